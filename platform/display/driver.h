@@ -1,0 +1,88 @@
+// The display-driver interface: the only door from the platform to the host's display, input and sound.
+// A driver fills a DisplayDriver table; USER calls through it. A new driver is one new folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "gdi/surface.h"
+
+namespace display {
+
+enum class EventKind {
+    None,
+    KeyDown,     // vk, ch (the Windows-1252 character the key types, 0 if none), mods, repeat
+    KeyUp,       // vk, mods
+    MouseMove,   // x, y (screen coordinates), buttons
+    MouseDown,   // x, y, button (1 left, 2 right, 3 middle), buttons, mods
+    MouseUp,     // x, y, button, buttons, mods
+    MouseWheel,  // x, y, wheel (+1 away from the user, -1 towards)
+    Resize,      // width, height: the screen is to take this size
+    Expose,      // the host window needs the screen shown again
+    Quit,        // the host window was closed by its user
+};
+
+// Modifier bits of an event
+constexpr unsigned kModShift = 1;
+constexpr unsigned kModCtrl = 2;
+constexpr unsigned kModAlt = 4;
+
+struct Event {
+    EventKind kind = EventKind::None;
+    int vk = 0;
+    unsigned char ch = 0;
+    unsigned mods = 0;
+    bool repeat = false;
+    int x = 0, y = 0;
+    int button = 0;
+    unsigned buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle held
+    int wheel = 0;
+    int width = 0, height = 0;
+};
+
+// A decoded PCM sound.
+struct Wave {
+    int rate = 0;       // samples per second
+    int channels = 0;   // 1 or 2
+    int bits = 0;       // 8 (unsigned) or 16 (signed)
+    std::string data;   // the sample bytes
+};
+
+struct DisplayDriver {
+    const char* name;
+    // Opens the screen at this size (or the driver's own size when it decides, e.g. a host window
+    // already sized). Returns false when it cannot; error gets a one-line reason.
+    bool (*open)(int width, int height, std::string* error);
+    void (*close)();
+    // Shows the screen surface (the part in dirty, or all when dirty is null).
+    void (*present)(const gdi::Surface& screen, const RECT* dirty);
+    // Waits at most timeout_ms (negative: no limit) for the next event. Returns false on time-out.
+    bool (*wait_event)(Event* event, int timeout_ms);
+    // Milliseconds since open; the headless driver may run a virtual clock.
+    uint32_t (*ticks)();
+    // Sound: number of wave output devices; play (sync: return when it has ended); stop; a short beep.
+    int (*wave_devices)();
+    bool (*play_wave)(const Wave& wave, bool sync);
+    void (*stop_wave)();
+    void (*beep)(unsigned type);
+    // Host clipboard text (UTF-8); either may be null when the driver has no clipboard.
+    bool (*set_clipboard)(const std::string& text);
+    bool (*get_clipboard)(std::string* text);
+    // The mouse pointer's shape: 0 arrow, 1 I-beam, 2 wait, 3 cross, 4 size all, 5..8 size NWSE NESW WE NS.
+    void (*set_cursor)(int shape);
+};
+
+// The driver in use (chosen by Select); null before.
+DisplayDriver* Current();
+// Chooses the driver: "headless" or "sdl" by the setting "driver" or the environment variable
+// WIN16_DRIVER; otherwise sdl when a display is available. Returns null and fills error when none can
+// be had (no display and no headless request).
+DisplayDriver* Select(std::string* error);
+// Makes a driver the current one (tests; the harness).
+void Use(DisplayDriver* driver);
+
+DisplayDriver* HeadlessDriver();
+DisplayDriver* SdlDriver();  // null when the platform was built without SDL
+
+}  // namespace display

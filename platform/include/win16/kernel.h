@@ -1,0 +1,204 @@
+// KERNEL: memory, files and DOS paths, profiles, atoms, strings, time, chance, programs.
+#pragma once
+
+#include <cstdarg>
+
+#include "types.h"
+
+// ---- Global memory -------------------------------------------------------------------------------
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_NOCOMPACT 0x0010
+#define GMEM_NODISCARD 0x0020
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_MODIFY 0x0080
+#define GMEM_DISCARDABLE 0x0100
+#define GMEM_NOT_BANKED 0x1000
+#define GMEM_SHARE 0x2000
+#define GMEM_DDESHARE 0x2000
+#define GMEM_NOTIFY 0x4000
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+HGLOBAL GlobalReAlloc(HGLOBAL hmem, DWORD bytes, UINT flags);
+HGLOBAL GlobalFree(HGLOBAL hmem);  // 0 on success, the handle on failure
+void* GlobalLock(HGLOBAL hmem);    // 0 for a stale handle
+BOOL GlobalUnlock(HGLOBAL hmem);   // nonzero while the block stays locked
+DWORD GlobalSize(HGLOBAL hmem);
+UINT GlobalFlags(HGLOBAL hmem);    // low byte: lock count
+HGLOBAL GlobalHandle(const void* p);
+
+// ---- Files ---------------------------------------------------------------------------------------
+#define OFS_MAXPATHNAME 128
+#pragma pack(push, 1)
+struct OFSTRUCT {
+    BYTE cBytes;
+    BYTE fFixedDisk;
+    WORD nErrCode;
+    BYTE reserved[4];
+    char szPathName[OFS_MAXPATHNAME];
+};
+#pragma pack(pop)
+static_assert(sizeof(OFSTRUCT) == 136, "OFSTRUCT keeps its documented layout");
+typedef OFSTRUCT* LPOFSTRUCT;
+
+#define OF_READ 0x0000
+#define OF_WRITE 0x0001
+#define OF_READWRITE 0x0002
+#define OF_SHARE_COMPAT 0x0000
+#define OF_SHARE_EXCLUSIVE 0x0010
+#define OF_SHARE_DENY_WRITE 0x0020
+#define OF_SHARE_DENY_READ 0x0030
+#define OF_SHARE_DENY_NONE 0x0040
+#define OF_PARSE 0x0100
+#define OF_DELETE 0x0200
+#define OF_VERIFY 0x0400
+#define OF_SEARCH 0x0400
+#define OF_CANCEL 0x0800
+#define OF_CREATE 0x1000
+#define OF_PROMPT 0x2000
+#define OF_EXIST 0x4000
+#define OF_REOPEN 0x8000
+
+#define HFILE_ERROR ((HFILE)-1)
+#define READ 0
+#define WRITE 1
+#define READ_WRITE 2
+
+// DOS error codes found in OFSTRUCT::nErrCode and returned by the directory calls.
+#define DOSERR_FILE_NOT_FOUND 2
+#define DOSERR_PATH_NOT_FOUND 3
+#define DOSERR_TOO_MANY_OPEN_FILES 4
+#define DOSERR_ACCESS_DENIED 5
+#define DOSERR_INVALID_HANDLE 6
+#define DOSERR_INVALID_DRIVE 15
+#define DOSERR_NO_MORE_FILES 18
+#define DOSERR_FILE_EXISTS 80
+
+HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style);
+HFILE _lopen(LPCSTR path, int mode);
+HFILE _lcreat(LPCSTR path, int attribute);
+UINT _lread(HFILE hf, void* buffer, UINT count);      // bytes read, (UINT)HFILE_ERROR on error
+UINT _lwrite(HFILE hf, const void* buffer, UINT count);
+// Large-count forms: a whole file of more than 64 KB in one call.
+LONG _hread(HFILE hf, void* buffer, LONG count);
+LONG _hwrite(HFILE hf, const void* buffer, LONG count);
+LONG _llseek(HFILE hf, LONG offset, int origin);  // origin 0 start, 1 current, 2 end
+HFILE _lclose(HFILE hf);                          // 0 or HFILE_ERROR
+
+// ---- DOS paths, drives and directories ------------------------------------------------------------
+// Paths the programs see: "C:\DIR\FILE.EXT", a slash accepted for a backslash, matched without regard
+// to case. Each drive letter maps to a host directory (see the settings file).
+int GetCurrentDrive();                     // 0 = A:, 2 = C:, ...
+BOOL SetCurrentDrive(int drive);           // FALSE for a drive that is not mapped
+// Current directory of a drive (0 = current drive, 1 = A:, ...) as "C:\DIR" into buffer; 0 or a DOS error.
+int GetCurrentDir(int drive, LPSTR buffer, int size);
+int SetCurrentDir(LPCSTR path);            // changes drive too when the path names one; 0 or a DOS error
+int MakeDir(LPCSTR path);                  // 0 or a DOS error (5 when it exists)
+int RemoveDir(LPCSTR path);
+int DeleteDosFile(LPCSTR path);            // 0 or a DOS error
+int RenameDosFile(LPCSTR from, LPCSTR to);
+DWORD GetDosFileAttributes(LPCSTR path);   // 0xFFFFFFFF when it does not exist
+BOOL IsDriveMapped(int drive);             // drive 0 = A:
+#define FA_NORMAL 0x00
+#define FA_RDONLY 0x01
+#define FA_HIDDEN 0x02
+#define FA_SYSTEM 0x04
+#define FA_LABEL 0x08
+#define FA_DIREC 0x10
+#define FA_ARCH 0x20
+
+// Directory listing with DOS wildcards ("*.*" also matches names without a dot).
+struct DOSFINDDATA {
+    char name[13];        // 8.3-sized names; longer host names are listed only if they fit
+    BYTE attrib;          // FA_ bits
+    DWORD size;
+    void* handle;         // search state; FindDosClose releases it
+};
+int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data);  // 0 or a DOS error
+int FindDosNext(DOSFINDDATA* data);
+void FindDosClose(DOSFINDDATA* data);
+
+// Host path of a DOS path (UTF-8), for the platform's own use: false when it cannot be mapped or does
+// not fit.
+bool DosPathToHost(LPCSTR dospath, char* hostpath, size_t size);
+// DOS path of a host path ("Z:\..." unless it lies under another drive's folder).
+bool HostPathToDos(const char* hostpath, LPSTR dospath, size_t size);
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+UINT GetSystemDirectory(LPSTR buffer, UINT size);
+
+// ---- Profiles (INI files) --------------------------------------------------------------------------
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size, LPCSTR file);
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size);
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int def);
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+// ---- Atoms -----------------------------------------------------------------------------------------
+ATOM GlobalAddAtom(LPCSTR name);
+ATOM GlobalFindAtom(LPCSTR name);
+ATOM GlobalDeleteAtom(ATOM atom);  // 0 on success
+UINT GlobalGetAtomName(ATOM atom, LPSTR buffer, int size);
+ATOM AddAtom(LPCSTR name);
+ATOM FindAtom(LPCSTR name);
+ATOM DeleteAtom(ATOM atom);
+UINT GetAtomName(ATOM atom, LPSTR buffer, int size);
+
+// ---- Strings ---------------------------------------------------------------------------------------
+int lstrlen(LPCSTR s);
+LPSTR lstrcpy(LPSTR dst, LPCSTR src);
+LPSTR lstrcpyn(LPSTR dst, LPCSTR src, int count);  // at most count - 1 characters and the NUL
+LPSTR lstrcat(LPSTR dst, LPCSTR src);
+int lstrcmp(LPCSTR a, LPCSTR b);
+int lstrcmpi(LPCSTR a, LPCSTR b);
+LPSTR AnsiNext(LPCSTR s);
+LPSTR AnsiPrev(LPCSTR start, LPCSTR s);
+LPSTR AnsiUpper(LPSTR s);  // a pointer below 0x10000 is one character in the low byte
+LPSTR AnsiLower(LPSTR s);
+UINT AnsiUpperBuff(LPSTR s, UINT len);
+UINT AnsiLowerBuff(LPSTR s, UINT len);
+BOOL IsCharAlpha(char c);
+BOOL IsCharAlphaNumeric(char c);
+BOOL IsCharUpper(char c);
+BOOL IsCharLower(char c);
+void OemToAnsi(LPCSTR oem, LPSTR ansi);
+void AnsiToOem(LPCSTR ansi, LPSTR oem);
+void OemToAnsiBuff(LPCSTR oem, LPSTR ansi, UINT len);
+void AnsiToOemBuff(LPCSTR ansi, LPSTR oem, UINT len);
+// %d %i %u %x %X %c %s %ld..., widths, '-' and '0'; output capped at 1024 characters.
+int wsprintf(LPSTR out, LPCSTR format, ...);
+int wvsprintf(LPSTR out, LPCSTR format, va_list args);
+// The same with a buffer size of our own: nothing is written past size bytes.
+int wsprintfn(LPSTR out, size_t size, LPCSTR format, ...);
+
+// Host text conversions at the boundary (UTF-8 <-> Windows-1252, code page 437).
+bool AnsiToUtf8(LPCSTR ansi, char* utf8, size_t size);
+bool Utf8ToAnsi(const char* utf8, LPSTR ansi, size_t size);
+
+// ---- Time and chance -------------------------------------------------------------------------------
+DWORD GetTickCount();               // milliseconds since the platform started, wrapping at 32 bits
+DWORD GetCurrentTime();
+LONG GetCalendarTime();              // seconds since 1970, as the C library's time()
+int Random();                        // 0 .. 32767
+void SeedRandom(UINT seed);
+#define RAND_LIMIT 32767
+
+// ---- Programs and the instance ----------------------------------------------------------------------
+UINT WinExec(LPCSTR cmdline, UINT show);
+void Yield();
+int GetModuleFileName(HINSTANCE inst, LPSTR buffer, int size);
+HINSTANCE GetInstance();  // the one instance handle of this process
+void FatalAppExit(UINT action, LPCSTR message);
+
+// ---- Platform settings -------------------------------------------------------------------------------
+// The platform's own settings file (platform.ini in the settings folder, or under the prefix named by
+// the environment variable WIN16_PREFIX). Keys live in section [platform].
+int GetPlatformSetting(LPCSTR key, LPCSTR def, LPSTR buffer, int size);
+int GetPlatformSettingInt(LPCSTR key, int def);
+// The folder of the settings file and of drive C: (UTF-8 host path).
+const char* PlatformPrefix();
+// Forget what the platform cached of its settings and drives (tests that change the prefix).
+void ResetPlatformState();

@@ -1,0 +1,70 @@
+// What the parts of USER (window core, menus, dialogs, controls, message boxes) and the test harness
+// need of each other beyond the public calls.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/driver.h"
+#include "win16/program.h"
+#include "win16/user.h"
+
+namespace user {
+
+// ---- Life of the platform (window core) -------------------------------------------------------------
+// Opens the screen through the driver and registers the system classes (controls, dialogs, menus).
+bool Startup(display::DisplayDriver* driver, std::string* error);
+// Destroys every window, releases the system objects and closes the driver.
+void Shutdown();
+// Startup, RegisterResources, WinMain(instance, 0, cmdline, SW_SHOWNORMAL), Shutdown. Returns WinMain's
+// result, or 1 when the display could not be opened (the reason on stderr).
+int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* cmdline,
+               display::DisplayDriver* driver);
+
+// ---- Window core services for the other parts --------------------------------------------------------
+// One pointer of per-window state for the platform's own window classes; freed by its owner on
+// WM_NCDESTROY.
+void SetWindowData(HWND hwnd, void* data);
+void* GetWindowData(HWND hwnd);
+// Top-level windows, topmost first (hidden ones included; see IsWindowVisible).
+std::vector<HWND> TopLevelWindows();
+// Children of a window in z-order, topmost first.
+std::vector<HWND> ChildWindows(HWND parent);
+// Runs a nested message loop (GetMessage, IsDialogMessage for modal when it is a dialog, translate,
+// dispatch) until done() is true after a message, or WM_QUIT arrives (which is posted again for the
+// outer loop). Used by modal dialogs, message boxes and menu tracking.
+void RunModalLoop(HWND modal, const std::function<bool()>& done);
+// Frame geometry of a window (window coordinates): the caption bar, the menu bar and the client area.
+bool GetCaptionRect(HWND hwnd, RECT* rect);
+bool GetMenuBarRect(HWND hwnd, RECT* rect);
+// Repaints a window's non-client area (frame, caption, menu bar) at once.
+void RedrawFrame(HWND hwnd);
+
+// ---- Menus (implemented with the menus) ----------------------------------------------------------------
+// Height of a window's menu bar for this window width (0 without a menu).
+int MenuBarHeight(HMENU menu, int width);
+// Draws the bar into a DC of the whole window, in the given rectangle (window coordinates).
+void PaintMenuBar(HMENU menu, HDC hdc, const RECT& bar, int hilite_pos);
+// Runs the menu bar as the user opens it: by a mouse press at screen point pt, or from the keyboard
+// (Alt alone: key 0; Alt+letter: the mnemonic). Sends WM_COMMAND for a chosen item.
+void TrackMenuBar(HWND hwnd, POINT pt);
+void TrackMenuBarByKey(HWND hwnd, char mnemonic);
+// Opens the system menu of a window (Restore, Move, Size, Minimize, Maximize, Close); sends
+// WM_SYSCOMMAND for a chosen item.
+void TrackSystemMenu(HWND hwnd, bool by_keyboard);
+// For the test harness: the screen rectangle of item pos of a window's menu bar, and of item pos of
+// the popup menu that is open now (the innermost); false when there is none.
+bool MenuBarItemScreenRect(HWND hwnd, int pos, RECT* rect);
+HMENU OpenPopupMenu();
+bool OpenPopupItemScreenRect(int pos, RECT* rect);
+void RegisterMenuClasses();
+
+// ---- Dialogs, controls and message boxes ------------------------------------------------------------------
+void RegisterDialogClass();
+void RegisterControlClasses();
+// The dialog procedure of a dialog window (0 for other windows).
+DLGPROC GetDialogProc(HWND dlg);
+bool IsDialogWindow(HWND hwnd);
+
+}  // namespace user
