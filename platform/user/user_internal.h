@@ -60,6 +60,16 @@ HMENU OpenPopupMenu();
 bool OpenPopupItemScreenRect(int pos, RECT* rect);
 void RegisterMenuClasses();
 
+// ---- Window scroll bars (implemented with the scroll bar control) ------------------------------------
+// The non-client scroll bars of windows with WS_VSCROLL or WS_HSCROLL: the window core reserves their
+// room (GetSystemMetrics SM_CXVSCROLL / SM_CYHSCROLL), hit-tests them (HTVSCROLL, HTHSCROLL), and calls
+// these to draw them into a DC of the whole window and to follow a mouse press on one (which sends
+// WM_VSCROLL or WM_HSCROLL to the window until the button is released).
+void PaintWindowScrollBars(HWND hwnd, HDC windowdc);
+void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen_pt);
+// Where a window's scroll bar lies (window coordinates); false when it has none.
+bool GetWindowScrollBarRect(HWND hwnd, int bar, RECT* rect);
+
 // ---- Dialogs, controls and message boxes ------------------------------------------------------------------
 void RegisterDialogClass();
 void RegisterControlClasses();
