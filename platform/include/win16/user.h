@@ -708,6 +708,11 @@ int DialogBox(HINSTANCE inst, LPCSTR templatename, HWND owner, DLGPROC proc);
 int DialogBoxParam(HINSTANCE inst, LPCSTR templatename, HWND owner, DLGPROC proc, LPARAM param);
 HWND CreateDialog(HINSTANCE inst, LPCSTR templatename, HWND owner, DLGPROC proc);
 HWND CreateDialogParam(HINSTANCE inst, LPCSTR templatename, HWND owner, DLGPROC proc, LPARAM param);
+// The same from a template in memory (the table form of win16/resources.h).
+struct DLGTEMPLATEDEF;
+int DialogBoxIndirectParam(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc, LPARAM param);
+HWND CreateDialogIndirectParam(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc,
+                               LPARAM param);
 void EndDialog(HWND dlg, int result);
 BOOL IsDialogMessage(HWND dlg, MSG* msg);
 LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam);
