@@ -1,6 +1,8 @@
 // State the dialog manager keeps for each dialog window.
 #pragma once
 
+#include <vector>
+
 #include "user/user_internal.h"
 #include "win16/resources.h"
 
@@ -17,9 +19,13 @@ struct DialogState {
     int result = 0;
     int defid = IDOK;
     HWND saved_focus = 0;   // the control that had the focus when the dialog was deactivated
+    void* extra = nullptr;    // the platform's own dialogs (message boxes) keep their data here
+    std::vector<HWND> items;  // the template's controls in template order: the Tab order
 };
 
 DialogState* StateOf(HWND dlg);
+// A dialog's controls in Tab order: the template's first, then any made later.
+std::vector<HWND> Controls(HWND dlg);
 
 // Makes a dialog window from a template (hidden unless the template says WS_VISIBLE), creates its
 // items and runs WM_INITDIALOG. Returns 0 when the template cannot be built.
