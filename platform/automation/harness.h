@@ -85,8 +85,8 @@ public:
     void KeyDown(int vk, unsigned mods = 0);
     void KeyUp(int vk, unsigned mods = 0);
     void Type(const std::string& text);          // characters, each as its key press
-    void Ctrl(char letter) { Press(letter, display::kModCtrl); }
-    void Alt(char letter) { Press(letter, display::kModAlt); }
+    void Ctrl(char letter) { Press(LetterKey(letter), display::kModCtrl); }
+    void Alt(char letter) { Press(LetterKey(letter), display::kModAlt); }
     // Chooses a menu item with the mouse: path of item texts without "&" and without the accelerator
     // part after a tab, e.g. {"File", "Exit"}. Fails the test when an item is not found.
     void ChooseMenu(HWND window, std::initializer_list<std::string> path);
@@ -106,6 +106,7 @@ public:
 
 private:
     struct Impl;
+    static int LetterKey(char letter) { return letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter; }
     Impl* impl_;
 };
 
@@ -117,6 +118,7 @@ void PushEvent(const display::Event& event);
 void AdvanceTime(uint32_t ms);
 const std::vector<display::Wave>& Played();
 int Beeps();
+int CursorShape();  // the last shape set_cursor was given
 }  // namespace headless
 
 }  // namespace automation

@@ -47,4 +47,8 @@ DisplayDriver* Select(std::string* error) {
     return driver;
 }
 
+#ifndef WIN16_WITH_SDL
+DisplayDriver* SdlDriver() { return nullptr; }
+#endif
+
 }  // namespace display

@@ -71,6 +71,8 @@ struct DisplayDriver {
     bool (*get_clipboard)(std::string* text);
     // The mouse pointer's shape: 0 arrow, 1 I-beam, 2 wait, 3 cross, 4 size all, 5..8 size NWSE NESW WE NS.
     void (*set_cursor)(int shape);
+    // The host window's title (UTF-8), e.g. the program's main window caption; may be null.
+    void (*set_title)(const char* utf8);
 };
 
 // The driver in use (chosen by Select); null before.
