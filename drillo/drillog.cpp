@@ -1,0 +1,130 @@
+// The program's state: the colour tables, Setup and Cleanup, and the bitmap file reader.
+#include "drillog.h"
+
+#include <algorithm>
+#include <cstdint>
+
+const COLORREF cardcolors[16] = {
+    RGB(0, 0, 0),       RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128),
+    RGB(128, 0, 0),     RGB(128, 0, 128), RGB(128, 128, 0), RGB(128, 128, 128),
+    RGB(192, 192, 192), RGB(0, 0, 255),   RGB(0, 255, 0),   RGB(0, 255, 255),
+    RGB(255, 0, 0),     RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255),
+};
+
+const char* const colornames[16] = {
+    "BLACK", "DARKBLUE", "DARKGREEN", "DARKCYAN", "DARKRED", "DARKMAGENTA", "DARKYELLOW", "DARKGRAY",
+    "GRAY",  "BLUE",     "GREEN",     "CYAN",     "RED",     "MAGENTA",     "YELLOW",     "WHITE",
+};
+
+GLOBAL_CLASS global;
+
+namespace {
+
+// The colour of a name: the first of BLACK..YELLOW that equals it exactly; anything else is white.
+COLORREF ColorOfName(LPCSTR name) {
+    for (int i = 0; i < 15; i++) {
+        if (lstrcmp(name, colornames[i]) == 0) return cardcolors[i];
+    }
+    return cardcolors[15];
+}
+
+COLORREF ReadColor(LPCSTR key, LPCSTR def) {
+    char value[21] = {};
+    GetPrivateProfileString("Colors", key, def, value, 20, ".\\drillo.ini");
+    return ColorOfName(value);
+}
+
+void DeleteBitmap(HBITMAP& handle) {
+    if (handle) {
+        DeleteObject(handle);
+        handle = 0;
+    }
+}
+
+}  // namespace
+
+void GLOBAL_CLASS::Setup() {
+    count = 0;
+    sound = 0;
+    start = 0;
+    rand = 1;
+    first = ReadColor("top", "RED");
+    last = ReadColor("bottom", "BLUE");
+    habout = LoadBitmap("ABOUT");
+    hface[0] = LoadBitmap("FACE0");
+    hface[1] = LoadBitmap("FACE1");
+}
+
+void GLOBAL_CLASS::Cleanup() {
+    DeleteBitmap(habout);
+    DeleteBitmap(hface[0]);
+    DeleteBitmap(hface[1]);
+}
+
+namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bitmap headers are read in place");
+
+// No block larger than this is asked for; the conversion takes pixels past the block as 0 anyway.
+const uint64_t kLargestBlock = 16u * 1024 * 1024;
+
+uint64_t ColorTableEntries(const BITMAPINFOHEADER& header) {
+    if (header.biClrUsed) return header.biClrUsed & 0xFFFF;
+    switch (header.biBitCount) {
+        case 1:
+        case 4:
+        case 8:
+            return uint64_t(1) << header.biBitCount;
+        default:
+            return 0;
+    }
+}
+
+// Bytes of pixels the header describes; 0 when it describes nothing a bitmap can be made of.
+uint64_t PixelBytes(const BITMAPINFOHEADER& header) {
+    if (header.biCompression != BI_RGB) return header.biSizeImage;
+    const int64_t width = header.biWidth;
+    const int64_t height = header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight;
+    if (width <= 0 || width > 16384 || height > 16384) return 0;
+    const uint64_t stride = (uint64_t(width) * header.biBitCount + 31) / 32 * 4;
+    return stride * uint64_t(height);
+}
+
+}  // namespace
+
+HBITMAP GLOBAL_CLASS::OpenBitmap(HDC hdc, LPCSTR string) {
+    if (!string || !*string) return 0;
+    FILE_CLASS file;
+    if (file.Open(string, OF_READ) == HFILE_ERROR) return 0;
+    const LONG length = file.Seek(0, 2);
+    file.Seek(0, 0);
+
+    BITMAPFILEHEADER fileheader = {};
+    if (length < LONG(sizeof(fileheader))) return 0;
+    file.ReadBuffer(&fileheader, sizeof(fileheader));
+    if (file.Geteof() != 0 || fileheader.bfType != 0x4D42) return 0;
+    const uint64_t rest = uint64_t(length) - sizeof(fileheader);
+    if (rest > kLargestBlock) return 0;
+
+    // The header decides how much the block must hold: a file cut short still converts, with what
+    // it lacks taken as zero bytes.
+    BITMAPINFOHEADER header = {};
+    file.ReadBuffer(&header, sizeof(header));
+    file.Seek(sizeof(fileheader), 0);
+    if (header.biSize < sizeof(header)) return 0;
+    const uint64_t bitsoffset = uint64_t(header.biSize) + 4 * ColorTableEntries(header);
+    if (bitsoffset > kLargestBlock) return 0;
+    const uint64_t claimed = std::min(bitsoffset + PixelBytes(header), kLargestBlock);
+    const DWORD blocksize = DWORD(std::max(rest, claimed));
+
+    GLOBALMEMORY_CLASS block;
+    if (!block.Alloc(blocksize)) return 0;
+    block.Lock();
+    char* memory = block.Getp_mem();
+    if (!memory) return 0;
+    file.ReadBuffer(memory, DWORD(rest));
+    HBITMAP bitmap = CreateDIBitmapChecked(hdc, (const BITMAPINFO*)memory, size_t(bitsoffset),
+                                           memory + bitsoffset, size_t(blocksize - bitsoffset));
+    block.Unlock();
+    return bitmap;
+}
