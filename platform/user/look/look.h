@@ -54,6 +54,18 @@ void DrawPopupFrame(HDC hdc, const RECT& rect);
 void DrawPopupItem(HDC hdc, const RECT& rect, LPCSTR text, bool hilite, bool grayed, bool checked,
                    bool separator, bool has_popup);
 HFONT MenuFont();  // the font of menus and captions (the system font)
+// The sizes the menu drawing above is made for, in pixels, for MenuFont.
+struct MenuMetrics {
+    int bar_row_height;          // one row of the menu bar, its bottom line included
+    int bar_item_padding;        // left and right of a bar item's text
+    int popup_frame;             // the popup's border
+    int popup_item_height;
+    int popup_separator_height;
+    int popup_check_width;       // left of an item's text: the check mark's column
+    int popup_accel_gap;         // least room between an item's text and its accelerator
+    int popup_arrow_width;       // right of an item's text: the submenu arrow's column
+};
+MenuMetrics GetMenuMetrics();
 
 // ---- Icons (look_icons.cpp) -------------------------------------------------------------------------------------
 // The system icons of message boxes and LoadIcon(NULL, ...): IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION,

@@ -1,0 +1,68 @@
+// Accelerator tables: LoadAccelerators copies the program's ACCELDEF table; TranslateAccelerator turns
+// a matching key message into the command.
+#include <memory>
+#include <vector>
+
+#include "user/menus/handle_table.h"
+#include "user/menus/menu_internal.h"
+#include "win16/resources.h"
+
+namespace {
+
+using AccelTable = std::vector<ACCELDEF>;
+
+menus::HandleTable<AccelTable>& Tables() {
+    static menus::HandleTable<AccelTable> tables;
+    return tables;
+}
+
+bool KeyIsDown(int vk) { return GetKeyState(vk) < 0; }
+
+bool Matches(const ACCELDEF& entry, const MSG& msg) {
+    if (entry.flags & FVIRTKEY) {
+        if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+        if (entry.key != msg.wParam) return false;
+        // Each modifier must be exactly as the entry asks: held when named, free when not.
+        return KeyIsDown(VK_SHIFT) == ((entry.flags & FSHIFT) != 0) &&
+               KeyIsDown(VK_CONTROL) == ((entry.flags & FCONTROL) != 0) &&
+               KeyIsDown(VK_MENU) == ((entry.flags & FALT) != 0);
+    }
+    UINT wanted = (entry.flags & FALT) ? WM_SYSCHAR : WM_CHAR;
+    return msg.message == wanted && entry.key == msg.wParam;
+}
+
+// True when the command is an item of the menu that may not be chosen now.
+bool IsInactiveItem(HMENU menu, UINT command) {
+    menus::ItemRef ref = menus::FindItem(menu, command, MF_BYCOMMAND);
+    return ref && ref.item()->IsInactive();
+}
+
+}  // namespace
+
+HACCEL LoadAccelerators(HINSTANCE, LPCSTR name) {
+    const ACCELRESDEF* res = FindAcceleratorResource(name);
+    if (!res || !res->items || res->count <= 0) return 0;
+    auto table = std::make_unique<AccelTable>(res->items, res->items + res->count);
+    return Tables().Add(std::move(table));
+}
+
+int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg) {
+    const AccelTable* table = Tables().Get(accel);
+    if (!table || !msg || !IsWindow(hwnd)) return 0;
+    for (const ACCELDEF& entry : *table) {
+        if (!Matches(entry, *msg)) continue;
+        UINT command = entry.cmd;
+        HMENU menu = GetMenu(hwnd);
+        HMENU system = menus::ExistingSystemMenu(hwnd);
+        bool in_system = system && !menus::FindItem(menu, command, MF_BYCOMMAND) &&
+                         menus::FindItem(system, command, MF_BYCOMMAND);
+        // The window sets its menu's states first, as it would before the menu opens.
+        if (menu || in_system) SendMessage(hwnd, WM_INITMENU, in_system ? system : menu, 0);
+        if (!IsWindow(hwnd)) return 1;
+        // The key of an item that is grayed or disabled is swallowed without a command.
+        if (IsInactiveItem(in_system ? system : GetMenu(hwnd), command)) return 1;
+        SendMessage(hwnd, in_system ? WM_SYSCOMMAND : WM_COMMAND, WPARAM(command), MAKELPARAM(0, 1));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,93 @@
+// Where menus open: the bar by mouse or key, the system menu, TrackPopupMenu; and what the test
+// harness reads of an open menu.
+#include "user/look/look.h"
+#include "user/menus/menu_tracker.h"
+#include "user/user_internal.h"
+
+namespace {
+
+bool CanTrack(HWND hwnd) { return IsWindow(hwnd) && !menus::Tracker::Busy(); }
+
+bool HasBar(HWND hwnd) {
+    return !(DWORD(GetWindowLong(hwnd, GWL_STYLE)) & WS_CHILD) && menus::FindMenu(GetMenu(hwnd));
+}
+
+}  // namespace
+
+namespace user {
+
+void TrackMenuBar(HWND hwnd, POINT pt) {
+    if (!CanTrack(hwnd) || !HasBar(hwnd)) return;
+    menus::Tracker tracker(hwnd, false, false);
+    if (!tracker.StartBar(GetMenu(hwnd))) return;
+    tracker.PressAt(pt);
+    tracker.Run();
+}
+
+void TrackMenuBarByKey(HWND hwnd, char mnemonic) {
+    if (!CanTrack(hwnd)) return;
+    if (mnemonic == ' ') {
+        TrackSystemMenu(hwnd, true);
+        return;
+    }
+    if (!HasBar(hwnd)) {
+        if (mnemonic != 0) MessageBeep(0);
+        return;
+    }
+    menus::Tracker tracker(hwnd, false, false);
+    if (!tracker.StartBar(GetMenu(hwnd))) return;
+    if (mnemonic == 0) {
+        tracker.SelectFirst();  // Alt alone: the first bar item, its popup still closed
+    } else if (!tracker.Mnemonic(mnemonic)) {
+        return;  // no such item: the key was answered with a beep
+    }
+    tracker.Run();
+}
+
+void TrackSystemMenu(HWND hwnd, bool by_keyboard) {
+    if (!CanTrack(hwnd)) return;
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    if (!menu) return;
+    menus::RefreshSystemMenu(hwnd, menu);
+
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    RECT box;
+    if (IsIconic(hwnd)) {
+        box = window;  // an icon's menu opens above it
+    } else {
+        RECT at_zero = window;
+        OffsetRect(&at_zero, -window.left, -window.top);
+        DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
+        DWORD exstyle = DWORD(GetWindowLong(hwnd, GWL_EXSTYLE));
+        box = look::SysMenuBoxRect(at_zero, style, exstyle);
+        if (IsRectEmpty(&box)) SetRect(&box, 0, 0, 0, 0);
+        OffsetRect(&box, window.left, window.top);
+    }
+    int y = IsIconic(hwnd) ? GetSystemMetrics(SM_CYSCREEN) : box.bottom;  // forces the icon case above
+    menus::Tracker tracker(hwnd, true, false);
+    if (!tracker.StartPopup(menu, box.left, y, box.top)) return;
+    if (by_keyboard) tracker.SelectFirst();
+    tracker.Run();
+}
+
+HMENU OpenPopupMenu() { return menus::Tracker::ActivePopupMenu(); }
+
+bool OpenPopupItemScreenRect(int pos, RECT* rect) { return menus::Tracker::ActivePopupItemRect(pos, rect); }
+
+}  // namespace user
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND hwnd, const RECT* rect) {
+    if (!CanTrack(hwnd) || !menus::FindMenu(menu)) return FALSE;
+    menus::PopupLayout layout = menus::LayOutPopup(menu);
+    if (flags & TPM_CENTERALIGN) {
+        x -= layout.width / 2;
+    } else if (flags & TPM_RIGHTALIGN) {
+        x -= layout.width;
+    }
+    menus::Tracker tracker(hwnd, false, (flags & TPM_RIGHTBUTTON) != 0);
+    if (rect) tracker.KeepOpenInside(*rect);
+    if (!tracker.StartPopup(menu, x, y, y)) return FALSE;
+    tracker.Run();
+    return TRUE;
+}

@@ -1,0 +1,116 @@
+// Where the items of a menu bar and of a popup lie, in the menu font and the painter's sizes.
+#include <algorithm>
+
+#include "user/look/look.h"
+#include "user/menus/menu_internal.h"
+
+namespace menus {
+namespace {
+
+// Measures texts as the menu painter draws them.
+class TextMeasure {
+public:
+    TextMeasure() : dc_(CreateCompatibleDC(0)) {
+        if (dc_) old_font_ = SelectObject(dc_, look::MenuFont());
+    }
+    ~TextMeasure() {
+        if (!dc_) return;
+        SelectObject(dc_, old_font_);
+        DeleteDC(dc_);
+    }
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+
+    int Width(const std::string& text) const {
+        if (!dc_ || text.empty()) return 0;
+        int length = int(std::min<size_t>(text.size(), 0x7FFF));
+        return LOWORD(GetTextExtent(dc_, text.c_str(), length));
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_font_ = 0;
+};
+
+std::string AcceleratorText(const std::string& text) {
+    size_t tab = text.find('\t');
+    return tab == std::string::npos ? std::string() : text.substr(tab + 1);
+}
+
+RECT MakeRect(int left, int top, int right, int bottom) {
+    RECT r;
+    SetRect(&r, left, top, right, bottom);
+    return r;
+}
+
+}  // namespace
+
+BarLayout LayOutBar(HMENU handle, int width) {
+    BarLayout layout;
+    Menu* menu = FindMenu(handle);
+    if (!menu) return layout;
+    look::MenuMetrics m = look::GetMenuMetrics();
+    TextMeasure measure;
+    const int n = int(menu->items.size());
+    std::vector<int> widths(static_cast<size_t>(n));
+    int help = n;  // the first item that goes to the right end
+    for (int i = 0; i < n; ++i) {
+        const MenuItem& item = menu->items[size_t(i)];
+        widths[size_t(i)] = measure.Width(VisibleLabel(item.text)) + 2 * m.bar_item_padding;
+        if (help == n && (item.flags & MF_HELP)) help = i;
+    }
+
+    int x = 0, row = 0;
+    auto next_row = [&] {
+        ++row;
+        x = 0;
+    };
+    auto place = [&](int i) {
+        const MenuItem& item = menu->items[size_t(i)];
+        int w = widths[size_t(i)];
+        bool forced_break = i > 0 && (item.flags & (MF_MENUBREAK | MF_MENUBARBREAK));
+        if (x > 0 && (forced_break || x + w > width)) next_row();
+        layout.items.push_back(MakeRect(x, row * m.bar_row_height, x + w, (row + 1) * m.bar_row_height));
+        x += w;
+    };
+    layout.items.reserve(size_t(n));
+    for (int i = 0; i < help; ++i) place(i);
+    if (help < n) {
+        int total = 0;
+        for (int i = help; i < n; ++i) total += widths[size_t(i)];
+        if (x > 0 && x + total > width) next_row();
+        if (total <= width) x = width - total;
+        for (int i = help; i < n; ++i) place(i);
+    }
+    layout.height = (row + 1) * m.bar_row_height;
+    return layout;
+}
+
+PopupLayout LayOutPopup(HMENU handle) {
+    PopupLayout layout;
+    Menu* menu = FindMenu(handle);
+    if (!menu) return layout;
+    look::MenuMetrics m = look::GetMenuMetrics();
+    TextMeasure measure;
+    int label_width = 0, accel_width = 0;
+    for (const MenuItem& item : menu->items) {
+        if (item.IsSeparator()) continue;
+        label_width = std::max(label_width, measure.Width(VisibleLabel(item.text)));
+        accel_width = std::max(accel_width, measure.Width(AcceleratorText(item.text)));
+    }
+    int inner = m.popup_check_width + label_width + m.popup_arrow_width;
+    if (accel_width > 0) inner += m.popup_accel_gap + accel_width;
+    layout.width = inner + 2 * m.popup_frame;
+
+    int y = m.popup_frame;
+    layout.items.reserve(menu->items.size());
+    for (const MenuItem& item : menu->items) {
+        int h = item.IsSeparator() ? m.popup_separator_height : m.popup_item_height;
+        layout.items.push_back(MakeRect(m.popup_frame, y, layout.width - m.popup_frame, y + h));
+        y += h;
+    }
+    layout.height = y + m.popup_frame;
+    return layout;
+}
+
+}  // namespace menus
