@@ -1,0 +1,118 @@
+// SDL audio: one output device, converted samples queued on it.
+#include "display/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+namespace display::sdl {
+
+namespace {
+
+SDL_AudioDeviceID device = 0;
+SDL_AudioSpec spec;
+int devices = 0;
+
+constexpr int kBeepHz = 880;
+constexpr int kBeepMs = 120;
+constexpr int kBeepRate = 22050;
+
+SDL_AudioFormat FormatOf(const Wave& wave) { return wave.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB; }
+
+// The wave's samples in the device's format.
+bool Convert(const Wave& wave, std::vector<Uint8>* out) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(FormatOf(wave), Uint8(wave.channels), wave.rate, spec.format,
+                                                 spec.channels, spec.freq);
+    if (!stream) return false;
+    bool ok = SDL_AudioStreamPut(stream, wave.data.data(), int(wave.data.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        out->resize(size_t(SDL_AudioStreamAvailable(stream)));
+        int got = SDL_AudioStreamGet(stream, out->data(), int(out->size()));
+        ok = got >= 0;
+        if (ok) out->resize(size_t(got));
+    }
+    SDL_FreeAudioStream(stream);
+    return ok;
+}
+
+// Milliseconds a number of bytes of device samples lasts.
+Uint32 DurationMs(size_t bytes) {
+    size_t frame = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (frame == 0 || spec.freq <= 0) return 0;
+    return Uint32(bytes / frame * 1000 / size_t(spec.freq));
+}
+
+}  // namespace
+
+void OpenAudio() {
+    devices = 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    // Some back ends cannot count their devices (-1) yet open the default one.
+    int count = SDL_GetNumAudioDevices(0);
+    devices = count > 0 ? count : 1;
+}
+
+void CloseAudio() {
+    if (device) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    devices = 0;
+}
+
+int AudioDevices() { return devices; }
+
+bool PlayAudio(const Wave& wave, bool sync) {
+    if (!device) return false;
+    if (wave.channels < 1 || wave.channels > 2 || (wave.bits != 8 && wave.bits != 16) || wave.rate <= 0) return false;
+    std::vector<Uint8> samples;
+    if (!wave.data.empty() && !Convert(wave, &samples)) return false;
+    SDL_ClearQueuedAudio(device);  // a new sound cuts the one playing short
+    if (!samples.empty() && SDL_QueueAudio(device, samples.data(), Uint32(samples.size())) != 0) return false;
+    if (sync) {
+        // Wait for the queue to drain, then for the device's own buffer; never longer than the sound
+        // could last, whatever the device reports.
+        Uint32 limit = SDL_GetTicks() + DurationMs(samples.size()) + 2000;
+        while (SDL_GetQueuedAudioSize(device) > 0 && SDL_TICKS_PASSED(limit, SDL_GetTicks()) == 0) SDL_Delay(5);
+        SDL_Delay(Uint32(spec.samples) * 1000 / Uint32(spec.freq > 0 ? spec.freq : 44100));
+    }
+    return true;
+}
+
+void StopAudio() {
+    if (device) SDL_ClearQueuedAudio(device);
+}
+
+void BeepAudio() {
+    if (!device) return;
+    Wave tone;
+    tone.rate = kBeepRate;
+    tone.channels = 1;
+    tone.bits = 16;
+    int count = kBeepRate * kBeepMs / 1000;
+    const double kPi = 3.14159265358979323846;
+    for (int i = 0; i < count; ++i) {
+        // A short fade at both ends keeps the tone from clicking.
+        double fade = std::min(1.0, std::min(i, count - 1 - i) / (kBeepRate * 0.005));
+        int16_t v = int16_t(std::sin(2 * kPi * kBeepHz * i / kBeepRate) * 8000 * fade);
+        tone.data.push_back(char(v & 0xFF));
+        tone.data.push_back(char((v >> 8) & 0xFF));
+    }
+    PlayAudio(tone, false);
+}
+
+}  // namespace display::sdl
