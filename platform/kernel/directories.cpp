@@ -1,0 +1,147 @@
+// Drives, current directories and the directory and file operations of the API over the drive map.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "kernel/buffers.h"
+#include "kernel/charset.h"
+#include "kernel/dos_path.h"
+#include "win16/kernel.h"
+
+using kernel::DosPath;
+using kernel::HostEntry;
+
+namespace {
+
+// Parses and maps a path; 0 or a DOS error.
+int Locate(LPCSTR path, DosPath* dos, HostEntry* host) {
+    if (!path) return 3;
+    int error = kernel::ParseDosPath(path, dos);
+    return error ? error : kernel::ResolveDosPath(*dos, host);
+}
+
+bool IsReadOnly(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+// Whether a directory is the current directory of its drive or holds it.
+bool HoldsCurrentDir(const DosPath& dir) {
+    std::vector<std::string> cwd = kernel::CurrentDirParts(dir.drive);
+    if (cwd.size() < dir.parts.size()) return false;
+    for (size_t i = 0; i < dir.parts.size(); ++i) {
+        if (!kernel::AnsiEqualNoCase(cwd[i], dir.parts[i])) return false;
+    }
+    return true;
+}
+
+UINT CopyDirectory(const DosPath& dir, LPSTR buffer, UINT size) {
+    std::string text = kernel::DosPathString(dir);
+    if (!kernel::CopyWhole(text, buffer, size)) return UINT(text.size() + 1);
+    return UINT(text.size());
+}
+
+}  // namespace
+
+int GetCurrentDrive() { return kernel::CurrentDrive(); }
+
+BOOL SetCurrentDrive(int drive) {
+    if (!IsDriveMapped(drive)) return FALSE;
+    kernel::SetCurrentDriveIndex(drive);
+    return TRUE;
+}
+
+BOOL IsDriveMapped(int drive) { return !kernel::DriveFolder(drive).empty(); }
+
+int GetCurrentDir(int drive, LPSTR buffer, int size) {
+    int index = drive == 0 ? kernel::CurrentDrive() : drive - 1;
+    if (!IsDriveMapped(index)) return DOSERR_INVALID_DRIVE;
+    DosPath dir;
+    dir.drive = index;
+    dir.parts = kernel::CurrentDirParts(index);
+    if (size <= 0 || !kernel::CopyWhole(kernel::DosPathString(dir), buffer, size_t(size))) {
+        return DOSERR_PATH_NOT_FOUND;
+    }
+    return 0;
+}
+
+int SetCurrentDir(LPCSTR path) {
+    DosPath dos;
+    HostEntry host;
+    int error = Locate(path, &dos, &host);
+    if (error) return error;
+    if (!host.is_dir) return DOSERR_PATH_NOT_FOUND;
+    kernel::SetCurrentDirParts(dos.drive, dos.parts);
+    kernel::SetCurrentDriveIndex(dos.drive);
+    return 0;
+}
+
+int MakeDir(LPCSTR path) {
+    DosPath dos;
+    HostEntry host;
+    int error = Locate(path, &dos, &host);
+    if (error) return error;
+    if (host.exists) return DOSERR_ACCESS_DENIED;
+    return mkdir(host.path.c_str(), 0777) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+}
+
+int RemoveDir(LPCSTR path) {
+    DosPath dos;
+    HostEntry host;
+    int error = Locate(path, &dos, &host);
+    if (error) return error;
+    if (!host.is_dir) return DOSERR_PATH_NOT_FOUND;
+    if (HoldsCurrentDir(dos)) return DOSERR_CURRENT_DIRECTORY;
+    return rmdir(host.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+}
+
+int DeleteDosFile(LPCSTR path) {
+    DosPath dos;
+    HostEntry host;
+    int error = Locate(path, &dos, &host);
+    if (error) return error;
+    if (!host.exists) return DOSERR_FILE_NOT_FOUND;
+    if (host.is_dir || IsReadOnly(host.path)) return DOSERR_ACCESS_DENIED;
+    return unlink(host.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+}
+
+int RenameDosFile(LPCSTR from, LPCSTR to) {
+    DosPath dos_from, dos_to;
+    HostEntry host_from, host_to;
+    int error = Locate(from, &dos_from, &host_from);
+    if (error) return error;
+    if (!host_from.exists) return DOSERR_FILE_NOT_FOUND;
+    error = Locate(to, &dos_to, &host_to);
+    if (error) return error;
+    if (dos_from.drive != dos_to.drive) return DOSERR_NOT_SAME_DEVICE;
+    if (host_to.exists) return DOSERR_ACCESS_DENIED;
+    return rename(host_from.path.c_str(), host_to.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+}
+
+DWORD GetDosFileAttributes(LPCSTR path) {
+    DosPath dos;
+    HostEntry host;
+    if (Locate(path, &dos, &host) != 0 || !host.exists) return 0xFFFFFFFF;
+    DWORD attributes = host.is_dir ? FA_DIREC : FA_NORMAL;
+    if (IsReadOnly(host.path)) attributes |= FA_RDONLY;
+    return attributes;
+}
+
+bool DosPathToHost(LPCSTR dospath, char* hostpath, size_t size) {
+    DosPath dos;
+    HostEntry host;
+    if (Locate(dospath, &dos, &host) != 0) return false;
+    return kernel::CopyWhole(host.path, hostpath, size);
+}
+
+bool HostPathToDos(const char* hostpath, LPSTR dospath, size_t size) {
+    DosPath dos;
+    if (!hostpath || hostpath[0] != '/' || !kernel::HostToDosPath(hostpath, &dos)) return false;
+    return kernel::CopyWhole(kernel::DosPathString(dos), dospath, size);
+}
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return CopyDirectory(kernel::WindowsDir(), buffer, size); }
+
+UINT GetSystemDirectory(LPSTR buffer, UINT size) { return CopyDirectory(kernel::SystemDir(), buffer, size); }

@@ -1,0 +1,285 @@
+#include "kernel/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "kernel/charset.h"
+#include "kernel/host_files.h"
+#include "kernel/ini_text.h"
+#include "kernel/settings.h"
+
+namespace kernel {
+namespace {
+
+const int kDriveC = 2;
+const int kDriveZ = 25;
+
+struct DriveState {
+    std::string folder[26];
+    std::vector<std::string> cwd[26];
+    int current = kDriveC;
+};
+
+std::unique_ptr<DriveState>& Cached() {
+    static std::unique_ptr<DriveState> state;
+    return state;
+}
+
+std::string RealFolder(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved)) return resolved;
+    return path;
+}
+
+// The host name of a folder's entry, creating it as a directory when it is missing.
+std::string EnsureSubfolder(const std::string& folder, const std::string& name) {
+    std::string found;
+    if (!FindHostName(folder, name, &found)) found = name;
+    std::string path = folder + "/" + found;
+    MakeHostDirs(path);
+    return path;
+}
+
+// Drive C: holds the Windows and system directories and WIN.INI from the first use on.
+void PrepareDriveC(const std::string& folder) {
+    MakeHostDirs(folder);
+    std::string windows = EnsureSubfolder(folder, "WINDOWS");
+    EnsureSubfolder(windows, "SYSTEM");
+    std::string ini;
+    if (!FindHostName(windows, "WIN.INI", &ini)) ReplaceHostFile(windows + "/WIN.INI", "");
+}
+
+void LoadDriveMap(DriveState* state) {
+    state->folder[kDriveC] = DriveCFolder();
+    state->folder[kDriveZ] = "/";
+    for (int d = 0; d < 26; ++d) {
+        std::string value;
+        if (!PlatformSettingValue("drives", std::string(1, char('A' + d)), &value)) continue;
+        if (!value.empty() && value[0] != '/') value = SettingsFolder() + "/" + value;
+        while (value.size() > 1 && value.back() == '/') value.pop_back();
+        state->folder[d] = value;
+    }
+    if (!state->folder[kDriveC].empty()) PrepareDriveC(state->folder[kDriveC]);
+    for (std::string& folder : state->folder) {
+        if (!folder.empty()) folder = RealFolder(folder);
+    }
+}
+
+DriveState& State() {
+    std::unique_ptr<DriveState>& cached = Cached();
+    if (cached) return *cached;
+    cached = std::make_unique<DriveState>();
+    LoadDriveMap(cached.get());
+    // The host's working directory, seen through the map, is the current one.
+    char cwd[PATH_MAX];
+    DosPath start;
+    if (getcwd(cwd, sizeof cwd) && HostToDosPath(cwd, &start)) {
+        cached->current = start.drive;
+        cached->cwd[start.drive] = start.parts;
+    } else if (cached->folder[kDriveC].empty()) {
+        cached->current = kDriveZ;
+    }
+    return *cached;
+}
+
+bool IsBadNameChar(unsigned char c, bool allow_wildcards) {
+    if (c < 0x20) return true;
+    switch (c) {
+        case '"': case '<': case '>': case '|': case ':':
+            return true;
+        case '*': case '?':
+            return !allow_wildcards;
+        default:
+            return false;
+    }
+}
+
+// A name of the path as DOS sees it: trailing dots and blanks mean nothing ("NAME." is "NAME").
+bool CleanPart(std::string* part, bool allow_wildcards) {
+    if (*part == "." || *part == "..") return true;
+    while (!part->empty() && (part->back() == '.' || part->back() == ' ')) part->pop_back();
+    if (part->empty()) return false;
+    for (unsigned char c : *part) {
+        if (IsBadNameChar(c, allow_wildcards)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int ParseDosPath(const std::string& path, DosPath* out, bool allow_wildcards) {
+    if (path.empty()) return 3;
+    DriveState& state = State();
+    size_t at = 0;
+    int drive = state.current;
+    if (path.size() >= 2 && path[1] == ':') {
+        char letter = char(AnsiCharUpper(uint8_t(path[0])));
+        if (letter < 'A' || letter > 'Z') return 3;
+        drive = letter - 'A';
+        at = 2;
+    }
+    if (state.folder[drive].empty()) return 3;
+    std::vector<std::string> parts;
+    bool absolute = at < path.size() && (path[at] == '\\' || path[at] == '/');
+    if (!absolute) parts = state.cwd[drive];
+    std::vector<std::string> given;
+    std::string current;
+    for (size_t i = at; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+            if (!current.empty()) given.push_back(current);
+            current.clear();
+        } else {
+            current += path[i];
+        }
+    }
+    for (size_t i = 0; i < given.size(); ++i) {
+        std::string part = given[i];
+        if (!CleanPart(&part, allow_wildcards && i + 1 == given.size())) return 3;
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    out->drive = drive;
+    out->parts = parts;
+    return 0;
+}
+
+std::string DosPathString(const DosPath& path) {
+    std::string s(1, char('A' + path.drive));
+    s += ":\\";
+    for (size_t i = 0; i < path.parts.size(); ++i) {
+        if (i > 0) s += '\\';
+        s += AnsiStringUpper(path.parts[i]);
+    }
+    return s;
+}
+
+bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name) {
+    std::string utf8 = AnsiStringToUtf8(ansi_name);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return false;
+    bool found = false;
+    std::string match;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (name == utf8) {
+            match = name;
+            found = true;
+            break;
+        }
+        std::string ansi;
+        if (!found && Utf8StringToAnsi(name, &ansi) && AnsiEqualNoCase(ansi, ansi_name)) {
+            match = name;
+            found = true;  // keep looking for an exact match
+        }
+    }
+    closedir(dir);
+    if (found) *host_name = match;
+    return found;
+}
+
+int ResolveDosPath(const DosPath& path, HostEntry* out) {
+    std::string host = DriveFolder(path.drive);
+    if (host.empty() || !HostIsDir(host)) return 3;
+    for (size_t i = 0; i < path.parts.size(); ++i) {
+        std::string name;
+        bool last = i + 1 == path.parts.size();
+        if (!FindHostName(host, path.parts[i], &name)) {
+            if (!last) return 3;
+            out->path = (host == "/" ? "" : host) + "/" + AnsiStringToUtf8(path.parts[i]);
+            out->exists = false;
+            out->is_dir = false;
+            return 0;
+        }
+        host = (host == "/" ? "" : host) + "/" + name;
+        if (!last && !HostIsDir(host)) return 3;
+    }
+    struct stat st;
+    out->path = host;
+    out->exists = stat(host.c_str(), &st) == 0;
+    out->is_dir = out->exists && S_ISDIR(st.st_mode);
+    return 0;
+}
+
+bool HostToDosPath(const std::string& host, DosPath* out) {
+    std::string real = RealFolder(host);
+    const DriveState& state = State();
+    int best = -1;
+    size_t best_length = 0;
+    for (int d = 0; d < 26; ++d) {
+        const std::string& folder = state.folder[d];
+        if (folder.empty()) continue;
+        bool under = folder == "/" || real == folder ||
+                     (real.compare(0, folder.size(), folder) == 0 && real.size() > folder.size() &&
+                      real[folder.size()] == '/');
+        size_t length = folder == "/" ? 0 : folder.size();
+        if (under && (best < 0 || length > best_length)) {
+            best = d;
+            best_length = length;
+        }
+    }
+    if (best < 0) return false;
+    DosPath path;
+    path.drive = best;
+    std::string rest = real.substr(best_length);
+    size_t start = 0;
+    while (start < rest.size()) {
+        size_t slash = rest.find('/', start);
+        if (slash == std::string::npos) slash = rest.size();
+        if (slash > start) {
+            std::string ansi;
+            if (!Utf8StringToAnsi(rest.substr(start, slash - start), &ansi)) return false;
+            path.parts.push_back(AnsiStringUpper(ansi));
+        }
+        start = slash + 1;
+    }
+    *out = path;
+    return true;
+}
+
+std::string DriveFolder(int drive) {
+    if (drive < 0 || drive >= 26) return "";
+    return State().folder[drive];
+}
+
+int CurrentDrive() { return State().current; }
+
+void SetCurrentDriveIndex(int drive) {
+    if (!DriveFolder(drive).empty()) State().current = drive;
+}
+
+std::vector<std::string> CurrentDirParts(int drive) {
+    if (drive < 0 || drive >= 26) return {};
+    return State().cwd[drive];
+}
+
+void SetCurrentDirParts(int drive, const std::vector<std::string>& parts) {
+    if (drive >= 0 && drive < 26) State().cwd[drive] = parts;
+}
+
+DosPath WindowsDir() {
+    State();  // drive C: and its folders exist from here on
+    DosPath path;
+    path.drive = kDriveC;
+    path.parts = {"WINDOWS"};
+    return path;
+}
+
+DosPath SystemDir() {
+    DosPath path = WindowsDir();
+    path.parts.push_back("SYSTEM");
+    return path;
+}
+
+void ResetDrives() { Cached().reset(); }
+
+}  // namespace kernel

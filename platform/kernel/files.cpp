@@ -1,0 +1,193 @@
+// File handles and the _l/_h file calls. HFILE values are handed out round-robin over a small range,
+// so a closed handle stays invalid for a long while instead of naming the next file opened.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "kernel/buffers.h"
+#include "kernel/charset.h"
+#include "kernel/dos_path.h"
+#include "kernel/file_table.h"
+#include "win16/kernel.h"
+
+namespace kernel {
+namespace {
+
+// DOS keeps 0..4 for its standard devices; files get the numbers after them.
+const int kFirstHandle = 5;
+const int kHandleCount = 250;
+
+struct FileTable {
+    int fd[kHandleCount];
+    int cursor = kHandleCount - 1;
+    int open = 0;
+    FileTable() {
+        for (int& f : fd) f = -1;
+    }
+};
+
+FileTable& Files() {
+    static FileTable table;
+    return table;
+}
+
+bool IsProgramName(const std::string& dos_name) {
+    size_t dot = dos_name.rfind('.');
+    if (dot == std::string::npos || dos_name.find('\\', dot) != std::string::npos) return false;
+    std::string ext = AnsiStringUpper(dos_name.substr(dot + 1));
+    return ext == "EXE" || ext == "COM" || ext == "BAT";
+}
+
+HFILE Register(int fd, int* dos_error) {
+    FileTable& table = Files();
+    if (table.open >= kMaxOpenFiles) {
+        close(fd);
+        *dos_error = DOSERR_TOO_MANY_OPEN_FILES;
+        return HFILE_ERROR;
+    }
+    for (int tries = 0; tries < kHandleCount; ++tries) {
+        table.cursor = (table.cursor + 1) % kHandleCount;
+        if (table.fd[table.cursor] < 0) {
+            table.fd[table.cursor] = fd;
+            ++table.open;
+            return HFILE(kFirstHandle + table.cursor);
+        }
+    }
+    close(fd);
+    *dos_error = DOSERR_TOO_MANY_OPEN_FILES;
+    return HFILE_ERROR;
+}
+
+}  // namespace
+
+HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
+                   const std::string& name_for_type, int* dos_error) {
+    struct stat st;
+    bool exists = stat(host.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        *dos_error = DOSERR_ACCESS_DENIED;
+        return HFILE_ERROR;
+    }
+    if (!exists && !create) {
+        *dos_error = DOSERR_FILE_NOT_FOUND;
+        return HFILE_ERROR;
+    }
+    bool writes = create || access != Access::kRead;
+    if (exists && writes && (st.st_mode & S_IWUSR) == 0) {
+        *dos_error = DOSERR_ACCESS_DENIED;
+        return HFILE_ERROR;
+    }
+    int flags = O_CLOEXEC;
+    if (create) {
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+    } else {
+        flags |= access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
+    }
+    mode_t mode = IsProgramName(name_for_type) ? 0777 : 0666;
+    if (read_only_attribute) mode &= ~mode_t(0222);
+    int fd = open(host.c_str(), flags, mode);
+    if (fd < 0) {
+        *dos_error = DosErrorFromErrno(errno);
+        return HFILE_ERROR;
+    }
+    return Register(fd, dos_error);
+}
+
+int HostDescriptor(HFILE hf) {
+    int index = int(hf) - kFirstHandle;
+    if (index < 0 || index >= kHandleCount) return -1;
+    return Files().fd[index];
+}
+
+bool CloseHostFile(HFILE hf) {
+    int fd = HostDescriptor(hf);
+    if (fd < 0) return false;
+    FileTable& table = Files();
+    table.fd[hf - kFirstHandle] = -1;
+    --table.open;
+    return close(fd) == 0;
+}
+
+}  // namespace kernel
+
+namespace {
+
+kernel::Access AccessOf(int mode) {
+    switch (mode & 3) {
+        case OF_WRITE: return kernel::Access::kWrite;
+        case OF_READWRITE: return kernel::Access::kReadWrite;
+        default: return kernel::Access::kRead;
+    }
+}
+
+HFILE OpenByPath(LPCSTR path, int mode, bool create, int attribute) {
+    if (!path || (!create && (mode & 3) == 3)) return HFILE_ERROR;
+    kernel::DosPath dos;
+    kernel::HostEntry host;
+    if (kernel::ParseDosPath(path, &dos) != 0 || kernel::ResolveDosPath(dos, &host) != 0) return HFILE_ERROR;
+    int error = 0;
+    return kernel::OpenHostFile(host.path, AccessOf(mode), create, (attribute & FA_RDONLY) != 0,
+                                kernel::DosPathString(dos), &error);
+}
+
+// Reads or writes until count bytes are done, the file ends or an error occurs; -1 on error.
+long Transfer(HFILE hf, void* buffer, long count, bool writing) {
+    int fd = kernel::HostDescriptor(hf);
+    if (fd < 0 || count < 0 || (!buffer && count > 0)) return -1;
+    long done = 0;
+    while (done < count) {
+        char* at = static_cast<char*>(buffer) + done;
+        ssize_t n = writing ? write(fd, at, size_t(count - done)) : read(fd, at, size_t(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done > 0 ? done : -1;
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+}  // namespace
+
+HFILE _lopen(LPCSTR path, int mode) { return OpenByPath(path, mode, false, 0); }
+
+HFILE _lcreat(LPCSTR path, int attribute) { return OpenByPath(path, READ_WRITE, true, attribute); }
+
+UINT _lread(HFILE hf, void* buffer, UINT count) {
+    long n = Transfer(hf, buffer, long(count), false);
+    return n < 0 ? UINT(HFILE_ERROR) : UINT(n);
+}
+
+UINT _lwrite(HFILE hf, const void* buffer, UINT count) {
+    int fd = kernel::HostDescriptor(hf);
+    if (fd < 0) return UINT(HFILE_ERROR);
+    if (count == 0) {
+        // As on DOS, writing nothing cuts the file at the current position.
+        off_t at = lseek(fd, 0, SEEK_CUR);
+        return at >= 0 && ftruncate(fd, at) == 0 ? 0 : UINT(HFILE_ERROR);
+    }
+    long n = Transfer(hf, const_cast<void*>(buffer), long(count), true);
+    return n < 0 ? UINT(HFILE_ERROR) : UINT(n);
+}
+
+LONG _hread(HFILE hf, void* buffer, LONG count) {
+    long n = Transfer(hf, buffer, count, false);
+    return n < 0 ? HFILE_ERROR : LONG(n);
+}
+
+LONG _hwrite(HFILE hf, const void* buffer, LONG count) {
+    if (count == 0) return LONG(int16_t(_lwrite(hf, buffer, 0)));
+    long n = Transfer(hf, const_cast<void*>(buffer), count, true);
+    return n < 0 ? HFILE_ERROR : LONG(n);
+}
+
+LONG _llseek(HFILE hf, LONG offset, int origin) {
+    int fd = kernel::HostDescriptor(hf);
+    if (fd < 0 || origin < 0 || origin > 2) return HFILE_ERROR;
+    int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+    off_t at = lseek(fd, off_t(offset), whence);
+    return at < 0 || at > 0x7FFFFFFF ? HFILE_ERROR : LONG(at);
+}
+
+HFILE _lclose(HFILE hf) { return kernel::CloseHostFile(hf) ? 0 : HFILE_ERROR; }

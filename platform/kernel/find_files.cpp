@@ -1,0 +1,154 @@
+// Directory listings with DOS wildcards. Names are matched the way DOS matches them: both the pattern
+// and the name are laid out as an 8-character name and a 3-character extension, '*' fills the rest of
+// its field with '?', and '?' matches any character, a missing one included. So "*.*" matches every
+// name, with or without a dot, and "A?.TXT" matches A.TXT and AB.TXT.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/charset.h"
+#include "kernel/dos_path.h"
+#include "win16/kernel.h"
+
+namespace {
+
+struct Found {
+    std::string name;
+    BYTE attrib;
+    DWORD size;
+};
+
+struct Search {
+    std::vector<Found> entries;
+    size_t next = 0;
+};
+
+typedef char FcbName[11];
+
+void ToFcb(const std::string& text, FcbName out) {
+    memset(out, ' ', sizeof(FcbName));
+    if (text == "." || text == "..") {
+        memcpy(out, text.data(), text.size());
+        return;
+    }
+    size_t i = 0;
+    for (int field = 0, start = 0, width = 8; field < 2; ++field, start = 8, width = 3) {
+        for (int pos = 0; i < text.size() && text[i] != '.'; ++i) {
+            if (text[i] == '*') {
+                while (pos < width) out[start + pos++] = '?';
+            } else if (pos < width) {
+                out[start + pos++] = char(kernel::AnsiCharUpper(uint8_t(text[i])));
+            }
+        }
+        if (i < text.size()) ++i;  // the dot
+    }
+}
+
+bool FcbMatches(const FcbName pattern, const FcbName name) {
+    for (size_t i = 0; i < sizeof(FcbName); ++i) {
+        if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+    }
+    return true;
+}
+
+bool IsDosNameChar(unsigned char c) {
+    if (c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    return strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != 0;
+}
+
+// A name DOS can hold: 1 to 8 characters, then optionally a dot and 1 to 3 more.
+bool IsValid83(const std::string& name) {
+    size_t dot = name.find('.');
+    std::string base = name.substr(0, dot);
+    std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string::npos && ext.empty()) return false;
+    for (unsigned char c : base + ext) {
+        if (!IsDosNameChar(c)) return false;
+    }
+    return true;
+}
+
+void Collect(const std::string& folder, bool at_root, const std::string& pattern, UINT attrib,
+             std::vector<Found>* out) {
+    FcbName fcb_pattern;
+    ToFcb(pattern, fcb_pattern);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        std::string host_name = entry->d_name;
+        bool dots = host_name == "." || host_name == "..";
+        if (dots && at_root) continue;
+        std::string name;
+        if (!kernel::Utf8StringToAnsi(host_name, &name)) continue;
+        if (!dots && !IsValid83(name)) continue;
+        name = kernel::AnsiStringUpper(name);
+        FcbName fcb_name;
+        ToFcb(name, fcb_name);
+        if (!FcbMatches(fcb_pattern, fcb_name)) continue;
+        struct stat st;
+        std::string path = (folder == "/" ? "" : folder) + "/" + host_name;
+        if (stat(path.c_str(), &st) != 0) continue;
+        Found found{name, FA_NORMAL, 0};
+        if (S_ISDIR(st.st_mode)) {
+            if (!(attrib & FA_DIREC)) continue;
+            found.attrib = FA_DIREC;
+        } else if (S_ISREG(st.st_mode)) {
+            found.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : DWORD(st.st_size);
+        } else {
+            continue;
+        }
+        if ((st.st_mode & S_IWUSR) == 0) found.attrib |= FA_RDONLY;
+        out->push_back(found);
+    }
+    closedir(dir);
+    std::sort(out->begin(), out->end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+}
+
+void Fill(const Found& found, DOSFINDDATA* data) {
+    size_t n = std::min(found.name.size(), sizeof data->name - 1);
+    memcpy(data->name, found.name.data(), n);
+    data->name[n] = '\0';
+    data->attrib = found.attrib;
+    data->size = found.size;
+}
+
+}  // namespace
+
+int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data) {
+    if (!data) return DOSERR_PATH_NOT_FOUND;
+    data->handle = nullptr;
+    kernel::DosPath path;
+    if (!pattern || kernel::ParseDosPath(pattern, &path, true) != 0) return DOSERR_PATH_NOT_FOUND;
+    if (path.parts.empty()) return DOSERR_NO_MORE_FILES;
+    std::string name = path.parts.back();
+    path.parts.pop_back();
+    kernel::HostEntry folder;
+    if (kernel::ResolveDosPath(path, &folder) != 0 || !folder.is_dir) return DOSERR_PATH_NOT_FOUND;
+    Search* search = new Search;
+    Collect(folder.path, path.parts.empty(), name, attrib, &search->entries);
+    if (search->entries.empty()) {
+        delete search;
+        return DOSERR_NO_MORE_FILES;
+    }
+    data->handle = search;
+    return FindDosNext(data);
+}
+
+int FindDosNext(DOSFINDDATA* data) {
+    if (!data || !data->handle) return DOSERR_NO_MORE_FILES;
+    Search* search = static_cast<Search*>(data->handle);
+    if (search->next >= search->entries.size()) return DOSERR_NO_MORE_FILES;
+    Fill(search->entries[search->next++], data);
+    return 0;
+}
+
+void FindDosClose(DOSFINDDATA* data) {
+    if (!data) return;
+    delete static_cast<Search*>(data->handle);
+    data->handle = nullptr;
+}

@@ -1,0 +1,43 @@
+// The one pool of handle values behind every HandleTable. Plain arrays with static storage, so the
+// pool exists before any table is constructed and after the last one is destroyed.
+#include "kernel/handle_table.h"
+
+namespace kernel {
+namespace handle_pool {
+namespace {
+uint8_t owners[0x10000];  // 0: the value is free
+uint16_t slots[0x10000];
+uint16_t cursor = 0;      // the value handed out last
+unsigned owner_count = 0;
+}  // namespace
+
+uint8_t NewOwner() {
+    if (owner_count >= 255) return 0;
+    return uint8_t(++owner_count);
+}
+
+uint16_t Reserve(uint8_t owner, uint16_t slot) {
+    if (owner == 0) return 0;
+    for (unsigned tries = 0; tries < 0xFFFF; ++tries) {
+        cursor = cursor == 0xFFFF ? 1 : uint16_t(cursor + 1);
+        if (owners[cursor] == 0) {
+            owners[cursor] = owner;
+            slots[cursor] = slot;
+            return cursor;
+        }
+    }
+    return 0;
+}
+
+void Release(uint16_t value) {
+    if (value != 0) owners[value] = 0;
+}
+
+bool Find(uint16_t value, uint8_t owner, uint16_t* slot) {
+    if (value == 0 || owner == 0 || owners[value] != owner) return false;
+    *slot = slots[value];
+    return true;
+}
+
+}  // namespace handle_pool
+}  // namespace kernel

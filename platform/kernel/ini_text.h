@@ -1,0 +1,38 @@
+// The text of an INI file, kept as its lines so that a change touches only the lines it must:
+// comments, blank lines, other sections and the order of everything stay as they were.
+// Sections and keys are matched without regard to case; the first of duplicates counts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kernel {
+
+class IniText {
+public:
+    explicit IniText(const std::string& text = "");
+    std::string Text() const;
+
+    // The trimmed value of key (surrounding blanks, then one pair of enclosing double quotes
+    // removed); false when the section or the key is missing.
+    bool Find(const std::string& section, const std::string& key, std::string* value) const;
+    std::vector<std::string> Keys(const std::string& section) const;
+    std::vector<std::string> Sections() const;
+
+    // Sets key to value, adding the key at the end of its section or a new section at the end.
+    void Set(const std::string& section, const std::string& key, const std::string& value);
+    // Each returns whether anything changed.
+    bool RemoveKey(const std::string& section, const std::string& key);
+    bool RemoveSection(const std::string& section);
+
+private:
+    // The range of a section's lines after its header: [begin, end).
+    bool FindSection(const std::string& section, size_t* header, size_t* end) const;
+    bool FindKey(size_t begin, size_t end, const std::string& key, size_t* line) const;
+
+    std::vector<std::string> lines_;
+    std::string newline_ = "\r\n";
+    bool final_newline_ = true;
+};
+
+}  // namespace kernel

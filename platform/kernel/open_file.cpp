@@ -1,0 +1,131 @@
+// OpenFile: opening, creating, testing, deleting and parsing files by DOS name, with the reopen
+// record OFSTRUCT. A bare name that names an existing file is searched for as Windows does: the
+// current directory, the Windows directory, the system directory, the program's directory, then the
+// directories of PATH.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kernel/charset.h"
+#include "kernel/dos_path.h"
+#include "kernel/file_table.h"
+#include "win16/kernel.h"
+
+namespace {
+
+using kernel::DosPath;
+using kernel::HostEntry;
+
+bool IsBareName(const std::string& name) { return name.find_first_of(":\\/") == std::string::npos; }
+
+std::vector<DosPath> SearchFolders() {
+    std::vector<DosPath> folders;
+    DosPath current;
+    current.drive = kernel::CurrentDrive();
+    current.parts = kernel::CurrentDirParts(current.drive);
+    folders.push_back(current);
+    folders.push_back(kernel::WindowsDir());
+    folders.push_back(kernel::SystemDir());
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        std::string path(exe, size_t(n));
+        DosPath program;
+        if (kernel::HostToDosPath(path.substr(0, path.rfind('/') + 1), &program)) folders.push_back(program);
+    }
+    const char* env = getenv("PATH");
+    std::string list = env ? env : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t colon = list.find(':', start);
+        if (colon == std::string::npos) colon = list.size();
+        std::string folder = list.substr(start, colon - start);
+        DosPath dos;
+        if (!folder.empty() && folder[0] == '/' && kernel::HostToDosPath(folder, &dos)) folders.push_back(dos);
+        start = colon + 1;
+    }
+    return folders;
+}
+
+// The first existing file of that name along the search order.
+bool Search(const std::string& name, DosPath* found, HostEntry* host) {
+    for (DosPath folder : SearchFolders()) {
+        folder.parts.push_back(name);
+        HostEntry entry;
+        if (kernel::ResolveDosPath(folder, &entry) == 0 && entry.exists && !entry.is_dir) {
+            *found = folder;
+            *host = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Stores the path in the record, in OEM characters. A path that does not fit is cut, terminated,
+// and the call fails.
+bool StorePath(const DosPath& path, OFSTRUCT* of) {
+    std::string text = kernel::DosPathString(path);
+    size_t n = text.size() < OFS_MAXPATHNAME ? text.size() : OFS_MAXPATHNAME - 1;
+    AnsiToOemBuff(text.c_str(), of->szPathName, UINT(n));
+    of->szPathName[n] = '\0';
+    of->fFixedDisk = path.drive >= 2;
+    return n == text.size();
+}
+
+HFILE Fail(OFSTRUCT* of, int error) {
+    of->nErrCode = WORD(error);
+    return HFILE_ERROR;
+}
+
+}  // namespace
+
+HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
+    if (!of) return HFILE_ERROR;
+    std::string given;
+    if (style & OF_REOPEN) {
+        char oem[OFS_MAXPATHNAME];
+        memcpy(oem, of->szPathName, sizeof oem);
+        oem[OFS_MAXPATHNAME - 1] = '\0';
+        OemToAnsi(oem, oem);
+        given = oem;
+    } else {
+        given = name ? name : "";
+    }
+    of->cBytes = BYTE(sizeof(OFSTRUCT));
+    of->nErrCode = 0;
+    memset(of->reserved, 0, sizeof of->reserved);
+    if (given.empty()) return Fail(of, DOSERR_FILE_NOT_FOUND);
+    if ((style & 3) == 3) return Fail(of, DOSERR_INVALID_ACCESS);
+
+    DosPath path;
+    int error = kernel::ParseDosPath(given, &path);
+    if (error) return Fail(of, error);
+    if (path.parts.empty()) return Fail(of, DOSERR_ACCESS_DENIED);  // a drive's root is no file
+    if (style & OF_PARSE) return StorePath(path, of) ? 0 : Fail(of, DOSERR_PATH_NOT_FOUND);
+
+    HostEntry host;
+    bool searched = IsBareName(given) && !(style & OF_CREATE) && Search(path.parts.back(), &path, &host);
+    if (!searched) {
+        error = kernel::ResolveDosPath(path, &host);
+        if (!StorePath(path, of)) return Fail(of, DOSERR_PATH_NOT_FOUND);
+        if (error) return Fail(of, error);
+    } else if (!StorePath(path, of)) {
+        return Fail(of, DOSERR_PATH_NOT_FOUND);
+    }
+
+    if (style & OF_DELETE) {
+        error = DeleteDosFile(kernel::DosPathString(path).c_str());
+        return error ? Fail(of, error) : 1;
+    }
+    kernel::Access access = (style & 3) == OF_WRITE       ? kernel::Access::kWrite
+                            : (style & 3) == OF_READWRITE ? kernel::Access::kReadWrite
+                                                          : kernel::Access::kRead;
+    HFILE hf = kernel::OpenHostFile(host.path, access, (style & OF_CREATE) != 0, false,
+                                    kernel::DosPathString(path), &error);
+    if (hf == HFILE_ERROR) return Fail(of, error);
+    if (style & OF_EXIST) kernel::CloseHostFile(hf);
+    return hf;
+}

@@ -1,0 +1,91 @@
+#include "kernel/settings.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "kernel/dos_path.h"
+#include "kernel/host_files.h"
+#include "kernel/ini_text.h"
+#include "win16/kernel.h"
+
+namespace kernel {
+namespace {
+
+struct Settings {
+    std::string folder;
+    std::string drive_c;
+    IniText ini;
+};
+
+std::unique_ptr<Settings>& Cached() {
+    static std::unique_ptr<Settings> settings;
+    return settings;
+}
+
+std::string Env(const char* name) {
+    const char* value = getenv(name);
+    return value ? value : "";
+}
+
+std::string HomeFolder(const char* xdg_variable, const char* fallback) {
+    std::string xdg = Env(xdg_variable);
+    if (!xdg.empty() && xdg[0] == '/') return xdg;
+    return Env("HOME") + fallback;
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+const Settings& Load() {
+    std::unique_ptr<Settings>& cached = Cached();
+    if (cached) return *cached;
+    cached = std::make_unique<Settings>();
+    std::string prefix = WithoutTrailingSlash(Env("WIN16_PREFIX"));
+    if (!prefix.empty()) {
+        cached->folder = prefix;
+        cached->drive_c = prefix + "/drive_c";
+    } else {
+        cached->folder = HomeFolder("XDG_CONFIG_HOME", "/.config") + "/win16";
+        cached->drive_c = HomeFolder("XDG_DATA_HOME", "/.local/share") + "/win16/drive_c";
+    }
+    std::string text;
+    if (ReadHostFile(cached->folder + "/platform.ini", &text)) cached->ini = IniText(text);
+    return *cached;
+}
+
+}  // namespace
+
+const std::string& SettingsFolder() { return Load().folder; }
+const std::string& DriveCFolder() { return Load().drive_c; }
+
+bool PlatformSettingValue(const std::string& section, const std::string& key, std::string* value) {
+    return Load().ini.Find(section, key, value);
+}
+
+}  // namespace kernel
+
+int GetPlatformSetting(LPCSTR key, LPCSTR def, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    std::string value;
+    if (!key || !kernel::PlatformSettingValue("platform", key, &value)) value = def ? def : "";
+    lstrcpyn(buffer, value.c_str(), size);
+    return lstrlen(buffer);
+}
+
+int GetPlatformSettingInt(LPCSTR key, int def) {
+    std::string value;
+    if (!key || !kernel::PlatformSettingValue("platform", key, &value)) return def;
+    char* end = nullptr;
+    long v = strtol(value.c_str(), &end, 10);
+    return end == value.c_str() ? def : int(v);
+}
+
+const char* PlatformPrefix() { return kernel::SettingsFolder().c_str(); }
+
+void ResetPlatformState() {
+    kernel::Cached().reset();
+    kernel::ResetDrives();
+}

@@ -1,0 +1,16 @@
+// The platform's own settings: where they live and what they say.
+#pragma once
+
+#include <string>
+
+namespace kernel {
+
+// Host folder of platform.ini: $WIN16_PREFIX, else $XDG_CONFIG_HOME/win16 (~/.config/win16).
+const std::string& SettingsFolder();
+// Host folder of drive C:: $WIN16_PREFIX/drive_c, else $XDG_DATA_HOME/win16/drive_c
+// (~/.local/share/win16/drive_c).
+const std::string& DriveCFolder();
+// A value of platform.ini; false when it is not set.
+bool PlatformSettingValue(const std::string& section, const std::string& key, std::string* value);
+
+}  // namespace kernel
