@@ -277,13 +277,31 @@ typedef BITMAPINFOHEADER* LPBITMAPINFOHEADER;
 #define CLR_INVALID 0xFFFFFFFFu
 
 // GetDeviceCaps indexes
+#define DRIVERVERSION 0
+#define TECHNOLOGY 2
+#define HORZSIZE 4
+#define VERTSIZE 6
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12
 #define PLANES 14
+#define NUMBRUSHES 16
+#define NUMPENS 18
+#define NUMFONTS 22
 #define NUMCOLORS 24
+#define RASTERCAPS 38
+#define ASPECTX 40
+#define ASPECTY 42
+#define ASPECTXY 44
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define SIZEPALETTE 104
+#define DT_RASDISPLAY 1
+#define RC_BITBLT 0x0001
+#define RC_BITMAP64 0x0008
+#define RC_DI_BITMAP 0x0080
+#define RC_DIBTODEV 0x0200
+#define RC_STRETCHBLT 0x0800
 
 // ---- Device contexts -----------------------------------------------------------------------------------
 HDC CreateCompatibleDC(HDC hdc);  // hdc 0: compatible with the screen

@@ -1,0 +1,45 @@
+// Device-independent bitmaps: reading a header and colour table safely, and decoding pixel bits of
+// every depth and compression into 32-bit pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gdi/surface.h"
+
+namespace gdi {
+
+struct DibFormat {
+    int width = 0;
+    int height = 0;         // always positive
+    bool top_down = false;  // a negative biHeight: the first stored row is the top one
+    int bits_per_pixel = 0;
+    unsigned compression = BI_RGB;
+    size_t row_bytes = 0;   // one stored row, padded to 32 bits
+    size_t table_entries = 0;    // entries the header says follow it (they may be cut short)
+    std::vector<uint32_t> table;  // the usable palette (1, 4 and 8 bits), 0x00RRGGBB
+};
+
+// Checks a header and reads its colour table without reading past info_size bytes; entries that
+// lie beyond are black. False for what cannot be decoded or is absurdly large.
+bool ParseDib(const BITMAPINFO* info, size_t info_size, DibFormat* format);
+// The bytes of header and colour table, and of pixel bits for `lines` rows, that a well-formed DIB
+// of this header occupies. RLE bits are biSizeImage long (0 when that is not given).
+size_t DibInfoSize(const BITMAPINFOHEADER& h);
+size_t DibBitsSize(const BITMAPINFOHEADER& h, const DibFormat& format, size_t lines);
+
+// A decoded DIB: its pixels top row first, and which of them the bits set (RLE escapes may skip
+// pixels; uncompressed bits set the rows they hold).
+struct DibImage {
+    Surface pixels;
+    std::vector<uint8_t> written;
+    bool Written(int x, int y) const { return written[size_t(y) * size_t(pixels.width) + size_t(x)] != 0; }
+};
+
+// Decodes scan lines start .. start + lines - 1 (counted in stored order from the first stored row)
+// of uncompressed bits, or the whole picture of RLE bits. Never reads past bits_size bytes: missing
+// bytes count as 0, and an RLE stream that ends early leaves the rest unset.
+void DecodeDib(const DibFormat& format, const uint8_t* bits, size_t bits_size, int start, int lines, DibImage* image);
+
+}  // namespace gdi

@@ -1,0 +1,149 @@
+// Parsing DIB headers and decoding their pixel bits.
+#include <algorithm>
+#include <cstring>
+
+#include "gdi/dib.h"
+#include "gdi/objects.h"
+
+namespace gdi {
+
+namespace {
+uint32_t PixelOfQuad(const uint8_t* q) { return (uint32_t(q[2]) << 16) | (uint32_t(q[1]) << 8) | q[0]; }
+
+bool KnownDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
+
+// Image row (top first) of stored scan line `scan`.
+int ImageRow(const DibFormat& f, int scan) { return f.top_down ? scan : f.height - 1 - scan; }
+
+void Put(const DibFormat& f, DibImage* image, int x, int scan, uint32_t index) {
+    if (x < 0 || x >= f.width || scan < 0 || scan >= f.height) return;
+    int y = ImageRow(f, scan);
+    image->pixels.Row(y)[x] = index < f.table.size() ? f.table[index] : 0;
+    image->written[size_t(y) * size_t(f.width) + size_t(x)] = 1;
+}
+
+void DecodeRow(const DibFormat& f, const uint8_t* row, uint32_t* out) {
+    for (int x = 0; x < f.width; ++x) {
+        uint32_t index = 0;
+        switch (f.bits_per_pixel) {
+        case 1: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
+        case 4: index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F; break;
+        case 8: index = row[x]; break;
+        case 16: {
+            unsigned v = row[2 * x] | (unsigned(row[2 * x + 1]) << 8);
+            unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+            out[x] = (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+            continue;
+        }
+        case 24: out[x] = PixelOfQuad(row + 3 * x); continue;
+        case 32: out[x] = PixelOfQuad(row + 4 * x); continue;
+        }
+        out[x] = index < f.table.size() ? f.table[index] : 0;
+    }
+}
+
+void DecodeRgb(const DibFormat& f, const uint8_t* bits, size_t size, int start, int lines, DibImage* image) {
+    std::vector<uint8_t> row(f.row_bytes);
+    for (int k = 0; k < lines; ++k) {
+        int scan = start + k;
+        if (scan < 0 || scan >= f.height) continue;
+        size_t offset = size_t(k) * f.row_bytes;
+        size_t have = offset < size ? std::min(f.row_bytes, size - offset) : 0;
+        if (have) std::memcpy(row.data(), bits + offset, have);
+        std::fill(row.begin() + long(have), row.end(), uint8_t(0));
+        int y = ImageRow(f, scan);
+        DecodeRow(f, row.data(), image->pixels.Row(y));
+        std::fill_n(image->written.begin() + long(size_t(y) * size_t(f.width)), f.width, uint8_t(1));
+    }
+}
+
+// RLE8 and RLE4: (count, value) runs and escapes 0 (end of line), 1 (end of bitmap), 2 (delta) and
+// n >= 3 (n literal pixels, padded to 16 bits). Scan lines count up from the bottom.
+void DecodeRle(const DibFormat& f, const uint8_t* bits, size_t size, DibImage* image) {
+    const bool four = f.compression == BI_RLE4;
+    int x = 0, scan = 0;
+    size_t p = 0;
+    while (p + 2 <= size && scan < f.height) {
+        unsigned count = bits[p], value = bits[p + 1];
+        p += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i, ++x) {
+                unsigned index = four ? (i % 2 ? value & 0x0F : value >> 4) : value;
+                Put(f, image, x, scan, index);
+            }
+            continue;
+        }
+        if (value == 0) {
+            x = 0;
+            ++scan;
+        } else if (value == 1) {
+            return;
+        } else if (value == 2) {
+            if (p + 2 > size) return;
+            x += bits[p];
+            scan += bits[p + 1];
+            p += 2;
+        } else {
+            size_t bytes = four ? (value + 1) / 2 : value;
+            for (unsigned i = 0; i < value; ++i, ++x) {
+                size_t at = p + (four ? i / 2 : i);
+                if (at >= size) return;
+                unsigned index = four ? (i % 2 ? bits[at] & 0x0F : bits[at] >> 4) : bits[at];
+                Put(f, image, x, scan, index);
+            }
+            p += bytes + (bytes & 1);
+        }
+    }
+}
+}  // namespace
+
+bool ParseDib(const BITMAPINFO* info, size_t info_size, DibFormat* f) {
+    if (!info || info_size < sizeof(BITMAPINFOHEADER)) return false;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, info, sizeof h);
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || !KnownDepth(h.biBitCount)) return false;
+    int64_t width = h.biWidth, height = h.biHeight < 0 ? -int64_t(h.biHeight) : int64_t(h.biHeight);
+    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        width * height > kMaxBitmapPixels) {
+        return false;
+    }
+    bool rle = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
+    if (h.biCompression != BI_RGB && !rle) return false;
+    if ((h.biCompression == BI_RLE8 && h.biBitCount != 8) || (h.biCompression == BI_RLE4 && h.biBitCount != 4)) return false;
+    if (rle && h.biHeight < 0) return false;  // compressed pictures are always stored bottom-up
+    f->width = int(width);
+    f->height = int(height);
+    f->top_down = h.biHeight < 0;
+    f->bits_per_pixel = h.biBitCount;
+    f->compression = h.biCompression;
+    f->row_bytes = (size_t(width) * h.biBitCount + 31) / 32 * 4;
+    f->table_entries = DibInfoSize(h) > h.biSize ? (DibInfoSize(h) - h.biSize) / 4 : 0;
+    f->table.assign(h.biBitCount <= 8 ? std::min<size_t>(f->table_entries, size_t(1) << h.biBitCount) : 0, 0);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(info);
+    for (size_t i = 0; i < f->table.size(); ++i) {
+        size_t at = size_t(h.biSize) + 4 * i;
+        if (at + 4 <= info_size) f->table[i] = PixelOfQuad(bytes + at);
+    }
+    return true;
+}
+
+size_t DibInfoSize(const BITMAPINFOHEADER& h) {
+    size_t entries = h.biClrUsed;
+    if (entries == 0 && h.biBitCount <= 8) entries = size_t(1) << h.biBitCount;
+    return size_t(h.biSize) + 4 * entries;
+}
+
+size_t DibBitsSize(const BITMAPINFOHEADER& h, const DibFormat& f, size_t lines) {
+    if (f.compression != BI_RGB) return h.biSizeImage;
+    return f.row_bytes * lines;
+}
+
+void DecodeDib(const DibFormat& f, const uint8_t* bits, size_t bits_size, int start, int lines, DibImage* image) {
+    image->pixels.Resize(f.width, f.height, 0);
+    image->written.assign(size_t(f.width) * size_t(f.height), 0);
+    if (!bits) bits_size = 0;
+    if (f.compression == BI_RGB) DecodeRgb(f, bits, bits_size, start, lines, image);
+    else DecodeRle(f, bits, bits_size, image);
+}
+
+}  // namespace gdi

@@ -1,0 +1,133 @@
+// Span painting and raster-operation arithmetic.
+#include "gdi/raster.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace gdi {
+
+uint8_t Rop3FromRop2(int rop2) {
+    // rop2 - 1 is a truth table over (pen, destination): bit (P * 2 + D).
+    int table = (rop2 - 1) & 0x0F;
+    uint8_t rop = 0;
+    for (int pos = 0; pos < 8; ++pos) {
+        int p = (pos >> 2) & 1, d = pos & 1;
+        if ((table >> (p * 2 + d)) & 1) rop |= uint8_t(1 << pos);
+    }
+    return rop;
+}
+
+// The general ternary operation: each set bit of rop is one minterm over (P, S, D), bit P*4+S*2+D.
+static inline uint32_t EvalRop(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
+    uint32_t r = 0;
+    if (rop & 0x01) r |= ~p & ~s & ~d;
+    if (rop & 0x02) r |= ~p & ~s & d;
+    if (rop & 0x04) r |= ~p & s & ~d;
+    if (rop & 0x08) r |= ~p & s & d;
+    if (rop & 0x10) r |= p & ~s & ~d;
+    if (rop & 0x20) r |= p & ~s & d;
+    if (rop & 0x40) r |= p & s & ~d;
+    if (rop & 0x80) r |= p & s & d;
+    return r & 0xFFFFFFu;
+}
+
+void CombineRow(uint8_t rop, uint32_t* dst, const uint32_t* src, uint32_t src_const, const uint32_t* pat,
+                uint32_t pat_const, int n) {
+    auto S = [&](int i) { return src ? src[i] : src_const; };
+    auto P = [&](int i) { return pat ? pat[i] : pat_const; };
+    switch (rop) {
+    case 0x00: std::fill(dst, dst + n, 0u); return;
+    case 0xFF: std::fill(dst, dst + n, 0xFFFFFFu); return;
+    case 0xAA: return;
+    case kRopDstInvert:
+        for (int i = 0; i < n; ++i) dst[i] ^= 0xFFFFFFu;
+        return;
+    case kRopSrcCopy:
+        if (src) std::copy(src, src + n, dst);
+        else std::fill(dst, dst + n, src_const);
+        return;
+    case kRopPatCopy:
+        if (pat) std::copy(pat, pat + n, dst);
+        else std::fill(dst, dst + n, pat_const);
+        return;
+    case 0x88:  // SRCAND
+        for (int i = 0; i < n; ++i) dst[i] &= S(i);
+        return;
+    case 0xEE:  // SRCPAINT
+        for (int i = 0; i < n; ++i) dst[i] |= S(i);
+        return;
+    case 0x66:  // SRCINVERT
+        for (int i = 0; i < n; ++i) dst[i] ^= S(i);
+        return;
+    case kRopPatInvert:
+        for (int i = 0; i < n; ++i) dst[i] ^= P(i);
+        return;
+    default:
+        for (int i = 0; i < n; ++i) dst[i] = EvalRop(rop, P(i), S(i), dst[i]);
+        return;
+    }
+}
+
+Canvas::Canvas(Surface* surface, BoxList clip) : surface_(surface) {
+    Box bounds{0, 0, surface ? surface->width : 0, surface ? surface->height : 0};
+    for (const Box& b : clip) {
+        Box c = Intersect(b, bounds);
+        if (!c.Empty()) clip_.push_back(c);
+    }
+}
+
+Canvas::~Canvas() {
+    if (surface_ == &Screen() && !damage_.Empty()) AddScreenDamage(RectOfBox(damage_));
+}
+
+void Canvas::NoteDamage(const Box& b) {
+    damage_ = UnionBox(damage_, b);
+}
+
+void Canvas::PaintRun(int y, int x0, int x1, const Ink& ink, uint8_t rop) {
+    uint32_t* row = surface_->Row(y) + x0;
+    int n = x1 - x0;
+    if (ink.solid) {
+        CombineRow(rop, row, nullptr, 0, nullptr, ink.color, n);
+        return;
+    }
+    static std::vector<uint32_t> pattern_row;
+    if (pattern_row.size() < size_t(n)) pattern_row.resize(size_t(n));
+    for (int i = 0; i < n; ++i) pattern_row[size_t(i)] = ink.PatternAt(x0 + i, y);
+    if (ink.mask == ~uint64_t(0)) {
+        CombineRow(rop, row, nullptr, 0, pattern_row.data(), 0, n);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (ink.PaintsAt(x0 + i, y)) CombineRow(rop, row + i, nullptr, 0, &pattern_row[size_t(i)], 0, 1);
+    }
+}
+
+void Canvas::FillSpan(int y, int x0, int x1, const Ink& ink, uint8_t rop) {
+    if (ink.none || x0 >= x1) return;
+    for (const Box& c : clip_) {
+        if (y < c.top || y >= c.bottom) continue;
+        int a = std::max(x0, c.left), b = std::min(x1, c.right);
+        if (a >= b) continue;
+        PaintRun(y, a, b, ink, rop);
+        NoteDamage({a, y, b, y + 1});
+    }
+}
+
+void Canvas::FillBox(const Box& box, const Ink& ink, uint8_t rop) {
+    if (ink.none) return;
+    for (const Box& c : clip_) {
+        Box r = Intersect(box, c);
+        if (r.Empty()) continue;
+        for (int y = r.top; y < r.bottom; ++y) PaintRun(y, r.left, r.right, ink, rop);
+        NoteDamage(r);
+    }
+}
+
+void Canvas::Plot(int x, int y, const Ink& ink, uint8_t rop) {
+    if (ink.none || !Visible(x, y)) return;
+    PaintRun(y, x, x + 1, ink, rop);
+    NoteDamage({x, y, x + 1, y + 1});
+}
+
+}  // namespace gdi
