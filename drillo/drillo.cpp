@@ -1,0 +1,137 @@
+// Drillo's spine: the entry point, the main window procedure and the menu commands.
+#include "drillo.h"
+
+#include "drillod.h"
+#include "drilloc.h"
+#include "drillof.h"
+#include "drillog.h"
+#include "wndclass.h"
+
+namespace {
+
+const char szAppName[] = "drillo";
+
+// Gray or enable Save, Save as and Run together.
+void EnableFileCommands(HWND hwnd, BOOL enable) {
+    MENU_CLASS menu(hwnd);
+    menu.Get();
+    UINT state = enable ? MF_ENABLED : MF_GRAYED;
+    menu.EnableItem(IDM_SAVE, state);
+    menu.EnableItem(IDM_SAVEAS, state);
+    menu.EnableItem(IDM_RUN, state);
+}
+
+// Sound and Random: bit 0 is the switch; bit 1 (a wave device exists) is kept.
+BYTE ToggleOption(HWND hwnd, UINT id, BYTE value) {
+    MENU_CLASS menu(hwnd);
+    menu.Get();
+    if (value & 1) {
+        menu.CheckItem(id, MF_UNCHECKED);
+        return BYTE(value & 2);
+    }
+    menu.CheckItem(id, MF_CHECKED);
+    return BYTE(value | 1);
+}
+
+void CommandNew(HWND hwnd) {
+    if (card.Getlen() && FileMessage(hwnd) == IDCANCEL) return;
+    card.Free();
+    EnableFileCommands(hwnd, FALSE);
+    global.Setall(1);
+    global.Setsimple(1);
+    global.Setdfrontcolor(1);  // DARKBLUE
+    global.Setfrontflag(0);
+    global.Setdbackcolor(4);  // DARKRED
+    global.Setbackflag(0);
+    global.Setvertical(1);
+    global.Setbuttons(0);
+}
+
+void CommandAbout(HWND hwnd) {
+    DIALOGBOX_CLASS dialog(global.Gethinstance(), hwnd);
+    dialog.DialogBox(HELPABOUT, "HELPABOUTDB");
+    global.Setstart(1);
+}
+
+void Command(HWND hwnd, WPARAM id) {
+    switch (id) {
+    case IDM_NEW:
+        CommandNew(hwnd);
+        break;
+    case IDM_EXIT:
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case IDM_SOUND:
+        global.Setsound(ToggleOption(hwnd, IDM_SOUND, global.Getsound()));
+        break;
+    case IDM_RANDOM:
+        global.Setrandom(ToggleOption(hwnd, IDM_RANDOM, global.Getrandom()));
+        break;
+    case IDM_ABOUT:
+        CommandAbout(hwnd);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+namespace drillo {
+
+LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_CREATE:
+        global.Setup();
+        if (waveOutGetNumDevs() >= 1) {
+            global.Setsound(3);
+        } else {
+            global.Setsound(0);
+            MENU_CLASS menu(hwnd);
+            menu.Get();
+            menu.CheckItem(IDM_SOUND, MF_UNCHECKED);
+            menu.EnableItem(IDM_SOUND, MF_GRAYED);
+        }
+        PostMessage(hwnd, WM_COMMAND, IDM_NEW, 0);
+        PostMessage(hwnd, WM_COMMAND, IDM_ABOUT, 0);
+        return 0;
+    case WM_PAINT:
+        if (!IsIconic(hwnd))
+            global.Paint(hwnd);
+        else
+            ValidateRect(hwnd, nullptr);  // a minimized window shows its icon, nothing of the picture
+        return 0;
+    case WM_CLOSE:
+        global.Cleanup();
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_COMMAND:
+        Command(hwnd, wparam);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wparam, lparam);
+    }
+}
+
+}  // namespace drillo
+
+int WinMain(HINSTANCE hinstance, HINSTANCE hprevinstance, LPSTR, int) {
+    WND_CLASS wndclass(hinstance, szAppName, drillo::WNDPROC);
+    wndclass.style(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
+    wndclass.LoadIcon();
+    wndclass.lpszMenuName();
+    wndclass.Register(hprevinstance);
+
+    SeedRandom(LOWORD(GetCalendarTime()));
+    global.Sethinstance(hinstance);
+
+    WINDOWACCEL_CLASS window(hinstance, szAppName);
+    window.Setwindowname("Quizzle");
+    window.Create();
+    window.DisplayMaximized();
+    window.LoadAccelerators();
+    return window.AccelMessage();
+}

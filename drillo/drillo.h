@@ -1,0 +1,32 @@
+// Drillo's entry point, main window procedure and commands.
+#pragma once
+
+#include "win16.h"
+
+// Menu commands of the main window.
+enum {
+    IDM_NEW = 100,
+    IDM_OPEN = 101,
+    IDM_SAVE = 102,
+    IDM_SAVEAS = 103,
+    IDM_EXIT = 107,
+    IDM_SETUP = 110,
+    IDM_EDIT = 111,
+    IDM_RUN = 112,
+    IDM_SOUND = 120,
+    IDM_RANDOM = 121,
+    IDM_HELPINDEX = 130,
+    IDM_HELPCOMMANDS = 131,
+    IDM_ABOUT = 133,
+};
+
+int WinMain(HINSTANCE hinstance, HINSTANCE hprevinstance, LPSTR lpszcmdparam, int ncmdshow);
+
+// The main window procedure. It lives in a namespace of its own because the platform's type of window
+// procedures has the same name.
+namespace drillo {
+LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+}
+
+// The resources of the program: menu, accelerators, icon, dialogs and bitmaps.
+const RESOURCETABLE* DrilloResources();
