@@ -235,6 +235,11 @@ typedef BITMAPINFOHEADER* LPBITMAPINFOHEADER;
 #define FF_MODERN 0x30
 #define FF_SCRIPT 0x40
 #define FF_DECORATIVE 0x50
+// TEXTMETRIC's tmPitchAndFamily low bits. TMPF_FIXED_PITCH is set for a variable-pitch font.
+#define TMPF_FIXED_PITCH 0x01
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+#define TMPF_DEVICE 0x08
 
 // DrawText
 #define DT_TOP 0x0000
@@ -399,6 +404,8 @@ BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int16_t* widths);
 DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int ntabs, const int16_t* tabs);
 LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int ntabs, const int16_t* tabs,
                    int origin);
+// proc, when not 0, is a GRAYSTRINGPROC that draws what is greyed; otherwise data is the string.
+typedef BOOL (*GRAYSTRINGPROC)(HDC hdc, LPARAM data, int count);
 BOOL GrayString(HDC hdc, HBRUSH brush, FARPROC proc, LPARAM data, int count, int x, int y, int width,
                 int height);
 

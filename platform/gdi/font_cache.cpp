@@ -1,0 +1,94 @@
+#include "gdi/font_cache.h"
+
+#include <cctype>
+#include <cstring>
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "gdi/text_bridge.h"
+#include "win16/kernel.h"
+
+namespace gdi {
+namespace {
+
+// Everything of a LOGFONT that changes the realized font, with the face name compared without case.
+std::string KeyOf(const LOGFONT& lf, bool antialias) {
+    std::string key;
+    key.reserve(64);
+    const int16_t numbers[] = {lf.lfHeight,    lf.lfWidth,     lf.lfWeight,         lf.lfItalic,
+                               lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key += antialias ? 'a' : 'm';
+    for (size_t i = 0; i < sizeof lf.lfFaceName && lf.lfFaceName[i]; ++i)
+        key += char(std::tolower(static_cast<unsigned char>(lf.lfFaceName[i])));
+    return key;
+}
+
+// Recently realized fonts stay alive after their font objects are deleted: programs create the same
+// font at every paint.
+constexpr size_t kKeptFonts = 24;
+std::list<std::pair<std::string, std::shared_ptr<RealizedFont>>>& RecentFonts() {
+    static std::list<std::pair<std::string, std::shared_ptr<RealizedFont>>> recent;
+    return recent;
+}
+
+struct HandleEntry {
+    std::string key;
+    std::shared_ptr<RealizedFont> font;
+};
+std::map<HFONT, HandleEntry>& HandleFonts() {
+    static std::map<HFONT, HandleEntry> fonts;
+    return fonts;
+}
+
+bool AntialiasSetting() { return GetPlatformSettingInt("antialias", 1) != 0; }
+
+std::shared_ptr<RealizedFont> Realize(const std::string& key, const LOGFONT& lf, bool antialias) {
+    auto& recent = RecentFonts();
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->first == key) {
+            recent.splice(recent.begin(), recent, it);
+            return it->second;
+        }
+    }
+    FaceChoice face;
+    if (!MatchFace(lf, &face)) return nullptr;
+    std::shared_ptr<RealizedFont> font = RealizedFont::Create(face, lf, antialias);
+    if (!font) {
+        // The matched file would not load: fall back to the plain sans-serif face.
+        LOGFONT plain{};
+        plain.lfHeight = lf.lfHeight;
+        plain.lfWidth = lf.lfWidth;
+        plain.lfWeight = lf.lfWeight;
+        plain.lfItalic = lf.lfItalic;
+        if (!MatchFace(plain, &face) || !(font = RealizedFont::Create(face, lf, antialias))) return nullptr;
+    }
+    recent.emplace_front(key, font);
+    if (recent.size() > kKeptFonts) recent.pop_back();
+    return font;
+}
+
+}  // namespace
+
+std::shared_ptr<RealizedFont> RealizeFont(const LOGFONT& lf, bool antialias) {
+    return Realize(KeyOf(lf, antialias), lf, antialias);
+}
+
+std::shared_ptr<RealizedFont> FontFor(HFONT hfont, const LOGFONT& lf) {
+    const bool antialias = AntialiasSetting();
+    const std::string key = KeyOf(lf, antialias);
+    if (hfont == 0) return Realize(key, lf, antialias);
+    auto& handles = HandleFonts();
+    auto found = handles.find(hfont);
+    // A handle whose description changed was deleted and reused for another font.
+    if (found != handles.end() && found->second.key == key) return found->second.font;
+    std::shared_ptr<RealizedFont> font = Realize(key, lf, antialias);
+    if (font) handles[hfont] = HandleEntry{key, font};
+    return font;
+}
+
+void ForgetFont(HFONT font) { HandleFonts().erase(font); }
+
+}  // namespace gdi

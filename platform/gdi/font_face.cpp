@@ -1,0 +1,221 @@
+#include "gdi/font_face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "kernel/charset.h"
+
+namespace gdi {
+namespace {
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
+    }();
+    return library;
+}
+
+int Round(double v) { return int(std::lround(v)); }
+
+// Slant of a synthesised italic: x grows by a fifth of the height above the baseline (16.16).
+constexpr FT_Fixed kSlant = 0x3333;
+
+// The vertical extent that makes up the cell, in font units: the OS/2 table's Windows ascent and
+// descent where the face has them (what the metric-compatible faces were built to match), else the
+// face's own ascender and descender, else its bounding box.
+void CellExtent(FT_Face face, double* ascent, double* descent) {
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        *ascent = os2->usWinAscent;
+        *descent = os2->usWinDescent;
+    } else if (face->ascender - face->descender > 0) {
+        *ascent = face->ascender;
+        *descent = -face->descender;
+    } else {
+        *ascent = face->bbox.yMax;
+        *descent = -face->bbox.yMin;
+    }
+}
+
+double UnscaledAdvance(FT_Face face, uint8_t byte) {
+    FT_Fixed advance = 0;
+    const FT_UInt index = FT_Get_Char_Index(face, kernel::AnsiToUnicode(byte));
+    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+    return double(advance);
+}
+
+void CopyBitmap(const FT_Bitmap& bitmap, GlyphImage* glyph) {
+    glyph->width = int(bitmap.width);
+    glyph->rows = int(bitmap.rows);
+    glyph->coverage.assign(size_t(glyph->width) * size_t(glyph->rows), 0);
+    for (int y = 0; y < glyph->rows; ++y) {
+        const unsigned char* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
+        uint8_t* out = glyph->coverage.data() + size_t(y) * size_t(glyph->width);
+        for (int x = 0; x < glyph->width; ++x) {
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+                out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            else
+                out[x] = row[x];
+        }
+    }
+}
+
+}  // namespace
+
+struct RealizedFont::FaceHandle {
+    FT_Face face = nullptr;
+    ~FaceHandle() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+RealizedFont::~RealizedFont() = default;
+
+std::unique_ptr<RealizedFont> RealizedFont::Create(const FaceChoice& face, const LOGFONT& lf, bool antialias) {
+    std::unique_ptr<RealizedFont> font(new RealizedFont());
+    if (!font->Setup(face, lf, antialias)) return nullptr;
+    return font;
+}
+
+bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antialias) {
+    FT_Library library = Library();
+    if (!library) return false;
+    face_ = std::make_unique<FaceHandle>();
+    if (FT_New_Face(library, choice.file.c_str(), choice.index, &face_->face) != 0) {
+        face_->face = nullptr;
+        return false;
+    }
+    FT_Face face = face_->face;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return false;
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // a face without one keeps its default map
+
+    double unit_ascent = 0, unit_descent = 0;
+    CellExtent(face, &unit_ascent, &unit_descent);
+    const double unit_cell = unit_ascent + unit_descent;
+    if (unit_cell <= 0) return false;
+    const double upem = face->units_per_EM;
+
+    // lfHeight > 0 is the cell height, < 0 the character height (the em), 0 the system font's 16.
+    int request = lf.lfHeight == 0 ? 16 : lf.lfHeight;
+    request = std::clamp(request, -kMaxFontPixels, kMaxFontPixels);
+    double ppem;
+    int cell, ascent;
+    if (request > 0) {
+        cell = request;
+        ppem = cell * upem / unit_cell;
+        ascent = Round(cell * unit_ascent / unit_cell);
+    } else {
+        ppem = -request;
+        cell = std::max(1, Round(ppem * unit_cell / upem));
+        ascent = std::min(cell, Round(ppem * unit_ascent / upem));
+    }
+    const double scale = ppem / upem;  // font units to pixels, vertically
+
+    // lfWidth asks for an average character width; the face is stretched to give it.
+    double x_ppem = ppem;
+    const double natural_average = UnscaledAdvance(face, 'x') * scale;
+    if (lf.lfWidth != 0 && natural_average > 0)
+        x_ppem = std::clamp(ppem * std::abs(lf.lfWidth) / natural_average, 1.0, double(kMaxFontPixels));
+    if (FT_Set_Char_Size(face, FT_F26Dot6(std::lround(std::max(1.0, x_ppem) * 64)),
+                         FT_F26Dot6(std::lround(std::max(1.0, ppem) * 64)), 72, 72) != 0)
+        return false;
+
+    antialias_ = antialias;
+    face_name_ = choice.family;
+    embolden_ = WantsBold(lf) && !choice.bold;
+    slant_ = lf.lfItalic && !choice.italic;
+    embolden_pixels_ = embolden_ ? std::max(1, int(ppem / 24)) : 0;
+
+    TEXTMETRIC& tm = metrics_;
+    tm.tmHeight = int16_t(cell);
+    tm.tmAscent = int16_t(ascent);
+    tm.tmDescent = int16_t(cell - ascent);
+    tm.tmInternalLeading = int16_t(std::max(0, cell - Round(ppem)));
+    const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const double line_units = hhea ? double(hhea->Ascender) - hhea->Descender + hhea->Line_Gap : unit_cell;
+    tm.tmExternalLeading = int16_t(std::max(0, Round((line_units - unit_cell) * scale)));
+    // The average width is the advance of 'x': the OS/2 average of newer faces counts every glyph
+    // (symbols, accented capitals) and comes out wider than the lowercase text the old metric meant.
+    int average = Advance('x');
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (average <= 0 && os2 && os2->version != 0xFFFF)
+        average = Round(os2->xAvgCharWidth * x_ppem / upem) + embolden_pixels_;
+    if (average <= 0) average = std::max(1, Round(ppem / 2));
+    tm.tmAveCharWidth = int16_t(average);
+    tm.tmMaxCharWidth = int16_t(std::max(average, int(std::ceil(face->max_advance_width * x_ppem / upem)) +
+                                                      embolden_pixels_));
+    tm.tmWeight = int16_t(lf.lfWeight != 0 ? lf.lfWeight : FW_NORMAL);
+    tm.tmItalic = (lf.lfItalic || choice.italic) ? 1 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    BYTE family = FF_SWISS;
+    if (choice.face_class == FaceClass::Serif) family = FF_ROMAN;
+    if (choice.face_class == FaceClass::Mono) family = FF_MODERN;
+    tm.tmPitchAndFamily = BYTE(family | TMPF_VECTOR | TMPF_TRUETYPE | (FT_IS_FIXED_WIDTH(face) ? 0 : TMPF_FIXED_PITCH));
+    tm.tmCharSet = ANSI_CHARSET;
+    tm.tmOverhang = 0;  // synthesised bold widens the advances themselves
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+
+    // FreeType gives the underline's centre; a line starts at least one row below the baseline.
+    underline_.thickness = std::max(1, Round(face->underline_thickness * scale));
+    underline_.offset = std::max(1, Round(-face->underline_position * scale - underline_.thickness / 2.0));
+    if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+        strike_out_.thickness = std::max(1, Round(os2->yStrikeoutSize * scale));
+        strike_out_.offset = -Round(os2->yStrikeoutPosition * scale);
+    } else {
+        strike_out_.thickness = underline_.thickness;
+        strike_out_.offset = -std::max(1, ascent / 3);
+    }
+    return true;
+}
+
+const GlyphImage& RealizedFont::Glyph(uint8_t byte) {
+    if (!rendered_[byte]) {
+        Render(byte, &glyphs_[byte]);
+        rendered_[byte] = true;
+    }
+    return glyphs_[byte];
+}
+
+void RealizedFont::Render(uint8_t byte, GlyphImage* glyph) {
+    FT_Face face = face_->face;
+    const FT_Int32 flags = FT_LOAD_NO_BITMAP | (antialias_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+    FT_UInt index = FT_Get_Char_Index(face, kernel::AnsiToUnicode(byte));
+    // A byte the face lacks shows the missing-glyph box (glyph 0).
+    if (FT_Load_Glyph(face, index, flags) != 0 && (index == 0 || FT_Load_Glyph(face, 0, flags) != 0)) return;
+    FT_GlyphSlot slot = face->glyph;
+    int advance = int((slot->advance.x + 32) >> 6);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (slant_) {
+            FT_Matrix shear = {0x10000, kSlant, 0, 0x10000};
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        if (embolden_) {
+            // Widen to the right only, so the glyph keeps its left edge and the advance grows by the same.
+            const FT_Pos strength = FT_Pos(embolden_pixels_) * 64;
+            FT_Outline_EmboldenXY(&slot->outline, strength, 0);
+            FT_Outline_Translate(&slot->outline, strength / 2, 0);
+            advance += embolden_pixels_;
+        }
+    }
+    glyph->advance = advance;
+    if (FT_Render_Glyph(slot, antialias_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return;
+    glyph->left = slot->bitmap_left;
+    glyph->top = slot->bitmap_top;
+    CopyBitmap(slot->bitmap, glyph);
+}
+
+}  // namespace gdi

@@ -1,0 +1,74 @@
+// A realized font: one FreeType face at one pixel size and style, its metrics, and the rendered
+// glyphs of the 256 ANSI bytes, kept so that repeated text does not render again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi/font_match.h"
+#include "win16/gdi.h"
+
+namespace gdi {
+
+// One rendered glyph: 8-bit coverage (0 or 255 only when not anti-aliased).
+struct GlyphImage {
+    int left = 0;     // from the pen position right to the first column
+    int top = 0;      // from the baseline up to the first row
+    int width = 0;
+    int rows = 0;
+    int advance = 0;  // pen advance in pixels
+    std::vector<uint8_t> coverage;  // rows * width, top row first
+};
+
+// A horizontal line drawn with the text (underline, strike-out): rows from offset below the baseline
+// (negative: above it) for thickness rows.
+struct TextLine {
+    int offset = 0;
+    int thickness = 1;
+};
+
+// Heights beyond this are drawn at this cell height: larger glyphs would take gigabytes.
+constexpr int kMaxFontPixels = 2000;
+
+class RealizedFont {
+public:
+    ~RealizedFont();
+    RealizedFont(const RealizedFont&) = delete;
+    RealizedFont& operator=(const RealizedFont&) = delete;
+
+    // Opens the face and sizes it for the request; nullptr when the face file cannot be read.
+    static std::unique_ptr<RealizedFont> Create(const FaceChoice& face, const LOGFONT& lf, bool antialias);
+
+    const TEXTMETRIC& Metrics() const { return metrics_; }
+    const std::string& FaceName() const { return face_name_; }
+    bool Antialiased() const { return antialias_; }
+    TextLine Underline() const { return underline_; }
+    TextLine StrikeOut() const { return strike_out_; }
+
+    // The glyph of one ANSI byte, rendered on first use.
+    const GlyphImage& Glyph(uint8_t byte);
+    int Advance(uint8_t byte) { return Glyph(byte).advance; }
+
+private:
+    RealizedFont() = default;
+    bool Setup(const FaceChoice& face, const LOGFONT& lf, bool antialias);
+    void Render(uint8_t byte, GlyphImage* glyph);
+
+    struct FaceHandle;
+    std::unique_ptr<FaceHandle> face_;
+    TEXTMETRIC metrics_{};
+    std::string face_name_;
+    bool antialias_ = true;
+    bool embolden_ = false;  // the face is not bold but bold was asked for
+    bool slant_ = false;     // the face is upright but italic was asked for
+    int embolden_pixels_ = 0;
+    TextLine underline_;
+    TextLine strike_out_;
+    std::array<bool, 256> rendered_{};
+    std::array<GlyphImage, 256> glyphs_;
+};
+
+}  // namespace gdi

@@ -1,0 +1,174 @@
+#include "gdi/font_match.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace gdi {
+namespace {
+
+std::string LowerFaceName(const LOGFONT& lf) {
+    std::string name;
+    for (size_t i = 0; i < sizeof lf.lfFaceName && lf.lfFaceName[i]; ++i)
+        name += char(std::tolower(static_cast<unsigned char>(lf.lfFaceName[i])));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    return name;
+}
+
+struct OldName {
+    const char* name;
+    FaceClass face_class;
+};
+const OldName kOldNames[] = {
+    {"helv", FaceClass::Sans},           {"helvetica", FaceClass::Sans},   {"ms sans serif", FaceClass::Sans},
+    {"arial", FaceClass::Sans},          {"system", FaceClass::Sans},      {"courier", FaceClass::Mono},
+    {"courier new", FaceClass::Mono},    {"fixedsys", FaceClass::Mono},    {"terminal", FaceClass::Mono},
+    {"tms rmn", FaceClass::Serif},       {"times new roman", FaceClass::Serif}, {"times", FaceClass::Serif},
+    {"ms serif", FaceClass::Serif},
+};
+
+bool IsOldName(const std::string& name, FaceClass* face_class) {
+    for (const OldName& old : kOldNames) {
+        if (name == old.name) {
+            *face_class = old.face_class;
+            return true;
+        }
+    }
+    return false;
+}
+
+FaceClass ClassFromPitchAndFamily(BYTE pitch_and_family) {
+    if ((pitch_and_family & 0x03) == FIXED_PITCH) return FaceClass::Mono;
+    switch (pitch_and_family & 0xF0) {
+        case FF_MODERN: return FaceClass::Mono;
+        case FF_ROMAN: return FaceClass::Serif;
+        default: return FaceClass::Sans;
+    }
+}
+
+// Families tried in order: the metric-compatible Liberation faces, their other names, then the
+// generic alias fontconfig always resolves.
+const char* const kSansFamilies[] = {"Liberation Sans", "Arimo", "Arial", "Helvetica", "sans-serif"};
+const char* const kSerifFamilies[] = {"Liberation Serif", "Tinos", "Times New Roman", "Times", "serif"};
+const char* const kMonoFamilies[] = {"Liberation Mono", "Cousine", "Courier New", "Courier", "monospace"};
+
+template <size_t N>
+void AddFamilies(FcPattern* pattern, const char* const (&families)[N]) {
+    for (const char* family : families) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+}
+
+bool Initialized() {
+    static const bool ok = FcInit() == FcTrue;
+    return ok;
+}
+
+bool SameFamily(const std::string& lower_request, const char* family) {
+    if (lower_request.size() != std::strlen(family)) return false;
+    for (size_t i = 0; i < lower_request.size(); ++i)
+        if (lower_request[i] != std::tolower(static_cast<unsigned char>(family[i]))) return false;
+    return true;
+}
+
+// Whether any family name of the match (fontconfig lists several for some faces) is the request.
+bool HasFamily(FcPattern* match, const std::string& lower_request) {
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (SameFamily(lower_request, reinterpret_cast<const char*>(family))) return true;
+    return false;
+}
+
+// One fontconfig match. family, when not empty, is tried before the class's families and must be
+// what fontconfig matched.
+bool MatchWithFontconfig(const std::string& family, FaceClass face_class, bool bold, bool italic,
+                         FaceChoice* choice) {
+    if (!Initialized()) return false;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    switch (face_class) {
+        case FaceClass::Sans: AddFamilies(pattern, kSansFamilies); break;
+        case FaceClass::Serif: AddFamilies(pattern, kSerifFamilies); break;
+        case FaceClass::Mono: AddFamilies(pattern, kMonoFamilies); break;
+    }
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+
+    bool ok = false;
+    FcChar8* file = nullptr;
+    FcBool scalable = FcFalse;
+    if ((family.empty() || HasFamily(match, family)) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable) {
+        choice->file = reinterpret_cast<const char*>(file);
+        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        choice->index = index;
+        choice->bold = weight >= FC_WEIGHT_DEMIBOLD;
+        choice->italic = slant != FC_SLANT_ROMAN;
+        FcChar8* matched_family = nullptr;
+        choice->family = FcPatternGetString(match, FC_FAMILY, 0, &matched_family) == FcResultMatch
+                             ? reinterpret_cast<const char*>(matched_family)
+                             : std::string();
+        choice->face_class = face_class;
+        ok = true;
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+}  // namespace
+
+FaceClass ClassifyRequest(const LOGFONT& lf) {
+    FaceClass face_class;
+    if (IsOldName(LowerFaceName(lf), &face_class)) return face_class;
+    return ClassFromPitchAndFamily(lf.lfPitchAndFamily);
+}
+
+bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
+
+bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
+    const std::string name = LowerFaceName(lf);
+    const FaceClass face_class = ClassifyRequest(lf);
+    const bool bold = WantsBold(lf);
+    const bool italic = lf.lfItalic != 0;
+
+    // Matching is slow next to drawing, and programs ask for the same few fonts again and again.
+    using Key = std::tuple<std::string, FaceClass, bool, bool>;
+    static std::map<Key, FaceChoice> matched;
+    const Key key{name, face_class, bold, italic};
+    auto found = matched.find(key);
+    if (found != matched.end()) {
+        *choice = found->second;
+        return true;
+    }
+
+    FaceClass old_class;
+    FaceChoice result;
+    bool ok = false;
+    if (!name.empty() && !IsOldName(name, &old_class)) {
+        // An installed family asked for by its own name is used as it is.
+        ok = MatchWithFontconfig(name, face_class, bold, italic, &result);
+    }
+    if (!ok) ok = MatchWithFontconfig(std::string(), face_class, bold, italic, &result);
+    if (!ok && face_class != FaceClass::Sans) ok = MatchWithFontconfig(std::string(), FaceClass::Sans, bold, italic, &result);
+    if (!ok) return false;
+    matched[key] = result;
+    *choice = result;
+    return true;
+}
+
+}  // namespace gdi

@@ -1,0 +1,33 @@
+// Finding an installed face for a LOGFONT through fontconfig.
+#pragma once
+
+#include <string>
+
+#include "win16/gdi.h"
+
+namespace gdi {
+
+// The kinds of face the old programs' face names stand for.
+enum class FaceClass { Sans, Serif, Mono };
+
+struct FaceChoice {
+    std::string file;    // host path of the face file
+    int index = 0;       // face index inside the file
+    std::string family;  // the family name fontconfig gives
+    FaceClass face_class = FaceClass::Sans;
+    bool bold = false;    // the face itself is bold (no emboldening needed)
+    bool italic = false;  // the face itself is italic or oblique (no slant needed)
+};
+
+// Which kind of face a request stands for: the old face names first, then the pitch and family bits.
+FaceClass ClassifyRequest(const LOGFONT& lf);
+
+// Whether a request asks for a bold face.
+bool WantsBold(const LOGFONT& lf);
+
+// The installed face closest to the request. A name that is neither one of the old names nor an
+// installed family falls back to the class's face, and that to whatever fontconfig matches. False
+// only when fontconfig knows no scalable face at all.
+bool MatchFace(const LOGFONT& lf, FaceChoice* choice);
+
+}  // namespace gdi

@@ -1,0 +1,46 @@
+#include "gdi/text_layout.h"
+
+#include <algorithm>
+
+namespace gdi {
+namespace {
+
+int NextMultiple(int pen, int origin, int step) {
+    step = std::max(1, step);
+    const int relative = pen - origin;
+    const int floor_steps = relative / step - (relative % step != 0 && relative < 0 ? 1 : 0);
+    return origin + (floor_steps + 1) * step;
+}
+
+}  // namespace
+
+int TabStops::Next(int pen) const {
+    if (count <= 0 || !positions) return NextMultiple(pen, origin, default_width);
+    if (count == 1) return NextMultiple(pen, origin, positions[0] > 0 ? positions[0] : default_width);
+    for (int i = 0; i < count; ++i)
+        if (origin + positions[i] > pen) return origin + positions[i];
+    return NextMultiple(pen, origin, default_width);
+}
+
+TextRun LayoutRun(RealizedFont& font, const char* text, size_t count, const int16_t* dx, const TabStops* tabs,
+                  const std::vector<bool>* marks) {
+    TextRun run;
+    run.bytes.reserve(count);
+    run.pen.reserve(count);
+    int pen = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<uint8_t>(text[i]);
+        if (byte == '\t' && tabs) {
+            pen = tabs->Next(pen);
+            continue;
+        }
+        if (marks && i < marks->size() && (*marks)[i]) run.underlined.push_back(run.bytes.size());
+        run.bytes += char(byte);
+        run.pen.push_back(pen);
+        pen += dx ? dx[i] : font.Advance(byte);
+    }
+    run.width = pen;
+    return run;
+}
+
+}  // namespace gdi

@@ -1,0 +1,34 @@
+// Laying out a line of ANSI text: each byte's pen position, tab stops, prefix underlines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "gdi/font_face.h"
+
+namespace gdi {
+
+// Tab stops of TabbedTextOut and DrawText, in the run's own coordinates (0 is the run's left edge).
+struct TabStops {
+    int origin = 0;                    // the x the positions are measured from
+    int count = 0;                     // 0: every default_width; 1: every positions[0]; more: each listed
+    const int16_t* positions = nullptr;
+    int default_width = 8;             // also used past the last listed stop
+    // The first stop right of pen.
+    int Next(int pen) const;
+};
+
+struct TextRun {
+    std::string bytes;              // the bytes drawn (tabs that moved the pen are left out)
+    std::vector<int> pen;           // each byte's pen position from the run's left edge
+    int width = 0;                  // the advance of the whole run
+    std::vector<size_t> underlined; // indexes into bytes of characters with a prefix underline
+};
+
+// Lays out count bytes. dx: one advance per byte instead of the font's. tabs: tab bytes move the pen to
+// the next stop. marks: one flag per byte, set for a character drawn with a prefix underline.
+TextRun LayoutRun(RealizedFont& font, const char* text, size_t count, const int16_t* dx = nullptr,
+                  const TabStops* tabs = nullptr, const std::vector<bool>* marks = nullptr);
+
+}  // namespace gdi
