@@ -23,7 +23,8 @@ constexpr int kQuitRounds = 4;
 
 std::string MakePrefix() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/win16-session-XXXXXX";
+    // An 8.3-sized name, so that the folder is reachable as a DOS path.
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/wsXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back(0);
     if (!mkdtemp(name.data())) return "";

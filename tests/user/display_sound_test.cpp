@@ -1,0 +1,140 @@
+// sndPlaySound and MessageBeep through the headless driver: finding the file, the flags, the default
+// sound, and what reaches the driver.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "automation/harness.h"
+#include "display/driver.h"
+#include "display/headless/headless.h"
+#include "win16.h"
+
+namespace {
+
+std::string DataFile(const std::string& name) {
+    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/user/data/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Sound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/wsXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        prefix_ = pattern;
+        setenv("WIN16_PREFIX", prefix_.c_str(), 1);
+        ResetPlatformState();
+        work_ = prefix_ + "/work";
+        std::filesystem::create_directories(work_);
+        char dos[128] = "";
+        ASSERT_TRUE(HostPathToDos(work_.c_str(), dos, sizeof dos));
+        ASSERT_EQ(SetCurrentDir(dos), 0) << dos;
+        display::headless::Reset();
+        display::headless::SetWaveDevices(1);
+        display::Use(display::HeadlessDriver());
+    }
+    void TearDown() override {
+        display::Use(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(prefix_, ec);
+        unsetenv("WIN16_PREFIX");
+        ResetPlatformState();
+    }
+    void Put(const std::string& hostdir, const std::string& name, const std::string& bytes) {
+        std::ofstream(hostdir + "/" + name, std::ios::binary) << bytes;
+    }
+    std::string WindowsHostDir() {
+        char dos[128] = "", host[512] = "";
+        GetWindowsDirectory(dos, sizeof dos);
+        EXPECT_TRUE(DosPathToHost(dos, host, sizeof host)) << dos;
+        return host;
+    }
+
+    std::string prefix_, work_;
+};
+
+struct PlayCase {
+    const char* what;
+    const char* name;
+    UINT flags;
+    BOOL result;
+    int rate_played;  // 0: nothing played
+    int beeps;
+};
+
+TEST_F(Sound, PlaysWhatItFindsAndFallsBackAsTheFlagsSay) {
+    Put(work_, "TONE.WAV", DataFile("tone16s.wav"));
+    Put(work_, "ALAW.WAV", DataFile("alaw.wav"));
+    Put(work_, "BROKEN.WAV", DataFile("tone8m.wav").substr(0, 60));
+    Put(WindowsHostDir(), "CHORD.WAV", DataFile("tone8m.wav"));
+    WriteProfileString("sounds", "SystemAsterisk", "chord.wav,Asterisk");
+
+    const PlayCase cases[] = {
+        {"a file in the current directory, waiting", "tone.wav", SND_SYNC, TRUE, 22050, 0},
+        {"the same, returning at once", "TONE.WAV", SND_ASYNC | SND_NODEFAULT, TRUE, 22050, 0},
+        {"a bare name found in the Windows directory", "chord.wav", SND_SYNC, TRUE, 11025, 0},
+        {"an entry of the [sounds] section", "SystemAsterisk", SND_ASYNC, TRUE, 11025, 0},
+        {"a missing file, no default", "nothere.wav", SND_SYNC | SND_NODEFAULT, FALSE, 0, 0},
+        {"a missing file with the default: a beep", "nothere.wav", SND_SYNC, FALSE, 0, 1},
+        {"a damaged file, no default", "broken.wav", SND_ASYNC | SND_NODEFAULT, FALSE, 0, 0},
+        {"a file that is not PCM, no default", "alaw.wav", SND_SYNC | SND_NODEFAULT, FALSE, 0, 0},
+    };
+    for (const PlayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        display::headless::Reset();
+        display::headless::SetWaveDevices(1);
+        EXPECT_EQ(sndPlaySound(c.name, c.flags), c.result);
+        std::vector<display::Wave> played = display::headless::Played();
+        if (c.rate_played) {
+            ASSERT_EQ(played.size(), 1u);
+            EXPECT_EQ(played[0].rate, c.rate_played);
+        } else {
+            EXPECT_TRUE(played.empty());
+        }
+        EXPECT_EQ(display::headless::Beeps(), c.beeps);
+    }
+}
+
+TEST_F(Sound, TheDefaultSoundIsTheSystemDefaultEntry) {
+    Put(work_, "DING.WAV", DataFile("tone8m.wav"));
+    WriteProfileString("sounds", "SystemDefault", "ding.wav");
+    EXPECT_FALSE(sndPlaySound("missing.wav", SND_SYNC));
+    std::vector<display::Wave> played = display::headless::Played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].rate, 11025);
+    EXPECT_EQ(display::headless::Beeps(), 0);
+}
+
+TEST_F(Sound, PlaysAWaveImageInMemory) {
+    std::string image = DataFile("tone16s.wav");
+    ASSERT_FALSE(image.empty());
+    // Bytes after the image are not part of it.
+    image += "trailing bytes that belong to something else";
+    EXPECT_TRUE(sndPlaySound(image.data(), SND_MEMORY | SND_ASYNC));
+    std::vector<display::Wave> played = display::headless::Played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].channels, 2);
+    EXPECT_EQ(played[0].data.size(), 441u * 4u);
+}
+
+TEST_F(Sound, NoDeviceMeansNothingPlays) {
+    Put(work_, "TONE.WAV", DataFile("tone16s.wav"));
+    display::headless::SetWaveDevices(0);
+    EXPECT_EQ(waveOutGetNumDevs(), 0u);
+    EXPECT_FALSE(sndPlaySound("tone.wav", SND_SYNC | SND_NODEFAULT));
+    EXPECT_TRUE(display::headless::Played().empty());
+}
+
+TEST_F(Sound, ANullNameStopsAndMessageBeepBeeps) {
+    EXPECT_TRUE(sndPlaySound(nullptr, 0));
+    EXPECT_EQ(display::headless::Stops(), 1);
+    MessageBeep(0);
+    MessageBeep(MB_ICONHAND);
+    EXPECT_EQ(display::headless::Beeps(), 2);
+}
+
+}  // namespace
