@@ -69,6 +69,9 @@ void PaintWindowScrollBars(HWND hwnd, HDC windowdc);
 void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen_pt);
 // Where a window's scroll bar lies (window coordinates); false when it has none.
 bool GetWindowScrollBarRect(HWND hwnd, int bar, RECT* rect);
+// Drops the range and position kept for a window's scroll bars; the window core calls it when a window
+// is destroyed, so that a handle used again starts with fresh bars (0 to 100, at 0).
+void ForgetWindowScrollBars(HWND hwnd);
 
 // ---- Dialogs, controls and message boxes ------------------------------------------------------------------
 void RegisterDialogClass();

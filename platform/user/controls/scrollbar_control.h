@@ -1,0 +1,12 @@
+// The state of a SCROLLBAR control, for SetScrollPos and its kin with SB_CTL.
+#pragma once
+
+#include "user/controls/scroll_core.h"
+
+namespace controls {
+
+// The range and position of a scroll bar control; null when hwnd is not one.
+ScrollState* ScrollBarControlState(HWND hwnd);
+void RedrawScrollBarControl(HWND hwnd);
+
+}  // namespace controls
