@@ -1,9 +1,7 @@
 // sndPlaySound and MessageBeep through the headless driver: finding the file, the flags, the default
 // sound, and what reaches the driver.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +10,7 @@
 #include "display/driver.h"
 #include "display/headless/headless.h"
 #include "win16.h"
+#include "wndlib/test_prefix.h"
 
 namespace {
 
@@ -20,29 +19,17 @@ std::string DataFile(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class Sound : public ::testing::Test {
+class Sound : public PrefixTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/wsXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        prefix_ = pattern;
-        setenv("WIN16_PREFIX", prefix_.c_str(), 1);
-        ResetPlatformState();
-        work_ = prefix_ + "/work";
-        std::filesystem::create_directories(work_);
-        char dos[128] = "";
-        ASSERT_TRUE(HostPathToDos(work_.c_str(), dos, sizeof dos));
-        ASSERT_EQ(SetCurrentDir(dos), 0) << dos;
+        PrefixTest::SetUp();
         display::headless::Reset();
         display::headless::SetWaveDevices(1);
         display::Use(display::HeadlessDriver());
     }
     void TearDown() override {
         display::Use(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(prefix_, ec);
-        unsetenv("WIN16_PREFIX");
-        ResetPlatformState();
+        PrefixTest::TearDown();
     }
     void Put(const std::string& hostdir, const std::string& name, const std::string& bytes) {
         std::ofstream(hostdir + "/" + name, std::ios::binary) << bytes;
@@ -53,8 +40,6 @@ protected:
         EXPECT_TRUE(DosPathToHost(dos, host, sizeof host)) << dos;
         return host;
     }
-
-    std::string prefix_, work_;
 };
 
 struct PlayCase {
