@@ -28,6 +28,8 @@ protected:
         ASSERT_EQ(chdir(Host("drive_c/WORK").c_str()), 0);
         setenv("WIN16_PREFIX", prefix_.c_str(), 1);
         ResetPlatformState();
+        char windows[144];
+        GetWindowsDirectory(windows, sizeof windows);  // drive C: is set up as on any first use
     }
 
     void TearDown() override {
@@ -46,6 +48,7 @@ protected:
     void WriteHost(const std::string& relative, const std::string& data) const {
         std::ofstream out(Host(relative), std::ios::binary);
         out << data;
+        if (!out) ADD_FAILURE() << "cannot write " << relative;
     }
 
     std::string ReadHost(const std::string& relative) const {
