@@ -81,7 +81,7 @@ MenuMetrics GetMenuMetrics() {
     int text_height = tm.tmHeight > 0 ? tm.tmHeight : 16;
     int char_width = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 7;
     int row = GetSystemMetrics(SM_CYMENU);
-    if (row < text_height + 3) row = text_height + 3;  // the text, a pixel above and below, the line
+    if (row < text_height + 2) row = text_height + 2;  // the text, a pixel above it, the line
 
     MenuMetrics m;
     m.bar_row_height = row;
