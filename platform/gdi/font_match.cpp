@@ -7,6 +7,18 @@
 #include <map>
 #include <tuple>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FONT_MATCH_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FONT_MATCH_LEAK_CHECKED 1
+#endif
+#ifdef FONT_MATCH_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace gdi {
 namespace {
 
@@ -62,7 +74,14 @@ void AddFamilies(FcPattern* pattern, const char* const (&families)[N]) {
 }
 
 bool Initialized() {
-    static const bool ok = FcInit() == FcTrue;
+    static const bool ok = [] {
+#ifdef FONT_MATCH_LEAK_CHECKED
+        // fontconfig loses a few bytes while it parses its configuration, once per process; that is
+        // the library's, and must not fail every test run under the leak checker.
+        __lsan::ScopedDisabler library_allocations;
+#endif
+        return FcInit() == FcTrue;
+    }();
     return ok;
 }
 
