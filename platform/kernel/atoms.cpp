@@ -36,8 +36,7 @@ ATOM IntegerAtom(LPCSTR name, bool* valid) {
     const char* p = name + 1;
     if (*p < '0' || *p > '9') return 0;  // "#name" is an ordinary string
     for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + unsigned(*p - '0');
-        if (value >= kFirstStringAtom) break;
+        if (value < 0x10000) value = value * 10 + unsigned(*p - '0');
     }
     if (*p != '\0') return 0;
     *valid = value != 0 && value < kFirstStringAtom;
