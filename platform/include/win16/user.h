@@ -293,6 +293,12 @@ struct DRAWITEMSTRUCT {
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
 
+// WM_MOUSEACTIVATE results
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
+
 // WM_SIZE
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
@@ -581,6 +587,17 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 void DrawMenuBar(HWND hwnd);
 BOOL LockWindowUpdate(HWND hwnd);
+
+// ---- Caret (one for the whole system, owned by one window; blinks by a timer of the system) ----------
+void CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);  // bitmap 0: a solid block, 1: grey
+void DestroyCaret();
+void HideCaret(HWND hwnd);
+void ShowCaret(HWND hwnd);
+void SetCaretPos(int x, int y);
+void GetCaretPos(POINT* pt);
+void SetCaretBlinkTime(UINT ms);
+UINT GetCaretBlinkTime();
+UINT GetDoubleClickTime();
 
 // ---- Timers -------------------------------------------------------------------------------------------------------------
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc);

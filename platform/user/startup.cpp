@@ -1,0 +1,100 @@
+// Starting and ending the platform for a program: the driver, the screen, the system classes.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gdi/surface.h"
+#include "kernel/time_source.h"
+#include "user/core.h"
+#include "user/user_internal.h"
+#include "win16/kernel.h"
+
+namespace user {
+
+namespace {
+display::DisplayDriver* opened = nullptr;
+
+int ScreenSetting(LPCSTR key, int def) {
+    int v = GetPlatformSettingInt(key, def);
+    return v >= 64 && v <= 8192 ? v : def;
+}
+}  // namespace
+
+bool Startup(display::DisplayDriver* driver, std::string* error) {
+    if (!driver || !driver->open) {
+        if (error) *error = "no display driver";
+        return false;
+    }
+    int width = ScreenSetting("width", 1024);
+    int height = ScreenSetting("height", 768);
+    std::string reason;
+    if (!driver->open(width, height, &reason)) {
+        if (error) *error = reason.empty() ? "the display could not be opened" : reason;
+        return false;
+    }
+    opened = driver;
+    display::Use(driver);
+    if (driver->ticks) kernel::SetTickSource(driver->ticks);
+    ScreenResized(width, height);
+    LoadSysColorsFromProfile();
+    RegisterControlClasses();
+    RegisterDialogClass();
+    RegisterMenuClasses();
+    return true;
+}
+
+void Shutdown() {
+    // Destroy what the program left, owners after the windows they own.
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<HWND> tops = TopLevelWindows();
+        if (tops.empty()) break;
+        for (HWND t : tops) DestroyWindow(t);
+    }
+    ClearQueue();
+    ClearTimers();
+    ClearInput();
+    ClearCaret();
+    ClearClipboard();
+    ForgetFocusState();
+    ReleaseSysBrushes();
+    ReleaseIcons();
+    ClearWindows();
+    ClearClasses();
+    ResetCascade();
+    if (opened && opened->close) opened->close();
+    opened = nullptr;
+}
+
+int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* cmdline,
+               display::DisplayDriver* driver) {
+    std::string error;
+    if (!winmain || !Startup(driver, &error)) {
+        std::fprintf(stderr, "%s\n", winmain ? error.c_str() : "no program to run");
+        return 1;
+    }
+    RegisterResources(resources);
+    std::string line = cmdline ? cmdline : "";
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back(0);
+    int result = winmain(GetInstance(), 0, buffer.data(), SW_SHOWNORMAL);
+    Shutdown();
+    return result;
+}
+
+}  // namespace user
+
+int RunWin16Program(int argc, char** argv, WINMAINPROC winmain, const RESOURCETABLE* resources) {
+    std::string error;
+    display::DisplayDriver* driver = display::Select(&error);
+    const char* name = argc > 0 && argv && argv[0] ? argv[0] : "program";
+    if (!driver) {
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+        return 1;
+    }
+    std::string cmdline;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) cmdline += ' ';
+        cmdline += argv[i];
+    }
+    return user::RunProgram(winmain, resources, cmdline.c_str(), driver);
+}
