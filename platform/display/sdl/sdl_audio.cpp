@@ -1,9 +1,12 @@
-// SDL audio: one output device, converted samples queued on it.
+// SDL audio: one output device, fed the converted samples of the sound playing.
 #include "display/sdl/sdl_audio.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace display::sdl {
@@ -14,23 +17,44 @@ SDL_AudioDeviceID device = 0;
 SDL_AudioSpec spec;
 int devices = 0;
 
+// The sound being played, in the device's format, and how far the device has taken it. Guarded by
+// the device's lock: the callback runs on SDL's audio thread.
+std::vector<Uint8> sound;
+size_t played = 0;
+int calls_after_end = 0;  // callbacks since the last bytes were handed over: 1 means they were played
+
+void Feed(void*, Uint8* stream, int length) {
+    size_t want = size_t(length);
+    size_t give = std::min(want, sound.size() - played);
+    if (give == 0) ++calls_after_end;
+    std::memcpy(stream, sound.data() + played, give);
+    std::memset(stream + give, spec.silence, want - give);
+    played += give;
+}
+
 constexpr int kBeepHz = 880;
 constexpr int kBeepMs = 120;
 constexpr int kBeepRate = 22050;
 
 SDL_AudioFormat FormatOf(const Wave& wave) { return wave.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB; }
 
-// The wave's samples in the device's format.
+// The wave's samples in the device's format. The resampler holds back the end of what it is given,
+// even when flushed: silence after the sound pushes it all out, and the result is cut back to length.
 bool Convert(const Wave& wave, std::vector<Uint8>* out) {
     SDL_AudioStream* stream = SDL_NewAudioStream(FormatOf(wave), Uint8(wave.channels), wave.rate, spec.format,
                                                  spec.channels, spec.freq);
     if (!stream) return false;
-    bool ok = SDL_AudioStreamPut(stream, wave.data.data(), int(wave.data.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    size_t in_frame = size_t(wave.channels) * size_t(wave.bits / 8);
+    size_t out_frame = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    size_t frames = wave.data.size() / in_frame;
+    size_t out_size = size_t(double(frames) * spec.freq / wave.rate) * out_frame;
+    std::string padded = wave.data + std::string(size_t(wave.rate / 10 + 4096) * in_frame, wave.bits == 8 ? '\x80' : '\0');
+    bool ok = SDL_AudioStreamPut(stream, padded.data(), int(padded.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         out->resize(size_t(SDL_AudioStreamAvailable(stream)));
         int got = SDL_AudioStreamGet(stream, out->data(), int(out->size()));
         ok = got >= 0;
-        if (ok) out->resize(size_t(got));
+        if (ok) out->resize(std::min(size_t(got), out_size));
     }
     SDL_FreeAudioStream(stream);
     return ok;
@@ -54,6 +78,7 @@ void OpenAudio() {
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
+    want.callback = Feed;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -81,20 +106,32 @@ bool PlayAudio(const Wave& wave, bool sync) {
     if (wave.channels < 1 || wave.channels > 2 || (wave.bits != 8 && wave.bits != 16) || wave.rate <= 0) return false;
     std::vector<Uint8> samples;
     if (!wave.data.empty() && !Convert(wave, &samples)) return false;
-    SDL_ClearQueuedAudio(device);  // a new sound cuts the one playing short
-    if (!samples.empty() && SDL_QueueAudio(device, samples.data(), Uint32(samples.size())) != 0) return false;
+    // A new sound cuts the one playing short.
+    SDL_LockAudioDevice(device);
+    sound.swap(samples);
+    played = 0;
+    calls_after_end = 0;
+    SDL_UnlockAudioDevice(device);
     if (sync) {
-        // Wait for the queue to drain, then for the device's own buffer; never longer than the sound
-        // could last, whatever the device reports.
-        Uint32 limit = SDL_GetTicks() + DurationMs(samples.size()) + 2000;
-        while (SDL_GetQueuedAudioSize(device) > 0 && SDL_TICKS_PASSED(limit, SDL_GetTicks()) == 0) SDL_Delay(5);
-        SDL_Delay(Uint32(spec.samples) * 1000 / Uint32(spec.freq > 0 ? spec.freq : 44100));
+        // Never longer than the sound could last, whatever the device does.
+        Uint32 limit = SDL_GetTicks() + DurationMs(sound.size()) + 2000;
+        for (;;) {
+            SDL_LockAudioDevice(device);
+            bool done = calls_after_end > 0;
+            SDL_UnlockAudioDevice(device);
+            if (done || SDL_TICKS_PASSED(SDL_GetTicks(), limit)) break;
+            SDL_Delay(5);
+        }
     }
     return true;
 }
 
 void StopAudio() {
-    if (device) SDL_ClearQueuedAudio(device);
+    if (!device) return;
+    SDL_LockAudioDevice(device);
+    sound.clear();
+    played = 0;
+    SDL_UnlockAudioDevice(device);
 }
 
 void BeepAudio() {

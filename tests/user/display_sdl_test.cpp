@@ -1,0 +1,269 @@
+// The sdl driver on SDL's offscreen video and disk audio: SDL events become the platform's events,
+// present shows the damaged part of the screen, and sound reaches the audio device.
+#ifdef WIN16_WITH_SDL
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "display/driver.h"
+#include "win16.h"
+#include "wndlib/test_prefix.h"
+
+namespace {
+
+constexpr int kScale = 2;
+
+class SdlDriver : public PrefixTest {
+protected:
+    void SetUp() override {
+        PrefixTest::SetUp();
+        std::ofstream(prefix_ + "/platform.ini") << "[platform]\nscale=" << kScale << "\n";
+        ResetPlatformState();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        audio_file_ = prefix_ + "/audio.raw";
+        setenv("SDL_DISKAUDIOFILE", audio_file_.c_str(), 1);
+        driver_ = display::SdlDriver();
+        ASSERT_NE(driver_, nullptr);
+        std::string error;
+        ASSERT_TRUE(driver_->open(320, 200, &error)) << error;
+        opened_ = true;
+        Drain();
+    }
+    void TearDown() override {
+        if (opened_) driver_->close();
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        PrefixTest::TearDown();
+    }
+    // Events SDL made of its own while the window opened.
+    void Drain() {
+        display::Event e;
+        while (driver_->wait_event(&e, 0)) {
+        }
+    }
+    display::Event Next() {
+        display::Event e;
+        EXPECT_TRUE(driver_->wait_event(&e, 1000));
+        return e;
+    }
+    static void PushKey(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod, const char* text) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        if (text) PushText(text);
+    }
+    static void PushText(const char* text) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+        SDL_PushEvent(&e);
+    }
+
+    display::DisplayDriver* driver_ = nullptr;
+    bool opened_ = false;
+    std::string audio_file_;
+};
+
+struct KeyCase {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    Uint16 mod;
+    const char* text;  // the SDL_TEXTINPUT that follows the key, if any
+    int vk;
+    unsigned char ch;
+    unsigned mods;
+};
+
+TEST_F(SdlDriver, KeysComeWithTheCharacterTheyType) {
+    const KeyCase cases[] = {
+        {"a letter", SDLK_a, SDL_SCANCODE_A, 0, "a", 'A', 'a', 0},
+        {"a shifted letter", SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, "A", 'A', 'A', display::kModShift},
+        {"a shifted digit", SDLK_1, SDL_SCANCODE_1, KMOD_RSHIFT, "!", '1', '!', display::kModShift},
+        {"punctuation", SDLK_SLASH, SDL_SCANCODE_SLASH, 0, "/", 0xBF, '/', 0},
+        {"Enter brings no text", SDLK_RETURN, SDL_SCANCODE_RETURN, 0, nullptr, VK_RETURN, '\r', 0},
+        {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, nullptr, VK_ESCAPE, 0x1B, 0},
+        {"Backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0, nullptr, VK_BACK, 8, 0},
+        {"Ctrl+R: its control code", SDLK_r, SDL_SCANCODE_R, KMOD_LCTRL, nullptr, 'R', 18, display::kModCtrl},
+        {"Alt+F: no character, its text dropped", SDLK_f, SDL_SCANCODE_F, KMOD_LALT, "f", 'F', 0, display::kModAlt},
+        {"AltGr types its own character", SDLK_q, SDL_SCANCODE_Q, KMOD_RALT, "@", 'Q', '@', 0},
+        {"a character beyond ASCII", SDLK_e, SDL_SCANCODE_E, 0, "\xC3\xA9", 'E', 0xE9, 0},
+        {"F5", SDLK_F5, SDL_SCANCODE_F5, 0, nullptr, VK_F5, 0, 0},
+        {"F12", SDLK_F12, SDL_SCANCODE_F12, 0, nullptr, VK_F12, 0, 0},
+        {"keypad 7 with Num Lock", SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, "7", VK_NUMPAD7, '7', 0},
+        {"keypad 7 without: Home", SDLK_KP_7, SDL_SCANCODE_KP_7, 0, nullptr, VK_HOME, 0, 0},
+        {"keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0, nullptr, VK_RETURN, '\r', 0},
+        {"Page Down", SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 0, nullptr, VK_NEXT, 0, 0},
+        {"Delete", SDLK_DELETE, SDL_SCANCODE_DELETE, 0, nullptr, VK_DELETE, 0, 0},
+        {"left Alt alone", SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, nullptr, VK_MENU, 0, display::kModAlt},
+        {"right Ctrl", SDLK_RCTRL, SDL_SCANCODE_RCTRL, KMOD_RCTRL, nullptr, VK_CONTROL, 0, display::kModCtrl},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PushKey(c.sym, c.scancode, c.mod, c.text);
+        display::Event e = Next();
+        EXPECT_EQ(e.kind, display::EventKind::KeyDown);
+        EXPECT_EQ(e.vk, c.vk);
+        EXPECT_EQ(e.ch, c.ch);
+        EXPECT_EQ(e.mods, c.mods);
+        display::Event after;
+        EXPECT_FALSE(driver_->wait_event(&after, 0)) << "a stray event of kind " << int(after.kind);
+    }
+}
+
+TEST_F(SdlDriver, TextBeyondTheFirstCharacterAndTextWithoutAKeyBecomeKeysOfTheirOwn) {
+    PushKey(SDLK_a, SDL_SCANCODE_A, 0, "ab");
+    PushText("c");
+    const struct {
+        display::EventKind kind;
+        int vk;
+        unsigned char ch;
+    } expected[] = {
+        {display::EventKind::KeyDown, 'A', 'a'}, {display::EventKind::KeyDown, 0, 'b'},
+        {display::EventKind::KeyUp, 0, 0},       {display::EventKind::KeyDown, 0, 'c'},
+        {display::EventKind::KeyUp, 0, 0},
+    };
+    for (const auto& x : expected) {
+        display::Event e = Next();
+        EXPECT_EQ(e.kind, x.kind);
+        EXPECT_EQ(e.vk, x.vk);
+        EXPECT_EQ(e.ch, x.ch);
+    }
+}
+
+TEST_F(SdlDriver, TheHostWindowIsTheScreenTimesTheScaleAndTheMouseIsDividedByIt) {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 320 * kScale);
+    EXPECT_EQ(h, 200 * kScale);
+
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 101;
+    e.motion.y = 60;
+    e.motion.state = SDL_BUTTON_LMASK;
+    SDL_PushEvent(&e);
+    SDL_zero(e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 20;
+    e.button.y = 41;
+    SDL_PushEvent(&e);
+    SDL_zero(e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -1;
+    SDL_PushEvent(&e);
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = 800;
+    e.window.data2 = 601;
+    SDL_PushEvent(&e);
+    SDL_zero(e);
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+
+    display::Event move = Next();
+    EXPECT_EQ(move.kind, display::EventKind::MouseMove);
+    EXPECT_EQ(move.x, 50);
+    EXPECT_EQ(move.y, 30);
+    EXPECT_EQ(move.buttons, 1u);
+    display::Event press = Next();
+    EXPECT_EQ(press.kind, display::EventKind::MouseDown);
+    EXPECT_EQ(press.button, 2);
+    EXPECT_EQ(press.x, 10);
+    EXPECT_EQ(press.y, 20);
+    display::Event wheel = Next();
+    EXPECT_EQ(wheel.kind, display::EventKind::MouseWheel);
+    EXPECT_EQ(wheel.wheel, -1);
+    display::Event resize = Next();
+    EXPECT_EQ(resize.kind, display::EventKind::Resize);
+    EXPECT_EQ(resize.width, 400);
+    EXPECT_EQ(resize.height, 300);
+    display::Event quit = Next();
+    EXPECT_EQ(quit.kind, display::EventKind::Quit);
+}
+
+TEST_F(SdlDriver, PresentShowsOnlyTheDamagedPartAgain) {
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    ASSERT_NE(renderer, nullptr);
+    auto shown = [renderer](int x, int y) {
+        Uint32 pixel = 0;
+        SDL_Rect one = {x * kScale, y * kScale, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+        return pixel & 0xFFFFFF;
+    };
+    gdi::Surface screen(320, 200, 0x123456);
+    driver_->present(screen, nullptr);
+    EXPECT_EQ(shown(5, 5), 0x123456u);
+    EXPECT_EQ(shown(300, 190), 0x123456u);
+
+    // Both corners change, but only the top-left one is damaged.
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) screen.Row(y)[x] = 0xABCDEF;
+    RECT dirty = {0, 0, 10, 10};
+    driver_->present(screen, &dirty);
+    EXPECT_EQ(shown(5, 5), 0xABCDEFu);
+    EXPECT_EQ(shown(300, 190), 0x123456u);
+
+    // A screen of a new size is shown whole, whatever the damage.
+    gdi::Surface bigger(400, 300, 0x00FF00);
+    driver_->present(bigger, &dirty);
+    EXPECT_EQ(shown(300, 190), 0x00FF00u);
+}
+
+TEST_F(SdlDriver, SoundIsQueuedOnTheAudioDeviceAndASyncPlayWaitsForItsEnd) {
+    ASSERT_GE(driver_->wave_devices(), 1);
+    display::Wave tone;
+    tone.rate = 22050;
+    tone.channels = 1;
+    tone.bits = 16;
+    const int frames = tone.rate / 10;
+    for (int i = 0; i < frames; ++i) {
+        int16_t v = int16_t(std::sin(i * 0.3) * 12000);
+        tone.data.push_back(char(v & 0xFF));
+        tone.data.push_back(char((v >> 8) & 0xFF));
+    }
+    ASSERT_TRUE(driver_->play_wave(tone, true));
+    driver_->close();
+    opened_ = false;
+
+    // The device wrote silence around the tone; the tone's loud samples are all there.
+    std::ifstream in(audio_file_, std::ios::binary);
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(out.size(), size_t(frames) * 2);
+    auto loud_samples = [](const std::string& bytes) {
+        size_t loud = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            int16_t v = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+            if (std::abs(v) > 2000) ++loud;
+        }
+        return loud;
+    };
+    size_t loud = loud_samples(out), loud_in_tone = loud_samples(tone.data);
+    // The driver asks for 44100 Hz stereo, which the disk device takes as it is: each tone sample
+    // becomes four on the device, and the whole tone must be there, once.
+    EXPECT_GE(loud, 4 * loud_in_tone * 95 / 100);
+    EXPECT_LE(loud, 4 * loud_in_tone * 105 / 100);
+}
+
+}  // namespace
+
+#endif  // WIN16_WITH_SDL
