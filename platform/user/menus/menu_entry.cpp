@@ -20,7 +20,7 @@ void TrackMenuBar(HWND hwnd, POINT pt) {
     if (!CanTrack(hwnd) || !HasBar(hwnd)) return;
     menus::Tracker tracker(hwnd, false, false);
     if (!tracker.StartBar(GetMenu(hwnd))) return;
-    tracker.PressAt(pt);
+    if (!tracker.PressAt(pt)) return;  // on the bar, but beside its items
     tracker.Run();
 }
 

@@ -104,9 +104,9 @@ void Tracker::KeepOpenInside(const RECT& rect) {
     keep_rect_set_ = true;
 }
 
-void Tracker::PressAt(POINT screen) {
-    by_mouse_ = true;
+bool Tracker::PressAt(POINT screen) {
     OnButtonDown(screen);
+    return !done_ && !levels_.empty() && levels_[0].selected >= 0;
 }
 
 bool Tracker::Mnemonic(char ch) {
@@ -318,11 +318,19 @@ void Tracker::OnKeyDown(MSG& msg) {
         if (msg.wParam >= ' ') Mnemonic(char(msg.wParam));
         return;
     }
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return;  // releases are swallowed
+    if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
+        // Alt pressed inside the menu leaves it on its release, so that the release is not taken
+        // for a new Alt alone once the menu is gone. Other releases are swallowed.
+        if (msg.wParam == VK_MENU && alt_pressed_) done_ = true;
+        return;
+    }
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return;
     by_mouse_ = false;
     size_t top = levels_.size() - 1;
     switch (msg.wParam) {
     case VK_MENU:
+        alt_pressed_ = true;
+        break;
     case VK_F10:
         done_ = true;
         break;

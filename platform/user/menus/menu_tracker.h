@@ -24,7 +24,7 @@ public:
     void KeepOpenInside(const RECT& rect);
 
     // The first actions, as the input that opened the menu gives them.
-    void PressAt(POINT screen);  // a button press: opens the item there
+    bool PressAt(POINT screen);  // a button press: opens the item there; false when there is none
     bool Mnemonic(char ch);      // false when no item has it (and the program did not choose one)
     void SelectFirst();          // keyboard opening: the first item of the innermost level
 
@@ -76,6 +76,7 @@ private:
     bool button_down_ = false;
     bool close_on_release_ = false;  // a press on the bar item whose popup was already open
     bool by_mouse_ = false;
+    bool alt_pressed_ = false;  // Alt went down while the menu was open
     bool keep_rect_set_ = false;
     RECT keep_rect_{};
     bool chosen_ = false;
