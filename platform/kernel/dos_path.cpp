@@ -238,6 +238,9 @@ bool HostToDosPath(const std::string& host, DosPath* out) {
         if (slash > start) {
             std::string ansi;
             if (!Utf8StringToAnsi(rest.substr(start, slash - start), &ansi)) return false;
+            for (unsigned char c : ansi) {
+                if (c == '\\' || IsBadNameChar(c, false)) return false;  // no DOS path can name it
+            }
             path.parts.push_back(AnsiStringUpper(ansi));
         }
         start = slash + 1;

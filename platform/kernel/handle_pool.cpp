@@ -8,13 +8,20 @@ namespace {
 uint8_t owners[0x10000];  // 0: the value is free
 uint16_t slots[0x10000];
 uint16_t cursor = 0;      // the value handed out last
-unsigned owner_count = 0;
+bool owner_taken[256];  // [0] is never used
 }  // namespace
 
 uint8_t NewOwner() {
-    if (owner_count >= 255) return 0;
-    return uint8_t(++owner_count);
+    for (unsigned id = 1; id < 256; ++id) {
+        if (!owner_taken[id]) {
+            owner_taken[id] = true;
+            return uint8_t(id);
+        }
+    }
+    return 0;
 }
+
+void ReleaseOwner(uint8_t owner) { owner_taken[owner] = false; }
 
 uint16_t Reserve(uint8_t owner, uint16_t slot) {
     if (owner == 0) return 0;

@@ -18,8 +18,10 @@
 namespace kernel {
 
 namespace handle_pool {
-// A new table's owner id (1..255); 0 when every id is taken.
+// A new table's owner id (1..255); 0 when every id is taken. A destroyed table gives its id back
+// after releasing all its values, so a new owner of the id finds none of them.
 uint8_t NewOwner();
+void ReleaseOwner(uint8_t owner);
 // A fresh value for (owner, slot); 0 when the pool is exhausted.
 uint16_t Reserve(uint8_t owner, uint16_t slot);
 void Release(uint16_t value);
@@ -31,7 +33,10 @@ template <typename T>
 class HandleTable {
 public:
     HandleTable() : owner_(handle_pool::NewOwner()) {}
-    ~HandleTable() { Clear(); }
+    ~HandleTable() {
+        Clear();
+        handle_pool::ReleaseOwner(owner_);
+    }
     HandleTable(const HandleTable&) = delete;
     HandleTable& operator=(const HandleTable&) = delete;
 

@@ -1,17 +1,11 @@
 // OpenFile: opening, creating, testing, deleting and parsing files by DOS name, with the reopen
-// record OFSTRUCT. A bare name that names an existing file is searched for as Windows does: the
-// current directory, the Windows directory, the system directory, the program's directory, then the
-// directories of PATH.
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
+// record OFSTRUCT. A bare name that names an existing file is searched for along the search order.
 #include <cstring>
-#include <vector>
 
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
 #include "kernel/file_table.h"
+#include "kernel/search_path.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -20,49 +14,6 @@ using kernel::DosPath;
 using kernel::HostEntry;
 
 bool IsBareName(const std::string& name) { return name.find_first_of(":\\/") == std::string::npos; }
-
-std::vector<DosPath> SearchFolders() {
-    std::vector<DosPath> folders;
-    DosPath current;
-    current.drive = kernel::CurrentDrive();
-    current.parts = kernel::CurrentDirParts(current.drive);
-    folders.push_back(current);
-    folders.push_back(kernel::WindowsDir());
-    folders.push_back(kernel::SystemDir());
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        std::string path(exe, size_t(n));
-        DosPath program;
-        if (kernel::HostToDosPath(path.substr(0, path.rfind('/') + 1), &program)) folders.push_back(program);
-    }
-    const char* env = getenv("PATH");
-    std::string list = env ? env : "";
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t colon = list.find(':', start);
-        if (colon == std::string::npos) colon = list.size();
-        std::string folder = list.substr(start, colon - start);
-        DosPath dos;
-        if (!folder.empty() && folder[0] == '/' && kernel::HostToDosPath(folder, &dos)) folders.push_back(dos);
-        start = colon + 1;
-    }
-    return folders;
-}
-
-// The first existing file of that name along the search order.
-bool Search(const std::string& name, DosPath* found, HostEntry* host) {
-    for (DosPath folder : SearchFolders()) {
-        folder.parts.push_back(name);
-        HostEntry entry;
-        if (kernel::ResolveDosPath(folder, &entry) == 0 && entry.exists && !entry.is_dir) {
-            *found = folder;
-            *host = entry;
-            return true;
-        }
-    }
-    return false;
-}
 
 // Stores the path in the record, in OEM characters. A path that does not fit is cut, terminated,
 // and the call fails.
@@ -107,7 +58,7 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
     if (style & OF_PARSE) return StorePath(path, of) ? 0 : Fail(of, DOSERR_PATH_NOT_FOUND);
 
     HostEntry host;
-    bool searched = IsBareName(given) && !(style & OF_CREATE) && Search(path.parts.back(), &path, &host);
+    bool searched = IsBareName(given) && !(style & OF_CREATE) && kernel::SearchForFile(path.parts.back(), &path, &host);
     if (!searched) {
         error = kernel::ResolveDosPath(path, &host);
         if (!StorePath(path, of)) return Fail(of, DOSERR_PATH_NOT_FOUND);

@@ -66,3 +66,14 @@ TEST_F(HandleTableTest, ManyObjectsGetDistinctHandlesAndTakeGivesTheObjectBack) 
     EXPECT_EQ(table.Get(some), nullptr);
     EXPECT_EQ(table.Size(), 999u);
 }
+
+TEST_F(HandleTableTest, ShortLivedTablesDoNotUseUpTheOwners) {
+    uint16_t old_handle = 0;
+    for (int i = 0; i < 1000; ++i) {
+        HandleTable<int> table;
+        uint16_t h = table.Emplace(i);
+        ASSERT_NE(h, 0) << "table " << i;
+        EXPECT_EQ(table.Get(old_handle), nullptr);  // a handle of a destroyed table means nothing
+        old_handle = h;
+    }
+}

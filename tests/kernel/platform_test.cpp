@@ -95,3 +95,50 @@ TEST_F(PlatformTest, TheProgramAndItsInstance) {
 TEST_F(PlatformTest, FatalAppExitEndsTheProgramWithItsMessage) {
     EXPECT_EXIT(FatalAppExit(0, "Cannot go on"), ::testing::ExitedWithCode(1), "Cannot go on");
 }
+
+class WinExecTest : public PrefixTest {
+protected:
+    // Waits for a file the started program writes; the program runs on its own, so this polls.
+    std::string WaitForFile(const std::string& relative) {
+        for (int i = 0; i < 2000; ++i) {
+            std::string text = ReadHost(relative);
+            if (!text.empty() && text.back() == '\n') return text;
+            usleep(10000);
+        }
+        return "<never written>";
+    }
+    void MakeScript(const char* dos_name, const std::string& body) {
+        HFILE hf = _lcreat(dos_name, 0);  // a program name: it gets the execute bit
+        ASSERT_NE(hf, HFILE_ERROR);
+        std::string text = "#!/bin/sh\n" + body + "\n";
+        _lwrite(hf, text.data(), UINT(text.size()));
+        _lclose(hf);
+    }
+};
+
+TEST_F(WinExecTest, StartsAHostProgramInTheCurrentDirectory) {
+    MakeScript("RUN.BAT", "echo \"$1 $2\" > started.txt");
+    MakeHostDir("drive_c/WORK/Sub");
+    ASSERT_EQ(SetCurrentDir("SUB"), 0);
+    EXPECT_GE(WinExec("C:\\WORK\\run.bat hello there", 1), 32u);
+    EXPECT_EQ(WaitForFile("drive_c/WORK/Sub/started.txt"), "hello there\n");
+}
+
+TEST_F(WinExecTest, BareNamesAreSearchedForAndGetExeAdded) {
+    MakeScript("C:\\WINDOWS\\TOOL.EXE", "echo tool > tool.txt");
+    EXPECT_GE(WinExec("tool", 1), 32u);
+    EXPECT_EQ(WaitForFile("drive_c/WORK/tool.txt"), "tool\n");
+}
+
+TEST_F(WinExecTest, ProgramsThatCannotStart) {
+    WriteHost("drive_c/WORK/plain.exe", "not a program");  // no execute bit
+    struct Case {
+        const char* command;
+        UINT result;
+    };
+    const Case cases[] = {
+        {"nosuchprogram.exe", 2}, {"C:\\NODIR\\X.EXE", 3}, {"plain.exe", 11}, {"", 2}, {"   ", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WinExec(c.command, 1), c.result) << c.command;
+    EXPECT_EQ(WinExec(nullptr, 1), 2u);
+}

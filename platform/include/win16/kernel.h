@@ -82,6 +82,11 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define DOSERR_NO_MORE_FILES 18
 #define DOSERR_FILE_EXISTS 80
 
+// Returns the open file, or with OF_EXIST a nonzero value after closing it again, 0 for OF_PARSE and
+// 1 for OF_DELETE; HFILE_ERROR with the DOS error in of->nErrCode. szPathName receives the full path
+// in upper case and OEM characters; a path that does not fit is cut and the call fails. A bare name
+// of an existing file is searched for in the current, Windows, system and program directories, then
+// PATH.
 HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style);
 HFILE _lopen(LPCSTR path, int mode);
 HFILE _lcreat(LPCSTR path, int attribute);
@@ -98,13 +103,14 @@ HFILE _lclose(HFILE hf);                          // 0 or HFILE_ERROR
 // to case. Each drive letter maps to a host directory (see the settings file).
 int GetCurrentDrive();                     // 0 = A:, 2 = C:, ...
 BOOL SetCurrentDrive(int drive);           // FALSE for a drive that is not mapped
-// Current directory of a drive (0 = current drive, 1 = A:, ...) as "C:\DIR" into buffer; 0 or a DOS error.
+// Current directory of a drive (0 = current drive, 1 = A:, ...) as "C:\DIR" into buffer; 0, 15 for a
+// drive that is not mapped, 3 when the buffer is too small.
 int GetCurrentDir(int drive, LPSTR buffer, int size);
 int SetCurrentDir(LPCSTR path);            // changes drive too when the path names one; 0 or a DOS error
 int MakeDir(LPCSTR path);                  // 0 or a DOS error (5 when it exists)
-int RemoveDir(LPCSTR path);
+int RemoveDir(LPCSTR path);                // 0 or a DOS error (5 not empty, 16 the current directory)
 int DeleteDosFile(LPCSTR path);            // 0 or a DOS error
-int RenameDosFile(LPCSTR from, LPCSTR to);
+int RenameDosFile(LPCSTR from, LPCSTR to); // 0 or a DOS error (5 when the target exists, 17 across drives)
 DWORD GetDosFileAttributes(LPCSTR path);   // 0xFFFFFFFF when it does not exist
 BOOL IsDriveMapped(int drive);             // drive 0 = A:
 #define FA_NORMAL 0x00
@@ -115,14 +121,17 @@ BOOL IsDriveMapped(int drive);             // drive 0 = A:
 #define FA_DIREC 0x10
 #define FA_ARCH 0x20
 
-// Directory listing with DOS wildcards ("*.*" also matches names without a dot).
+// Directory listing with DOS wildcards ("*.*" also matches names without a dot), sorted by name.
+// Directories (and "." and ".." below a drive's root) only when attrib holds FA_DIREC. Host names
+// that are not valid 8.3 names are skipped; names come in upper case.
 struct DOSFINDDATA {
-    char name[13];        // 8.3-sized names; longer host names are listed only if they fit
+    char name[13];        // an 8.3 name
     BYTE attrib;          // FA_ bits
     DWORD size;
     void* handle;         // search state; FindDosClose releases it
 };
-int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data);  // 0 or a DOS error
+// 0, 3 when the directory does not exist, 18 when nothing matches. After a 0, call FindDosClose.
+int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data);
 int FindDosNext(DOSFINDDATA* data);
 void FindDosClose(DOSFINDDATA* data);
 
@@ -193,6 +202,9 @@ void SeedRandom(UINT seed);
 #define RAND_LIMIT 32767
 
 // ---- Programs and the instance ----------------------------------------------------------------------
+// Starts a host program and returns at once: 33 when it started, else 2 (not found), 3 (path not
+// found) or 11 (not a program). The first word names the program (found like OpenFile's bare names,
+// ".EXE" added when it has no extension); it starts in the current DOS directory.
 UINT WinExec(LPCSTR cmdline, UINT show);
 void Yield();
 int GetModuleFileName(HINSTANCE inst, LPSTR buffer, int size);
