@@ -129,6 +129,7 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
         return false;
 
     antialias_ = antialias;
+    oem_ = lf.lfCharSet == OEM_CHARSET;
     face_name_ = choice.family;
     embolden_ = WantsBold(lf) && !choice.bold;
     slant_ = lf.lfItalic && !choice.italic;
@@ -164,7 +165,7 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
     if (choice.face_class == FaceClass::Serif) family = FF_ROMAN;
     if (choice.face_class == FaceClass::Mono) family = FF_MODERN;
     tm.tmPitchAndFamily = BYTE(family | TMPF_VECTOR | TMPF_TRUETYPE | (FT_IS_FIXED_WIDTH(face) ? 0 : TMPF_FIXED_PITCH));
-    tm.tmCharSet = ANSI_CHARSET;
+    tm.tmCharSet = oem_ ? OEM_CHARSET : ANSI_CHARSET;
     tm.tmOverhang = 0;  // synthesised bold widens the advances themselves
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
@@ -193,7 +194,7 @@ const GlyphImage& RealizedFont::Glyph(uint8_t byte) {
 void RealizedFont::Render(uint8_t byte, GlyphImage* glyph) {
     FT_Face face = face_->face;
     const FT_Int32 flags = FT_LOAD_NO_BITMAP | (antialias_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-    FT_UInt index = FT_Get_Char_Index(face, kernel::AnsiToUnicode(byte));
+    FT_UInt index = FT_Get_Char_Index(face, oem_ ? kernel::OemToUnicode(byte) : kernel::AnsiToUnicode(byte));
     // A byte the face lacks shows the missing-glyph box (glyph 0).
     if (FT_Load_Glyph(face, index, flags) != 0 && (index == 0 || FT_Load_Glyph(face, 0, flags) != 0)) return;
     FT_GlyphSlot slot = face->glyph;

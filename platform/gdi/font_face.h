@@ -48,7 +48,7 @@ public:
     TextLine Underline() const { return underline_; }
     TextLine StrikeOut() const { return strike_out_; }
 
-    // The glyph of one ANSI byte, rendered on first use.
+    // The glyph of one byte (ANSI, or OEM for an OEM_CHARSET font), rendered on first use.
     const GlyphImage& Glyph(uint8_t byte);
     int Advance(uint8_t byte) { return Glyph(byte).advance; }
 
@@ -64,6 +64,7 @@ private:
     bool antialias_ = true;
     bool embolden_ = false;  // the face is not bold but bold was asked for
     bool slant_ = false;     // the face is upright but italic was asked for
+    bool oem_ = false;       // an OEM_CHARSET font: bytes are code page 437, not Windows-1252
     int embolden_pixels_ = 0;
     TextLine underline_;
     TextLine strike_out_;

@@ -22,6 +22,10 @@ int TabStops::Next(int pen) const {
     return NextMultiple(pen, origin, default_width);
 }
 
+int PenAfter(RealizedFont& font, uint8_t byte, int pen, const TabStops* tabs) {
+    return (byte == '\t' && tabs) ? tabs->Next(pen) : pen + font.Advance(byte);
+}
+
 TextRun LayoutRun(RealizedFont& font, const char* text, size_t count, const int16_t* dx, const TabStops* tabs,
                   const std::vector<bool>* marks) {
     TextRun run;

@@ -26,6 +26,9 @@ struct TextRun {
     std::vector<size_t> underlined; // indexes into bytes of characters with a prefix underline
 };
 
+// The pen after one byte: the next tab stop for a tab when tabs are given, else the byte's advance.
+int PenAfter(RealizedFont& font, uint8_t byte, int pen, const TabStops* tabs);
+
 // Lays out count bytes. dx: one advance per byte instead of the font's. tabs: tab bytes move the pen to
 // the next stop. marks: one flag per byte, set for a character drawn with a prefix underline.
 TextRun LayoutRun(RealizedFont& font, const char* text, size_t count, const int16_t* dx = nullptr,

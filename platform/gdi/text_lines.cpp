@@ -45,20 +45,26 @@ void WrapLine(RealizedFont& font, const DrawTextLine& line, int width, const Tab
     const size_t n = bytes.size();
     auto skip_blanks = [&](size_t i) { while (i < n && IsBlank(bytes[i])) ++i; return i; };
     auto skip_word = [&](size_t i) { while (i < n && !IsBlank(bytes[i])) ++i; return i; };
-    auto width_of = [&](size_t from, size_t to) {
-        return LayoutRun(font, bytes.data() + from, to - from, nullptr, tabs).width;
+    // The pen after bytes [from, to), starting from pen; measured on, so a line costs one pass.
+    auto pen_after = [&](size_t from, size_t to, int pen) {
+        for (size_t i = from; i < to; ++i)
+            pen = PenAfter(font, static_cast<uint8_t>(bytes[i]), pen, tabs);
+        return pen;
     };
 
     size_t start = 0;  // the first line keeps its leading blanks
     do {
         // The first word always goes on the line, however wide.
         size_t fit = skip_word(skip_blanks(start));
+        int fit_pen = pen_after(start, fit, 0);
         while (fit < n) {
             const size_t next_word = skip_blanks(fit);
             if (next_word == n) break;
             const size_t next_end = skip_word(next_word);
-            if (width_of(start, next_end) > width) break;
+            const int next_pen = pen_after(fit, next_end, fit_pen);
+            if (next_pen > width) break;
             fit = next_end;
+            fit_pen = next_pen;
         }
         out->push_back(Slice(line, start, fit));
         start = skip_blanks(fit);

@@ -228,3 +228,25 @@ TEST_F(MetricsTest, HugeHeightsAreLimited) {
 
 }  // namespace
 }  // namespace text_test
+
+namespace text_test {
+namespace {
+
+TEST_F(MetricsTest, OemFontsReadBytesAsCodePage437) {
+    // 0xB3 is a superscript three in Windows-1252 and a box-drawing bar, the cell's full height, in 437.
+    int ink_height[2] = {};
+    for (BYTE charset : {BYTE(ANSI_CHARSET), BYTE(OEM_CHARSET)}) {
+        LOGFONT lf = Font(40, "Courier");
+        lf.lfCharSet = charset;
+        Select(lf);
+        EXPECT_EQ(Metrics().tmCharSet, charset);
+        Clear();
+        ASSERT_TRUE(TextOut(hdc_, 10, 10, "\xB3", 1));
+        const gdi::Box ink = InkBox(surface_);
+        ink_height[charset == OEM_CHARSET] = ink.bottom - ink.top;
+    }
+    EXPECT_GT(ink_height[1], 2 * ink_height[0]);
+}
+
+}  // namespace
+}  // namespace text_test
