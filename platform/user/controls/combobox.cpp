@@ -1,0 +1,387 @@
+// The COMBOBOX control as a drop-down list (CBS_DROPDOWNLIST): the selection field with the button,
+// and the list as a popup LISTBOX over everything. Mouse: a click opens it, a click on an entry chooses,
+// a click elsewhere closes it. Keys: Up and Down change the selection while closed, Alt+Down or F4
+// open and close it, Enter chooses, Escape closes without choosing. CBS_DROPDOWN and CBS_SIMPLE have
+// no edit part here: they behave as drop-down lists.
+#include <algorithm>
+#include <string>
+
+#include "user/controls/combo_link.h"
+#include "user/controls/control_util.h"
+#include "user/look/look.h"
+
+namespace controls {
+
+namespace {
+
+struct ComboData {
+    HWND list = 0;
+    int sel = -1;            // the chosen entry the field shows
+    int sel_at_drop = -1;    // what Escape or a click elsewhere goes back to
+    HFONT font = 0;
+    int drop_height = 0;     // the whole height asked for: the field and the open list
+    bool dropped = false;
+    bool button_held = false;
+    bool focus = false;
+    bool sizing = false;
+};
+
+ComboData* Data(HWND hwnd) { return StateOf<ComboData>(hwnd); }
+
+int FieldHeight(const ComboData& d) { return FontHeight(d.font) + 8; }
+
+RECT ButtonRect(HWND hwnd) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    rc.left = int16_t(std::max<int>(rc.left, rc.right - look::ScrollArrowSize()));
+    return rc;
+}
+
+RECT FieldRect(HWND hwnd) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    rc.right = int16_t(ButtonRect(hwnd).left + 1);  // the field's border and the button's frame share a line
+    return rc;
+}
+
+std::string EntryText(const ComboData& d, int i) {
+    if (i < 0 || !d.list) return std::string();
+    LRESULT len = SendMessage(d.list, LB_GETTEXTLEN, WPARAM(i), 0);
+    if (len < 0) return std::string();
+    std::string text(size_t(len) + 1, '\0');
+    SendMessage(d.list, LB_GETTEXT, WPARAM(i), LPARAM(&text[0]));
+    text.resize(size_t(len));
+    return text;
+}
+
+int EntryCount(const ComboData& d) { return d.list ? int(SendMessage(d.list, LB_GETCOUNT, 0, 0)) : 0; }
+
+// The window is as high as the field; the rest of the height asked for is the open list's.
+void FitFieldHeight(HWND hwnd, ComboData* d) {
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    int h = FieldHeight(*d);
+    if (wr.bottom - wr.top == h) return;
+    d->sizing = true;
+    SetWindowPos(hwnd, 0, 0, 0, wr.right - wr.left, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if ((d = Data(hwnd))) d->sizing = false;
+}
+
+void Paint(HWND hwnd, HDC hdc, const ComboData& d) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HBRUSH brush = ControlColor(hwnd, hdc, CTLCOLOR_EDIT);
+    FillRect(hdc, &rc, brush);
+    RECT field = FieldRect(hwnd);
+    look::DrawControlBorder(hdc, field);
+    RECT inner = field;
+    InflateRect(&inner, -2, -2);
+    bool enabled = IsWindowEnabled(hwnd) != 0;
+    bool hilite = d.focus && !d.dropped;
+    if (!enabled) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    std::string text = EntryText(d, d.sel);
+    look::DrawListItem(hdc, inner, text.c_str(), FontOrSystem(d.font), hilite, false, false, nullptr, 0);
+    if (d.focus) {
+        RECT focus = inner;
+        DrawFocusRect(hdc, &focus);
+    }
+    look::DrawComboButton(hdc, ButtonRect(hwnd), d.button_held);
+}
+
+void Redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+}
+
+// A selection the user made: the field shows it and the parent hears CBN_SELCHANGE.
+void Commit(HWND hwnd, ComboData* d, int sel) {
+    if (sel == d->sel) return;
+    d->sel = sel;
+    SendMessage(d->list, LB_SETCURSEL, WPARAM(sel), 0);
+    Redraw(hwnd);
+    NotifyParent(hwnd, CBN_SELCHANGE);
+}
+
+void Drop(HWND hwnd, ComboData* d, bool by_mouse) {
+    if (d->dropped || !d->list) return;
+    NotifyParent(hwnd, CBN_DROPDOWN);
+    if (!(d = Data(hwnd)) || d->dropped) return;
+    d->sel_at_drop = d->sel;
+    SendMessage(d->list, LB_SETCURSEL, WPARAM(d->sel), 0);
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    int item = FontHeight(d->font);
+    int count = std::max(1, EntryCount(*d));
+    int room = std::max(item + 2, d->drop_height - (wr.bottom - wr.top));
+    int height = std::min(room, count * item + 2);
+    int y = wr.bottom;
+    // Below the field, or above it when the screen ends first.
+    if (y + height > GetSystemMetrics(SM_CYSCREEN) && wr.top - height >= 0) y = wr.top - height;
+    SetWindowPos(d->list, HWND_TOP, wr.left, y, wr.right - wr.left, height,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    if (d->sel >= 0) SendMessage(d->list, LB_SETCURSEL, WPARAM(d->sel), 0);
+    d->dropped = true;
+    d->button_held = by_mouse;
+    StartComboListTracking(d->list, by_mouse);
+    Redraw(hwnd);
+}
+
+void CloseUp(HWND hwnd, ComboData* d, bool choose) {
+    if (!d->dropped) return;
+    d->dropped = false;
+    d->button_held = false;
+    if (GetCapture() == d->list) ReleaseCapture();
+    ShowWindow(d->list, SW_HIDE);
+    int picked = int(SendMessage(d->list, LB_GETCURSEL, 0, 0));
+    if (choose && picked >= 0) {
+        Commit(hwnd, d, picked);
+    } else {
+        SendMessage(d->list, LB_SETCURSEL, WPARAM(d->sel), 0);
+    }
+    if (IsWindow(hwnd)) Redraw(hwnd);
+}
+
+// Keys while the list is closed move the selection at once.
+bool MoveSelection(HWND hwnd, ComboData* d, int vk) {
+    int n = EntryCount(*d);
+    if (n == 0) return vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_HOME || vk == VK_END;
+    int target;
+    switch (vk) {
+        case VK_UP:
+        case VK_LEFT: target = d->sel < 0 ? 0 : d->sel - 1; break;
+        case VK_DOWN:
+        case VK_RIGHT: target = d->sel < 0 ? 0 : d->sel + 1; break;
+        case VK_PRIOR: target = d->sel - 8; break;
+        case VK_NEXT: target = d->sel + 8; break;
+        case VK_HOME: target = 0; break;
+        case VK_END: target = n - 1; break;
+        default: return false;
+    }
+    Commit(hwnd, d, std::max(0, std::min(target, n - 1)));
+    return true;
+}
+
+void OnKey(HWND hwnd, ComboData* d, int vk, bool alt) {
+    if (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP))) {
+        if (d->dropped) CloseUp(hwnd, d, true); else Drop(hwnd, d, false);
+        return;
+    }
+    if (!d->dropped) {
+        MoveSelection(hwnd, d, vk);
+        return;
+    }
+    if (vk == VK_RETURN) CloseUp(hwnd, d, true);
+    else if (vk == VK_ESCAPE) CloseUp(hwnd, d, false);
+    else ComboListKey(d->list, vk);
+}
+
+void OnChar(HWND hwnd, ComboData* d, unsigned char ch) {
+    if (d->dropped) {
+        ComboListChar(d->list, ch);
+        return;
+    }
+    int i = ListEntryStartingWith(d->list, d->sel, ch);
+    if (i >= 0) Commit(hwnd, d, i);
+}
+
+// Messages that go on to the list as they are, with the field redrawn when the selection may change.
+LRESULT Forward(HWND hwnd, ComboData* d, UINT lb_message, WPARAM wparam, LPARAM lparam) {
+    LRESULT r = SendMessage(d->list, lb_message, wparam, lparam);
+    if (!d->dropped) {
+        LRESULT sel = SendMessage(d->list, LB_GETCURSEL, 0, 0);
+        int now = sel >= 0 ? int(sel) : -1;
+        if (now != d->sel) {
+            d->sel = now;
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+    }
+    return r;
+}
+
+UINT ListMessageFor(UINT msg) {
+    switch (msg) {
+        case CB_ADDSTRING: return LB_ADDSTRING;
+        case CB_INSERTSTRING: return LB_INSERTSTRING;
+        case CB_DELETESTRING: return LB_DELETESTRING;
+        case CB_RESETCONTENT: return LB_RESETCONTENT;
+        case CB_FINDSTRING: return LB_FINDSTRING;
+        case CB_GETCOUNT: return LB_GETCOUNT;
+        case CB_GETLBTEXT: return LB_GETTEXT;
+        case CB_GETLBTEXTLEN: return LB_GETTEXTLEN;
+        case CB_GETITEMDATA: return LB_GETITEMDATA;
+        case CB_SETITEMDATA: return LB_SETITEMDATA;
+        case CB_DIR: return LB_DIR;
+        case CB_SETCURSEL: return LB_SETCURSEL;
+        case CB_SELECTSTRING: return LB_SELECTSTRING;
+        default: return 0;
+    }
+}
+
+LRESULT OnComboMessage(HWND hwnd, ComboData* d, UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+        case CB_GETCURSEL:
+            return d->sel >= 0 ? d->sel : CB_ERR;
+        case CB_SHOWDROPDOWN:
+            if (wparam) Drop(hwnd, d, false); else CloseUp(hwnd, d, false);
+            return 1;
+        case CB_GETDROPPEDCONTROLRECT: {
+            RECT* r = reinterpret_cast<RECT*>(lparam);
+            if (!r) return CB_ERR;
+            GetWindowRect(hwnd, r);
+            r->bottom = int16_t(r->top + std::max<int>(d->drop_height, r->bottom - r->top));
+            return 1;
+        }
+        case CB_GETEDITSEL:
+        case CB_SETEDITSEL:
+        case CB_LIMITTEXT:
+            return CB_ERR;  // a drop-down list has no edit part
+        default: {
+            UINT lb = ListMessageFor(msg);
+            if (!lb || !d->list) return CB_ERR;
+            // Adding entries while the list is closed changes nothing the user chose.
+            return Forward(hwnd, d, lb, wparam, lparam);
+        }
+    }
+}
+
+bool IsComboMessage(UINT msg) { return msg >= CB_GETEDITSEL && msg <= CB_GETDROPPEDCONTROLRECT; }
+
+void Create(HWND hwnd, ComboData* d, const CREATESTRUCT* cs) {
+    d->drop_height = cs ? cs->cy : 0;
+    DWORD list_style = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;
+    if (cs && (DWORD(cs->style) & CBS_SORT)) list_style |= LBS_SORT;
+    d->list = CreateWindow("LISTBOX", "", list_style, 0, 0, cs ? cs->cx : 100, 100, hwnd, 0,
+                           GetWindowInstance(hwnd), nullptr);
+    if (d->list) AttachListToCombo(d->list, hwnd);
+    FitFieldHeight(hwnd, d);
+}
+
+}  // namespace
+
+// ---- Calls from the drop-down list ----------------------------------------------------------------------------
+
+void ComboListChose(HWND combo) {
+    if (ComboData* d = Data(combo)) CloseUp(combo, d, true);
+}
+
+void ComboListCancelled(HWND combo) {
+    if (ComboData* d = Data(combo)) CloseUp(combo, d, false);
+}
+
+void ComboButtonReleased(HWND combo) {
+    ComboData* d = Data(combo);
+    if (!d || !d->button_held) return;
+    d->button_held = false;
+    Redraw(combo);
+}
+
+LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    ComboData* d = Data(hwnd);
+    if (!d && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wparam, lparam);
+    if (IsComboMessage(msg)) return OnComboMessage(hwnd, d, msg, wparam, lparam);
+    switch (msg) {
+        case WM_NCCREATE:
+            user::SetWindowData(hwnd, new ComboData);
+            break;
+        case WM_CREATE:
+            Create(hwnd, d, reinterpret_cast<CREATESTRUCT*>(lparam));
+            return d->list ? 0 : -1;
+        case WM_DESTROY:
+            if (d->list && IsWindow(d->list)) DestroyWindow(d->list);
+            d->list = 0;
+            return 0;
+        case WM_NCDESTROY:
+            DeleteState<ComboData>(hwnd);
+            break;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            Paint(hwnd, hdc, *d);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SIZE:
+            // A new height from outside is the new height of field and list together.
+            if (!d->sizing) {
+                RECT wr;
+                GetWindowRect(hwnd, &wr);
+                if (wr.bottom - wr.top != FieldHeight(*d)) {
+                    d->drop_height = wr.bottom - wr.top;
+                    FitFieldHeight(hwnd, d);
+                }
+            }
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_SETFONT:
+            d->font = HFONT(wparam);
+            if (d->list) SendMessage(d->list, WM_SETFONT, wparam, 0);
+            FitFieldHeight(hwnd, d);
+            if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_GETFONT:
+            return d->font;
+        case WM_SETTEXT: {
+            // The entry with this text is chosen; another text is refused.
+            LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
+            for (int i = 0, n = EntryCount(*d); text && !IS_INTRESOURCE(text) && i < n; ++i) {
+                if (lstrcmpi(EntryText(*d, i).c_str(), text) == 0) {
+                    SendMessage(hwnd, CB_SETCURSEL, WPARAM(i), 0);
+                    return TRUE;
+                }
+            }
+            return CB_ERR;
+        }
+        case WM_GETTEXT:
+            return CopyOut(EntryText(*d, d->sel), reinterpret_cast<LPSTR>(lparam), int(wparam));
+        case WM_GETTEXTLENGTH:
+            return LRESULT(EntryText(*d, d->sel).size());
+        case WM_SETFOCUS:
+            d->focus = true;
+            Redraw(hwnd);
+            NotifyParent(hwnd, CBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            CloseUp(hwnd, d, false);
+            if (!(d = Data(hwnd))) return 0;
+            d->focus = false;
+            Redraw(hwnd);
+            NotifyParent(hwnd, CBN_KILLFOCUS);
+            return 0;
+        case WM_CANCELMODE:
+            CloseUp(hwnd, d, false);
+            return 0;
+        case WM_ENABLE:
+            if (!wparam) CloseUp(hwnd, d, false);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (GetFocus() != hwnd) SetFocus(hwnd);
+            if ((d = Data(hwnd))) {
+                if (d->dropped) CloseUp(hwnd, d, false); else Drop(hwnd, d, true);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            OnKey(hwnd, d, wparam, false);
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (wparam == VK_DOWN || wparam == VK_UP) {
+                OnKey(hwnd, d, wparam, true);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            OnChar(hwnd, d, static_cast<unsigned char>(wparam));
+            return 0;
+        case WM_GETDLGCODE:
+            // While the list is open, Enter and Escape are the list's, not the dialog's.
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (d->dropped ? DLGC_WANTMESSAGE : 0);
+        default:
+            break;
+    }
+    return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+}  // namespace controls

@@ -1,0 +1,627 @@
+// The LISTBOX control, single selection: sorted or in insertion order, tab stops, a vertical scroll bar
+// shown when the entries do not fit, integral height, mouse (click, drag, double-click, wheel) and
+// keyboard use. It also serves as the drop-down list of a combo box (combo_link.h).
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "user/controls/combo_link.h"
+#include "user/controls/control_util.h"
+#include "user/controls/dirlist.h"
+#include "user/look/look.h"
+
+namespace controls {
+
+namespace {
+
+struct Entry {
+    std::string text;
+    LPARAM data = 0;
+};
+
+struct ListData {
+    std::vector<Entry> entries;
+    int sel = -1;        // the selected entry, -1 for none
+    int caret = 0;       // the entry with the focus rectangle
+    int top = 0;         // the first entry shown
+    HFONT font = 0;
+    int item_height = 16;
+    std::vector<int16_t> tabs_du;  // LB_SETTABSTOPS, dialog units
+    bool focus = false;
+    bool captured = false;
+    bool redraw = true;
+    bool sizing = false;           // our own resize is going on
+    bool wants_vscroll = false;    // created with WS_VSCROLL
+    int requested_height = 0;      // the height asked for, before integral height
+    // Drop-down list of a combo box
+    HWND combo = 0;
+    bool awaiting_release = false;  // the press that opened it has not been released yet
+    bool pressed_inside = false;
+};
+
+ListData* Data(HWND hwnd) { return StateOf<ListData>(hwnd); }
+int Count(const ListData& d) { return int(d.entries.size()); }
+bool Valid(const ListData& d, int i) { return i >= 0 && i < Count(d); }
+bool Notifies(HWND hwnd, const ListData& d) { return !d.combo && (StyleOf(hwnd) & LBS_NOTIFY); }
+
+int ClientHeight(HWND hwnd) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return rc.bottom - rc.top;
+}
+
+// Entries that fit whole (at least one, for scrolling).
+int VisibleCount(HWND hwnd, const ListData& d) {
+    int n = ClientHeight(hwnd) / d.item_height;
+    return n > 0 ? n : 1;
+}
+
+int MaxTop(HWND hwnd, const ListData& d) { return std::max(0, Count(d) - VisibleCount(hwnd, d)); }
+
+void Invalidate(HWND hwnd, const ListData& d) {
+    if (d.redraw) InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// The scroll bar shows when the entries do not fit (or always, greyed, with LBS_DISABLENOSCROLL).
+void UpdateScrollBar(HWND hwnd, ListData* d) {
+    if (!d->wants_vscroll || !d->redraw) return;
+    int max_top = MaxTop(hwnd, *d);
+    d->top = std::min(d->top, max_top);
+    if (max_top > 0) {
+        SetScrollRange(hwnd, SB_VERT, 0, max_top, FALSE);
+        SetScrollPos(hwnd, SB_VERT, d->top, TRUE);
+    } else {
+        SetScrollRange(hwnd, SB_VERT, 0, 0, TRUE);
+        if (StyleOf(hwnd) & LBS_DISABLENOSCROLL) ShowScrollBar(hwnd, SB_VERT, TRUE);
+    }
+}
+
+void SetTop(HWND hwnd, ListData* d, int top) {
+    top = std::max(0, std::min(top, MaxTop(hwnd, *d)));
+    if (top == d->top) return;
+    d->top = top;
+    if (d->wants_vscroll && d->redraw) SetScrollPos(hwnd, SB_VERT, top, TRUE);
+    Invalidate(hwnd, *d);
+}
+
+void EnsureVisible(HWND hwnd, ListData* d, int i) {
+    if (!Valid(*d, i)) return;
+    int vis = VisibleCount(hwnd, *d);
+    if (i < d->top) SetTop(hwnd, d, i);
+    else if (i >= d->top + vis) SetTop(hwnd, d, i - vis + 1);
+}
+
+// Integral height: the box shrinks to a whole number of entries.
+void FitHeight(HWND hwnd, ListData* d) {
+    if (d->sizing || (StyleOf(hwnd) & LBS_NOINTEGRALHEIGHT)) return;
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    int frame = (wr.bottom - wr.top) - ClientHeight(hwnd);
+    int wanted_client = d->requested_height - frame;
+    if (wanted_client < d->item_height) return;
+    int client = wanted_client - wanted_client % d->item_height;
+    int height = client + frame;
+    if (height == wr.bottom - wr.top) return;
+    d->sizing = true;
+    SetWindowPos(hwnd, 0, 0, 0, wr.right - wr.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if ((d = Data(hwnd))) d->sizing = false;
+}
+
+void SetFont(HWND hwnd, ListData* d, HFONT font) {
+    d->font = font;
+    d->item_height = FontHeight(font);
+    FitHeight(hwnd, d);
+    if ((d = Data(hwnd))) UpdateScrollBar(hwnd, d);
+}
+
+// ---- Entries -------------------------------------------------------------------------------------------
+
+// Where a new entry goes in a sorted box: after the entries that compare equal or less.
+int SortedPosition(const ListData& d, LPCSTR text) {
+    auto it = std::upper_bound(d.entries.begin(), d.entries.end(), text,
+                               [](LPCSTR t, const Entry& e) { return lstrcmpi(t, e.text.c_str()) < 0; });
+    return int(it - d.entries.begin());
+}
+
+int InsertEntry(HWND hwnd, ListData* d, int at, LPCSTR text) {
+    Entry e;
+    e.text = text && !IS_INTRESOURCE(text) ? text : "";
+    d->entries.insert(d->entries.begin() + at, e);
+    if (d->sel >= at) ++d->sel;
+    if (d->caret >= at && Count(*d) > 1) ++d->caret;
+    UpdateScrollBar(hwnd, d);
+    Invalidate(hwnd, *d);
+    return at;
+}
+
+int DeleteEntry(HWND hwnd, ListData* d, int i) {
+    if (!Valid(*d, i)) return LB_ERR;
+    d->entries.erase(d->entries.begin() + i);
+    if (d->sel == i) d->sel = -1;
+    else if (d->sel > i) --d->sel;
+    if (d->caret > i || d->caret >= Count(*d)) d->caret = std::max(0, d->caret - 1);
+    UpdateScrollBar(hwnd, d);
+    Invalidate(hwnd, *d);
+    return Count(*d);
+}
+
+char Upper(char c) {
+    char s[2] = {c, 0};
+    AnsiUpperBuff(s, 1);
+    return s[0];
+}
+
+bool StartsWith(const std::string& text, LPCSTR prefix) {
+    for (size_t i = 0; prefix[i]; ++i) {
+        if (i >= text.size() || Upper(text[i]) != Upper(prefix[i])) return false;
+    }
+    return true;
+}
+
+// The first entry after `start` (-1: from the first) that begins with prefix, wrapping around.
+int FindPrefix(const ListData& d, int start, LPCSTR prefix) {
+    int n = Count(d);
+    if (n == 0 || !prefix || IS_INTRESOURCE(prefix)) return LB_ERR;
+    if (start < -1 || start >= n) start = -1;
+    for (int step = 1; step <= n; ++step) {
+        int i = (start + step) % n;
+        if (StartsWith(d.entries[size_t(i)].text, prefix)) return i;
+    }
+    return LB_ERR;
+}
+
+// ---- Selection by the user ------------------------------------------------------------------------------
+
+void Select(HWND hwnd, ListData* d, int i) {
+    if (i != -1 && !Valid(*d, i)) return;
+    if (d->sel == i) return;
+    d->sel = i;
+    if (i >= 0) d->caret = i;
+    EnsureVisible(hwnd, d, i);
+    Invalidate(hwnd, *d);
+}
+
+void SelectByUser(HWND hwnd, ListData* d, int i) {
+    i = std::max(0, std::min(i, Count(*d) - 1));
+    if (!Valid(*d, i) || i == d->sel) {
+        EnsureVisible(hwnd, d, i);
+        return;
+    }
+    Select(hwnd, d, i);
+    if (Notifies(hwnd, *d)) NotifyParent(hwnd, LBN_SELCHANGE);
+}
+
+int EntryAt(HWND hwnd, const ListData& d, int y) {
+    (void)hwnd;
+    if (y < 0) return d.top - 1;
+    return d.top + y / d.item_height;
+}
+
+// The entry a key moves to; -2 for keys the list does not use.
+int TargetForKey(HWND hwnd, const ListData& d, int vk) {
+    int page = std::max(1, VisibleCount(hwnd, d) - 1);
+    int from = d.sel >= 0 ? d.sel : d.caret;
+    bool none = d.sel < 0;
+    switch (vk) {
+        case VK_UP: return none ? from : from - 1;
+        case VK_DOWN: return none ? from : from + 1;
+        case VK_PRIOR: return from - page;
+        case VK_NEXT: return from + page;
+        case VK_HOME: return 0;
+        case VK_END: return Count(d) - 1;
+        default: return -2;
+    }
+}
+
+void OnKey(HWND hwnd, ListData* d, int vk) {
+    if (StyleOf(hwnd) & LBS_WANTKEYBOARDINPUT) {
+        LRESULT r = SendMessage(NotifyTarget(hwnd), WM_VKEYTOITEM, WPARAM(vk), MAKELPARAM(hwnd, d->caret));
+        if (!(d = Data(hwnd)) || r == -2) return;
+        if (r >= 0) {
+            SelectByUser(hwnd, d, int(r));
+            return;
+        }
+    }
+    int target = TargetForKey(hwnd, *d, vk);
+    if (target != -2 && Count(*d) > 0) SelectByUser(hwnd, d, target);
+}
+
+int NextStartingWith(const ListData& d, int after, unsigned char ch) {
+    char prefix[2] = {char(ch), 0};
+    return FindPrefix(d, after, prefix);
+}
+
+void OnChar(HWND hwnd, ListData* d, unsigned char ch) {
+    if (ch < 0x20) return;
+    int i = NextStartingWith(*d, d->sel >= 0 ? d->sel : -1, ch);
+    if (i >= 0) SelectByUser(hwnd, d, i);
+}
+
+// ---- Painting -----------------------------------------------------------------------------------------------
+
+HBRUSH ListColor(HWND hwnd, const ListData& d, HDC hdc) {
+    if (!d.combo) return ControlColor(hwnd, hdc, CTLCOLOR_LISTBOX);
+    // A drop-down list takes the colours its combo box is given.
+    HWND parent = NotifyTarget(d.combo);
+    HBRUSH brush = parent ? HBRUSH(SendMessage(parent, WM_CTLCOLOR, WPARAM(hdc), MAKELPARAM(hwnd, CTLCOLOR_LISTBOX)))
+                          : HBRUSH(0);
+    if (brush) return brush;
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
+}
+
+std::vector<int16_t> TabPixels(const ListData& d) {
+    std::vector<int16_t> px;
+    int ave = FontAveWidth(d.font);
+    for (int16_t du : d.tabs_du) px.push_back(int16_t(du * ave / 4));
+    return px;
+}
+
+void Paint(HWND hwnd, HDC hdc, ListData* d) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HBRUSH brush = ListColor(hwnd, *d, hdc);
+    FillRect(hdc, &rc, brush);
+    if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    bool usetabs = (StyleOf(hwnd) & LBS_USETABSTOPS) != 0;
+    std::vector<int16_t> tabs = TabPixels(*d);
+    int last = std::min(Count(*d), d->top + VisibleCount(hwnd, *d) + 1);
+    for (int i = d->top; i < last; ++i) {
+        RECT item{rc.left, int16_t((i - d->top) * d->item_height), rc.right,
+                  int16_t((i - d->top + 1) * d->item_height)};
+        look::DrawListItem(hdc, item, d->entries[size_t(i)].text.c_str(), FontOrSystem(d->font), i == d->sel,
+                           d->focus && i == d->caret, usetabs, tabs.empty() ? nullptr : tabs.data(),
+                           int(tabs.size()));
+    }
+    // An empty list with the focus still shows where the focus is.
+    if (d->focus && Count(*d) == 0) {
+        RECT item{rc.left, 0, rc.right, int16_t(d->item_height)};
+        DrawFocusRect(hdc, &item);
+    }
+}
+
+// ---- Mouse ------------------------------------------------------------------------------------------------------
+
+void OnPress(HWND hwnd, ListData* d, POINT pt, bool dblclk) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (!(d = Data(hwnd))) return;
+    int i = EntryAt(hwnd, *d, pt.y);
+    if (!Valid(*d, i)) return;
+    SelectByUser(hwnd, d, i);
+    if (!(d = Data(hwnd))) return;
+    if (dblclk) {
+        if (Notifies(hwnd, *d)) NotifyParent(hwnd, LBN_DBLCLK);
+        return;
+    }
+    SetCapture(hwnd);
+    d->captured = true;
+}
+
+void OnDrag(HWND hwnd, ListData* d, POINT pt) {
+    if (!d->captured || Count(*d) == 0) return;
+    int i = EntryAt(hwnd, *d, pt.y);
+    // Dragging above or below the box scrolls it one entry at a time.
+    if (pt.y >= ClientHeight(hwnd)) i = d->top + VisibleCount(hwnd, *d);
+    SelectByUser(hwnd, d, i);
+}
+
+void EndDrag(HWND hwnd, ListData* d) {
+    if (!d->captured) return;
+    d->captured = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+void OnVScroll(HWND hwnd, ListData* d, int code, int pos) {
+    int vis = VisibleCount(hwnd, *d);
+    switch (code) {
+        case SB_LINEUP: SetTop(hwnd, d, d->top - 1); break;
+        case SB_LINEDOWN: SetTop(hwnd, d, d->top + 1); break;
+        case SB_PAGEUP: SetTop(hwnd, d, d->top - std::max(1, vis - 1)); break;
+        case SB_PAGEDOWN: SetTop(hwnd, d, d->top + std::max(1, vis - 1)); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: SetTop(hwnd, d, pos); break;
+        case SB_TOP: SetTop(hwnd, d, 0); break;
+        case SB_BOTTOM: SetTop(hwnd, d, MaxTop(hwnd, *d)); break;
+        default: break;
+    }
+}
+
+// ---- The drop-down list of a combo box ----------------------------------------------------------------------
+
+bool InsideClient(HWND hwnd, POINT pt) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return PtInRect(&rc, pt) != 0;
+}
+
+// The list has the mouse while it is open: a press outside closes it, a press on its scroll bar
+// scrolls it, a release over an entry chooses that entry.
+LRESULT ComboListMouse(HWND hwnd, ListData* d, UINT msg, LPARAM lparam) {
+    POINT pt = MousePoint(lparam);
+    bool inside = InsideClient(hwnd, pt);
+    HWND combo = d->combo;
+    switch (msg) {
+        case WM_MOUSEMOVE:
+            if (inside) Select(hwnd, d, std::min(EntryAt(hwnd, *d, pt.y), Count(*d) - 1));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            if (inside) {
+                d->pressed_inside = true;
+                Select(hwnd, d, std::min(EntryAt(hwnd, *d, pt.y), Count(*d) - 1));
+                return 0;
+            }
+            POINT screen = pt;
+            ClientToScreen(hwnd, &screen);
+            RECT wr;
+            GetWindowRect(hwnd, &wr);
+            RECT bar;
+            if (PtInRect(&wr, screen) && user::GetWindowScrollBarRect(hwnd, SB_VERT, &bar)) {
+                user::TrackWindowScrollBar(hwnd, SB_VERT, screen);
+                if (IsWindowVisible(hwnd)) SetCapture(hwnd);
+                return 0;
+            }
+            ComboListCancelled(combo);
+            return 0;
+        }
+        case WM_LBUTTONUP: {
+            bool opening_release = d->awaiting_release;
+            d->awaiting_release = false;
+            bool was_inside = d->pressed_inside;
+            d->pressed_inside = false;
+            if (opening_release) ComboButtonReleased(combo);
+            if (inside && Valid(*d, EntryAt(hwnd, *d, pt.y))) {
+                ComboListChose(combo);
+            } else if (!opening_release && !was_inside) {
+                ComboListCancelled(combo);
+            }
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+// ---- Messages ---------------------------------------------------------------------------------------------------
+
+LRESULT OnListMessage(HWND hwnd, ListData* d, UINT msg, WPARAM wparam, LPARAM lparam) {
+    int index = int16_t(wparam);
+    LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
+    switch (msg) {
+        case LB_ADDSTRING: {
+            int at = (StyleOf(hwnd) & LBS_SORT) ? SortedPosition(*d, text && !IS_INTRESOURCE(text) ? text : "")
+                                                : Count(*d);
+            return InsertEntry(hwnd, d, at, text);
+        }
+        case LB_INSERTSTRING:
+            if (index == -1) index = Count(*d);
+            if (index < 0 || index > Count(*d)) return LB_ERR;
+            return InsertEntry(hwnd, d, index, text);
+        case LB_DELETESTRING:
+            return DeleteEntry(hwnd, d, index);
+        case LB_RESETCONTENT:
+            d->entries.clear();
+            d->sel = -1;
+            d->caret = 0;
+            d->top = 0;
+            UpdateScrollBar(hwnd, d);
+            Invalidate(hwnd, *d);
+            return 0;
+        case LB_SETCURSEL:
+            if (index == -1) {
+                Select(hwnd, d, -1);
+                return LB_ERR;
+            }
+            if (!Valid(*d, index)) return LB_ERR;
+            Select(hwnd, d, index);
+            return index;
+        case LB_GETCURSEL:
+            return d->sel >= 0 ? d->sel : LB_ERR;
+        case LB_GETSEL:
+            if (!Valid(*d, index)) return LB_ERR;
+            return index == d->sel ? 1 : 0;
+        case LB_SETSEL:
+        case LB_GETSELCOUNT:
+            return LB_ERR;  // for lists of several selections only
+        case LB_GETTEXT: {
+            if (!Valid(*d, index) || !lparam) return LB_ERR;
+            // The caller's buffer must hold LB_GETTEXTLEN characters and the NUL, as the call asks.
+            const std::string& s = d->entries[size_t(index)].text;
+            return CopyOut(s, reinterpret_cast<LPSTR>(lparam), int(s.size()) + 1);
+        }
+        case LB_GETTEXTLEN:
+            return Valid(*d, index) ? LRESULT(d->entries[size_t(index)].text.size()) : LB_ERR;
+        case LB_GETCOUNT:
+            return Count(*d);
+        case LB_FINDSTRING:
+            return FindPrefix(*d, index, text);
+        case LB_SELECTSTRING: {
+            int found = FindPrefix(*d, index, text);
+            if (found >= 0) Select(hwnd, d, found);
+            return found;
+        }
+        case LB_DIR:
+            return AddDirectoryEntries(hwnd, LB_ADDSTRING, wparam, text);
+        case LB_GETTOPINDEX:
+            return d->top;
+        case LB_SETTOPINDEX:
+            if (!Valid(*d, index) && !(index == 0 && Count(*d) == 0)) return LB_ERR;
+            SetTop(hwnd, d, index);
+            return 0;
+        case LB_GETITEMRECT: {
+            RECT* r = reinterpret_cast<RECT*>(lparam);
+            if (!r || !Valid(*d, index)) return LB_ERR;
+            GetClientRect(hwnd, r);
+            r->top = int16_t((index - d->top) * d->item_height);
+            r->bottom = int16_t(r->top + d->item_height);
+            return 0;
+        }
+        case LB_GETITEMDATA:
+            return Valid(*d, index) ? d->entries[size_t(index)].data : LB_ERR;
+        case LB_SETITEMDATA:
+            if (!Valid(*d, index)) return LB_ERR;
+            d->entries[size_t(index)].data = lparam;
+            return 0;
+        case LB_SETTABSTOPS: {
+            const int16_t* stops = reinterpret_cast<const int16_t*>(lparam);
+            d->tabs_du.clear();
+            if (wparam > 0 && !stops) return 0;
+            for (int i = 0; i < int(wparam); ++i) d->tabs_du.push_back(stops[i]);
+            Invalidate(hwnd, *d);
+            return 1;
+        }
+        default:
+            return LB_ERR;
+    }
+}
+
+bool IsListMessage(UINT msg) { return msg >= LB_ADDSTRING && msg <= LB_SETITEMDATA; }
+
+}  // namespace
+
+// ---- The combo box's side of the list ----------------------------------------------------------------------------
+
+void AttachListToCombo(HWND list, HWND combo) {
+    if (ListData* d = Data(list)) d->combo = combo;
+}
+
+void StartComboListTracking(HWND list, bool by_mouse) {
+    ListData* d = Data(list);
+    if (!d) return;
+    d->awaiting_release = by_mouse;
+    d->pressed_inside = false;
+    SetCapture(list);
+}
+
+bool ComboListKey(HWND list, int vk) {
+    ListData* d = Data(list);
+    if (!d) return false;
+    int target = TargetForKey(list, *d, vk);
+    if (target == -2) return false;
+    if (Count(*d) > 0) Select(list, d, std::max(0, std::min(target, Count(*d) - 1)));
+    return true;
+}
+
+bool ComboListChar(HWND list, unsigned char ch) {
+    ListData* d = Data(list);
+    if (!d || ch < 0x20) return false;
+    int i = NextStartingWith(*d, d->sel, ch);
+    if (i >= 0) Select(list, d, i);
+    return true;
+}
+
+int ListEntryStartingWith(HWND list, int after, unsigned char ch) {
+    ListData* d = Data(list);
+    return d ? NextStartingWith(*d, after, ch) : LB_ERR;
+}
+
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    ListData* d = Data(hwnd);
+    if (!d && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wparam, lparam);
+    if (IsListMessage(msg)) return OnListMessage(hwnd, d, msg, wparam, lparam);
+    if (d && d->combo && msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) return ComboListMouse(hwnd, d, msg, lparam);
+    switch (msg) {
+        case WM_NCCREATE: {
+            auto* data = new ListData;
+            auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
+            if (cs) {
+                data->wants_vscroll = (DWORD(cs->style) & WS_VSCROLL) != 0;
+                data->requested_height = cs->cy;
+            }
+            data->item_height = FontHeight(0);
+            user::SetWindowData(hwnd, data);
+            break;
+        }
+        case WM_CREATE:
+            FitHeight(hwnd, d);
+            if ((d = Data(hwnd))) UpdateScrollBar(hwnd, d);
+            return 0;
+        case WM_NCDESTROY:
+            DeleteState<ListData>(hwnd);
+            break;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            if (d->redraw) Paint(hwnd, hdc, d);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SIZE:
+            if (!d->sizing) {
+                RECT wr;
+                GetWindowRect(hwnd, &wr);
+                d->requested_height = wr.bottom - wr.top;
+                FitHeight(hwnd, d);
+                if (!(d = Data(hwnd))) return 0;
+            }
+            UpdateScrollBar(hwnd, d);
+            Invalidate(hwnd, *d);
+            return 0;
+        case WM_SETFONT:
+            SetFont(hwnd, d, HFONT(wparam));
+            if ((d = Data(hwnd)) && LOWORD(lparam)) Invalidate(hwnd, *d);
+            return 0;
+        case WM_GETFONT:
+            return d->font;
+        case WM_SETREDRAW:
+            d->redraw = wparam != 0;
+            if (d->redraw) {
+                UpdateScrollBar(hwnd, d);
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 0;
+        case WM_SETFOCUS:
+            if (d->combo) return 0;
+            d->focus = true;
+            Invalidate(hwnd, *d);
+            NotifyParent(hwnd, LBN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            if (d->combo) return 0;
+            d->focus = false;
+            EndDrag(hwnd, d);
+            Invalidate(hwnd, *d);
+            NotifyParent(hwnd, LBN_KILLFOCUS);
+            return 0;
+        case WM_MOUSEACTIVATE:
+            if (d->combo) return kMaNoActivate;
+            break;
+        case WM_ENABLE:
+            Invalidate(hwnd, *d);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            OnPress(hwnd, d, MousePoint(lparam), msg == WM_LBUTTONDBLCLK);
+            return 0;
+        case WM_MOUSEMOVE:
+            OnDrag(hwnd, d, MousePoint(lparam));
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_CANCELMODE:
+            EndDrag(hwnd, d);
+            return 0;
+        case kWmMouseWheel:
+            SetTop(hwnd, d, d->top - 3 * int16_t(wparam));
+            return 0;
+        case WM_VSCROLL:
+            OnVScroll(hwnd, d, wparam, int16_t(LOWORD(lparam)));
+            return 0;
+        case WM_KEYDOWN:
+            OnKey(hwnd, d, wparam);
+            return 0;
+        case WM_CHAR:
+            OnChar(hwnd, d, static_cast<unsigned char>(wparam));
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        default:
+            break;
+    }
+    return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+}  // namespace controls
