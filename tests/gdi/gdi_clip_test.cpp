@@ -1,0 +1,133 @@
+// Clipping: window DCs bound to rectangle lists, application clip rectangles and regions, origins,
+// and the damage that drawing on the screen reports.
+#include "gdi_fixture.h"
+
+using namespace gdi_test;
+
+namespace {
+
+using Clipping = GdiTest;
+
+TEST_F(Clipping, SurfaceDcDrawsOnlyInsideItsRectangleListFromItsOrigin) {
+    gdi::Surface surface(40, 30, kWhite);
+    RECT a{10, 10, 20, 20}, b{25, 5, 35, 12};
+    HDC dc = gdi::CreateSurfaceDC(&surface, POINT{8, 4}, {a, b});
+    HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    EXPECT_TRUE(PatBlt(dc, -8, -4, 40, 30, PATCOPY));
+    EXPECT_TRUE(PixelsAre(surface, [](int x, int y) { return Inside(x, y, 10, 10, 20, 20) || Inside(x, y, 25, 5, 35, 12) ? kBlack : kWhite; }));
+    // Logical (0, 0) is the origin: a pixel at (3, 7) lands on (11, 11).
+    SetPixel(dc, 3, 7, RGB(255, 0, 0));
+    EXPECT_EQ(surface.At(11, 11), kRed);
+    RECT box;
+    EXPECT_EQ(GetClipBox(dc, &box), COMPLEXREGION);
+    EXPECT_EQ(box.left, 2);
+    EXPECT_EQ(box.top, 1);
+    EXPECT_EQ(box.right, 27);
+    EXPECT_EQ(box.bottom, 16);
+    // Rebinding moves the DC and replaces its area.
+    RECT c{0, 0, 5, 5};
+    gdi::SetSurfaceDCArea(dc, POINT{0, 0}, {c});
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 5);
+    POINT origin{};
+    EXPECT_EQ(gdi::SurfaceOf(dc, &origin), &surface);
+    EXPECT_EQ(origin.x, 0);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
+
+TEST_F(Clipping, ClipRectanglesNarrowTheAreaInLogicalCoordinates) {
+    MemoryDc m(20, 20);
+    SetViewportOrg(m.dc, 5, 0);
+    SetWindowOrg(m.dc, 0, -2);  // logical (0, 0) is device (5, 2)
+    EXPECT_EQ(IntersectClipRect(m.dc, 0, 0, 10, 10), SIMPLEREGION);
+    EXPECT_EQ(ExcludeClipRect(m.dc, 2, 2, 4, 4), COMPLEXREGION);
+    RECT box;
+    EXPECT_EQ(GetClipBox(m.dc, &box), COMPLEXREGION);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.right, 10);
+    EXPECT_EQ(box.bottom, 10);
+    EXPECT_TRUE(PtVisible(m.dc, 0, 0));
+    EXPECT_FALSE(PtVisible(m.dc, 3, 3));
+    HGDIOBJ old = SelectObject(m.dc, GetStockObject(BLACK_BRUSH));
+    PatBlt(m.dc, -10, -10, 40, 40, PATCOPY);
+    SelectObject(m.dc, old);
+    EXPECT_TRUE(PixelsAre(m.Pixels(), [](int x, int y) {
+        return Inside(x, y, 5, 2, 15, 12) && !Inside(x, y, 7, 4, 9, 6) ? kBlack : kWhite;
+    }));
+    EXPECT_EQ(IntersectClipRect(m.dc, 20, 20, 30, 30), NULLREGION);
+    EXPECT_EQ(GetClipBox(m.dc, &box), NULLREGION);
+}
+
+TEST_F(Clipping, RegionsCombineAndClip) {
+    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15), out = CreateRectRgn(0, 0, 0, 0);
+    struct Case {
+        int mode;
+        int complexity;
+        RECT box;
+        bool at_2_2, at_7_7, at_12_12;
+    } cases[] = {
+        {RGN_AND, SIMPLEREGION, {5, 5, 10, 10}, false, true, false},
+        {RGN_OR, COMPLEXREGION, {0, 0, 15, 15}, true, true, true},
+        {RGN_XOR, COMPLEXREGION, {0, 0, 15, 15}, true, false, true},
+        {RGN_DIFF, COMPLEXREGION, {0, 0, 10, 10}, true, false, false},
+        {RGN_COPY, SIMPLEREGION, {0, 0, 10, 10}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(CombineRgn(out, a, b, c.mode), c.complexity);
+        RECT box;
+        EXPECT_EQ(GetRgnBox(out, &box), c.complexity);
+        EXPECT_TRUE(EqualRect(&box, &c.box));
+        EXPECT_EQ(PtInRegion(out, 2, 2), c.at_2_2);
+        EXPECT_EQ(PtInRegion(out, 7, 7), c.at_7_7);
+        EXPECT_EQ(PtInRegion(out, 12, 12), c.at_12_12);
+    }
+    EXPECT_EQ(CombineRgn(out, a, b, 9), ERROR);
+    EXPECT_EQ(CombineRgn(out, a, 0, RGN_AND), ERROR);
+
+    // Clip to a XOR region, then fill a region through it.
+    CombineRgn(out, a, b, RGN_XOR);
+    MemoryDc m(16, 16);
+    EXPECT_EQ(SelectClipRgn(m.dc, out), COMPLEXREGION);
+    DeleteObject(out);  // the DC keeps its own copy
+    HRGN all = CreateRectRgn(0, 0, 16, 16);
+    EXPECT_TRUE(FillRgn(m.dc, all, GetStockObject(BLACK_BRUSH)));
+    EXPECT_TRUE(PixelsAre(m.Pixels(), [](int x, int y) {
+        return Inside(x, y, 0, 0, 10, 10) != Inside(x, y, 5, 5, 15, 15) ? kBlack : kWhite;
+    }));
+    EXPECT_EQ(SelectClipRgn(m.dc, 0), SIMPLEREGION);
+    EXPECT_EQ(SelectObject(m.dc, all), HGDIOBJ(SIMPLEREGION));  // a region selected is a clip region
+    for (HRGN r : {a, b, all}) DeleteObject(r);
+}
+
+TEST_F(Clipping, DrawingOnTheScreenReportsItsClippedBounds) {
+    gdi::ResizeScreen(200, 100);
+    RECT damage;
+    ASSERT_TRUE(gdi::TakeScreenDamage(&damage));  // a resize damages everything
+    EXPECT_EQ(damage.right, 200);
+    EXPECT_FALSE(gdi::TakeScreenDamage(&damage));
+
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    Rectangle(screen, 150, 80, 260, 130);  // partly off the screen
+    ASSERT_TRUE(gdi::TakeScreenDamage(&damage));
+    RECT want{150, 80, 200, 100};
+    EXPECT_TRUE(EqualRect(&damage, &want));
+
+    RECT area{10, 10, 30, 30};
+    HDC window = gdi::CreateSurfaceDC(&gdi::Screen(), POINT{10, 10}, {area});
+    MoveTo(window, 0, 5);
+    LineTo(window, 100, 5);
+    ASSERT_TRUE(gdi::TakeScreenDamage(&damage));
+    RECT line{10, 15, 30, 16};
+    EXPECT_TRUE(EqualRect(&damage, &line));
+
+    MemoryDc m(10, 10);
+    Rectangle(m.dc, 0, 0, 10, 10);
+    EXPECT_FALSE(gdi::TakeScreenDamage(&damage));  // off-screen drawing is nobody's damage
+    DeleteDC(window);
+    DeleteDC(screen);
+}
+
+}  // namespace
