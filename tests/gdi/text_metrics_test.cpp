@@ -226,12 +226,6 @@ TEST_F(MetricsTest, HugeHeightsAreLimited) {
     EXPECT_GT(Metrics().tmHeight, 0);
 }
 
-}  // namespace
-}  // namespace text_test
-
-namespace text_test {
-namespace {
-
 TEST_F(MetricsTest, OemFontsReadBytesAsCodePage437) {
     // 0xB3 is a superscript three in Windows-1252 and a box-drawing bar, the cell's full height, in 437.
     int ink_height[2] = {};
