@@ -319,9 +319,9 @@ void Tracker::OnKeyDown(MSG& msg) {
         return;
     }
     if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
-        // Alt pressed inside the menu leaves it on its release, so that the release is not taken
-        // for a new Alt alone once the menu is gone. Other releases are swallowed.
-        if (msg.wParam == VK_MENU && alt_pressed_) done_ = true;
+        // Alt or F10 pressed inside the menu leaves it on its release, so that the release is not
+        // taken for a new menu key once the menu is gone. Other releases are swallowed.
+        if (toggle_key_ && msg.wParam == toggle_key_) done_ = true;
         return;
     }
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return;
@@ -329,10 +329,8 @@ void Tracker::OnKeyDown(MSG& msg) {
     size_t top = levels_.size() - 1;
     switch (msg.wParam) {
     case VK_MENU:
-        alt_pressed_ = true;
-        break;
     case VK_F10:
-        done_ = true;
+        toggle_key_ = msg.wParam;
         break;
     case VK_ESCAPE:
         if (top == 0) {

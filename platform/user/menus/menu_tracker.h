@@ -76,7 +76,7 @@ private:
     bool button_down_ = false;
     bool close_on_release_ = false;  // a press on the bar item whose popup was already open
     bool by_mouse_ = false;
-    bool alt_pressed_ = false;  // Alt went down while the menu was open
+    WPARAM toggle_key_ = 0;  // Alt or F10, pressed while the menu was open
     bool keep_rect_set_ = false;
     RECT keep_rect_{};
     bool chosen_ = false;
