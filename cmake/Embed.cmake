@@ -4,10 +4,12 @@
 # turned into underscores. The source is remade when a file changes.
 function(embed_files)
   cmake_parse_arguments(E "" "OUTPUT;SYMBOL" "FILES" ${ARGN})
+  string(REPLACE ";" "|" file_list "${E_FILES}")
   add_custom_command(
     OUTPUT ${E_OUTPUT}
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${E_OUTPUT} -DSYMBOL=${E_SYMBOL} "-DFILES=${E_FILES}"
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${E_OUTPUT} -DSYMBOL=${E_SYMBOL} "-DFILES=${file_list}"
             -P ${PROJECT_SOURCE_DIR}/cmake/EmbedScript.cmake
     DEPENDS ${E_FILES} ${PROJECT_SOURCE_DIR}/cmake/EmbedScript.cmake
-    COMMENT "Embedding ${E_SYMBOL} resources")
+    COMMENT "Embedding ${E_SYMBOL} resources"
+    VERBATIM)
 endfunction()

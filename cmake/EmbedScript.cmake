@@ -1,5 +1,6 @@
 # Run as a script by embed_files: turns FILES into C++ byte arrays in OUTPUT.
 set(text "// Generated from the resource files; do not edit.\n#include <cstddef>\n\n")
+string(REPLACE "|" ";" FILES "${FILES}")
 foreach(path ${FILES})
   get_filename_component(name ${path} NAME)
   string(MAKE_C_IDENTIFIER ${name} id)
