@@ -109,6 +109,8 @@ HWND NextWindowToPaint();
 bool PrepareNextPaint(Window* w);
 void PaintDesktopIfNeeded();
 void PresentScreen();
+// Tells the driver the caption of the program's main window (the first visible unowned top-level window).
+void NoteTitle(Window* w);
 bool HasClassIcon(const Window* w);
 void DrawMinimizedWindow(Window* w, HDC windowdc);
 

@@ -199,6 +199,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lparam);
         w->text = text ? text : "";
+        NoteTitle(w);
         if ((w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_MINIMIZE)) RedrawFrame(hwnd);
         return TRUE;
     }

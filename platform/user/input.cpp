@@ -174,7 +174,7 @@ void RouteKey(const RawEvent& r, Routed* out) {
         return;
     }
     bool down = e.kind == display::EventKind::KeyDown;
-    bool alt = (e.mods & display::kModAlt) || KeyIsDown(VK_MENU) || e.vk == VK_MENU;
+    bool alt = (e.mods & display::kModAlt) || e.vk == VK_MENU;  // each event carries the modifiers held
     bool ctrl = (e.mods & display::kModCtrl) != 0;
     bool sys = (alt && !ctrl) || e.vk == VK_F10 || !focus;
     UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);

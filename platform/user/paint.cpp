@@ -135,6 +135,16 @@ void PresentScreen() {
     if (driver && driver->present) driver->present(gdi::Screen(), &bounds);
 }
 
+void NoteTitle(Window* w) {
+    display::DisplayDriver* driver = display::Current();
+    if (!w || !driver || !driver->set_title || !IsTopLevel(w) || w->owner || !(w->style & WS_VISIBLE)) return;
+    for (HWND t : TopLevelWindows()) {
+        Window* o = Find(t);
+        if (o && o != w && !o->owner && (o->style & WS_VISIBLE) && !o->destroying) return;  // another main window
+    }
+    driver->set_title(w->text.c_str());
+}
+
 void DrawMinimizedWindow(Window* w, HDC hdc) {
     int width = w->rect.right - w->rect.left;
     RECT all = MakeRect(0, 0, width, w->rect.bottom - w->rect.top);

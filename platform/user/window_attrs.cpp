@@ -157,3 +157,16 @@ BOOL IsWindowEnabled(HWND hwnd) {
     Window* w = Find(hwnd);
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
+
+HMENU GetMenu(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w && !(w->style & WS_CHILD) ? w->menu : 0;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+    Window* w = Find(hwnd);
+    if (!w || (w->style & WS_CHILD)) return FALSE;
+    w->menu = menu;  // the menu the window had is the caller's again
+    SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return TRUE;
+}

@@ -56,6 +56,7 @@ void FreeTree(Window* w) {
         list.erase(std::remove(list.begin(), list.end(), h), list.end());
     }
     KillTimersOf(h);
+    ForgetWindowScrollBars(h);
     DropMessagesFor(h);
     CaretWindowGone(h);
     if (w->menu && !(w->style & WS_CHILD)) DestroyMenu(w->menu);

@@ -21,6 +21,7 @@ void ShowInternal(Window* w) {
     if (!(w = Find(h))) return;
     w->style |= WS_VISIBLE;
     InvalidateWholeWindow(w, true);
+    NoteTitle(w);
 }
 
 void HideInternal(Window* w) {
@@ -224,7 +225,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         if (!(w = Find(hwnd))) return TRUE;
     }
     if (flags & SWP_FRAMECHANGED) {
-        RecalcClient(w);
+        int type = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
+        PlaceWindow(w, w->rect, type, false);
         if (!(w = Find(hwnd))) return TRUE;
         InvalidateWholeWindow(w, true);
     }

@@ -1,0 +1,175 @@
+// The bitmap file reader: each colour depth, the colour-table size rules, files cut short or claiming
+// more than they hold, and every way a file is refused.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "drillog.h"
+#include "wndlib/test_prefix.h"
+
+namespace {
+
+const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
+               kLime = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0),
+               kCyan = RGB(0, 255, 255), kMagenta = RGB(255, 0, 255);
+
+std::string Fixture(const std::string& name) {
+    return ReadHostFile(std::string(TEST_SOURCE_DIR) + "/drillo/data/" + name);
+}
+
+std::string Put32(std::string bytes, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; i++) bytes[offset + i] = char(value >> (8 * i));
+    return bytes;
+}
+// Header fields by their file offsets.
+const size_t kOffBits = 10, kInfoSize = 14, kWidth = 18, kHeight = 22, kClrUsed = 46, kTable = 54;
+
+struct Pixel {
+    int x, y;
+    COLORREF color;
+};
+
+class OpenBitmapTest : public PrefixTest {
+protected:
+    void SetUp() override {
+        PrefixTest::SetUp();
+        // Bitmaps are made for the device they are drawn on: here the screen, in colour.
+        dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        ASSERT_NE(dc, 0);
+    }
+    void TearDown() override {
+        DeleteDC(dc);
+        PrefixTest::TearDown();
+    }
+    HBITMAP Open(const std::string& bytes) {
+        WriteWorkFile("CARD.BMP", bytes);
+        return global.OpenBitmap(dc, "CARD.BMP");
+    }
+    // Opens the bytes and checks the size and the pixels of the bitmap made; deletes it.
+    void ExpectPicture(const std::string& bytes, int width, int height, const std::vector<Pixel>& pixels) {
+        HBITMAP bitmap = Open(bytes);
+        ASSERT_NE(bitmap, 0);
+        BITMAP bm = {};
+        GetObject(bitmap, sizeof(bm), &bm);
+        EXPECT_EQ(bm.bmWidth, width);
+        EXPECT_EQ(bm.bmHeight, height);
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        for (const Pixel& p : pixels) {
+            EXPECT_EQ(GetPixel(memory, p.x, p.y), p.color) << "pixel " << p.x << "," << p.y;
+        }
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        EXPECT_TRUE(DeleteObject(bitmap));
+    }
+
+    HDC dc = 0;
+};
+
+struct DepthCase {
+    const char* file;
+    int bits;
+    int width, height;
+    std::vector<Pixel> pixels;
+};
+
+const DepthCase kDepthCases[] = {
+    {"bits1.bmp", 1, 2, 2, {{0, 0, kBlack}, {1, 0, kWhite}, {0, 1, kWhite}, {1, 1, kBlack}}},
+    {"bits4.bmp", 4, 5, 1, {{0, 0, kRed}, {1, 0, kLime}, {2, 0, kBlue}, {3, 0, kYellow}, {4, 0, kWhite}}},
+    {"bits8.bmp", 8, 17, 1,
+     {{0, 0, kBlack}, {1, 0, kRed}, {7, 0, kWhite}, {8, 0, RGB(128, 0, 0)}, {15, 0, RGB(192, 192, 192)},
+      {16, 0, RGB(64, 32, 16)}}},
+    {"bits24.bmp", 24, 3, 2,
+     {{0, 0, kRed}, {1, 0, kLime}, {2, 0, kBlue}, {0, 1, kYellow}, {1, 1, kCyan}, {2, 1, kMagenta}}},
+};
+
+TEST_F(OpenBitmapTest, EachDepthConverts) {
+    for (const DepthCase& c : kDepthCases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = Fixture(c.file);
+        ASSERT_EQ(uint8_t(bytes[28]), c.bits) << "the fixture's depth";
+        ExpectPicture(bytes, c.width, c.height, c.pixels);
+        // Without a colour count the table has 2^bits entries (none for 24 bits): the same picture.
+        ExpectPicture(Put32(bytes, kClrUsed, 0), c.width, c.height, c.pixels);
+    }
+}
+
+TEST_F(OpenBitmapTest, ColourCountDecidesWhereTheBitsStart) {
+    // bits4.bmp holds a 16-entry table; its picture uses the first 5 entries only.
+    const std::string full = Fixture("bits4.bmp");
+    std::string five = full.substr(0, kTable + 5 * 4) + full.substr(kTable + 16 * 4);
+    five = Put32(Put32(five, kClrUsed, 5), kOffBits, kTable + 5 * 4);
+    const std::vector<Pixel> pixels = kDepthCases[1].pixels;
+    ExpectPicture(five, 5, 1, pixels);
+    // Only the low 16 bits of the count are used.
+    ExpectPicture(Put32(five, kClrUsed, 0x10005), 5, 1, pixels);
+    // The bits follow the table, wherever the file header says they are.
+    ExpectPicture(Put32(five, kOffBits, 0), 5, 1, pixels);
+    ExpectPicture(Put32(five, kOffBits, 5000), 5, 1, pixels);
+}
+
+TEST_F(OpenBitmapTest, MissingBytesAreZero) {
+    const std::string bytes = Fixture("bits24.bmp");
+    // Rows run bottom-up with 12 bytes each: cutting the last row blanks the top row only.
+    ExpectPicture(bytes.substr(0, bytes.size() - 12), 3, 2,
+                  {{0, 0, kBlack}, {2, 0, kBlack}, {0, 1, kYellow}, {2, 1, kMagenta}});
+    // Cut inside the info header: the fields past the cut read as 0 (no compression, no table).
+    ExpectPicture(bytes.substr(0, 30), 3, 2, {{0, 0, kBlack}, {2, 1, kBlack}});
+}
+
+TEST_F(OpenBitmapTest, HeaderClaimingMoreThanTheFileHolds) {
+    // Far more pixels than the file has: the file's bytes fill the start of the bottom row (each row
+    // now 3000 bytes), the rest is black.
+    const std::string bytes = Fixture("bits24.bmp");
+    ExpectPicture(Put32(Put32(bytes, kWidth, 1000), kHeight, 1000), 1000, 1000,
+                  {{0, 999, kYellow}, {2, 999, kMagenta}, {3, 999, kBlack}, {4, 999, kRed}, {5, 999, kLime},
+                   {0, 0, kBlack}, {999, 998, kBlack}});
+    // A colour table far longer than the file: the bits lie past the end and are all index 0.
+    const std::string four = Fixture("bits4.bmp");
+    const COLORREF first = RGB(uint8_t(four[kTable + 2]), uint8_t(four[kTable + 1]), uint8_t(four[kTable]));
+    ExpectPicture(Put32(four, kClrUsed, 0xFFFF), 5, 1, {{0, 0, first}, {4, 0, first}});
+}
+
+TEST_F(OpenBitmapTest, FilesLargerThanSixtyFourKilobytesAreReadWhole) {
+    // 200 x 120 pixels of 24 bits: 72,054 bytes, with its top right corner last in the file.
+    const std::string path = work_ + "/BIG.BMP";
+    const std::string command = "convert -size 200x120 xc:lime -fill red -draw 'point 199,0' -draw 'point 0,119' "
+                                "-type truecolor -compress none BMP3:'" + path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string bytes = ReadHostFile(path);
+    ASSERT_GT(bytes.size(), 65535u);
+    ExpectPicture(bytes, 200, 120, {{199, 0, kRed}, {0, 119, kRed}, {198, 0, kLime}, {100, 60, kLime}});
+}
+
+TEST_F(OpenBitmapTest, RefusedFilesGiveNoBitmap) {
+    const std::string good = Fixture("bits24.bmp");
+    std::string wrong_magic = good;
+    wrong_magic[1] = 'N';
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"NotBM", wrong_magic},
+        {"Empty", ""},
+        {"ShorterThanTheFileHeader", good.substr(0, 10)},
+        {"FileHeaderOnly", good.substr(0, 14)},
+        {"CoreHeader", Put32(good, kInfoSize, 12)},
+        {"HeaderSizeBeyondAnyBlock", Put32(good, kInfoSize, 0xFFFFFFF0u)},
+        {"ZeroWidth", Put32(good, kWidth, 0)},
+        {"NegativeWidth", Put32(good, kWidth, uint32_t(-3))},
+        {"AbsurdSize", Put32(Put32(good, kWidth, 100000), kHeight, 100000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Open(c.bytes), 0);
+    }
+    EXPECT_EQ(global.OpenBitmap(dc, ""), 0);
+    EXPECT_EQ(global.OpenBitmap(dc, nullptr), 0);
+    EXPECT_EQ(global.OpenBitmap(dc, "NOSUCH.BMP"), 0);
+    EXPECT_EQ(global.OpenBitmap(dc, "C:\\NODIR\\CARD.BMP"), 0);
+}
+
+}  // namespace
