@@ -117,6 +117,8 @@ BOOL Blit(HDC hdest, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int s
     Ink pattern = RopUsesPattern(rop) ? BrushInk(dc, dc->state.brush, false) : SolidInk(0);
     if (pattern.none) pattern = SolidInk(0);
 
+    // Same width, same direction: source columns follow one another.
+    const bool one_to_one = dx.length == ax.length && dx.mirrored == ax.mirrored;
     Canvas canvas(TargetSurface(dc), EffectiveClip(dc));
     std::vector<uint32_t> srow, prow;
     for (const Box& c : canvas.clip()) {
@@ -128,7 +130,10 @@ BOOL Blit(HDC hdest, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int s
         for (int row = r.top; row < r.bottom; ++row) {
             const uint32_t* s = src->Row(ay.start + ymap[size_t(row - dy.start)]) + ax.start;
             const int* m = xmap.data() + (r.left - dx.start);
-            if (conv.kind == Conversion::Copy) {
+            const uint32_t* pixels = srow.data();
+            if (one_to_one && conv.kind == Conversion::Copy) {
+                pixels = s + m[0];  // the source row as it is
+            } else if (conv.kind == Conversion::Copy) {
                 for (int i = 0; i < n; ++i) srow[size_t(i)] = s[m[i]];
             } else {
                 for (int i = 0; i < n; ++i) srow[size_t(i)] = conv.Apply(s[m[i]]);
@@ -136,7 +141,7 @@ BOOL Blit(HDC hdest, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int s
             if (!pattern.solid) {
                 for (int i = 0; i < n; ++i) prow[size_t(i)] = pattern.PatternAt(r.left + i, row);
             }
-            CombineRow(rop, canvas.surface()->Row(row) + r.left, srow.data(), 0, pattern.solid ? nullptr : prow.data(),
+            CombineRow(rop, canvas.surface()->Row(row) + r.left, pixels, 0, pattern.solid ? nullptr : prow.data(),
                        pattern.color, n);
         }
         canvas.NoteDamage(r);
