@@ -8,6 +8,7 @@
 #include "kernel/buffers.h"
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
+#include "kernel/host_files.h"
 #include "win16/kernel.h"
 
 using kernel::DosPath;
@@ -20,11 +21,6 @@ int Locate(LPCSTR path, DosPath* dos, HostEntry* host) {
     if (!path) return 3;
     int error = kernel::ParseDosPath(path, dos);
     return error ? error : kernel::ResolveDosPath(*dos, host);
-}
-
-bool IsReadOnly(const std::string& host) {
-    struct stat st;
-    return stat(host.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
 // Whether a directory is the current directory of its drive or holds it.
@@ -103,7 +99,7 @@ int DeleteDosFile(LPCSTR path) {
     int error = Locate(path, &dos, &host);
     if (error) return error;
     if (!host.exists) return DOSERR_FILE_NOT_FOUND;
-    if (host.is_dir || IsReadOnly(host.path)) return DOSERR_ACCESS_DENIED;
+    if (host.is_dir || kernel::HostIsReadOnly(host.path)) return DOSERR_ACCESS_DENIED;
     return unlink(host.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
 }
 
@@ -125,7 +121,7 @@ DWORD GetDosFileAttributes(LPCSTR path) {
     HostEntry host;
     if (Locate(path, &dos, &host) != 0 || !host.exists) return 0xFFFFFFFF;
     DWORD attributes = host.is_dir ? FA_DIREC : FA_NORMAL;
-    if (IsReadOnly(host.path)) attributes |= FA_RDONLY;
+    if (kernel::HostIsReadOnly(host.path)) attributes |= FA_RDONLY;
     return attributes;
 }
 

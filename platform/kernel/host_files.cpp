@@ -94,4 +94,9 @@ bool HostExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+bool HostIsReadOnly(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
 }  // namespace kernel

@@ -14,5 +14,7 @@ bool ReplaceHostFile(const std::string& path, const std::string& data);
 bool MakeHostDirs(const std::string& path);
 bool HostIsDir(const std::string& path);
 bool HostExists(const std::string& path);
+// Read-only as DOS sees it: the owner may not write, whoever runs the program.
+bool HostIsReadOnly(const std::string& path);
 
 }  // namespace kernel

@@ -103,6 +103,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!ProfileHostPath(file, &host)) return FALSE;
     bool existed = kernel::ReadHostFile(host, &text);
     if (!existed && kernel::HostExists(host)) return FALSE;
+    if (existed && kernel::HostIsReadOnly(host)) return FALSE;  // as DOS would refuse to open it
     kernel::IniText ini(text);
     if (!key || !value) {
         bool changed = !key ? ini.RemoveSection(section) : ini.RemoveKey(section, key);

@@ -1,5 +1,5 @@
-// The tick count behind GetTickCount and the timers: the host's monotonic clock since the first
-// call, until the window layer points it at the display driver's clock.
+// The tick count behind GetTickCount and the timers: the host's monotonic clock since the program
+// started, until the window layer points it at the display driver's clock.
 #include <chrono>
 #include <ctime>
 
@@ -8,9 +8,11 @@
 
 namespace {
 
+// Taken when the program starts.
+const std::chrono::steady_clock::time_point start_time = std::chrono::steady_clock::now();
+
 uint32_t HostTicks() {
-    static const auto start = std::chrono::steady_clock::now();
-    auto elapsed = std::chrono::steady_clock::now() - start;
+    auto elapsed = std::chrono::steady_clock::now() - start_time;
     return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 

@@ -167,6 +167,32 @@ TEST_F(OpenFileTest, BareNamesAreSearchedForAsWindowsDoes) {
     setenv("PATH", saved.c_str(), 1);
 }
 
+TEST_F(OpenFileTest, TheProgramsDirectoryIsOnTheSearchOrder) {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    std::string folder(exe, size_t(n));
+    folder.resize(folder.rfind('/') + 1);
+    // A name of this test's own, so that parallel runs do not meet.
+    std::string name = "K" + prefix_.substr(prefix_.size() - 6) + ".TST";
+    std::string host = folder + name;
+    {
+        std::ofstream out(host);
+        out << "beside the program";
+    }
+    OFSTRUCT of;
+    HFILE hf = OpenFile(name.c_str(), &of, OF_READ);
+    unlink(host.c_str());
+    ASSERT_NE(hf, HFILE_ERROR);
+    EXPECT_EQ(ReadAll(hf), "beside the program");
+    _lclose(hf);
+    char dos[PATH_MAX];
+    ASSERT_TRUE(HostPathToDos(folder.c_str(), dos, sizeof dos));
+    std::string upper = name;
+    AnsiUpper(&upper[0]);
+    EXPECT_EQ(std::string(of.szPathName), std::string(dos) + "\\" + upper);
+}
+
 TEST_F(OpenFileTest, TooLongPathFailsWithoutOverflow) {
     std::string deep;
     for (int i = 0; i < 14; ++i) {

@@ -171,6 +171,10 @@ TEST_F(ProfileTest, FlushAndBadArguments) {
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", "C:\\NOSUCH\\x.ini"));
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", "Q:\\x.ini"));
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", "C:\\WINDOWS"));  // a directory
+    WriteHost(kIni, "[s]\r\nk=old\r\n");
+    chmod(Host(kIni).c_str(), 0444);
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", "test.ini"));  // a read-only file
+    EXPECT_EQ(ReadHost(kIni), "[s]\r\nk=old\r\n");
 }
 
 TEST_F(ProfileTest, FailedWriteLeavesTheOldFileWhole) {
