@@ -39,9 +39,15 @@ inline LRESULT TestWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     case WM_COMMAND:
     case WM_SYSCOMMAND:
     case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
     case WM_CHAR:
         g_log.push_back({message, wparam, lparam, MenuBusy(hwnd)});
         if (message == WM_SYSCOMMAND) break;
+        if (message == WM_COMMAND && wparam == kRandom) {
+            // Random grays the whole Cards menu, as a program may, and shows it at once.
+            EnableMenuItem(GetMenu(hwnd), 1, MF_BYPOSITION | MF_GRAYED);
+            DrawMenuBar(hwnd);
+        }
         return 0;
     case WM_RBUTTONUP: {
         POINT pt{int16_t(LOWORD(lparam)), int16_t(HIWORD(lparam))};

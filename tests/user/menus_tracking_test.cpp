@@ -105,6 +105,44 @@ TEST(MenuTracking, TheWindowHearsOfTheMenuBeforeItShowsAndAMissedLetterBeeps) {
     s.Press('Z');
     EXPECT_EQ(s.Beeps(), beeps + 1);
     EXPECT_EQ(user::OpenPopupMenu(), GetSubMenu(bar, 1));
+
+    // Each move tells the window what is selected; closing tells it with 0xFFFF and no menu.
+    g_log.clear();
+    s.Press(VK_DOWN);
+    s.Press(VK_DOWN);
+    s.Press(VK_ESCAPE);
+    s.Press(VK_ESCAPE);
+    std::vector<Logged> selects = Only({WM_MENUSELECT});
+    ASSERT_EQ(selects.size(), 3u);
+    EXPECT_EQ(selects[0].wparam, UINT(kEdit));
+    EXPECT_EQ(HIWORD(selects[0].lparam), GetSubMenu(bar, 1));
+    EXPECT_EQ(selects[1].wparam, UINT(kRun));
+    EXPECT_TRUE(LOWORD(selects[1].lparam) & MF_GRAYED);
+    EXPECT_EQ(LOWORD(selects[2].lparam), 0xFFFF);
+    EXPECT_EQ(HIWORD(selects[2].lparam), 0);
+}
+
+TEST(MenuTracking, DrawMenuBarShowsAChangedStateAtOnce) {
+    Session s(TestWinMain, &kResources);
+    HWND main = s.Window(kTitle);
+    RECT cards = BarItem(main, 1);
+    auto count = [&](uint32_t color) {
+        int n = 0;
+        for (int y = cards.top; y < cards.bottom - 1; ++y)
+            for (int x = cards.left; x < cards.right; ++x) n += s.Pixel(x, y) == color;
+        return n;
+    };
+    const uint32_t text = 0x000000, gray = 0x808080;
+    EXPECT_GT(count(text), 0);
+    EXPECT_EQ(count(gray), 0);
+    s.Alt('O');
+    s.Press('R');  // the program grays Cards and calls DrawMenuBar
+    ASSERT_EQ(Commands(), std::vector<UINT>{kRandom});
+    EXPECT_EQ(count(text), 0);
+    EXPECT_GT(count(gray), 0);
+    // A grayed popup of the bar does not open.
+    s.Alt('C');
+    EXPECT_EQ(user::OpenPopupMenu(), 0);
 }
 
 TEST(MenuTracking, TheMouseOpensChoosesAndSwitchesPopups) {
