@@ -10,7 +10,11 @@
 //
 // A lookup that finds nothing while the program waits for input fails the test at once and prints the
 // windows on the screen; nothing ever hangs (a program that does not come back to wait for input within
-// the watchdog time fails the test too).
+// the watchdog time fails the test and ends the test process, its windows printed first).
+//
+// Texts given to and read from the harness are UTF-8, as the test's source is; the program sees them
+// in Windows-1252. Single clicks at one place are kept from pairing into a double click: when the last
+// click there was less than the double-click time ago, that much virtual time passes first.
 #pragma once
 
 #include <cstdint>

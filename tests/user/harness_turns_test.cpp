@@ -1,0 +1,99 @@
+// The harness's turn-taking: the program runs until it waits for input, time passes only when the test
+// lets it, the program's end, and the watchdog.
+#include <gtest/gtest.h>
+
+#include "automation/harness.h"
+#include "harness_program.h"
+
+namespace {
+
+using automation::Session;
+using namespace harnesstest;
+using HarnessTurns = ProgramTest;
+
+TEST_F(HarnessTurns, TheProgramRunsUntilItWaitsThenEndsWhenItIsToldTo) {
+    Session s(harnesstest::WinMain, nullptr);
+    // Everything it posted itself was handled before it came to wait.
+    EXPECT_EQ(g_posted_seen, kPosts);
+    EXPECT_TRUE(s.Running());
+    HWND main = s.Window(kTitle);
+    ASSERT_NE(main, 0);
+    EXPECT_EQ(s.ActiveWindow(), main);
+
+    s.Press(VK_F3);  // the window destroys itself and posts WM_QUIT
+    EXPECT_FALSE(s.Running());
+    EXPECT_TRUE(g_winmain_returned);
+    EXPECT_EQ(s.ExitCode(), g_exit_code);
+}
+
+TEST_F(HarnessTurns, ATimerFiresOnlyWhenTheTestWaitsLongEnoughOnTheVirtualClock) {
+    g_timer_ms = 250;
+    Session s(harnesstest::WinMain, nullptr);
+    EXPECT_TRUE(g_timer_ticks.empty());
+    s.Wait(249);
+    EXPECT_TRUE(g_timer_ticks.empty());
+    s.Wait(1);
+    EXPECT_EQ(g_timer_ticks, std::vector<DWORD>({250}));
+    // One wait past several periods fires each of them, each at its own time.
+    s.Wait(520);
+    EXPECT_EQ(g_timer_ticks, std::vector<DWORD>({250, 500, 750}));
+    EXPECT_TRUE(s.WaitUntil([] { return g_timer_ticks.size() == 5; }, 10000));
+    EXPECT_EQ(g_timer_ticks.back(), 1250u);
+    EXPECT_FALSE(s.WaitUntil([] { return false; }, 100));
+}
+
+int EndsAtOnce(HINSTANCE, HINSTANCE, LPSTR cmdline, int) { return std::string(cmdline) == "five" ? 5 : 1; }
+
+TEST_F(HarnessTurns, AProgramThatEndsWithoutWaitingHasItsExitCodeAndItsCommandLine) {
+    automation::Options options;
+    options.cmdline = "five";
+    Session s(EndsAtOnce, nullptr, options);
+    EXPECT_FALSE(s.Running());
+    EXPECT_EQ(s.ExitCode(), 5);
+}
+
+TEST_F(HarnessTurns, EndingTheSessionClosesTheProgramsWindows) {
+    {
+        Session s(harnesstest::WinMain, nullptr);
+        ASSERT_TRUE(s.Running());
+    }
+    EXPECT_TRUE(g_winmain_returned);
+    EXPECT_EQ(g_log, std::vector<std::string>({"close"}));
+}
+
+TEST_F(HarnessTurns, EndingTheSessionEndsAProgramThatRefusesToClose) {
+    g_refuse_close = true;
+    {
+        Session s(harnesstest::WinMain, nullptr);
+        ASSERT_TRUE(s.Running());
+    }
+    EXPECT_TRUE(g_winmain_returned);
+    EXPECT_FALSE(g_log.empty());
+}
+
+TEST_F(HarnessTurns, TheProgramRunsInAFreshPrefixAndWorkFolder) {
+    Session s(harnesstest::WinMain, nullptr);
+    ASSERT_FALSE(s.Prefix().empty());
+    EXPECT_EQ(std::string(PlatformPrefix()), s.Prefix());
+    char dos[128] = "", host[512] = "";
+    ASSERT_EQ(GetCurrentDir(0, dos, sizeof dos), 0);
+    ASSERT_TRUE(DosPathToHost(dos, host, sizeof host)) << dos;
+    EXPECT_EQ(std::string(host), s.WorkDir());
+}
+
+int Busy(HINSTANCE, HINSTANCE, LPSTR, int) {
+    volatile bool forever = true;
+    while (forever) {
+    }
+    return 0;
+}
+
+TEST_F(HarnessTurns, AProgramThatDoesNotComeBackToWaitEndsTheTestProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    automation::Options options;
+    options.watchdog_ms = 200;
+    EXPECT_EXIT(Session(Busy, nullptr, options), ::testing::ExitedWithCode(1),
+                "did not come back to wait for input within 200 ms");
+}
+
+}  // namespace
