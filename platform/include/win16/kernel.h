@@ -145,6 +145,10 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
 
 // ---- Profiles (INI files) --------------------------------------------------------------------------
+// A bare file name lies in the Windows directory; other names go through the drive map. Sections and
+// keys match without regard to case. A null key lists the section's keys, a null section the sections
+// (each name NUL-terminated, one more NUL at the end). Writing a null value deletes the key, a null
+// key the section; all null is a flush and succeeds. Every call reads the file afresh.
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size, LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
@@ -153,6 +157,8 @@ UINT GetProfileInt(LPCSTR section, LPCSTR key, int def);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
 // ---- Atoms -----------------------------------------------------------------------------------------
+// String atoms are 0xC000..0xFFFF, counted, matched without regard to case; "#123" and MAKEINTATOM(123)
+// are integer atoms below 0xC000. The local forms share the global table.
 ATOM GlobalAddAtom(LPCSTR name);
 ATOM GlobalFindAtom(LPCSTR name);
 ATOM GlobalDeleteAtom(ATOM atom);  // 0 on success
@@ -183,7 +189,9 @@ void OemToAnsi(LPCSTR oem, LPSTR ansi);
 void AnsiToOem(LPCSTR ansi, LPSTR oem);
 void OemToAnsiBuff(LPCSTR oem, LPSTR ansi, UINT len);
 void AnsiToOemBuff(LPCSTR ansi, LPSTR oem, UINT len);
-// %d %i %u %x %X %c %s %ld..., widths, '-' and '0'; output capped at 1024 characters.
+// %d %i %u %x %X %c %s, the l prefix, widths, precision, '-', '0' and '#', %%. %d, %u, %x and %c take
+// an int and use its low 16 bits, as the old code's int; with l they take a LONG. At most 1024 bytes
+// are written, the NUL included.
 int wsprintf(LPSTR out, LPCSTR format, ...);
 int wvsprintf(LPSTR out, LPCSTR format, va_list args);
 // The same with a buffer size of our own: nothing is written past size bytes.
@@ -216,7 +224,8 @@ void FatalAppExit(UINT action, LPCSTR message);
 // the environment variable WIN16_PREFIX). Keys live in section [platform].
 int GetPlatformSetting(LPCSTR key, LPCSTR def, LPSTR buffer, int size);
 int GetPlatformSettingInt(LPCSTR key, int def);
-// The folder of the settings file and of drive C: (UTF-8 host path).
+// The folder of the settings file (UTF-8 host path): $WIN16_PREFIX, which also holds drive C: as
+// drive_c, or else $XDG_CONFIG_HOME/win16 (drive C: is then $XDG_DATA_HOME/win16/drive_c).
 const char* PlatformPrefix();
 // Forget what the platform cached of its settings and drives (tests that change the prefix).
 void ResetPlatformState();
