@@ -100,7 +100,7 @@ void SetCheck(HWND hwnd, ButtonData* d, int check) {
     }
     if (d->check == check) return;
     d->check = check;
-    InvalidateRect(hwnd, nullptr, FALSE);
+    Redraw(hwnd);
 }
 
 bool StartsGroup(HWND hwnd) { return (StyleOf(hwnd) & WS_GROUP) != 0; }

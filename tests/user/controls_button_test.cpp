@@ -1,0 +1,155 @@
+// Buttons driven by mouse and keyboard: what each kind does with a click, radio groups, Space, the
+// dialog codes the dialog manager relies on, and the picture (checks, the default button's border,
+// greyed text).
+#include "controls_fixture.h"
+
+namespace ctltest {
+namespace {
+
+constexpr int kButton = 101;
+
+class ButtonTest : public ControlsTest {};
+
+struct ClickCase {
+    const char* name;
+    DWORD style;
+    UINT after_first;
+    UINT after_second;
+};
+
+TEST_F(ButtonTest, EachKindAnswersTwoClicksWithItsChecksAndTwoClickNotes) {
+    const ClickCase cases[] = {
+        {"push button", BS_PUSHBUTTON, 0, 0},     {"check box", BS_CHECKBOX, 0, 0},
+        {"auto check box", BS_AUTOCHECKBOX, 1, 0}, {"three states", BS_3STATE, 0, 0},
+        {"auto three states", BS_AUTO3STATE, 1, 2}, {"auto radio button", BS_AUTORADIOBUTTON, 1, 1},
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({Control("Button", kButton, "BUTTON", c.style | WS_TABSTOP, 10, 10, 80, 14)});
+        HWND b = Item(kButton);
+        S().Click(b);
+        EXPECT_EQ(S().Checked(b), c.after_first);
+        S().Click(b);
+        EXPECT_EQ(S().Checked(b), c.after_second);
+        EXPECT_EQ(CountFrom(kButton, BN_CLICKED), 2);
+        EXPECT_EQ(GetFocus(), b);
+        TearDown();
+    }
+}
+
+TEST_F(ButtonTest, APressReleasedOutsideDoesNotClick) {
+    Start({AutoCheckBox("Box", kButton, 10, 10, 80, 14)});
+    RECT r = S().ScreenRect(Item(kButton));
+    S().Drag(r.left + 5, (r.top + r.bottom) / 2, r.right + 40, r.bottom + 40);
+    EXPECT_EQ(CountFrom(kButton, BN_CLICKED), 0);
+    EXPECT_EQ(S().Checked(Item(kButton)), 0u);
+    // Back inside before the release, it clicks.
+    S().Drag(r.left + 5, (r.top + r.bottom) / 2, r.left + 10, (r.top + r.bottom) / 2);
+    EXPECT_EQ(CountFrom(kButton, BN_CLICKED), 1);
+    EXPECT_EQ(S().Checked(Item(kButton)), 1u);
+}
+
+TEST_F(ButtonTest, SpacePressesTheFocusedButton) {
+    Start({PushButton("First", 100, 10, 10, 60, 14), AutoCheckBox("Box", kButton, 10, 30, 80, 14)});
+    S().Press(VK_TAB);
+    ASSERT_EQ(S().Focus(), Item(kButton));
+    S().KeyDown(VK_SPACE);
+    EXPECT_NE(SendMessage(Item(kButton), BM_GETSTATE, 0, 0) & 0x0004, 0) << "held down while Space is";
+    EXPECT_EQ(CountFrom(kButton, BN_CLICKED), 0);
+    S().KeyUp(VK_SPACE);
+    EXPECT_EQ(CountFrom(kButton, BN_CLICKED), 1);
+    EXPECT_EQ(S().Checked(Item(kButton)), 1u);
+    EXPECT_EQ(SendMessage(Item(kButton), BM_GETSTATE, 0, 0), 0x0001 | 0x0008) << "checked, focused, not pushed";
+}
+
+TEST_F(ButtonTest, AnAutoRadioButtonUnchecksOnlyTheOthersOfItsGroup) {
+    Start({AutoRadioButton("One", 101, 10, 10, 60, 12, WS_GROUP | WS_TABSTOP),
+           AutoRadioButton("Two", 102, 10, 24, 60, 12), AutoRadioButton("Three", 103, 10, 38, 60, 12),
+           AutoRadioButton("Other", 104, 10, 60, 60, 12, WS_GROUP | WS_TABSTOP)},
+          [](HWND dlg) {
+              CheckRadioButton(dlg, 101, 103, 101);
+              CheckDlgButton(dlg, 104, 1);
+          });
+    S().Click(Item(102));
+    EXPECT_EQ(S().Checked(Item(101)), 0u);
+    EXPECT_EQ(S().Checked(Item(102)), 1u);
+    EXPECT_EQ(S().Checked(Item(103)), 0u);
+    EXPECT_EQ(S().Checked(Item(104)), 1u) << "another group is left alone";
+    // An arrow moves on through the group and checks the button it reaches.
+    S().Press(VK_DOWN);
+    EXPECT_EQ(S().Focus(), Item(103));
+    EXPECT_EQ(S().Checked(Item(102)), 0u);
+    EXPECT_EQ(S().Checked(Item(103)), 1u);
+    // The checked radio button is its group's Tab stop.
+    EXPECT_TRUE(GetWindowLong(Item(103), GWL_STYLE) & WS_TABSTOP);
+    EXPECT_FALSE(GetWindowLong(Item(102), GWL_STYLE) & WS_TABSTOP);
+}
+
+TEST_F(ButtonTest, DialogCodesTellTheDialogManagerWhatEachButtonIs) {
+    struct {
+        DWORD style;
+        LRESULT code;
+    } cases[] = {
+        {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON}, {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+        {BS_RADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},     {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {BS_CHECKBOX, DLGC_BUTTON},                          {BS_GROUPBOX, DLGC_STATIC},
+    };
+    // An edit takes the focus, so no push button is the focused one (which looks like the default).
+    std::vector<DLGITEMDEF> items{EditText(100, 100, 10, 60, 12)};
+    for (size_t i = 0; i < std::size(cases); ++i)
+        items.push_back(Control("B", int(200 + i), "BUTTON", cases[i].style, 10, int(10 + 16 * i), 80, 14));
+    Start(items);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(SendMessage(Item(int(200 + i)), WM_GETDLGCODE, 0, 0), cases[i].code) << "style " << cases[i].style;
+    }
+    // BM_SETSTYLE makes a push button the default one and back.
+    SendMessage(Item(200), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    EXPECT_EQ(SendMessage(Item(200), WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+}
+
+TEST_F(ButtonTest, TheDefaultButtonHasTheThickerBorder) {
+    Start({EditText(100, 10, 10, 60, 12), DefPushButton("OK", IDOK, 10, 30, 50, 14),
+           PushButton("Other", kButton, 70, 30, 50, 14)});
+    ASSERT_EQ(S().Focus(), Item(100)) << "the edit has the focus, so neither button is the focused one";
+    uint32_t frame = Rgb(GetSysColor(COLOR_WINDOWFRAME));
+    // Just inside the outline: the default button's second black line, the other's white highlight.
+    EXPECT_EQ(S().ClientPixel(Item(IDOK), 5, 1), frame);
+    EXPECT_NE(S().ClientPixel(Item(kButton), 5, 1), frame);
+    SendMessage(Item(IDOK), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendMessage(Item(kButton), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    EXPECT_NE(S().ClientPixel(Item(IDOK), 5, 1), frame);
+    EXPECT_EQ(S().ClientPixel(Item(kButton), 5, 1), frame);
+    // The rounded corners: the outline's corner pixel is left out.
+    EXPECT_NE(S().ClientPixel(Item(kButton), 0, 0), frame);
+    EXPECT_EQ(S().ClientPixel(Item(kButton), 1, 0), frame);
+}
+
+TEST_F(ButtonTest, ACheckedBoxOrRadioButtonHasDarkPixelsInside) {
+    Start({CheckBox("Box", 101, 10, 10, 80, 14), RadioButton("Radio", 102, 10, 30, 80, 14)});
+    for (int id : {101, 102}) {
+        HWND b = Item(id);
+        RECT rc = ClientOf(b);
+        int mid = rc.bottom / 2;
+        // The inside of the 13-pixel box (12 for the circle), inside its outline.
+        auto inside = [&] { return DarkPixels(b, 3, mid - 3, 9, mid + 3); };
+        EXPECT_EQ(inside(), 0) << "control " << id << " unchecked";
+        SendMessage(b, BM_SETCHECK, 1, 0);
+        EXPECT_GT(inside(), 3) << "control " << id << " checked";
+    }
+}
+
+TEST_F(ButtonTest, ADisabledButtonDrawsNoBlackAtAll) {
+    Start({CheckBox("Italics", kButton, 10, 10, 80, 14)});
+    HWND b = Item(kButton);
+    RECT rc = ClientOf(b);
+    uint32_t black = Rgb(GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_GT(PixelsOf(b, black, rc), 0);
+    EnableWindow(b, FALSE);
+    EXPECT_EQ(PixelsOf(b, black, rc), 0);
+    EXPECT_GT(PixelsOf(b, Rgb(GetSysColor(COLOR_GRAYTEXT)), rc), 0);
+    S().Click(b);
+    EXPECT_EQ(CountFrom(kButton, BN_CLICKED), 0) << "a disabled button takes no clicks";
+}
+
+}  // namespace
+}  // namespace ctltest

@@ -1,0 +1,152 @@
+// Shared by the control tests: a program whose one window is a dialog made from the test's own
+// template, driven through the harness. The dialog procedure logs what the controls tell it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/harness.h"
+#include "user/user_internal.h"
+#include "win16.h"
+
+namespace ctltest {
+
+struct Note {
+    int id;
+    UINT code;
+};
+struct ScrollNote {
+    UINT message;  // WM_VSCROLL or WM_HSCROLL
+    int code;
+    int pos;
+    HWND control;
+};
+
+inline constexpr char kCaption[] = "Controls";
+inline std::vector<Note> g_notes;
+inline std::vector<ScrollNote> g_scrolls;
+inline std::vector<DLGITEMDEF> g_items;
+inline DWORD g_dialog_style = 0;
+inline std::function<void(HWND)> g_init;
+inline DLGTEMPLATEDEF g_template;
+inline DIALOGRESDEF g_dialog_res;
+inline RESOURCETABLE g_resources;
+
+inline BOOL TestDialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        if (g_init) g_init(dlg);
+        return TRUE;
+    case WM_COMMAND:
+        g_notes.push_back({int(wparam), UINT(HIWORD(lparam))});
+        if (wparam == IDOK || wparam == IDCANCEL) EndDialog(dlg, wparam);
+        return TRUE;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        g_scrolls.push_back({message, int(wparam), int(int16_t(LOWORD(lparam))), HWND(HIWORD(lparam))});
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+inline int TestWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    return DialogBox(instance, "CTLTEST", 0, TestDialogProc);
+}
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<DLGITEMDEF>& items, std::function<void(HWND)> init = {}) {
+        g_items = items;
+        g_init = std::move(init);
+        g_template = DLGTEMPLATEDEF{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE | g_dialog_style,
+                                    10, 10, 220, 160, kCaption, "MS Sans Serif", 8, g_items.data(),
+                                    int(g_items.size()), nullptr, nullptr};
+        g_dialog_res = DIALOGRESDEF{"CTLTEST", &g_template};
+        g_resources = RESOURCETABLE{};
+        g_resources.dialogs = &g_dialog_res;
+        g_resources.dialogcount = 1;
+        session_ = std::make_unique<automation::Session>(TestWinMain, &g_resources);
+        dialog_ = session_->Window(kCaption);
+        g_notes.clear();
+        g_scrolls.clear();
+    }
+
+    void TearDown() override {
+        session_.reset();
+        g_notes.clear();
+        g_scrolls.clear();
+        g_items.clear();
+        g_init = nullptr;
+        g_dialog_style = 0;
+    }
+
+    automation::Session& S() { return *session_; }
+    HWND Dialog() const { return dialog_; }
+    HWND Item(int id) { return session_->Control(dialog_, id); }
+
+    // The notification codes a control sent, in order (optionally only these codes).
+    static std::vector<UINT> CodesFrom(int id, const std::vector<UINT>& only = {}) {
+        std::vector<UINT> codes;
+        for (const Note& n : g_notes) {
+            if (n.id != id) continue;
+            bool keep = only.empty();
+            for (UINT c : only) keep = keep || c == n.code;
+            if (keep) codes.push_back(n.code);
+        }
+        return codes;
+    }
+    static int CountFrom(int id, UINT code) { return int(CodesFrom(id, {code}).size()); }
+
+    static std::string TextOf(HWND hwnd) {
+        char buffer[512] = "";
+        GetWindowText(hwnd, buffer, sizeof buffer);
+        return buffer;
+    }
+    static std::pair<int, int> SelOf(HWND edit) {
+        LRESULT sel = SendMessage(edit, EM_GETSEL, 0, 0);
+        return {LOWORD(sel), HIWORD(sel)};
+    }
+    // Width in pixels of text in a control's font.
+    static int TextWidth(HWND hwnd, const std::string& text) {
+        HDC hdc = GetDC(hwnd);
+        HGDIOBJ old = SelectObject(hdc, HFONT(SendMessage(hwnd, WM_GETFONT, 0, 0)));
+        int w = LOWORD(GetTextExtent(hdc, text.c_str(), int(text.size())));
+        SelectObject(hdc, old);
+        ReleaseDC(hwnd, hdc);
+        return w;
+    }
+    static RECT ClientOf(HWND hwnd) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        return r;
+    }
+    // Pixels of a client rectangle that are darker than mid-grey.
+    int DarkPixels(HWND hwnd, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                uint32_t p = S().ClientPixel(hwnd, x, y);
+                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 100) ++n;
+            }
+        return n;
+    }
+    int PixelsOf(HWND hwnd, uint32_t color, const RECT& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += S().ClientPixel(hwnd, x, y) == color;
+        return n;
+    }
+
+private:
+    std::unique_ptr<automation::Session> session_;
+    HWND dialog_ = 0;
+};
+
+inline uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
+
+}  // namespace ctltest
