@@ -21,6 +21,9 @@ inline std::vector<Logged> g_log;
 inline bool g_gray_edit_on_initmenu = false;  // the window grays Edit whenever its menu is about to be used
 inline std::vector<DWORD> g_extra_styles;     // more windows to make (hidden), for the system menu tests
 inline std::vector<HWND> g_extra_windows;
+inline RECT g_main_place = {40, 30, 640, 430};  // where the main window starts
+inline bool g_cascade = false;  // Options gets a submenu "&More" with Deep and Deeper
+enum : UINT { kDeep = 150, kDeeper = 151 };
 inline constexpr char kTitle[] = "Menu Test";
 
 inline bool MenuBusy(HWND hwnd) {
@@ -75,7 +78,15 @@ inline int TestWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     for (DWORD style : g_extra_styles) {
         g_extra_windows.push_back(CreateWindow("menutest", "extra", style, 0, 0, 200, 150, 0, 0, instance, nullptr));
     }
-    HWND hwnd = CreateWindow("menutest", kTitle, WS_OVERLAPPEDWINDOW, 40, 30, 600, 400, 0, 0, instance, nullptr);
+    const RECT& at = g_main_place;
+    HWND hwnd = CreateWindow("menutest", kTitle, WS_OVERLAPPEDWINDOW, at.left, at.top, at.right - at.left,
+                             at.bottom - at.top, 0, 0, instance, nullptr);
+    if (g_cascade) {
+        HMENU more = CreatePopupMenu();
+        AppendMenu(more, MF_STRING, kDeep, "&Deep");
+        AppendMenu(more, MF_STRING, kDeeper, "D&eeper");
+        AppendMenu(GetSubMenu(GetMenu(hwnd), 2), MF_POPUP, more, "&More");
+    }
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
     HACCEL accel = LoadAccelerators(instance, "QUIZ");
