@@ -1,0 +1,247 @@
+// Placement and input: maximize, minimize and restore; mouse routing, double clicks, activation by a
+// click, disabled windows, focus and activation messages.
+#include "core_fixture.h"
+
+namespace coretest {
+namespace {
+
+class CoreInput : public CoreTest {};
+
+std::vector<int> Rect4(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+TEST_F(CoreInput, MaximizeMinimizeAndRestore) {
+    HWND w = Make(kIconClass, WS_OVERLAPPEDWINDOW, 50, 60, 300, 200);
+    const int f = GetSystemMetrics(SM_CXFRAME);
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        const char* name;
+        int cmd;
+        WPARAM size_type;
+        std::vector<int> rect;
+        bool zoomed, iconic;
+    } cases[] = {
+        // Maximized: the screen with the frame just outside it.
+        {"maximize", SW_SHOWMAXIMIZED, SIZE_MAXIMIZED, {-f, -f, sw + f, sh + f}, true, false},
+        {"minimize from maximized", SW_MINIMIZE, SIZE_MINIMIZED, {}, false, true},
+        {"restore to maximized", SW_RESTORE, SIZE_MAXIMIZED, {-f, -f, sw + f, sh + f}, true, false},
+        {"restore to normal", SW_RESTORE, SIZE_RESTORED, {50, 60, 350, 260}, false, false},
+        {"minimize", SW_SHOWMINIMIZED, SIZE_MINIMIZED, {}, false, true},
+        {"show normal", SW_SHOWNORMAL, SIZE_RESTORED, {50, 60, 350, 260}, false, false},
+    };
+    for (const Case& c : cases) {
+        g_log.clear();
+        ShowWindow(w, c.cmd);
+        Pump();
+        const Logged* size = LastOf(w, WM_SIZE);
+        ASSERT_NE(size, nullptr) << c.name;
+        EXPECT_EQ(size->wparam, c.size_type) << c.name;
+        EXPECT_EQ(bool(IsZoomed(w)), c.zoomed) << c.name;
+        EXPECT_EQ(bool(IsIconic(w)), c.iconic) << c.name;
+        RECT r;
+        GetWindowRect(w, &r);
+        if (!c.rect.empty()) EXPECT_EQ(Rect4(r), c.rect) << c.name;
+        if (c.iconic) EXPECT_EQ(r.bottom, sh) << c.name;  // icons line the bottom of the screen
+        RECT client;
+        GetClientRect(w, &client);
+        EXPECT_EQ(LOWORD(size->lparam), client.right) << c.name;
+        EXPECT_EQ(HIWORD(size->lparam), client.bottom) << c.name;
+    }
+    // The client area of a maximized window fills the screen below its caption.
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, GetSystemMetrics(SM_CYCAPTION));
+}
+
+TEST_F(CoreInput, MouseMessagesPackClientCoordinatesAsSigned16Bits) {
+    HWND w = Make(kLogClass, WS_POPUP | WS_VISIBLE, 100, 100, 200, 200);
+    Pump();
+    Click(150, 130);
+    Pump();
+    const Logged* down = LastOf(w, WM_LBUTTONDOWN);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(int16_t(LOWORD(down->lparam)), 50);
+    EXPECT_EQ(int16_t(HIWORD(down->lparam)), 30);
+    EXPECT_EQ(down->wparam & MK_LBUTTON, MK_LBUTTON);
+    // With the capture, a point left of and above the window gives negative coordinates.
+    SetCapture(w);
+    Push(display::EventKind::MouseMove, 40, 90, 0, 0);
+    Pump();
+    const Logged* move = LastOf(w, WM_MOUSEMOVE);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(int16_t(LOWORD(move->lparam)), -60);
+    EXPECT_EQ(int16_t(HIWORD(move->lparam)), -10);
+    ReleaseCapture();
+}
+
+TEST_F(CoreInput, MouseOutsideTheClientAreaGivesNonClientMessages) {
+    HWND w = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    Pump();
+    g_log.clear();
+    Click(250, 110);  // on the caption
+    Pump();
+    const Logged* nc = LastOf(w, WM_NCLBUTTONDOWN);
+    ASSERT_NE(nc, nullptr);
+    EXPECT_EQ(nc->wparam, HTCAPTION);
+    EXPECT_EQ(LOWORD(nc->lparam), 250);  // screen coordinates
+    EXPECT_EQ(CountOf(w, WM_LBUTTONDOWN), 0);
+    struct Case {
+        int x, y;
+        int hit;
+    } cases[] = {
+        {101, 200, HTLEFT},      {398, 200, HTRIGHT},      {250, 101, HTTOP},     {250, 298, HTBOTTOM},
+        {101, 101, HTTOPLEFT},   {398, 298, HTBOTTOMRIGHT}, {110, 112, HTSYSMENU}, {390, 112, HTMAXBUTTON},
+        {370, 112, HTMINBUTTON}, {250, 200, HTCLIENT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(CoreInput, DoubleClicksOnlyForClassesThatAskWithinTimeAndDistance) {
+    HWND plain = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    HWND dbl = Make(kDblClass, WS_POPUP | WS_VISIBLE, 300, 0, 200, 200);
+    Pump();
+    struct Case {
+        const char* name;
+        HWND target;
+        int dx;
+        uint32_t wait_ms;
+        bool double_click;
+    } cases[] = {
+        {"asking class, quick and close", dbl, 1, 100, true},
+        {"class that does not ask", plain, 1, 100, false},
+        {"too slow", dbl, 0, 600, false},
+        {"too far", dbl, 5, 100, false},
+    };
+    for (const Case& c : cases) {
+        automation::headless::AdvanceTime(2000);  // forget earlier clicks
+        Pump();
+        RECT r;
+        GetWindowRect(c.target, &r);
+        g_log.clear();
+        Click(r.left + 50, 50);
+        Pump();
+        automation::headless::AdvanceTime(c.wait_ms);
+        Click(r.left + 50 + c.dx, 50);
+        Pump();
+        EXPECT_EQ(CountOf(c.target, WM_LBUTTONDBLCLK), c.double_click ? 1 : 0) << c.name;
+        EXPECT_EQ(CountOf(c.target, WM_LBUTTONDOWN), c.double_click ? 1 : 2) << c.name;
+    }
+    // A third quick click starts over: a single click.
+    g_log.clear();
+    Click(350, 50);
+    Pump();
+    EXPECT_EQ(CountOf(dbl, WM_LBUTTONDOWN), 1);
+}
+
+TEST_F(CoreInput, ActivationAndFocusMessagesComeInOrder) {
+    HWND a = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
+    HWND b = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 300);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(CountOf(a, WM_ACTIVATEAPP), 1);  // the application became active once, with a
+    EXPECT_EQ(CountOf(b, WM_ACTIVATEAPP), 0);
+    g_log.clear();
+    SetActiveWindow(a);
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const Logged& l : g_log) {
+        if (l.message == WM_NCACTIVATE || l.message == WM_ACTIVATE || l.message == WM_SETFOCUS ||
+            l.message == WM_KILLFOCUS || l.message == WM_ACTIVATEAPP) {
+            order.push_back({l.hwnd, l.message});
+        }
+    }
+    const std::vector<std::pair<HWND, UINT>> expected = {
+        {b, WM_NCACTIVATE}, {b, WM_ACTIVATE}, {a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_KILLFOCUS}, {a, WM_SETFOCUS},
+    };
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(LastOf(b, WM_ACTIVATE)->wparam, WA_INACTIVE);
+    EXPECT_EQ(LastOf(a, WM_ACTIVATE)->wparam, WA_ACTIVE);
+    EXPECT_EQ(GetFocus(), a);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), a);  // the active window comes to the top
+}
+
+TEST_F(CoreInput, AClickActivatesAnInactiveWindow) {
+    HWND a = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
+    HWND b = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 300);
+    HWND child = Make(kLogClass, WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, a);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), b);
+    g_log.clear();
+    RECT r;
+    GetWindowRect(child, &r);
+    Click(r.left + 5, r.top + 5);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), a);
+    const Logged* ma = LastOf(child, WM_MOUSEACTIVATE);
+    ASSERT_NE(ma, nullptr);
+    EXPECT_EQ(ma->wparam, a);
+    EXPECT_EQ(LastOf(a, WM_ACTIVATE)->wparam, WA_CLICKACTIVE);
+    EXPECT_EQ(CountOf(child, WM_LBUTTONDOWN), 1);
+}
+
+TEST_F(CoreInput, AClickOnAWindowDisabledByItsDialogBeepsAndActivatesTheDialog) {
+    HWND main = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400);
+    HWND dialog = Make(kLogClass, WS_POPUP | WS_CAPTION | WS_VISIBLE, 600, 100, 200, 100, main);
+    EnableWindow(main, FALSE);
+    HWND other = Make(kLogClass, WS_POPUP | WS_VISIBLE, 600, 500, 100, 100);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), other);
+    int beeps = automation::headless::Beeps();
+    g_log.clear();
+    Click(100, 200);
+    Pump();
+    EXPECT_EQ(automation::headless::Beeps(), beeps + 1);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(CountOf(main, WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(CountOf(main, WM_NCLBUTTONDOWN), 0);
+}
+
+TEST_F(CoreInput, DisabledChildrenGetNoInput) {
+    HWND main = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+    HWND child = Make(kLogClass, WS_CHILD | WS_VISIBLE | WS_DISABLED, 10, 10, 50, 50, main);
+    Pump();
+    g_log.clear();
+    Click(20, 20);
+    Pump();
+    EXPECT_EQ(CountOf(child, WM_LBUTTONDOWN), 0);
+    EXPECT_TRUE(EnableWindow(child, TRUE));  // it was disabled
+    EXPECT_EQ(LastOf(child, WM_ENABLE)->wparam, TRUE);
+    Click(20, 20);
+    Pump();
+    EXPECT_EQ(CountOf(child, WM_LBUTTONDOWN), 1);
+}
+
+TEST_F(CoreInput, TheQuitEventOfTheHostClosesTheActiveWindow) {
+    HWND main = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
+    Pump();
+    display::Event quit;
+    quit.kind = display::EventKind::Quit;
+    automation::headless::PushEvent(quit);
+    Pump();
+    EXPECT_EQ(CountOf(main, WM_CLOSE), 1);
+    EXPECT_FALSE(IsWindow(main));  // DefWindowProc destroyed it
+}
+
+TEST_F(CoreInput, CursorFollowsTheClassAndTheFrame) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = LogProc;
+    wc.hCursor = LoadCursor(0, IDC_IBEAM);
+    wc.lpszClassName = "CoreBeam";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = Make("CoreBeam", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    Pump();
+    struct Case {
+        int x, y, shape;
+    } cases[] = {{250, 200, 1}, {101, 200, 7}, {250, 298, 8}, {398, 298, 5}, {250, 110, 0}};
+    for (const Case& c : cases) {
+        Push(display::EventKind::MouseMove, c.x, c.y, 0, 0);
+        Pump();
+        EXPECT_EQ(automation::headless::CursorShape(), c.shape) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(IsWindow(w));
+}
+
+}  // namespace
+}  // namespace coretest
