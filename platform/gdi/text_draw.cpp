@@ -5,6 +5,13 @@
 #include "gdi/text_lines.h"
 #include "gdi/text_render.h"
 
+namespace {
+
+// A measured edge, held within the 16-bit range of a RECT.
+int16_t Coordinate(int value) { return int16_t(std::clamp(value, -0x8000, 0x7FFF)); }
+
+}  // namespace
+
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     if (!rect || count < -1 || (count != 0 && !text)) return 0;
     const size_t length = count == -1 ? std::strlen(text) : size_t(count);
@@ -38,8 +45,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
 
     if (format & DT_CALCRECT) {
         // A wrapped text keeps the rectangle's width; otherwise the rectangle fits the widest line.
-        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) rect->right = int16_t(rect->left + widest);
-        rect->bottom = int16_t(rect->top + total_height);
+        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) rect->right = Coordinate(rect->left + widest);
+        rect->bottom = Coordinate(rect->top + total_height);
         return total_height;
     }
 
