@@ -74,14 +74,14 @@ BOOL Blit(HDC hdest, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int s
     DeviceContext* dc = DrawableDc(hdest);
     if (!dc) return FALSE;
     uint8_t rop = uint8_t(rop32 >> 16);
-    Axis dx = MakeAxis(SurfaceX(dc, x), w), dy = MakeAxis(SurfaceY(dc, y), h);
+    Axis dx = MakeAxis(SurfaceX(dc, x), Coord16(w)), dy = MakeAxis(SurfaceY(dc, y), Coord16(h));
     if (!RopUsesSource(rop)) {
         return FillDest(dc, {dx.start, dy.start, dx.start + dx.length, dy.start + dy.length}, rop);
     }
     DeviceContext* sdc = DrawableDc(hsrc);
     if (!sdc) return FALSE;
     if (dx.length == 0 || dy.length == 0 || sw == 0 || sh == 0) return TRUE;
-    Axis ax = MakeAxis(SurfaceX(sdc, sx), sw), ay = MakeAxis(SurfaceY(sdc, sy), sh);
+    Axis ax = MakeAxis(SurfaceX(sdc, sx), Coord16(sw)), ay = MakeAxis(SurfaceY(sdc, sy), Coord16(sh));
     Surface* src = TargetSurface(sdc);
 
     // Reading and writing one surface: work from a copy of the source area.

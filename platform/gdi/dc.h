@@ -45,12 +45,14 @@ bool IsMonoDc(DeviceContext* dc);
 // Where the DC may draw, in surface coordinates: its area or the bitmap, the application clip and
 // the surface's bounds.
 BoxList EffectiveClip(DeviceContext* dc);
-// Logical to surface coordinates.
+// Logical to surface coordinates. Coordinates are 16-bit values to the programs; larger ones are
+// held to that range so that no drawing walks millions of pixels off the surface.
+inline int Coord16(int v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : v; }
 inline int SurfaceX(const DeviceContext* dc, int x) {
-    return x - dc->state.window_org_x + dc->state.viewport_org_x + dc->origin_x;
+    return Coord16(x) - dc->state.window_org_x + dc->state.viewport_org_x + dc->origin_x;
 }
 inline int SurfaceY(const DeviceContext* dc, int y) {
-    return y - dc->state.window_org_y + dc->state.viewport_org_y + dc->origin_y;
+    return Coord16(y) - dc->state.window_org_y + dc->state.viewport_org_y + dc->origin_y;
 }
 // A DC's colour as its surface stores it (black or white on a monochrome one).
 uint32_t DevicePixel(DeviceContext* dc, COLORREF color);

@@ -201,13 +201,19 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int sx, int 
     DecodeDib(f, static_cast<const uint8_t*>(bits), bits_size, int(start), int(lines), &image);
     Canvas canvas(TargetSurface(dc), EffectiveClip(dc));
     const bool mono = IsMonoDc(dc);
+    width = Coord16(width);
+    height = Coord16(height);
+    sx = Coord16(sx);
+    sy = Coord16(sy);
+    // Only the part of the rectangle that lies on the picture is drawn.
+    const int first_i = std::max(0, -sx), end_i = std::min(width, f.width - sx);
     for (int j = 0; j < height; ++j) {
         // (sx, sy) is the picture's lower-left corner for bottom-up DIBs, its upper-left otherwise.
         int iy = f.top_down ? sy + j : f.height - sy - height + j;
         if (iy < 0 || iy >= f.height) continue;
-        for (int i = 0; i < width; ++i) {
+        for (int i = first_i; i < end_i; ++i) {
             int ix = sx + i;
-            if (ix < 0 || ix >= f.width || !image.Written(ix, iy)) continue;
+            if (!image.Written(ix, iy)) continue;
             uint32_t p = image.pixels.Row(iy)[ix];
             canvas.Plot(SurfaceX(dc, x + i), SurfaceY(dc, y + j), SolidInk(mono ? MonoPixel(p) : p), kRopPatCopy);
         }

@@ -93,13 +93,14 @@ void StrokeWideSegment(Canvas& canvas, const Ink& ink, uint8_t rop, int width, P
     int top = std::min(a.y, b.y) - half, bottom = std::max(a.y, b.y) - half + width;
     std::vector<int> lo(size_t(bottom - top), 0x7FFFFFFF), hi(size_t(bottom - top), -0x7FFFFFFF);
     WalkLine(a.x, a.y, b.x, b.y, true, [&](int x, int y) {
-        for (int row = y - half; row < y - half + width; ++row) {
+        int first = std::max(y - half, canvas.FirstRow()), end = std::min(y - half + width, canvas.EndRow());
+        for (int row = first; row < end; ++row) {
             size_t i = size_t(row - top);
             lo[i] = std::min(lo[i], x - half);
             hi[i] = std::max(hi[i], x - half + width);
         }
     });
-    for (int row = top; row < bottom; ++row) {
+    for (int row = std::max(top, canvas.FirstRow()); row < std::min(bottom, canvas.EndRow()); ++row) {
         size_t i = size_t(row - top);
         if (lo[i] < hi[i]) canvas.FillSpan(row, lo[i], hi[i], ink, rop);
     }

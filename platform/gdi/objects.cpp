@@ -106,7 +106,7 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME || width < 0) return 0;
+    if (style < PS_SOLID || style > PS_INSIDEFRAME || width < 0 || width > 32767) return 0;
     auto p = std::make_unique<PenObject>();
     p->pen.lopnStyle = UINT(style);
     p->pen.lopnWidth = {int16_t(width), 0};

@@ -74,6 +74,7 @@ Canvas::Canvas(Surface* surface, BoxList clip) : surface_(surface) {
         Box c = Intersect(b, bounds);
         if (!c.Empty()) clip_.push_back(c);
     }
+    rows_ = BoundsOf(clip_);
 }
 
 Canvas::~Canvas() {

@@ -59,6 +59,9 @@ class Canvas {
     void Plot(int x, int y, const Ink& ink, uint8_t rop);
     bool Visible(int x, int y) const { return ListContains(clip_, x, y); }
     const BoxList& clip() const { return clip_; }
+    // The rows any clip rectangle reaches: drawing loops need not look beyond them.
+    int FirstRow() const { return rows_.top; }
+    int EndRow() const { return rows_.bottom; }
     Surface* surface() const { return surface_; }
     void NoteDamage(const Box& b);
 
@@ -66,6 +69,7 @@ class Canvas {
     void PaintRun(int y, int x0, int x1, const Ink& ink, uint8_t rop);
     Surface* surface_;
     BoxList clip_;
+    Box rows_;
     Box damage_;
 };
 

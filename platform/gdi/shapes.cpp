@@ -53,7 +53,7 @@ BOOL DrawRoundShape(HDC hdc, int left, int top, int right, int bottom, int ew, i
     if (pen.ink.none) {
         Box fill{bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1};
         if (ellipse) ew = fill.right - fill.left, eh = fill.bottom - fill.top;
-        for (int y = fill.top; y < fill.bottom; ++y) {
+        for (int y = std::max(fill.top, canvas.FirstRow()); y < std::min(fill.bottom, canvas.EndRow()); ++y) {
             int x0, x1;
             if (RoundSpan(fill, ew, eh, y, &x0, &x1)) canvas.FillSpan(y, x0, x1, brush, rop);
         }
@@ -62,7 +62,7 @@ BOOL DrawRoundShape(HDC hdc, int left, int top, int right, int bottom, int ew, i
     Box outer = OutlineBox(bounds, pen), inner = Shrink(outer, pen.width);
     if (ellipse) ew = outer.right - outer.left, eh = outer.bottom - outer.top;
     int iw = std::max(ew - 2 * pen.width, 0), ih = std::max(eh - 2 * pen.width, 0);
-    for (int y = outer.top; y < outer.bottom; ++y) {
+    for (int y = std::max(outer.top, canvas.FirstRow()); y < std::min(outer.bottom, canvas.EndRow()); ++y) {
         int o0, o1, i0, i1;
         if (!RoundSpan(outer, ew, eh, y, &o0, &o1)) continue;
         if (!RoundSpan(inner, iw, ih, y, &i0, &i1)) {
@@ -82,7 +82,7 @@ void FillPolygon(Canvas& canvas, const std::vector<Point>& pts, const Ink& ink, 
     int top = pts[0].y, bottom = pts[0].y;
     for (const Point& p : pts) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     std::vector<double> xs;
-    for (int y = top; y < bottom; ++y) {
+    for (int y = std::max(top, canvas.FirstRow()); y < std::min(bottom, canvas.EndRow()); ++y) {
         double yc = y + 0.5;
         xs.clear();
         for (size_t i = 0; i < pts.size(); ++i) {

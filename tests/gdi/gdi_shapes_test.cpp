@@ -382,3 +382,22 @@ TEST_F(ShapesTest, PixelsOutsideTheBitmapOrTheClipAreInvalid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShapesTest, CoordinatesFarOffTheBitmapDrawOnlyWhatShows) {
+    MemoryDc m(20, 10);
+    WithPenAndBrush(m.dc, CreatePen(PS_SOLID, 3, RGB(255, 0, 0)), CreateSolidBrush(RGB(0, 0, 255)), [&] {
+        EXPECT_TRUE(Ellipse(m.dc, -2000000, -2000000, 2000000, 2000000));
+        MoveTo(m.dc, -5000000, 5);
+        EXPECT_TRUE(LineTo(m.dc, 5000000, 5));
+    });
+    // The line's rows 4..6 are pen, the rest the ellipse's inside.
+    EXPECT_TRUE(PixelsAre(m.Pixels(), [](int, int y) { return y >= 4 && y <= 6 ? kRed : kBlue; }));
+    MemoryDc source(4, 4, false, kGreen);
+    EXPECT_TRUE(StretchBlt(m.dc, 0, 0, 9000000, -9000000, source.dc, 0, 0, 4, 4, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(m.dc, 0, 0, 20, 10, source.dc, 0, 0, 9000000, 9000000, SRCCOPY));
+    EXPECT_EQ(m.At(0, 0), kGreen);
+}
+
+}  // namespace
