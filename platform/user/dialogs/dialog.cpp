@@ -51,7 +51,7 @@ HFONT CreateTemplateFont(const DLGTEMPLATEDEF* tmpl) {
     LOGFONT lf{};
     // Points at 96 pixels per inch, as the character height.
     lf.lfHeight = int16_t(-((tmpl->pointsize * 96 + 36) / 72));
-    lf.lfWeight = FW_NORMAL;
+    lf.lfWeight = FW_BOLD;  // Windows 3.1 draws dialog text in the bold face of the font
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
     lstrcpyn(lf.lfFaceName, tmpl->font, LF_FACESIZE);
     return CreateFontIndirect(&lf);
@@ -76,12 +76,12 @@ std::vector<HWND> Controls(HWND dlg) {
         for (HWND ctl : state->items)
             if (IsWindow(ctl) && GetParent(ctl) == dlg) result.push_back(ctl);
     }
-    // Children made later by the dialog procedure follow the template's, in the window order.
-    std::vector<HWND> children = user::ChildWindows(dlg);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    // Children made later by the dialog procedure follow the template's, in the window order (a new
+    // child goes below its siblings, so that is the order they were made in).
+    for (HWND child : user::ChildWindows(dlg)) {
         bool known = false;
-        for (HWND ctl : result) known = known || ctl == *it;
-        if (!known) result.push_back(*it);
+        for (HWND ctl : result) known = known || ctl == child;
+        if (!known) result.push_back(child);
     }
     return result;
 }

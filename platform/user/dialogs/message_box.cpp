@@ -1,5 +1,6 @@
 // MessageBox: a modal dialog laid out at run time from the text, the buttons and the icon asked for.
 #include <algorithm>
+#include <cstring>
 
 #include "user/dialogs/dialog_internal.h"
 #include "user/look/look.h"
@@ -71,6 +72,9 @@ void LayOut(HWND dlg, const BoxRequest& box) {
     int max_text = GetSystemMetrics(SM_CXSCREEN) * 5 / 8;
     RECT text{0, 0, int16_t(max_text), 0};
     DrawText(hdc, box.text, -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    // A text that fits one line takes only its own width.
+    int one_line = TextWidth(hdc, box.text);
+    if (one_line <= max_text && !strchr(box.text, '\n')) text.right = int16_t(one_line);
     int button_width = 64;
     for (const ButtonSpec& b : box.buttons) button_width = std::max(button_width, TextWidth(hdc, b.text) + 20);
     char caption[128];
