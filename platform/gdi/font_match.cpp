@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -102,7 +103,7 @@ bool HasFamily(FcPattern* match, const std::string& lower_request) {
 
 // One fontconfig match. family, when not empty, is tried before the class's families and must be
 // what fontconfig matched.
-bool MatchWithFontconfig(const std::string& family, FaceClass face_class, bool bold, bool italic,
+bool MatchWithFontconfig(const std::string& family, FaceClass face_class, int weight, bool italic,
                          FaceChoice* choice) {
     if (!Initialized()) return false;
     FcPattern* pattern = FcPatternCreate();
@@ -113,7 +114,7 @@ bool MatchWithFontconfig(const std::string& family, FaceClass face_class, bool b
         case FaceClass::Serif: AddFamilies(pattern, kSerifFamilies); break;
         case FaceClass::Mono: AddFamilies(pattern, kMonoFamilies); break;
     }
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
@@ -131,12 +132,12 @@ bool MatchWithFontconfig(const std::string& family, FaceClass face_class, bool b
     if ((family.empty() || HasFamily(match, family)) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
         FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable) {
         choice->file = reinterpret_cast<const char*>(file);
-        int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        int index = 0, matched_weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &matched_weight);
         FcPatternGetInteger(match, FC_SLANT, 0, &slant);
         choice->index = index;
-        choice->bold = weight >= FC_WEIGHT_DEMIBOLD;
+        choice->bold = matched_weight >= FC_WEIGHT_DEMIBOLD;
         choice->italic = slant != FC_SLANT_ROMAN;
         FcChar8* matched_family = nullptr;
         choice->family = FcPatternGetString(match, FC_FAMILY, 0, &matched_family) == FcResultMatch
@@ -162,13 +163,13 @@ bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
     const std::string name = LowerFaceName(lf);
     const FaceClass face_class = ClassifyRequest(lf);
-    const bool bold = WantsBold(lf);
+    const int weight = std::clamp(lf.lfWeight > 0 ? int(lf.lfWeight) : FW_NORMAL, 1, 1000);
     const bool italic = lf.lfItalic != 0;
 
     // Matching is slow next to drawing, and programs ask for the same few fonts again and again.
-    using Key = std::tuple<std::string, FaceClass, bool, bool>;
+    using Key = std::tuple<std::string, FaceClass, int, bool>;
     static std::map<Key, FaceChoice> matched;
-    const Key key{name, face_class, bold, italic};
+    const Key key{name, face_class, weight, italic};
     auto found = matched.find(key);
     if (found != matched.end()) {
         *choice = found->second;
@@ -180,10 +181,10 @@ bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
     bool ok = false;
     if (!name.empty() && !IsOldName(name, &old_class)) {
         // An installed family asked for by its own name is used as it is.
-        ok = MatchWithFontconfig(name, face_class, bold, italic, &result);
+        ok = MatchWithFontconfig(name, face_class, weight, italic, &result);
     }
-    if (!ok) ok = MatchWithFontconfig(std::string(), face_class, bold, italic, &result);
-    if (!ok && face_class != FaceClass::Sans) ok = MatchWithFontconfig(std::string(), FaceClass::Sans, bold, italic, &result);
+    if (!ok) ok = MatchWithFontconfig(std::string(), face_class, weight, italic, &result);
+    if (!ok && face_class != FaceClass::Sans) ok = MatchWithFontconfig(std::string(), FaceClass::Sans, weight, italic, &result);
     if (!ok) return false;
     matched[key] = result;
     *choice = result;
