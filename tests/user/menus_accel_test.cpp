@@ -84,6 +84,20 @@ TEST(MenuAccelerators, TheWindowMayGrayTheItemInItsInitMenuAndThenNothingIsSent)
     EXPECT_TRUE(Commands().empty());
 }
 
+TEST(MenuAccelerators, ASystemMenuCommandIsSentAsASystemCommandWhileItsItemIsEnabled) {
+    Session s(TestWinMain, &kResources);
+    HWND main = s.Window(kTitle);
+    s.Press(VK_F9, display::kModCtrl);
+    EXPECT_EQ(Commands(WM_SYSCOMMAND), std::vector<UINT>{SC_MAXIMIZE});
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(IsZoomed(main));
+    // Maximized, the window's Maximize item is grayed: the key is swallowed.
+    g_log.clear();
+    s.Press(VK_F9, display::kModCtrl);
+    EXPECT_TRUE(Commands(WM_SYSCOMMAND).empty());
+    EXPECT_TRUE(IsZoomed(main));
+}
+
 TEST(MenuAccelerators, BadTablesAndHandlesTranslateNothing) {
     Session s(TestWinMain, &kResources);
     HWND main = s.Window(kTitle);

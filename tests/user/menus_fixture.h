@@ -58,6 +58,7 @@ inline const ACCELDEF kAccels[] = {
     {0, 0x12, kRun},   // Ctrl+R
     {FVIRTKEY, VK_F1, kIndex},
     {FVIRTKEY | FSHIFT, VK_F2, kShiftF2},
+    {FVIRTKEY | FCONTROL, VK_F9, SC_MAXIMIZE},  // a command of the system menu
 };
 
 inline const MENURESDEF kMenus[] = {{"QUIZ", kMenu, int(sizeof kMenu / sizeof kMenu[0])}};

@@ -53,9 +53,10 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg) {
         if (!Matches(entry, *msg)) continue;
         UINT command = entry.cmd;
         HMENU menu = GetMenu(hwnd);
-        HMENU system = menus::ExistingSystemMenu(hwnd);
-        bool in_system = system && !menus::FindItem(menu, command, MF_BYCOMMAND) &&
-                         menus::FindItem(system, command, MF_BYCOMMAND);
+        // A command of the system menu (and not of the bar) goes as a system command.
+        HMENU system = menus::FindItem(menu, command, MF_BYCOMMAND) ? 0 : GetSystemMenu(hwnd, FALSE);
+        bool in_system = system && menus::FindItem(system, command, MF_BYCOMMAND);
+        if (in_system) menus::RefreshSystemMenu(hwnd, system);
         // The window sets its menu's states first, as it would before the menu opens.
         if (menu || in_system) SendMessage(hwnd, WM_INITMENU, in_system ? system : menu, 0);
         if (!IsWindow(hwnd)) return 1;

@@ -35,8 +35,6 @@ HWND OpenPopupWindow(HWND owner, HMENU menu, int x, int y, const PopupLayout& la
 void RedrawPopupWindow(HWND popup);
 
 // ---- The system menu (system_menu.cpp) -----------------------------------------------------------------------
-// The window's copy when GetSystemMenu made one, else 0.
-HMENU ExistingSystemMenu(HWND hwnd);
 // Grays the items the window's state rules out (Restore of a normal window, Size of a maximized one...).
 void RefreshSystemMenu(HWND hwnd, HMENU menu);
 

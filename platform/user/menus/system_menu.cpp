@@ -73,11 +73,6 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
 
 namespace menus {
 
-HMENU ExistingSystemMenu(HWND hwnd) {
-    auto it = Copies().find(hwnd);
-    return it != Copies().end() && IsWindow(hwnd) ? it->second : 0;
-}
-
 void RefreshSystemMenu(HWND hwnd, HMENU menu) {
     bool minimized = IsIconic(hwnd) != 0;
     bool maximized = IsZoomed(hwnd) != 0;
