@@ -54,18 +54,21 @@ TEST_F(MetricsTest, ZeroHeightIsTheSystemFontsSixteen) {
     EXPECT_EQ(Metrics().tmHeight, 16);
 }
 
-TEST_F(MetricsTest, LargerHeightGivesProportionallyLargerExtent) {
+TEST_F(MetricsTest, DoubleHeightGivesDoubleExtent) {
+    // Within a pixel or two per character: each advance is rounded to whole pixels at both sizes.
     const char* text = "Hello, World";
     const int length = int(std::strlen(text));
-    Select(Font(20));
-    const SIZE base = Extent(text);
-    for (int factor : {2, 3, 5, 10}) {
-        SCOPED_TRACE(factor);
-        Select(Font(20 * factor));
-        const SIZE larger = Extent(text);
-        EXPECT_EQ(larger.cy, base.cy * factor);
-        EXPECT_NEAR(larger.cx, base.cx * factor, 2 * length * factor);
-        EXPECT_NEAR(double(larger.cx) / (20 * factor), double(base.cx) / 20, 2.0 * length / 20);
+    for (const char* face : kFaces) {
+        for (int height : {16, 32, 50, 100}) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+            Select(Font(height, face));
+            const SIZE base = Extent(text);
+            Select(Font(2 * height, face));
+            const SIZE doubled = Extent(text);
+            EXPECT_EQ(doubled.cy, 2 * base.cy);
+            EXPECT_NEAR(doubled.cx, 2 * base.cx, 2 * length);
+            EXPECT_GT(doubled.cx, base.cx * 3 / 2);
+        }
     }
 }
 
