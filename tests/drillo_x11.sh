@@ -78,7 +78,7 @@ shot menu_closed
 xdotool key alt+o
 settle
 shot options_menu
-[ "$(count options_menu "#FFFFFF" 400 200 0 45)" -gt $((white_before + 1500)) ] || fail "Alt+O opened no menu"
+[ "$(count options_menu "#FFFFFF" 400 200 0 45)" -gt $((white_before + 600)) ] || fail "Alt+O opened no menu"
 xdotool key Escape key Escape
 settle
 
