@@ -62,6 +62,12 @@ struct Conversion {
     }
 };
 
+// The rectangle a blit without a source paints: corners (x, y) and (x + w, y + h), in either order.
+Box DestBox(DeviceContext* dc, int x, int y, int w, int h) {
+    int left = SurfaceX(dc, x), top = SurfaceY(dc, y);
+    return OrderedBox(left, top, left + Coord16(w), top + Coord16(h));
+}
+
 BOOL FillDest(DeviceContext* dc, const Box& box, uint8_t rop) {
     Canvas canvas(TargetSurface(dc), EffectiveClip(dc));
     Ink ink = RopUsesPattern(rop) ? BrushInk(dc, dc->state.brush, false) : SolidInk(0);
@@ -74,10 +80,8 @@ BOOL Blit(HDC hdest, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int s
     DeviceContext* dc = DrawableDc(hdest);
     if (!dc) return FALSE;
     uint8_t rop = uint8_t(rop32 >> 16);
+    if (!RopUsesSource(rop)) return FillDest(dc, DestBox(dc, x, y, w, h), rop);
     Axis dx = MakeAxis(SurfaceX(dc, x), Coord16(w)), dy = MakeAxis(SurfaceY(dc, y), Coord16(h));
-    if (!RopUsesSource(rop)) {
-        return FillDest(dc, {dx.start, dy.start, dx.start + dx.length, dy.start + dy.length}, rop);
-    }
     DeviceContext* sdc = DrawableDc(hsrc);
     if (!sdc) return FALSE;
     if (dx.length == 0 || dy.length == 0 || sw == 0 || sh == 0) return TRUE;
@@ -155,7 +159,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     DeviceContext* dc = DrawableDc(hdc);
     uint8_t r = uint8_t(rop >> 16);
     if (!dc || RopUsesSource(r)) return FALSE;
-    return FillDest(dc, OrderedBox(SurfaceX(dc, x), SurfaceY(dc, y), SurfaceX(dc, x + width), SurfaceY(dc, y + height)), r);
+    return FillDest(dc, DestBox(dc, x, y, width, height), r);
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop) {

@@ -10,7 +10,7 @@ const Box kEverything{-0x100000, -0x100000, 0x100000, 0x100000};
 Box DeviceBox(const DeviceContext* dc, int left, int top, int right, int bottom) {
     int dx = dc->state.viewport_org_x - dc->state.window_org_x;
     int dy = dc->state.viewport_org_y - dc->state.window_org_y;
-    return OrderedBox(left + dx, top + dy, right + dx, bottom + dy);
+    return OrderedBox(Coord16(left) + dx, Coord16(top) + dy, Coord16(right) + dx, Coord16(bottom) + dy);
 }
 
 BoxList CurrentClip(const DeviceContext* dc) { return dc->state.has_clip ? dc->state.clip : BoxList{kEverything}; }

@@ -5,7 +5,7 @@ using namespace gdi;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     auto r = std::make_unique<RegionObject>();
-    Box b = OrderedBox(left, top, right, bottom);
+    Box b = OrderedBox(Coord16(left), Coord16(top), Coord16(right), Coord16(bottom));
     if (!b.Empty()) r->boxes.push_back(b);
     return AddObject(std::move(r));
 }
