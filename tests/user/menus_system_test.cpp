@@ -106,4 +106,26 @@ TEST(SystemMenu, TheCaptionBoxOpensItAndItsChoiceIsASystemCommand) {
     EXPECT_EQ(user::OpenPopupMenu(), 0);
 }
 
+TEST(SystemMenu, AMinimizedWindowsMenuOpensAboveItsIconWithItsStates) {
+    Session s(TestWinMain, &kResources);
+    HWND main = s.Window(kTitle);
+    HMENU menu = GetSystemMenu(main, FALSE);
+    s.Press(' ', display::kModAlt);
+    s.Press('N');  // Mi&nimize
+    ASSERT_TRUE(IsIconic(main));
+    RECT icon = s.ScreenRect(main);
+    s.ClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);  // makes the icon active
+    g_log.clear();
+    s.Press(' ', display::kModAlt);
+    ASSERT_EQ(user::OpenPopupMenu(), menu);
+    RECT last{};
+    ASSERT_TRUE(user::OpenPopupItemScreenRect(GetMenuItemCount(menu) - 1, &last));
+    EXPECT_LE(last.bottom, icon.top);
+    for (UINT id : {SC_RESTORE, SC_MOVE, SC_MAXIMIZE}) EXPECT_FALSE(Grayed(menu, id)) << id;
+    for (UINT id : {SC_SIZE, SC_MINIMIZE}) EXPECT_TRUE(Grayed(menu, id)) << id;
+    s.Press('R');
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_EQ(Commands(WM_SYSCOMMAND), std::vector<UINT>{SC_RESTORE});
+}
+
 }  // namespace

@@ -52,21 +52,17 @@ void TrackSystemMenu(HWND hwnd, bool by_keyboard) {
 
     RECT window;
     GetWindowRect(hwnd, &window);
-    RECT box;
-    if (IsIconic(hwnd)) {
-        box = window;  // an icon's menu opens above it
-    } else {
+    // Below the caption's box; an icon lies at the bottom of the screen, so its menu goes above it.
+    RECT box = window;
+    if (!IsIconic(hwnd)) {
         RECT at_zero = window;
         OffsetRect(&at_zero, -window.left, -window.top);
-        DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
-        DWORD exstyle = DWORD(GetWindowLong(hwnd, GWL_EXSTYLE));
-        box = look::SysMenuBoxRect(at_zero, style, exstyle);
-        if (IsRectEmpty(&box)) SetRect(&box, 0, 0, 0, 0);
+        box = look::SysMenuBoxRect(at_zero, DWORD(GetWindowLong(hwnd, GWL_STYLE)),
+                                   DWORD(GetWindowLong(hwnd, GWL_EXSTYLE)));
         OffsetRect(&box, window.left, window.top);
     }
-    int y = IsIconic(hwnd) ? GetSystemMetrics(SM_CYSCREEN) : box.bottom;  // forces the icon case above
     menus::Tracker tracker(hwnd, true, false);
-    if (!tracker.StartPopup(menu, box.left, y, box.top)) return;
+    if (!tracker.StartPopup(menu, box.left, box.bottom, box.top)) return;
     if (by_keyboard) tracker.SelectFirst();
     tracker.Run();
 }
