@@ -1,5 +1,6 @@
 // Clipping: window DCs bound to rectangle lists, application clip rectangles and regions, origins,
 // and the damage that drawing on the screen reports.
+#include "gdi/text_bridge.h"
 #include "gdi_fixture.h"
 
 using namespace gdi_test;
@@ -128,6 +129,46 @@ TEST_F(Clipping, DrawingOnTheScreenReportsItsClippedBounds) {
     EXPECT_FALSE(gdi::TakeScreenDamage(&damage));  // off-screen drawing is nobody's damage
     DeleteDC(window);
     DeleteDC(screen);
+}
+
+TEST_F(Clipping, TextContextCarriesTheDcsMappingClipAndAttributes) {
+    gdi::Surface surface(60, 40, kWhite);
+    RECT a{10, 10, 40, 30};
+    HDC dc = gdi::CreateSurfaceDC(&surface, POINT{10, 10}, {a});
+    SetViewportOrg(dc, 3, 0);
+    SetWindowOrg(dc, 0, -2);
+    IntersectClipRect(dc, 0, 0, 5, 5);  // device (3, 2) .. (8, 7): surface (13, 12) .. (18, 17)
+    SetTextColor(dc, RGB(1, 2, 3));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_UPDATECP);
+    MoveTo(dc, 4, 6);
+    HFONT helv = GetStockObject(ANSI_VAR_FONT);
+    SelectObject(dc, helv);
+    gdi::TextContext context;
+    ASSERT_TRUE(gdi::GetTextContext(dc, &context));
+    EXPECT_EQ(context.surface, &surface);
+    EXPECT_EQ(context.origin.x, 13);
+    EXPECT_EQ(context.origin.y, 12);
+    ASSERT_EQ(context.clip.size(), 1u);
+    RECT want{13, 12, 18, 17};
+    EXPECT_TRUE(EqualRect(&context.clip[0], &want));
+    EXPECT_EQ(context.hfont, helv);
+    EXPECT_STREQ(context.font.lfFaceName, "Helv");
+    EXPECT_EQ(context.text_color, RGB(1, 2, 3));
+    EXPECT_EQ(context.bk_mode, TRANSPARENT);
+    EXPECT_EQ(context.align, UINT(TA_UPDATECP));
+    EXPECT_EQ(context.position.x, 4);
+    EXPECT_EQ(context.position.y, 6);
+    EXPECT_FALSE(context.monochrome);
+    gdi::SetCurrentPosition(dc, POINT{9, 1});
+    EXPECT_EQ(GetCurrentPosition(dc), DWORD(MAKELONG(9, 1)));
+    DeleteDC(dc);
+    EXPECT_FALSE(gdi::GetTextContext(dc, &context));
+
+    MemoryDc mono(4, 4, true);
+    ASSERT_TRUE(gdi::GetTextContext(mono.dc, &context));
+    EXPECT_TRUE(context.monochrome);
+    EXPECT_STREQ(context.font.lfFaceName, "System");
 }
 
 }  // namespace
