@@ -128,6 +128,19 @@ TEST_F(MenuLayout, PopupsStackTheirItemsAndMakeRoomForTheAccelerators) {
     EXPECT_GT(with_accel, without + metrics_.popup_accel_gap);
 }
 
+TEST_F(MenuLayout, AMenuTooBigForTheCoordinatesIsCutOffWithoutWrappingRound) {
+    HMENU popup = CreatePopupMenu();
+    for (int i = 0; i < 4000; ++i) AppendMenu(popup, MF_STRING, UINT(i + 1), "&Item");
+    menus::PopupLayout layout = menus::LayOutPopup(popup);
+    ASSERT_EQ(layout.items.size(), 4000u);
+    for (size_t i = 1; i < layout.items.size(); ++i) {
+        ASSERT_GE(layout.items[i].top, layout.items[i - 1].top) << "item " << i;
+        ASSERT_GE(layout.items[i].bottom, layout.items[i].top) << "item " << i;
+    }
+    EXPECT_EQ(layout.height, 0x7FFF);
+    DestroyMenu(popup);
+}
+
 // ---- Pixels of a painted bar ---------------------------------------------------------------------------------
 
 class PaintedBar : public MenuLayout {

@@ -37,10 +37,12 @@ std::string AcceleratorText(const std::string& text) {
     return tab == std::string::npos ? std::string() : text.substr(tab + 1);
 }
 
+// Coordinates are 16-bit: a menu too big for them (thousands of items, endless texts) is cut off at
+// the edge of the coordinate space instead of wrapping round.
+int16_t Clamp16(int v) { return int16_t(std::clamp(v, -0x8000, 0x7FFF)); }
+
 RECT MakeRect(int left, int top, int right, int bottom) {
-    RECT r;
-    SetRect(&r, left, top, right, bottom);
-    return r;
+    return RECT{Clamp16(left), Clamp16(top), Clamp16(right), Clamp16(bottom)};
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ BarLayout LayOutBar(HMENU handle, int width) {
         if (total <= width) x = width - total;
         for (int i = help; i < n; ++i) place(i);
     }
-    layout.height = (row + 1) * m.bar_row_height;
+    layout.height = std::min((row + 1) * m.bar_row_height, 0x7FFF);
     return layout;
 }
 
@@ -100,7 +102,7 @@ PopupLayout LayOutPopup(HMENU handle) {
     }
     int inner = m.popup_check_width + label_width + m.popup_arrow_width;
     if (accel_width > 0) inner += m.popup_accel_gap + accel_width;
-    layout.width = inner + 2 * m.popup_frame;
+    layout.width = std::min(inner + 2 * m.popup_frame, 0x7FFF);
 
     int y = m.popup_frame;
     layout.items.reserve(menu->items.size());
@@ -109,7 +111,7 @@ PopupLayout LayOutPopup(HMENU handle) {
         layout.items.push_back(MakeRect(m.popup_frame, y, layout.width - m.popup_frame, y + h));
         y += h;
     }
-    layout.height = y + m.popup_frame;
+    layout.height = std::min(y + m.popup_frame, 0x7FFF);
     return layout;
 }
 
