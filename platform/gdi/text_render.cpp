@@ -9,9 +9,16 @@
 namespace gdi {
 namespace {
 
-uint8_t BlendChannel(uint32_t fg, uint32_t bg, int shift, unsigned alpha) {
-    const unsigned f = (fg >> shift) & 0xFF, b = (bg >> shift) & 0xFF;
-    return uint8_t((f * alpha + b * (255 - alpha) + 127) / 255);
+// fg over bg at coverage alpha (0..255), rounded, for red and blue at once and then green: each
+// 16-bit lane holds at most 255 * 255, so the lanes never carry into each other.
+uint32_t Over(uint32_t fg, uint32_t bg, uint32_t alpha) {
+    auto lanes = [alpha](uint32_t f, uint32_t b) {
+        const uint32_t t = f * alpha + b * (255 - alpha) + 0x00800080u;
+        return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    const uint32_t red_blue = lanes(fg & 0x00FF00FFu, bg & 0x00FF00FFu);
+    const uint32_t green = lanes((fg >> 8) & 0xFFu, (bg >> 8) & 0xFFu);
+    return red_blue | (green << 8);
 }
 
 // Writes pixels on a surface inside the clip rectangles, and remembers the area it changed.
@@ -53,16 +60,15 @@ public:
             for (int y = part.top; y < part.bottom; ++y) {
                 const uint8_t* coverage = glyph.coverage.data() + size_t(y - top) * size_t(glyph.width) - left;
                 uint32_t* row = surface_->Row(y);
+                if (mono_) {
+                    for (int x = part.left; x < part.right; ++x)
+                        if (coverage[x] >= 128) row[x] = pixel;
+                    continue;
+                }
                 for (int x = part.left; x < part.right; ++x) {
-                    const unsigned alpha = coverage[x];
-                    if (alpha == 0) continue;
-                    if (alpha == 255 || mono_) {
-                        if (alpha >= 128) row[x] = pixel;
-                        continue;
-                    }
-                    const uint32_t under = row[x];
-                    row[x] = (uint32_t(BlendChannel(pixel, under, 16, alpha)) << 16) |
-                             (uint32_t(BlendChannel(pixel, under, 8, alpha)) << 8) | BlendChannel(pixel, under, 0, alpha);
+                    const uint32_t alpha = coverage[x];
+                    if (alpha == 255) row[x] = pixel;
+                    else if (alpha != 0) row[x] = Over(pixel, row[x], alpha);
                 }
             }
             touched_ = UnionBox(touched_, part);

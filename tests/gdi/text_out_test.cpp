@@ -196,6 +196,21 @@ TEST_F(TextOutTest, AntialiasingOffGivesOnlyTheTextAndBackgroundColours) {
     }
 }
 
+TEST_F(TextOutTest, EdgesBlendTheTextColourIntoWhatWasThere) {
+    std::fill(surface_.pixels.begin(), surface_.pixels.end(), 0x0000FF);  // blue underneath
+    SetTextColor(hdc_, RGB(255, 0, 0));
+    Select(Font(30));
+    ASSERT_TRUE(TextOut(hdc_, 10, 10, "Round 0", 7));
+    int partial = 0;
+    for (uint32_t p : surface_.pixels) {
+        const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+        ASSERT_EQ(green, 0);
+        ASSERT_NEAR(red + blue, 255, 1);  // a point between the two colours
+        partial += red > 0 && blue > 0;
+    }
+    EXPECT_GT(partial, 20);
+}
+
 TEST_F(TextOutTest, MonochromeBitmapsGetBlackOrWhite) {
     HDC memory = CreateCompatibleDC(0);
     ASSERT_NE(memory, 0);
