@@ -174,9 +174,11 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMA
     if (!bits) return s.height;  // the caller asked for the sizes only
 
     std::vector<uint32_t> palette = bpp <= 8 ? StandardPalette(bpp) : std::vector<uint32_t>{};
+    // The colour table follows the header in the caller's memory, as many entries as the depth has.
+    uint8_t* table = reinterpret_cast<uint8_t*>(info) + sizeof(BITMAPINFOHEADER);
     for (size_t i = 0; i < palette.size(); ++i) {
-        RGBQUAD& q = info->bmiColors[i];
-        q = {uint8_t(palette[i]), uint8_t(palette[i] >> 8), uint8_t(palette[i] >> 16), 0};
+        const RGBQUAD q{uint8_t(palette[i]), uint8_t(palette[i] >> 8), uint8_t(palette[i] >> 16), 0};
+        std::memcpy(table + 4 * i, &q, sizeof q);
     }
     auto* out = static_cast<uint8_t*>(bits);
     int done = 0;
