@@ -58,15 +58,15 @@ public:
             const Box part = Intersect(area, clip);
             if (part.Empty()) continue;
             for (int y = part.top; y < part.bottom; ++y) {
-                const uint8_t* coverage = glyph.coverage.data() + size_t(y - top) * size_t(glyph.width) - left;
+                const uint8_t* coverage = glyph.coverage.data() + size_t(y - top) * size_t(glyph.width);
                 uint32_t* row = surface_->Row(y);
                 if (mono_) {
                     for (int x = part.left; x < part.right; ++x)
-                        if (coverage[x] >= 128) row[x] = pixel;
+                        if (coverage[x - left] >= 128) row[x] = pixel;
                     continue;
                 }
                 for (int x = part.left; x < part.right; ++x) {
-                    const uint32_t alpha = coverage[x];
+                    const uint32_t alpha = coverage[x - left];
                     if (alpha == 255) row[x] = pixel;
                     else if (alpha != 0) row[x] = Over(pixel, row[x], alpha);
                 }
