@@ -23,6 +23,7 @@ inline std::vector<DWORD> g_extra_styles;     // more windows to make (hidden), 
 inline std::vector<HWND> g_extra_windows;
 inline RECT g_main_place = {40, 30, 640, 430};  // where the main window starts
 inline bool g_cascade = false;  // Options gets a submenu "&More" with Deep and Deeper
+inline UINT g_popup_flags = TPM_LEFTALIGN;  // how a right click runs TrackPopupMenu on the Options menu
 enum : UINT { kDeep = 150, kDeeper = 151 };
 inline constexpr char kTitle[] = "Menu Test";
 
@@ -55,9 +56,14 @@ inline LRESULT TestWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     case WM_RBUTTONUP: {
         POINT pt{int16_t(LOWORD(lparam)), int16_t(HIWORD(lparam))};
         ClientToScreen(hwnd, &pt);
-        TrackPopupMenu(GetSubMenu(GetMenu(hwnd), 2), TPM_LEFTALIGN, pt.x, pt.y, 0, hwnd, nullptr);
+        TrackPopupMenu(GetSubMenu(GetMenu(hwnd), 2), g_popup_flags, pt.x, pt.y, 0, hwnd, nullptr);
         return 0;
     }
+    case WM_MENUCHAR:
+        // '9' picks the second item of the open menu, '0' closes the menu; other keys beep.
+        if (wparam == '9') return MAKELRESULT(1, 2);
+        if (wparam == '0') return MAKELRESULT(0, 1);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

@@ -1,6 +1,7 @@
 // Menus driven as a user drives them, through the headless driver's input: the keyboard across the
 // bar and in popups, the mouse on the bar and in popups, what the window is told and when, and the
 // pictures of an open menu.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,37 @@ TEST(MenuTracking, TrackPopupMenuRunsAFloatingPopupAtThePoint) {
     s.Press('R');
     EXPECT_EQ(Commands(), std::vector<UINT>{kRandom});
     EXPECT_EQ(user::OpenPopupMenu(), 0);
+}
+
+TEST(MenuTracking, WithTheRightButtonFlagACenteredPopupChoosesByTheRightButton) {
+    g_popup_flags = TPM_CENTERALIGN | TPM_RIGHTBUTTON;
+    Session s(TestWinMain, &kResources);
+    HWND main = s.Window(kTitle);
+    RECT client = s.ClientScreenRect(main);
+    const int x = client.left + 200, y = client.top + 80;
+    s.ClickAt(x, y, 2);
+    RECT sound{}, random{};
+    ASSERT_TRUE(user::OpenPopupItemScreenRect(0, &sound));
+    ASSERT_TRUE(user::OpenPopupItemScreenRect(1, &random));
+    const int frame = look::GetMenuMetrics().popup_frame;
+    EXPECT_LE(std::abs((sound.left - frame + sound.right + frame) / 2 - x), 1);  // centred on x
+    EXPECT_EQ(sound.top - frame, y);
+    POINT on_random = Centre(random);
+    s.ClickAt(on_random.x, on_random.y, 2);
+    EXPECT_EQ(Commands(), std::vector<UINT>{kRandom});
+}
+
+TEST(MenuTracking, TheWindowMayAnswerALetterNoItemHas) {
+    Session s(TestWinMain, &kResources);
+    HWND main = s.Window(kTitle);
+    int beeps = s.Beeps();
+    s.Alt('O');
+    s.Press('9');  // the window picks the second item
+    EXPECT_EQ(Commands(), std::vector<UINT>{kRandom});
+    s.Alt('O');
+    s.Press('0');  // the window closes the menu
+    EXPECT_FALSE(MenuBusy(main));
+    EXPECT_EQ(s.Beeps(), beeps);
 }
 
 }  // namespace
