@@ -96,4 +96,22 @@ void BitBltCopy1024x768(benchmark::State& state) {
 }
 BENCHMARK(BitBltCopy1024x768);
 
+// The many small fills and lines a dialog's controls paint, on a window DC clipped to a few rectangles.
+void SmallShapesOnAWindowDc(benchmark::State& state) {
+    gdi::Surface surface(1024, 768, 0xFFFFFF);
+    std::vector<RECT> visible{{0, 0, 400, 300}, {400, 0, 1024, 100}, {0, 300, 1024, 768}};
+    HDC dc = gdi::CreateSurfaceDC(&surface, POINT{20, 30}, visible);
+    HBRUSH face = CreateSolidBrush(RGB(192, 192, 192));
+    RECT r{10, 10, 22, 20};
+    for (auto _ : state) {
+        FillRect(dc, &r, face);
+        MoveTo(dc, 10, 25);
+        LineTo(dc, 60, 25);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    DeleteObject(face);
+    DeleteDC(dc);
+}
+BENCHMARK(SmallShapesOnAWindowDc);
+
 }  // namespace
