@@ -252,10 +252,21 @@ HBRUSH ListColor(HWND hwnd, const ListData& d, HDC hdc) {
     return GetSysColorBrush(COLOR_WINDOW);
 }
 
-std::vector<int16_t> TabPixels(const ListData& d) {
+// Tab stops in pixels: dialog units of the dialog the list lies in, or of the list's own font.
+std::vector<int16_t> TabPixels(HWND hwnd, const ListData& d) {
     std::vector<int16_t> px;
+    HWND parent = GetParent(hwnd);
+    bool in_dialog = parent && user::IsDialogWindow(parent);
     int ave = FontAveWidth(d.font);
-    for (int16_t du : d.tabs_du) px.push_back(int16_t(du * ave / 4));
+    for (int16_t du : d.tabs_du) {
+        RECT r{0, 0, du, 0};
+        if (in_dialog) {
+            MapDialogRect(parent, &r);
+        } else {
+            r.right = int16_t(du * ave / 4);
+        }
+        px.push_back(r.right);
+    }
     return px;
 }
 
@@ -266,7 +277,7 @@ void Paint(HWND hwnd, HDC hdc, ListData* d) {
     FillRect(hdc, &rc, brush);
     if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     bool usetabs = (StyleOf(hwnd) & LBS_USETABSTOPS) != 0;
-    std::vector<int16_t> tabs = TabPixels(*d);
+    std::vector<int16_t> tabs = TabPixels(hwnd, *d);
     int last = std::min(Count(*d), d->top + VisibleCount(hwnd, *d) + 1);
     for (int i = d->top; i < last; ++i) {
         RECT item{rc.left, int16_t((i - d->top) * d->item_height), rc.right,
