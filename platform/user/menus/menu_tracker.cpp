@@ -245,23 +245,17 @@ void Tracker::OnMove(POINT pt) {
     int item;
     int hit = HitTest(pt, &item);
     if (hit < 0) {
-        // Off every menu: the innermost popup shows no selection, unless it has a submenu open.
+        // Off every menu: the innermost popup shows no selection.
         size_t top = levels_.size() - 1;
         if (!IsBar(top)) Select(top, -1);
         return;
     }
     size_t level = size_t(hit);
     if (item < 0 || item == levels_[level].selected) return;
+    // The bar follows the mouse only while a popup is open or the button is held.
+    if (IsBar(level) && levels_.size() == 1 && !button_down_) return;
     close_on_release_ = false;
     by_mouse_ = true;
-    if (IsBar(level)) {
-        // The bar follows the mouse only while a popup is open or the button is held.
-        if (levels_.size() == 1 && !button_down_) return;
-        CloseAbove(level);
-        Select(level, item);
-        OpenSubmenu(level, false);
-        return;
-    }
     CloseAbove(level);
     Select(level, item);
     OpenSubmenu(level, false);
