@@ -30,7 +30,8 @@ struct TextLine {
     int thickness = 1;
 };
 
-// Heights beyond this are drawn at this cell height: larger glyphs would take gigabytes.
+// Requested heights (cell or character) beyond this many pixels are limited to it: larger glyphs
+// would take gigabytes.
 constexpr int kMaxFontPixels = 2000;
 
 class RealizedFont {
