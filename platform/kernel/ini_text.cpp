@@ -37,23 +37,22 @@ bool KeyLine(const std::string& line, std::string* key, std::string* value) {
 
 }  // namespace
 
-IniText::IniText(const std::string& text) {
+IniText::IniText(const std::string& whole) {
+    // A DOS end-of-file mark ends the text; nothing after it counts.
+    const std::string text = whole.substr(0, whole.find('\x1a'));
     if (text.empty()) return;
     newline_ = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos ? "\r\n" : "\n";
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines_.push_back(text.substr(start));
-            final_newline_ = false;
-            break;
-        }
-        size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
-        lines_.push_back(text.substr(start, stop - start));
+        final_newline_ = end != std::string::npos;
+        std::string line = text.substr(start, final_newline_ ? end - start : std::string::npos);
+        // Carriage returns at a line's end belong to the line break, however many there are.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        lines_.push_back(line);
+        if (!final_newline_) break;
         start = end + 1;
     }
-    // A DOS end-of-file mark is not part of the last line.
-    if (!lines_.empty() && !lines_.back().empty() && lines_.back().back() == '\x1a') lines_.back().pop_back();
 }
 
 std::string IniText::Text() const {

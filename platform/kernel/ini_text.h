@@ -10,7 +10,7 @@ namespace kernel {
 
 class IniText {
 public:
-    explicit IniText(const std::string& text = "");
+    explicit IniText(const std::string& whole = "");
     std::string Text() const;
 
     // The trimmed value of key (surrounding blanks, then one pair of enclosing double quotes

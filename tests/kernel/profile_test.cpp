@@ -215,3 +215,18 @@ TEST_F(ProfileTest, WinIniInTheWindowsDirectory) {
     WriteHost("drive_c/WINDOWS/WIN.INI", "[colors]\r\ncount=13\r\n");
     EXPECT_EQ(GetProfileInt("colors", "count", 0), 13u);
 }
+
+TEST_F(ProfileTest, DamagedFilesReadWhatTheyCanAndWritesRepairNothingElse) {
+    // An end-of-file mark with junk after it, stray carriage returns, NUL bytes, no final line break.
+    const std::string damaged = std::string("[s]\r\r\nk=v\r\r\njunk\0line\r\n[t]\r\nlast=1\x1a[u]\r\nx=2", 43);
+    WriteHost(kIni, damaged);
+    EXPECT_EQ(Get("s", "k"), "v");
+    EXPECT_EQ(Get("t", "last"), "1");
+    EXPECT_EQ(Get("u", "x"), "-");  // after the end-of-file mark
+    EXPECT_EQ(List(nullptr), "s|t|");
+    EXPECT_TRUE(WritePrivateProfileString("t", "new", "2", "test.ini"));
+    EXPECT_EQ(Get("s", "k"), "v");
+    EXPECT_EQ(Get("t", "last"), "1");
+    EXPECT_EQ(Get("t", "new"), "2");
+    EXPECT_NE(ReadHost(kIni).find(std::string("junk\0line", 9)), std::string::npos);
+}
