@@ -33,7 +33,7 @@ struct Point {
 
 // Strokes a path of surface points with a pen: one-pixel pens leave out the path's last point (as
 // LineTo does) and follow the dash style, gaps painted with the background colour in OPAQUE mode;
-// wider pens cover every point with a square of their width.
+// wider pens cover every point with a round tip of their width.
 void StrokePath(Canvas& canvas, DeviceContext* dc, const PenInk& pen, const std::vector<Point>& path);
 
 // Paints the frame of `outer`, `thickness` pixels wide, as non-overlapping strips.

@@ -1,5 +1,6 @@
 // Lines: LineTo, Polyline and the path stroking that shapes use for their outlines.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -86,21 +87,30 @@ void StrokeThin(Canvas& canvas, DeviceContext* dc, const PenInk& pen, const std:
     for (size_t i = 0; i + 1 < path.size(); ++i) WalkLine(path[i].x, path[i].y, path[i + 1].x, path[i + 1].y, false, plot);
 }
 
-// A wide line: the union of squares centred on its pixels, painted row by row so that no pixel of one
-// segment is painted twice.
+// A wide line: the union of round pen tips of its width centred on its pixels (so its ends are
+// round), painted row by row so that no pixel of one segment is painted twice.
 void StrokeWideSegment(Canvas& canvas, const Ink& ink, uint8_t rop, int width, Point a, Point b) {
-    int half = width / 2;
-    int top = std::min(a.y, b.y) - half, bottom = std::max(a.y, b.y) - half + width;
+    const int half = width / 2;
+    // The tip's chord on each of its rows, by pixel centres, relative to its left edge.
+    std::vector<int> tip_lo(static_cast<size_t>(width)), tip_hi(static_cast<size_t>(width));
+    const double r = width / 2.0;
+    for (int k = 0; k < width; ++k) {
+        double dy = k + 0.5 - r, dx = std::sqrt(std::max(0.0, r * r - dy * dy));
+        tip_lo[size_t(k)] = int(std::ceil(r - dx - 0.5));
+        tip_hi[size_t(k)] = int(std::floor(r + dx - 0.5)) + 1;
+    }
+    const int top = std::max(std::min(a.y, b.y) - half, canvas.FirstRow());
+    const int bottom = std::min(std::max(a.y, b.y) - half + width, canvas.EndRow());
+    if (top >= bottom) return;
     std::vector<int> lo(size_t(bottom - top), 0x7FFFFFFF), hi(size_t(bottom - top), -0x7FFFFFFF);
     WalkLine(a.x, a.y, b.x, b.y, true, [&](int x, int y) {
-        int first = std::max(y - half, canvas.FirstRow()), end = std::min(y - half + width, canvas.EndRow());
-        for (int row = first; row < end; ++row) {
-            size_t i = size_t(row - top);
-            lo[i] = std::min(lo[i], x - half);
-            hi[i] = std::max(hi[i], x - half + width);
+        for (int row = std::max(y - half, top); row < std::min(y - half + width, bottom); ++row) {
+            size_t i = size_t(row - top), k = size_t(row - (y - half));
+            lo[i] = std::min(lo[i], x - half + tip_lo[k]);
+            hi[i] = std::max(hi[i], x - half + tip_hi[k]);
         }
     });
-    for (int row = std::max(top, canvas.FirstRow()); row < std::min(bottom, canvas.EndRow()); ++row) {
+    for (int row = top; row < bottom; ++row) {
         size_t i = size_t(row - top);
         if (lo[i] < hi[i]) canvas.FillSpan(row, lo[i], hi[i], ink, rop);
     }

@@ -192,13 +192,24 @@ TEST_F(ShapesTest, PolylineDrawsEveryVertexButTheLastAndLeavesThePositionAlone) 
     EXPECT_FALSE(Polyline(m.dc, points, 1));
 }
 
-TEST_F(ShapesTest, WideLinesCoverASquareOfTheirWidthAtEveryPoint) {
-    MemoryDc m(24, 16);
-    WithPenAndBrush(m.dc, CreatePen(PS_SOLID, 3, RGB(255, 0, 0)), CreateSolidBrush(0), [&] {
-        MoveTo(m.dc, 5, 8);
-        LineTo(m.dc, 15, 8);
-    });
-    EXPECT_TRUE(PixelsAre(m.Pixels(), [](int x, int y) { return Inside(x, y, 4, 7, 17, 10) ? kRed : kWhite; }));
+TEST_F(ShapesTest, WideLinesCoverEveryPixelWithinHalfTheirWidthOfTheLine) {
+    for (int width : {2, 3, 6, 7}) {
+        SCOPED_TRACE(width);
+        MemoryDc m(30, 20);
+        WithPenAndBrush(m.dc, CreatePen(PS_SOLID, width, RGB(255, 0, 0)), CreateSolidBrush(0), [&] {
+            MoveTo(m.dc, 8, 9);
+            LineTo(m.dc, 20, 9);
+        });
+        // The pen's round tip, width pixels across, is centred on each pixel of the line, both ends included.
+        const double r = width / 2.0, centre_offset = r - width / 2;
+        EXPECT_TRUE(PixelsAre(m.Pixels(), [&](int x, int y) {
+            for (int px = 8; px <= 20; ++px) {
+                double dx = x + 0.5 - (px + centre_offset), dy = y + 0.5 - (9 + centre_offset);
+                if (dx * dx + dy * dy <= r * r) return kRed;
+            }
+            return kWhite;
+        }));
+    }
 }
 
 TEST_F(ShapesTest, StyledPensPaintGapsOnlyInOpaqueMode) {
