@@ -126,11 +126,20 @@ TEST_F(DosPathTest, EachDriveKeepsItsOwnCurrentDirectory) {
     EXPECT_EQ(small[5], '#');
 }
 
-TEST_F(DosPathTest, ResetForgetsTheDriveMap) {
-    Settings("[drives]\nA=" + Host("disk1") + "\n");
+TEST_F(DosPathTest, DrivesFromTheSettingsFile) {
+    MakeHostDir("disk1");
+    MakeHostDir("disk2");
+    Settings("[drives]\nA=" + Host("disk1") + "/\nb = disk2\n");  // a relative folder lies beside the settings
     EXPECT_TRUE(IsDriveMapped(0));
+    EXPECT_EQ(ToHost("A:\\SETUP.INF"), Host("disk1/SETUP.INF"));
+    EXPECT_EQ(ToHost("B:\\"), Host("disk2"));
+    EXPECT_TRUE(SetCurrentDrive(0));
+    EXPECT_EQ(rmdir(Host("disk1").c_str()), 0);
+    EXPECT_EQ(ToHost("A:\\SETUP.INF"), "<none>");  // a drive whose folder is gone finds nothing
+    EXPECT_EQ(MakeDir("A:\\NEW"), DOSERR_PATH_NOT_FOUND);
     Settings("");
     EXPECT_FALSE(IsDriveMapped(0));
+    EXPECT_FALSE(IsDriveMapped(1));
 }
 
 TEST_F(DosPathTest, DirectoryOperationsGiveDosErrors) {
