@@ -297,22 +297,30 @@ void NoteMousePosition(POINT pt) { cursor = pt; }
 
 bool AltReleasedAlone() { return alt_released_alone; }
 
-bool NextInputMessage(MSG* msg, bool remove, HWND filter, UINT first, UINT last) {
-    while (!raw.empty()) {
-        RawEvent r = raw.front();
-        if (r.event.kind == display::EventKind::Quit) {
-            raw.pop_front();
-            Window* target = Find(GetActiveWindow());
-            if (!target) {
-                for (HWND t : TopLevelWindows()) {
-                    Window* o = Find(t);
-                    if (o && (o->style & WS_VISIBLE)) {
-                        target = o;
-                        break;
-                    }
-                }
+namespace {
+void CloseOnQuit() {
+    Window* target = Find(GetActiveWindow());
+    if (!target) {
+        for (HWND t : TopLevelWindows()) {
+            Window* o = Find(t);
+            if (o && (o->style & WS_VISIBLE)) {
+                target = o;
+                break;
             }
-            if (target) SendTo(target, WM_CLOSE, 0, 0);
+        }
+    }
+    if (target) SendTo(target, WM_CLOSE, 0, 0);
+}
+}  // namespace
+
+bool NextInputMessage(MSG* msg, bool remove, HWND filter, UINT first, UINT last) {
+    // The first event that gives a matching message; earlier ones for other windows wait their turn.
+    for (size_t i = 0; i < raw.size();) {
+        RawEvent r = raw[i];
+        if (r.event.kind == display::EventKind::Quit) {
+            if (i != 0) return false;  // the close waits until the input before it is taken
+            raw.pop_front();
+            CloseOnQuit();
             continue;
         }
         Routed routed;
@@ -322,17 +330,27 @@ bool NextInputMessage(MSG* msg, bool remove, HWND filter, UINT first, UINT last)
         } else {
             RouteMouse(r, &routed);
         }
-        if (!routed.drop) {
-            const MSG& m = routed.msg;
-            bool match = (!filter || m.hwnd == filter || IsChild(filter, m.hwnd)) &&
-                         ((first == 0 && last == 0) || (m.message >= first && m.message <= last));
-            if (!match) return false;  // input keeps its order: a filtered look does not skip ahead
-            if (!remove) {
-                *msg = m;
-                return true;
+        if (routed.drop) {
+            if (i == 0) {
+                raw.pop_front();
+                Apply(r, &routed);
+            } else {
+                ++i;
             }
+            continue;
         }
-        raw.pop_front();
+        const MSG& m = routed.msg;
+        bool match = (!filter || m.hwnd == filter || IsChild(filter, m.hwnd)) &&
+                     ((first == 0 && last == 0) || (m.message >= first && m.message <= last));
+        if (!match) {
+            ++i;
+            continue;
+        }
+        if (!remove) {
+            *msg = m;
+            return true;
+        }
+        raw.erase(raw.begin() + long(i));
         if (!Apply(r, &routed)) continue;
         *msg = routed.msg;
         return true;
