@@ -9,6 +9,9 @@ namespace kernel {
 
 // How a DOS open mode asks for the file; the low two bits of OF_/_lopen modes.
 enum class Access { kRead, kWrite, kReadWrite };
+inline Access AccessOf(unsigned mode) {
+    return (mode & 3) == 1 ? Access::kWrite : (mode & 3) == 2 ? Access::kReadWrite : Access::kRead;
+}
 
 // Opens an existing host file, or (create) creates or empties it. Returns the new HFILE, or
 // HFILE_ERROR with *dos_error set. A file without its owner's write bit is read-only, as on DOS,

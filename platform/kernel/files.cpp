@@ -114,21 +114,13 @@ bool CloseHostFile(HFILE hf) {
 
 namespace {
 
-kernel::Access AccessOf(int mode) {
-    switch (mode & 3) {
-        case OF_WRITE: return kernel::Access::kWrite;
-        case OF_READWRITE: return kernel::Access::kReadWrite;
-        default: return kernel::Access::kRead;
-    }
-}
-
 HFILE OpenByPath(LPCSTR path, int mode, bool create, int attribute) {
     if (!path || (!create && (mode & 3) == 3)) return HFILE_ERROR;
     kernel::DosPath dos;
     kernel::HostEntry host;
     if (kernel::ParseDosPath(path, &dos) != 0 || kernel::ResolveDosPath(dos, &host) != 0) return HFILE_ERROR;
     int error = 0;
-    return kernel::OpenHostFile(host.path, AccessOf(mode), create, (attribute & FA_RDONLY) != 0,
+    return kernel::OpenHostFile(host.path, kernel::AccessOf(mode), create, (attribute & FA_RDONLY) != 0,
                                 kernel::DosPathString(dos), &error);
 }
 

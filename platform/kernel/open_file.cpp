@@ -59,22 +59,15 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
 
     HostEntry host;
     bool searched = IsBareName(given) && !(style & OF_CREATE) && kernel::SearchForFile(path.parts.back(), &path, &host);
-    if (!searched) {
-        error = kernel::ResolveDosPath(path, &host);
-        if (!StorePath(path, of)) return Fail(of, DOSERR_PATH_NOT_FOUND);
-        if (error) return Fail(of, error);
-    } else if (!StorePath(path, of)) {
-        return Fail(of, DOSERR_PATH_NOT_FOUND);
-    }
+    if (!searched) error = kernel::ResolveDosPath(path, &host);
+    if (!StorePath(path, of)) return Fail(of, DOSERR_PATH_NOT_FOUND);
+    if (error) return Fail(of, error);
 
     if (style & OF_DELETE) {
         error = DeleteDosFile(kernel::DosPathString(path).c_str());
         return error ? Fail(of, error) : 1;
     }
-    kernel::Access access = (style & 3) == OF_WRITE       ? kernel::Access::kWrite
-                            : (style & 3) == OF_READWRITE ? kernel::Access::kReadWrite
-                                                          : kernel::Access::kRead;
-    HFILE hf = kernel::OpenHostFile(host.path, access, (style & OF_CREATE) != 0, false,
+    HFILE hf = kernel::OpenHostFile(host.path, kernel::AccessOf(style), (style & OF_CREATE) != 0, false,
                                     kernel::DosPathString(path), &error);
     if (hf == HFILE_ERROR) return Fail(of, error);
     if (style & OF_EXIST) kernel::CloseHostFile(hf);
