@@ -128,6 +128,33 @@ TEST_F(MenuLayout, PopupsStackTheirItemsAndMakeRoomForTheAccelerators) {
     EXPECT_GT(with_accel, without + metrics_.popup_accel_gap);
 }
 
+TEST_F(MenuLayout, BreaksInAPopupStartColumnsAndABarBreakLeavesRoomForItsLine) {
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 1, "&A");
+    AppendMenu(popup, MF_STRING, 2, "&B");
+    AppendMenu(popup, MF_STRING | MF_MENUBREAK, 3, "&C wide text");
+    AppendMenu(popup, MF_STRING, 4, "&D");
+    AppendMenu(popup, MF_STRING, 5, "&E");
+    AppendMenu(popup, MF_STRING | MF_MENUBARBREAK, 6, "&F");
+    menus::PopupLayout layout = menus::LayOutPopup(popup);
+    ASSERT_EQ(layout.items.size(), 6u);
+    const std::vector<RECT>& r = layout.items;
+    const int frame = metrics_.popup_frame;
+    EXPECT_EQ(r[0].left, frame);
+    EXPECT_EQ(r[1].top, r[0].bottom);
+    EXPECT_EQ(r[2].left, r[0].right);  // the second column starts at the top, right of the first
+    EXPECT_EQ(r[2].top, frame);
+    EXPECT_GT(r[2].right - r[2].left, r[0].right - r[0].left);  // as wide as its own texts
+    EXPECT_EQ(r[4].top, r[3].bottom);
+    ASSERT_EQ(layout.column_lines.size(), 1u);
+    EXPECT_EQ(layout.column_lines[0], r[4].right);
+    EXPECT_EQ(r[5].left, r[4].right + 1);
+    EXPECT_EQ(r[5].top, frame);
+    EXPECT_EQ(layout.width, r[5].right + frame);
+    EXPECT_EQ(layout.height, r[4].bottom + frame);  // the tallest column
+    DestroyMenu(popup);
+}
+
 TEST_F(MenuLayout, AMenuTooBigForTheCoordinatesIsCutOffWithoutWrappingRound) {
     HMENU popup = CreatePopupMenu();
     for (int i = 0; i < 4000; ++i) AppendMenu(popup, MF_STRING, UINT(i + 1), "&Item");

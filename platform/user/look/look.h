@@ -50,6 +50,8 @@ void DrawListItem(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool selec
 // ---- Menus (look_menu.cpp) ------------------------------------------------------------------------------------
 void DrawMenuBarItem(HDC hdc, const RECT& rect, LPCSTR text, bool hilite, bool grayed);
 void DrawPopupFrame(HDC hdc, const RECT& rect);
+// The line between two columns of a popup (an item with MF_MENUBARBREAK), one pixel wide at x.
+void DrawPopupColumnLine(HDC hdc, int x, int top, int bottom);
 // text may hold a tab: the part after it is right-aligned (the accelerator).
 void DrawPopupItem(HDC hdc, const RECT& rect, LPCSTR text, bool hilite, bool grayed, bool checked,
                    bool separator, bool has_popup);

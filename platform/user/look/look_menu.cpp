@@ -109,6 +109,12 @@ void DrawPopupFrame(HDC hdc, const RECT& rect) {
     FrameRect(hdc, &rect, GetSysColorBrush(COLOR_WINDOWFRAME));
 }
 
+void DrawPopupColumnLine(HDC hdc, int x, int top, int bottom) {
+    RECT line;
+    SetRect(&line, x, top, x + 1, bottom);
+    FillRect(hdc, &line, GetSysColorBrush(COLOR_MENUTEXT));
+}
+
 void DrawPopupItem(HDC hdc, const RECT& rect, LPCSTR text, bool hilite, bool grayed, bool checked,
                    bool separator, bool has_popup) {
     MenuMetrics m = GetMenuMetrics();

@@ -14,9 +14,11 @@ struct BarLayout {
     int height = 0;
 };
 BarLayout LayOutBar(HMENU menu, int width);
-// A popup's items relative to its window's top left, and the window's size.
+// A popup's items relative to its window's top left, and the window's size; column_lines holds the
+// x of each line between columns (MF_MENUBARBREAK).
 struct PopupLayout {
     std::vector<RECT> items;
+    std::vector<int> column_lines;
     int width = 0;
     int height = 0;
 };

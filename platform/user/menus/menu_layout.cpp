@@ -94,24 +94,41 @@ PopupLayout LayOutPopup(HMENU handle) {
     if (!menu) return layout;
     look::MenuMetrics m = look::GetMenuMetrics();
     TextMeasure measure;
-    int label_width = 0, accel_width = 0;
-    for (const MenuItem& item : menu->items) {
-        if (item.IsSeparator()) continue;
-        label_width = std::max(label_width, measure.Width(VisibleLabel(item.text)));
-        accel_width = std::max(accel_width, measure.Width(AcceleratorText(item.text)));
-    }
-    int inner = m.popup_check_width + label_width + m.popup_arrow_width;
-    if (accel_width > 0) inner += m.popup_accel_gap + accel_width;
-    layout.width = std::min(inner + 2 * m.popup_frame, 0x7FFF);
+    const size_t n = menu->items.size();
+    layout.items.resize(n);
 
-    int y = m.popup_frame;
-    layout.items.reserve(menu->items.size());
-    for (const MenuItem& item : menu->items) {
-        int h = item.IsSeparator() ? m.popup_separator_height : m.popup_item_height;
-        layout.items.push_back(MakeRect(m.popup_frame, y, layout.width - m.popup_frame, y + h));
-        y += h;
+    // An item with MF_MENUBREAK or MF_MENUBARBREAK begins a new column; each column is as wide as
+    // its own texts need, and a bar break has a line before it.
+    int x = m.popup_frame, bottom = m.popup_frame;
+    for (size_t first = 0; first < n;) {
+        size_t end = first + 1;
+        while (end < n && !(menu->items[end].flags & (MF_MENUBREAK | MF_MENUBARBREAK))) ++end;
+        if (first > 0 && (menu->items[first].flags & MF_MENUBARBREAK)) {
+            layout.column_lines.push_back(x);
+            x += 1;
+        }
+        int label_width = 0, accel_width = 0;
+        for (size_t i = first; i < end; ++i) {
+            const MenuItem& item = menu->items[i];
+            if (item.IsSeparator()) continue;
+            label_width = std::max(label_width, measure.Width(VisibleLabel(item.text)));
+            accel_width = std::max(accel_width, measure.Width(AcceleratorText(item.text)));
+        }
+        int column_width = m.popup_check_width + label_width + m.popup_arrow_width;
+        if (accel_width > 0) column_width += m.popup_accel_gap + accel_width;
+        int y = m.popup_frame;
+        for (size_t i = first; i < end; ++i) {
+            int h = menu->items[i].IsSeparator() ? m.popup_separator_height : m.popup_item_height;
+            layout.items[i] = MakeRect(x, y, x + column_width, y + h);
+            y += h;
+        }
+        x += column_width;
+        bottom = std::max(bottom, y);
+        first = end;
     }
-    layout.height = std::min(y + m.popup_frame, 0x7FFF);
+    if (n == 0) x += m.popup_check_width + m.popup_arrow_width;
+    layout.width = std::min(x + m.popup_frame, 0x7FFF);
+    layout.height = std::min(bottom + m.popup_frame, 0x7FFF);
     return layout;
 }
 

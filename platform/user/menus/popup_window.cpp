@@ -22,6 +22,8 @@ void PaintPopup(HWND hwnd, HDC hdc) {
     RECT all;
     SetRect(&all, 0, 0, data->layout.width, data->layout.height);
     look::DrawPopupFrame(hdc, all);
+    const int frame = look::GetMenuMetrics().popup_frame;
+    for (int x : data->layout.column_lines) look::DrawPopupColumnLine(hdc, x, frame, data->layout.height - frame);
     for (size_t i = 0; i < menu->items.size() && i < data->layout.items.size(); ++i) {
         const MenuItem& item = menu->items[i];
         look::DrawPopupItem(hdc, data->layout.items[i], item.text.c_str(), (item.flags & MF_HILITE) != 0,
