@@ -228,6 +228,39 @@ TEST_F(DrawTextTest, ExpandTabsUsesStopsOfEightAverageCharacters) {
     EXPECT_LE(InkBox(surface_).right, short_stop + Extent("b").cx);
 }
 
+TEST_F(DrawTextTest, AnyTextStaysInItsRectangleAndMeasuresAsItDraws) {
+    // Arbitrary bytes with line breaks, blanks, tabs and prefixes, under every flag that keeps clipping.
+    const UINT flag_choices[] = {DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM, DT_WORDBREAK,
+                                 DT_SINGLELINE, DT_EXPANDTABS, DT_NOPREFIX, DT_EXTERNALLEADING};
+    const char specials[] = {'\r', '\n', '\t', ' ', ' ', '&'};
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 80; ++round) {
+        std::string text(next() % 60, ' ');
+        for (char& c : text) c = next() % 3 ? char(next() % 256) : specials[next() % sizeof specials];
+        UINT format = 0;
+        for (UINT flag : flag_choices) format |= next() % 3 == 0 ? flag : 0;
+        RECT rect;
+        const int left = int(next() % 300), top = int(next() % 200);
+        SetRect(&rect, left, top, left + int(next() % 300), top + int(next() % 250));
+        SCOPED_TRACE(round);
+
+        RECT measured = rect;
+        const int measured_height = DrawText(hdc_, text.data(), int(text.size()), &measured, format | DT_CALCRECT);
+        EXPECT_EQ(measured.bottom - measured.top, measured_height);
+        Clear();
+        RECT drawn = rect;
+        EXPECT_EQ(DrawText(hdc_, text.data(), int(text.size()), &drawn, format), measured_height);
+        const gdi::Box ink = InkBox(surface_);
+        if (!ink.Empty()) {
+            EXPECT_GE(ink.left, rect.left);
+            EXPECT_GE(ink.top, rect.top);
+            EXPECT_LE(ink.right, rect.right);
+            EXPECT_LE(ink.bottom, rect.bottom);
+        }
+    }
+}
+
 TEST_F(DrawTextTest, CountLimitsTheTextAndBadArgumentsFail) {
     RECT rect;
     SetRect(&rect, 0, 0, 600, 100);
