@@ -22,25 +22,22 @@ std::vector<Entry>& Table() {
     return table;
 }
 
-// The integer atom a name stands for, or 0 when it is a string name. *valid is false for integer
-// forms outside 1..0xBFFF.
-ATOM IntegerAtom(LPCSTR name, bool* valid) {
-    *valid = true;
-    if (IS_INTRESOURCE(name)) {
-        ATOM value = ATOM(reinterpret_cast<uintptr_t>(name));
-        *valid = value != 0 && value < kFirstStringAtom;
-        return value;
-    }
-    if (name[0] != '#') return 0;
+// Whether a name is an integer form (MAKEINTATOM or "#123"); if so *atom is the atom, or 0 for a
+// number outside 1..0xBFFF.
+bool IntegerAtom(LPCSTR name, ATOM* atom) {
     unsigned long value = 0;
-    const char* p = name + 1;
-    if (*p < '0' || *p > '9') return 0;  // "#name" is an ordinary string
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        if (value < 0x10000) value = value * 10 + unsigned(*p - '0');
+    if (IS_INTRESOURCE(name)) {
+        value = reinterpret_cast<uintptr_t>(name);
+    } else {
+        const char* p = name + 1;
+        if (name[0] != '#' || *p < '0' || *p > '9') return false;  // "#name" is an ordinary string
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            if (value < 0x10000) value = value * 10 + unsigned(*p - '0');
+        }
+        if (*p != '\0') return false;
     }
-    if (*p != '\0') return 0;
-    *valid = value != 0 && value < kFirstStringAtom;
-    return ATOM(value);
+    *atom = value != 0 && value < kFirstStringAtom ? ATOM(value) : 0;
+    return true;
 }
 
 int FindName(const std::string& name) {
@@ -61,11 +58,9 @@ Entry* StringEntry(ATOM atom) {
 }  // namespace
 
 ATOM GlobalAddAtom(LPCSTR name) {
+    ATOM integer;
     if (!name) return 0;
-    bool valid;
-    ATOM integer = IntegerAtom(name, &valid);
-    if (!valid) return 0;
-    if (integer) return integer;
+    if (IntegerAtom(name, &integer)) return integer;
     std::string text = name;
     if (text.empty() || text.size() > kMaxAtomName) return 0;
     int found = FindName(text);
@@ -83,11 +78,9 @@ ATOM GlobalAddAtom(LPCSTR name) {
 }
 
 ATOM GlobalFindAtom(LPCSTR name) {
+    ATOM integer;
     if (!name) return 0;
-    bool valid;
-    ATOM integer = IntegerAtom(name, &valid);
-    if (!valid) return 0;
-    if (integer) return integer;
+    if (IntegerAtom(name, &integer)) return integer;
     int found = FindName(name);
     return found < 0 ? 0 : ATOM(kFirstStringAtom + found);
 }
