@@ -68,7 +68,7 @@ TEST_F(DrawTextTest, SingleLineAlignsInTheRectangle) {
 }
 
 TEST_F(DrawTextTest, VerticalCentringNeedsSingleLine) {
-    // Drillo's card text: DT_CENTER | DT_VCENTER without DT_SINGLELINE starts at the top.
+    // DT_CENTER | DT_VCENTER without DT_SINGLELINE: one line per line break, starting at the top.
     RECT rect;
     SetRect(&rect, 0, 100, 600, 400);
     EXPECT_EQ(Draw("Card", rect, DT_CENTER | DT_VCENTER), tm_.tmHeight);

@@ -109,7 +109,7 @@ struct Substitution {
 
 TEST_F(MetricsTest, OldFaceNamesAndFamiliesMapToInstalledFaces) {
     const Substitution cases[] = {
-        {"HELV", 0x10, FF_SWISS, "Liberation Sans"},  // as Drillo asks for it
+        {"HELV", 0x10, FF_SWISS, "Liberation Sans"},  // the name wins over the family bits
         {"Helv", 0, FF_SWISS, "Liberation Sans"},
         {"Helvetica", 0, FF_SWISS, "Liberation Sans"},
         {"MS Sans Serif", 0, FF_SWISS, "Liberation Sans"},
