@@ -2,6 +2,7 @@
 // working directory at C:\WORK inside it. Other test folders may copy this fixture.
 #pragma once
 
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -36,8 +37,10 @@ protected:
         ResetPlatformState();
         unsetenv("WIN16_PREFIX");
         if (chdir(old_cwd_) != 0) ADD_FAILURE() << "cannot return to " << old_cwd_;
-        std::string command = "chmod -R u+w '" + prefix_ + "' && rm -rf '" + prefix_ + "'";
-        if (system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << prefix_;
+        if (nftw(prefix_.c_str(), OpenUp, 16, FTW_PHYS) != 0 ||
+            nftw(prefix_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) != 0) {
+            ADD_FAILURE() << "cannot remove " << prefix_;
+        }
     }
 
     // Host path of a path relative to the prefix.
@@ -71,4 +74,12 @@ protected:
 
     std::string prefix_;
     char old_cwd_[PATH_MAX];
+
+private:
+    // Tests make folders read-only; they must be writable again before their entries can go.
+    static int OpenUp(const char* path, const struct stat* st, int type, struct FTW*) {
+        if (type == FTW_D) chmod(path, st->st_mode | S_IRWXU);
+        return 0;
+    }
+    static int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 };
