@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "gdi_fixture.h"
@@ -360,6 +361,36 @@ TEST_F(DibTest, SetDibitsToDeviceDrawsTheSourceRectangleFromTheLowerLeftCorner) 
         if (y == 2) return 0x111111u;
         return x == 3 ? kGreen : kBlue;
     }));
+}
+
+TEST_F(DibTest, HostileHeadersAndBitsGiveABitmapOfTheHeadersSizeOrNothing) {
+    // Random headers, colour tables and bits, cut at random lengths: every result is refused or is a
+    // bitmap exactly as large as the header says (run under the sanitizers, nothing is read or
+    // written out of bounds).
+    std::mt19937 random(20240611);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const int depths[] = {0, 1, 2, 4, 8, 16, 24, 32, 33};
+    int made = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int width = pick(-2, 40), height = pick(-40, 40), bpp = depths[pick(0, 8)];
+        const DWORD compression = DWORD(pick(0, 3));
+        std::vector<uint32_t> table(size_t(pick(0, 20)));
+        for (uint32_t& c : table) c = uint32_t(random()) & 0xFFFFFF;
+        DibInfo info(width, height, bpp, compression, table, DWORD(pick(0, 200)));
+        info.Header().biClrUsed = DWORD(pick(0, 300));
+        std::vector<uint8_t> bits(size_t(pick(0, 600)));
+        for (uint8_t& b : bits) b = uint8_t(pick(0, 3) == 0 ? 0 : random());
+        const size_t info_size = size_t(pick(0, int(info.bytes.size())));
+        HBITMAP bm = CreateDIBitmapChecked(colour_.dc, info.Info(), info_size, bits.data(), bits.size());
+        if (!bm) continue;
+        ++made;
+        BITMAP b{};
+        ASSERT_EQ(GetObject(bm, sizeof b, &b), int(sizeof b));
+        EXPECT_EQ(b.bmWidth, width);
+        EXPECT_EQ(b.bmHeight, height < 0 ? -height : height);
+        DeleteObject(bm);
+    }
+    EXPECT_GT(made, 100);  // the sweep reaches the decoders, not only the refusals
 }
 
 }  // namespace
