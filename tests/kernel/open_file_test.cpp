@@ -173,6 +173,7 @@ TEST_F(OpenFileTest, TheProgramsDirectoryIsOnTheSearchOrder) {
     ASSERT_GT(n, 0);
     std::string folder(exe, size_t(n));
     folder.resize(folder.rfind('/') + 1);
+    if (access(folder.c_str(), W_OK) != 0) GTEST_SKIP() << "cannot put a file beside the test program";
     // A name of this test's own, so that parallel runs do not meet.
     std::string name = "K" + prefix_.substr(prefix_.size() - 6) + ".TST";
     std::string host = folder + name;
