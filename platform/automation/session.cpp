@@ -43,12 +43,22 @@ HWND TopmostWindow() {
 
 void Session::Impl::Check(display::headless::Turn turn, const std::string& action) {
     if (turn != display::headless::Turn::Overdue) return;
-    // The program still runs: reading its windows now races it, but they are the best clue there is.
     std::fprintf(stderr, "automation: the program did not come back to wait for input within %d ms (%s)\n",
                  options.watchdog_ms, action.c_str());
     std::fflush(stderr);
+    // The program still runs, so reading its windows races it; the message above is out already in
+    // case this read fails, and the windows are the best clue there is.
+    std::string windows;
+    for (HWND hwnd : user::TopLevelWindows()) {
+        char text[128] = "";
+        GetWindowText(hwnd, text, sizeof text);
+        windows += "  \"" + std::string(text) + "\"" + (IsWindowVisible(hwnd) ? " visible\n" : " hidden\n");
+    }
+    std::fprintf(stderr, "automation: the windows on the screen:\n%s", windows.c_str());
+    std::fflush(stderr);
     ADD_FAILURE() << "the program did not come back to wait for input within " << options.watchdog_ms
-                  << " ms of real time (" << action << ")";
+                  << " ms of real time (" << action << "); the windows on the screen:\n"
+                  << windows;
     std::fflush(stdout);
     std::_Exit(1);
 }

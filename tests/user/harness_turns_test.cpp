@@ -81,19 +81,39 @@ TEST_F(HarnessTurns, TheProgramRunsInAFreshPrefixAndWorkFolder) {
     EXPECT_EQ(std::string(host), s.WorkDir());
 }
 
-int Busy(HINSTANCE, HINSTANCE, LPSTR, int) {
-    volatile bool forever = true;
-    while (forever) {
+// Gets stuck on the first key it is given.
+LRESULT StuckOnAKey(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_KEYDOWN) {
+        volatile bool forever = true;
+        while (forever) {
+        }
     }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+int GetsStuck(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = StuckOnAKey;
+    wc.hInstance = instance;
+    wc.lpszClassName = "stuck";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("stuck", "Busy Bee", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, instance, nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
     return 0;
 }
 
-TEST_F(HarnessTurns, AProgramThatDoesNotComeBackToWaitEndsTheTestProcess) {
+TEST_F(HarnessTurns, AProgramThatDoesNotComeBackToWaitEndsTheTestProcessShowingItsWindows) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     automation::Options options;
-    options.watchdog_ms = 200;
-    EXPECT_EXIT(Session(Busy, nullptr, options), ::testing::ExitedWithCode(1),
-                "did not come back to wait for input within 200 ms");
+    options.watchdog_ms = 2000;  // room for a slow start under the sanitizers
+    EXPECT_EXIT(
+        {
+            Session s(GetsStuck, nullptr, options);
+            s.Press(VK_SPACE);
+        },
+        ::testing::ExitedWithCode(1), "did not come back to wait for input within 2000 ms.*\n.*\"Busy Bee\" visible");
 }
 
 }  // namespace
