@@ -150,6 +150,39 @@ TEST_F(CorePaint, ScrollWindowMovesPixelsAndInvalidatesTheStrip) {
               (std::vector<int>{0, 80, 100, 100}));
 }
 
+TEST_F(CorePaint, SizingRepaintsTheNewPartOrAllForRedrawClasses) {
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = LogProc;
+    wc.hbrBackground = COLOR_WINDOW + 1;
+    wc.lpszClassName = "CoreRedraw";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    struct Case {
+        const char* cls;
+        int width, height;      // the new size, from 100 x 100 at the same place
+        bool old_part_invalid;  // whether what was there before is to be painted again
+        bool anything;
+    } cases[] = {
+        {kLogClass, 150, 120, false, true},
+        {"CoreRedraw", 150, 120, true, true},
+        {kLogClass, 80, 80, false, false},
+        {"CoreRedraw", 80, 80, true, true},
+    };
+    for (const Case& c : cases) {
+        HWND w = Make(c.cls, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, kRed);
+        Pump();
+        MoveWindow(w, 0, 0, c.width, c.height, TRUE);
+        EXPECT_EQ(bool(GetUpdateRect(w, nullptr, FALSE)), c.anything) << c.cls << " " << c.width;
+        // Take away the new strips: what is left is the old part, if it was invalidated.
+        RECT right{100, 0, 200, 200}, below{0, 100, 200, 200};
+        ValidateRect(w, &right);
+        ValidateRect(w, &below);
+        EXPECT_EQ(bool(GetUpdateRect(w, nullptr, FALSE)), c.old_part_invalid) << c.cls << " " << c.width;
+        DestroyWindow(w);
+        Pump();
+    }
+}
+
 class CoreColors : public CoreTest {
 protected:
     void BeforeStartup() override {

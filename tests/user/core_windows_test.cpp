@@ -148,6 +148,28 @@ TEST_F(CoreWindows, RelationsBetweenWindows) {
     EXPECT_EQ(enumerated, (std::vector<HWND>{a, b}));
 }
 
+TEST_F(CoreWindows, WindowsFoundByPoint) {
+    HWND main = Make(kLogClass, WS_POPUP | WS_VISIBLE, 100, 100, 300, 300);
+    HWND a = Make(kLogClass, WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, main);
+    HWND hidden = Make(kLogClass, WS_CHILD, 100, 10, 50, 50, main);
+    HWND disabled = Make(kLogClass, WS_CHILD | WS_VISIBLE | WS_DISABLED, 200, 10, 50, 50, main);
+    HWND above = Make(kLogClass, WS_POPUP | WS_VISIBLE, 105, 105, 20, 20);
+    struct Case {
+        int x, y;
+        HWND window;  // WindowFromPoint, screen coordinates
+    } cases[] = {{150, 150, a}, {112, 112, above}, {220, 120, main}, {320, 120, main}, {50, 50, 0}};
+    for (const Case& c : cases) EXPECT_EQ(WindowFromPoint(POINT{int16_t(c.x), int16_t(c.y)}), c.window) << c.x;
+    // ChildWindowFromPoint takes client coordinates and includes disabled children.
+    EXPECT_EQ(ChildWindowFromPoint(main, POINT{210, 20}), disabled);
+    EXPECT_EQ(ChildWindowFromPoint(main, POINT{110, 20}), main);  // hidden children are skipped
+    EXPECT_EQ(ChildWindowFromPoint(main, POINT{-5, 20}), 0);
+    POINT pt{0, 0};
+    MapWindowPoints(a, main, &pt, 1);
+    EXPECT_EQ(pt.x, 10);
+    EXPECT_EQ(pt.y, 10);
+    EXPECT_TRUE(IsWindow(hidden));
+}
+
 TEST_F(CoreWindows, WindowWordsLongsAndExtraBytes) {
     HWND main = Make(kLogClass, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
     HWND child = Make(kLogClass, WS_CHILD | WS_TABSTOP, 0, 0, 10, 10, main, 0, 42);
