@@ -32,12 +32,13 @@ kernel::HandleTable<Block>& Blocks() {
     return blocks;
 }
 
+// Fresh bytes of a block. Without GMEM_ZEROINIT their contents are undefined; debug builds fill them
+// with a pattern so that code relying on zeros shows itself.
+void FillFresh(unsigned char* at, DWORD bytes, bool zero) { memset(at, zero || !kMoveOnEveryRealloc ? 0 : 0xCC, bytes); }
+
 std::unique_ptr<unsigned char[]> NewStorage(DWORD bytes, bool zero) {
     std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[bytes ? bytes : 1]);
-    if (data) {
-        // Without GMEM_ZEROINIT the contents are undefined; debug builds make that visible.
-        memset(data.get(), zero || !kMoveOnEveryRealloc ? 0 : 0xCC, bytes);
-    }
+    if (data) FillFresh(data.get(), bytes, zero);
     return data;
 }
 
@@ -80,7 +81,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL hmem, DWORD bytes, UINT flags) {
     bool may_move = (flags & GMEM_MOVEABLE) || ((block->flags & GMEM_MOVEABLE) && block->locks == 0);
     bool zero = flags & GMEM_ZEROINIT;
     if (block->data && bytes <= block->capacity && !(may_move && kMoveOnEveryRealloc)) {
-        if (bytes > block->size) memset(block->data.get() + block->size, zero ? 0 : 0xCC, bytes - block->size);
+        if (bytes > block->size) FillFresh(block->data.get() + block->size, bytes - block->size, zero);
         block->size = bytes;
         return hmem;
     }
