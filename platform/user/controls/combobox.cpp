@@ -63,7 +63,7 @@ void FitFieldHeight(HWND hwnd, ComboData* d) {
     int h = FieldHeight(*d);
     if (wr.bottom - wr.top == h) return;
     d->sizing = true;
-    SetWindowPos(hwnd, 0, 0, 0, wr.right - wr.left, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, 0, 0, 0, wr.right - wr.left, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if ((d = Data(hwnd))) d->sizing = false;
 }
 
@@ -248,8 +248,10 @@ bool IsComboMessage(UINT msg) { return msg >= CB_GETEDITSEL && msg <= CB_GETDROP
 
 void Create(HWND hwnd, ComboData* d, const CREATESTRUCT* cs) {
     d->drop_height = cs ? cs->cy : 0;
-    DWORD list_style = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;
+    // The combo's WS_VSCROLL is its list's.
+    DWORD list_style = WS_POPUP | WS_BORDER | LBS_NOINTEGRALHEIGHT;
     if (cs && (DWORD(cs->style) & CBS_SORT)) list_style |= LBS_SORT;
+    if (cs && (DWORD(cs->style) & WS_VSCROLL)) list_style |= WS_VSCROLL;
     d->list = CreateWindow("LISTBOX", "", list_style, 0, 0, cs ? cs->cx : 100, 100, hwnd, 0,
                            GetWindowInstance(hwnd), nullptr);
     if (d->list) AttachListToCombo(d->list, hwnd);
@@ -282,6 +284,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     switch (msg) {
         case WM_NCCREATE:
             user::SetWindowData(hwnd, new ComboData);
+            // The field has no scroll bars of its own.
+            SetWindowLong(hwnd, GWL_STYLE, LONG(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
             break;
         case WM_CREATE:
             Create(hwnd, d, reinterpret_cast<CREATESTRUCT*>(lparam));

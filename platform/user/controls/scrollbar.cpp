@@ -70,7 +70,7 @@ ScrollState* ScrollBarControlState(HWND hwnd) {
     return d ? &d->state : nullptr;
 }
 
-void RedrawScrollBarControl(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void RedrawScrollBarControl(HWND hwnd) { RedrawNow(hwnd); }
 
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     ScrollBarData* d = StateOf<ScrollBarData>(hwnd);
