@@ -1,3 +1,4 @@
+// Where the platform's settings live and what platform.ini says; read once, until ResetPlatformState.
 #include "kernel/settings.h"
 
 #include <cstdlib>
