@@ -21,7 +21,13 @@ int PaintBitmap(BitmapObject* bm, const DibFormat& f, const DibImage& image) {
         bool any = false;
         uint32_t* out = s.Row(by);
         const uint32_t* in = image.pixels.Row(y);
-        for (int x = 0; x < std::min(f.width, s.width); ++x) {
+        const int n = std::min(f.width, s.width);
+        if (image.whole_row[size_t(y)] && !bm->mono) {
+            std::copy(in, in + n, out);
+            ++rows;
+            continue;
+        }
+        for (int x = 0; x < n; ++x) {
             if (!image.Written(x, y)) continue;
             out[x] = bm->mono ? MonoPixel(in[x]) : in[x];
             any = true;

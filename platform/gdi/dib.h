@@ -34,6 +34,7 @@ size_t DibBitsSize(const BITMAPINFOHEADER& h, const DibFormat& format, size_t li
 struct DibImage {
     Surface pixels;
     std::vector<uint8_t> written;
+    std::vector<uint8_t> whole_row;  // every pixel of the row was set
     bool Written(int x, int y) const { return written[size_t(y) * size_t(pixels.width) + size_t(x)] != 0; }
 };
 

@@ -22,23 +22,28 @@ void Put(const DibFormat& f, DibImage* image, int x, int scan, uint32_t index) {
     image->written[size_t(y) * size_t(f.width) + size_t(x)] = 1;
 }
 
+template <class Pixel>
+void FillRow(int width, uint32_t* out, Pixel pixel) {
+    for (int x = 0; x < width; ++x) out[x] = pixel(x);
+}
+
+uint32_t From555(unsigned v) {
+    unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+    return (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+}
+
+// One stored row to pixels; the depth is chosen once per row, not per pixel.
 void DecodeRow(const DibFormat& f, const uint8_t* row, uint32_t* out) {
-    for (int x = 0; x < f.width; ++x) {
-        uint32_t index = 0;
-        switch (f.bits_per_pixel) {
-        case 1: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
-        case 4: index = (row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F; break;
-        case 8: index = row[x]; break;
-        case 16: {
-            unsigned v = row[2 * x] | (unsigned(row[2 * x + 1]) << 8);
-            unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-            out[x] = (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
-            continue;
-        }
-        case 24: out[x] = PixelOfQuad(row + 3 * x); continue;
-        case 32: out[x] = PixelOfQuad(row + 4 * x); continue;
-        }
-        out[x] = index < f.table.size() ? f.table[index] : 0;
+    const uint32_t* table = f.table.data();
+    const size_t entries = f.table.size();
+    auto colour = [&](unsigned index) { return index < entries ? table[index] : 0u; };
+    switch (f.bits_per_pixel) {
+    case 1: FillRow(f.width, out, [&](int x) { return colour((row[x / 8] >> (7 - x % 8)) & 1); }); break;
+    case 4: FillRow(f.width, out, [&](int x) { return colour((row[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F); }); break;
+    case 8: FillRow(f.width, out, [&](int x) { return colour(row[x]); }); break;
+    case 16: FillRow(f.width, out, [&](int x) { return From555(row[2 * x] | (unsigned(row[2 * x + 1]) << 8)); }); break;
+    case 24: FillRow(f.width, out, [&](int x) { return PixelOfQuad(row + 3 * x); }); break;
+    case 32: FillRow(f.width, out, [&](int x) { return PixelOfQuad(row + 4 * x); }); break;
     }
 }
 
@@ -54,6 +59,7 @@ void DecodeRgb(const DibFormat& f, const uint8_t* bits, size_t size, int start, 
         int y = ImageRow(f, scan);
         DecodeRow(f, row.data(), image->pixels.Row(y));
         std::fill_n(image->written.begin() + long(size_t(y) * size_t(f.width)), f.width, uint8_t(1));
+        image->whole_row[size_t(y)] = 1;
     }
 }
 
@@ -141,6 +147,7 @@ size_t DibBitsSize(const BITMAPINFOHEADER& h, const DibFormat& f, size_t lines) 
 void DecodeDib(const DibFormat& f, const uint8_t* bits, size_t bits_size, int start, int lines, DibImage* image) {
     image->pixels.Resize(f.width, f.height, 0);
     image->written.assign(size_t(f.width) * size_t(f.height), 0);
+    image->whole_row.assign(size_t(f.height), 0);
     if (!bits) bits_size = 0;
     if (f.compression == BI_RGB) DecodeRgb(f, bits, bits_size, start, lines, image);
     else DecodeRle(f, bits, bits_size, image);
