@@ -93,6 +93,8 @@ void PlaceWindow(Window* w, const RECT& rect, int size_type, bool redraw);
 void RecalcClient(Window* w);
 // The rectangle of a maximized window (the screen with the frame just outside it).
 RECT MaximizedRect(Window* w);
+// The sizes a window may take, as WM_GETMINMAXINFO leaves them.
+MINMAXINFO MinMaxInfo(Window* w);
 void ArrangeIcon(Window* w);
 void ScreenResized(int width, int height);
 // Puts a window at the top of its siblings (its owned windows above it), repainting what it uncovers.

@@ -93,17 +93,22 @@ void RecalcClient(Window* w) {
     if (Find(w->hwnd) == w) w->client = r;
 }
 
-RECT MaximizedRect(Window* w) {
+MINMAXINFO MinMaxInfo(Window* w) {
     RECT screen = ScreenRect();
     Window* p = Find(w->parent);
     if (p && p->parent) screen = MakeRect(0, 0, p->client.right - p->client.left, p->client.bottom - p->client.top);
-    int f = look::FrameWidth(w->style, w->exstyle);
+    int f = look::FrameWidth(w->style & ~WS_MINIMIZE, w->exstyle);
     MINMAXINFO mmi{};
     mmi.ptMaxSize = POINT{int16_t(screen.right + 2 * f), int16_t(screen.bottom + 2 * f)};
     mmi.ptMaxPosition = POINT{int16_t(-f), int16_t(-f)};
     mmi.ptMinTrackSize = POINT{int16_t(GetSystemMetrics(SM_CXMINTRACK)), int16_t(GetSystemMetrics(SM_CYMINTRACK))};
     mmi.ptMaxTrackSize = mmi.ptMaxSize;
     SendTo(w, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    return mmi;
+}
+
+RECT MaximizedRect(Window* w) {
+    MINMAXINFO mmi = MinMaxInfo(w);
     return MakeRect(mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
                     mmi.ptMaxPosition.y + mmi.ptMaxSize.y);
 }

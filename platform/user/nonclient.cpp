@@ -165,7 +165,10 @@ void TrackMoveOrSize(Window* w, int hit, POINT start, bool by_keyboard) {
                                                                         : wr.bottom)};
         SetCursorPos(start.x, start.y);
     }
-    int min_w = GetSystemMetrics(SM_CXMINTRACK), min_h = GetSystemMetrics(SM_CYMINTRACK);
+    MINMAXINFO mmi = MinMaxInfo(w);
+    if (!(w = Find(h))) return;
+    int min_w = mmi.ptMinTrackSize.x, min_h = mmi.ptMinTrackSize.y;
+    int max_w = mmi.ptMaxTrackSize.x, max_h = mmi.ptMaxTrackSize.y;
     bool accepted = FollowMouse(h, start, [&](POINT pt) {
         Window* cur = Find(h);
         if (!cur) return;
@@ -178,6 +181,13 @@ void TrackMoveOrSize(Window* w, int hit, POINT start, bool by_keyboard) {
             if (hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT) r.right = int16_t(std::max(original.right + dx, original.left + min_w));
             if (hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT) r.top = int16_t(std::min(original.top + dy, original.bottom - min_h));
             if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT) r.bottom = int16_t(std::max(original.bottom + dy, original.top + min_h));
+            // The largest size WM_GETMINMAXINFO allows, keeping the edge that does not move.
+            if (r.right - r.left > max_w) {
+                if (r.left != original.left) r.left = int16_t(r.right - max_w); else r.right = int16_t(r.left + max_w);
+            }
+            if (r.bottom - r.top > max_h) {
+                if (r.top != original.top) r.top = int16_t(r.bottom - max_h); else r.bottom = int16_t(r.top + max_h);
+            }
         }
         if (r.left == cur->rect.left && r.top == cur->rect.top && r.right == cur->rect.right &&
             r.bottom == cur->rect.bottom) {

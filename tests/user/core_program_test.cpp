@@ -11,12 +11,16 @@ HWND g_main = 0;
 int ProgramMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     ResetLog();
     RegisterLogClasses(instance);
-    g_hook = [](HWND hwnd, UINT m, WPARAM, LPARAM, bool* handled) -> LRESULT {
+    g_hook = [](HWND hwnd, UINT m, WPARAM, LPARAM lp, bool* handled) -> LRESULT {
         if (m == WM_DESTROY && hwnd == g_main) {
             PostQuitMessage(0);
             *handled = true;
         }
         if (m == WM_TIMER) *handled = true;
+        if (m == WM_GETMINMAXINFO) {  // the program keeps its window at least 200 x 150
+            reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = POINT{200, 150};
+            *handled = true;
+        }
         return 0;
     };
     g_main = CreateWindow(kDblClass, kTitle, WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, 0, 0, instance, nullptr);
@@ -57,6 +61,8 @@ TEST(CoreProgram, DraggingTheThickFrameSizesTheWindow) {
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(size->wparam, SIZE_RESTORED);
     EXPECT_EQ(LOWORD(size->lparam), 350 - 2 * GetSystemMetrics(SM_CXFRAME));
+    s.Drag(375, 429, 375, 150);  // the bottom edge far up: the program's least height holds
+    EXPECT_EQ(Rect4(s.ScreenRect(main)), (std::vector<int>{200, 100, 550, 250}));
 }
 
 TEST(CoreProgram, TheCaptionBoxesMaximizeMinimizeAndTheCaptionRestores) {
