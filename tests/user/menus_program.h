@@ -27,7 +27,9 @@ inline UINT g_popup_flags = TPM_LEFTALIGN;  // how a right click runs TrackPopup
 enum : UINT { kDeep = 150, kDeeper = 151 };
 inline constexpr char kTitle[] = "Menu Test";
 
+// A menu is open or the bar is being used: something shows selected, or the menu loop holds the mouse.
 inline bool MenuBusy(HWND hwnd) {
+    if (GetCapture() == hwnd) return true;
     HMENU bar = GetMenu(hwnd);
     for (int i = 0; i < GetMenuItemCount(bar); ++i) {
         if (GetMenuState(bar, UINT(i), MF_BYPOSITION) & MF_HILITE) return true;

@@ -128,4 +128,44 @@ TEST(SystemMenu, AMinimizedWindowsMenuOpensAboveItsIconWithItsStates) {
     EXPECT_EQ(Commands(WM_SYSCOMMAND), std::vector<UINT>{SC_RESTORE});
 }
 
+TEST(SystemMenu, FromTheBarLeftReachesTheBoxAndItsChoiceIsASystemCommand) {
+    Session s(TestWinMain, &kResources);
+    HWND main = s.Window(kTitle);
+    RECT window = s.ScreenRect(main);
+    RECT at_zero = window;
+    OffsetRect(&at_zero, -window.left, -window.top);
+    RECT box = look::SysMenuBoxRect(at_zero, DWORD(GetWindowLong(main, GWL_STYLE)), 0);
+    OffsetRect(&box, window.left, window.top);
+    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    const uint32_t plain = s.Pixel(cx, cy);
+
+    s.Press(VK_MENU);
+    s.Press(VK_LEFT);
+    EXPECT_EQ(s.Pixel(cx, cy), ~plain & 0xFFFFFFu);  // the box shown selected
+    s.Press(VK_DOWN);
+    ASSERT_EQ(user::OpenPopupMenu(), GetSystemMenu(main, FALSE));
+    std::vector<Logged> told = Only({WM_INITMENUPOPUP});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(HIWORD(told[0].lparam), 1);  // a system menu
+    s.Press('X');
+    EXPECT_EQ(Commands(WM_SYSCOMMAND), std::vector<UINT>{SC_MAXIMIZE});
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(IsZoomed(main));
+
+    // Left again and Escape: the box is plain once the menu is left.
+    window = s.ScreenRect(main);
+    at_zero = window;
+    OffsetRect(&at_zero, -window.left, -window.top);
+    box = look::SysMenuBoxRect(at_zero, DWORD(GetWindowLong(main, GWL_STYLE)), 0);
+    OffsetRect(&box, window.left, window.top);
+    const int mx = (box.left + box.right) / 2, my = (box.top + box.bottom) / 2;
+    const uint32_t maximized_plain = s.Pixel(mx, my);
+    s.Press(VK_MENU);
+    s.Press(VK_LEFT);
+    EXPECT_NE(s.Pixel(mx, my), maximized_plain);
+    s.Press(VK_ESCAPE);
+    EXPECT_EQ(s.Pixel(mx, my), maximized_plain);
+    EXPECT_FALSE(MenuBusy(main));
+}
+
 }  // namespace

@@ -15,6 +15,7 @@ using namespace menutest;
 using automation::Session;
 
 constexpr unsigned kAlt = display::kModAlt;
+constexpr int kSystem = -2;
 
 struct Key {
     int vk;
@@ -42,7 +43,7 @@ TEST(MenuTracking, TheKeyboardMovesAcrossTheBarAndThroughPopups) {
         const char* what;
         std::vector<Key> keys;
         std::vector<UINT> commands;
-        int open;       // bar position whose popup is open afterwards, -1 none
+        int open;       // bar position whose popup is open afterwards, -1 none, kSystem the system menu
         int bar;        // the bar item shown selected afterwards, -1 none
         int selected;   // the item selected in the open popup, -1 none
     };
@@ -54,8 +55,12 @@ TEST(MenuTracking, TheKeyboardMovesAcrossTheBarAndThroughPopups) {
         {"Alt+mnemonic opens that popup", {{'O', kAlt}}, {}, 2, 2, 0},
         {"a mnemonic in the popup chooses", {{'F', kAlt}, {'O', 0}}, {kOpen}, -1, -1, -1},
         {"Right moves to the next popup", {{'F', kAlt}, {VK_RIGHT, 0}}, {}, 1, 1, 0},
-        {"Left from the first wraps to the last", {{VK_MENU, 0}, {VK_LEFT, 0}}, {}, -1, 3, -1},
-        {"Right from the last wraps to the first", {{'H', kAlt}, {VK_RIGHT, 0}}, {}, 0, 0, 0},
+        {"Left from the first goes to the system menu's box", {{VK_MENU, 0}, {VK_LEFT, 0}}, {}, -1, -1, -1},
+        {"a second Left wraps to the last", {{VK_MENU, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}}, {}, -1, 3, -1},
+        {"Right from the last opens the system menu", {{'H', kAlt}, {VK_RIGHT, 0}}, {}, kSystem, -1, 0},
+        {"Right from there wraps to the first", {{'H', kAlt}, {VK_RIGHT, 0}, {VK_RIGHT, 0}}, {}, 0, 0, 0},
+        {"Space on the bar opens the system menu", {{VK_MENU, 0}, {VK_SPACE, 0}}, {}, kSystem, -1, 0},
+        {"Left from the system menu opens the last", {{VK_MENU, 0}, {VK_SPACE, 0}, {VK_LEFT, 0}}, {}, 3, 3, 0},
         {"Down skips the separator", {{'F', kAlt}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}},
          {}, 0, 0, 5},
         {"Up from the first item wraps to the last", {{'F', kAlt}, {VK_UP, 0}, {VK_RETURN, 0}}, {kExit}, -1, -1, -1},
@@ -73,7 +78,7 @@ TEST(MenuTracking, TheKeyboardMovesAcrossTheBarAndThroughPopups) {
         g_log.clear();
         for (const Key& k : c.keys) s.Press(k.vk, k.mods);
         EXPECT_EQ(Commands(), c.commands);
-        HMENU want_open = c.open >= 0 ? GetSubMenu(bar, c.open) : 0;
+        HMENU want_open = c.open == kSystem ? GetSystemMenu(main, FALSE) : c.open >= 0 ? GetSubMenu(bar, c.open) : 0;
         EXPECT_EQ(user::OpenPopupMenu(), want_open);
         EXPECT_EQ(HilitedPos(bar), c.bar);
         if (want_open) {

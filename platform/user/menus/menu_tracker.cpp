@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "user/look/look.h"
+#include "user/user_internal.h"
 
 namespace menus {
 namespace {
@@ -77,7 +78,37 @@ bool Tracker::StartBar(HMENU bar) {
     if (!IsWindow(owner_) || !BarItemScreenRects(owner_, bar, &level.items, &level.bounds)) return false;
     if (level.items.empty()) return false;
     levels_.push_back(level);
+    FindSystemBox();
     return true;
+}
+
+void Tracker::FindSystemBox() {
+    DWORD style = DWORD(GetWindowLong(owner_, GWL_STYLE));
+    if (!(style & WS_SYSMENU) || IsIconic(owner_)) return;
+    system_menu_ = GetSystemMenu(owner_, FALSE);
+    RECT window;
+    GetWindowRect(owner_, &window);
+    RECT at_zero = window;
+    OffsetRect(&at_zero, -window.left, -window.top);
+    system_box_ = look::SysMenuBoxRect(at_zero, style, DWORD(GetWindowLong(owner_, GWL_EXSTYLE)));
+    OffsetRect(&system_box_, window.left, window.top);
+    if (IsRectEmpty(&system_box_)) system_menu_ = 0;
+}
+
+void Tracker::ShowSystemBoxSelected(bool on) {
+    if (on == on_system_box_) return;
+    on_system_box_ = on;
+    if (!on) {
+        user::RedrawFrame(owner_);  // the caption drawn afresh, the box plain again
+        return;
+    }
+    HDC hdc = GetWindowDC(owner_);
+    if (!hdc) return;
+    RECT window, box = system_box_;
+    GetWindowRect(owner_, &window);
+    OffsetRect(&box, -window.left, -window.top);
+    InvertRect(hdc, &box);
+    ReleaseDC(owner_, hdc);
 }
 
 bool Tracker::StartPopup(HMENU popup, int x, int y, int anchor_top) {
@@ -91,6 +122,7 @@ bool Tracker::StartPopup(HMENU popup, int x, int y, int anchor_top) {
     }
     Level level;
     level.menu = popup;
+    level.system = system_;
     level.window = OpenPopupWindow(owner_, popup, x, y, layout);
     if (!level.window) return false;
     GetWindowRect(level.window, &level.bounds);
@@ -112,12 +144,18 @@ bool Tracker::PressAt(POINT screen) {
 bool Tracker::Mnemonic(char ch) {
     if (levels_.empty()) return false;
     size_t level = levels_.size() - 1;
+    if (ch == ' ' && IsBar(level) && system_menu_) {
+        Select(0, -1);
+        ShowSystemBoxSelected(true);
+        OpenSubmenu(0, true);
+        return true;
+    }
     Menu* menu = FindMenu(levels_[level].menu);
     if (!menu) return false;
     int item = FindMnemonic(menu, ch);
     if (item < 0) {
         // The program may pick the item itself (or close the menu) for a key no item has.
-        UINT flags = (IsBar(level) ? 0 : MF_POPUP) | (system_ ? MF_SYSMENU : 0);
+        UINT flags = (IsBar(level) ? 0 : MF_POPUP) | (levels_[level].system ? MF_SYSMENU : 0);
         LRESULT answer = SendMessage(owner_, WM_MENUCHAR, WPARAM(static_cast<unsigned char>(ch)),
                                      MAKELPARAM(flags, levels_[level].menu));
         if (HIWORD(answer) == 1) {
@@ -173,6 +211,7 @@ void Tracker::Run() {
 }
 
 void Tracker::Finish() {
+    if (on_system_box_ && IsWindow(owner_)) ShowSystemBoxSelected(false);
     while (!levels_.empty()) {
         size_t top = levels_.size() - 1;
         if (MenuItem* item = ItemAt(top, levels_[top].selected)) item->flags &= ~UINT(MF_HILITE);
@@ -188,7 +227,7 @@ void Tracker::Finish() {
     if (IsWindow(owner_)) {
         SendMessage(owner_, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
         // The command comes after the menu has closed, as a posted message.
-        if (chosen_) PostMessage(owner_, system_ ? WM_SYSCOMMAND : WM_COMMAND, WPARAM(chosen_id_), 0);
+        if (chosen_) PostMessage(owner_, chosen_system_ ? WM_SYSCOMMAND : WM_COMMAND, WPARAM(chosen_id_), 0);
     }
     if (quit_) PostQuitMessage(quit_code_);
 }
@@ -373,6 +412,7 @@ void Tracker::OnKeyDown(MSG& msg) {
 // ---- Selection and levels ------------------------------------------------------------------------------------
 
 void Tracker::Select(size_t level, int item) {
+    if (IsBar(level) && item >= 0) ShowSystemBoxSelected(false);
     Level& l = levels_[level];
     if (l.selected == item) return;
     if (MenuItem* old = ItemAt(level, l.selected)) old->flags &= ~UINT(MF_HILITE);
@@ -413,29 +453,48 @@ void Tracker::MoveInPopup(size_t level, int direction) {
 }
 
 void Tracker::MoveAlongBar(int direction) {
+    // The caption's system box, when there is one, is the place before the first item.
     const int n = int(levels_[0].items.size());
+    const int places = n + (system_menu_ ? 1 : 0);
     if (n == 0) return;
     bool was_open = levels_.size() > 1;
-    int current = levels_[0].selected;
-    int next = current < 0 ? (direction > 0 ? 0 : n - 1) : ((current + direction) % n + n) % n;
+    int current = on_system_box_ ? n : levels_[0].selected;
+    int next = current < 0 ? (direction > 0 ? 0 : places - 1) : ((current + direction) % places + places) % places;
     CloseAbove(0);
-    Select(0, next);
+    if (next == n) {
+        Select(0, -1);
+        ShowSystemBoxSelected(true);
+    } else {
+        Select(0, next);
+    }
     if (was_open) OpenSubmenu(0, true);
 }
 
 void Tracker::OpenSubmenu(size_t level, bool keyboard) {
     CloseAbove(level);
     int index = levels_[level].selected;
-    MenuItem* item = ItemAt(level, index);
-    if (!item || !item->IsPopup() || item->IsInactive() || !FindMenu(item->popup)) return;
-    HMENU popup = item->popup;
-    SendMessage(owner_, WM_INITMENUPOPUP, popup, MAKELPARAM(index, system_ ? 1 : 0));
+    HMENU popup = 0;
+    RECT anchor{};
+    bool system = levels_[level].system;
+    if (IsBar(level) && on_system_box_) {
+        popup = system_menu_;
+        anchor = system_box_;
+        index = 0;
+        system = true;
+        RefreshSystemMenu(owner_, popup);
+    } else {
+        MenuItem* item = ItemAt(level, index);
+        if (!item || !item->IsPopup() || item->IsInactive()) return;
+        popup = item->popup;
+        anchor = levels_[level].items[size_t(index)];
+    }
+    if (!FindMenu(popup)) return;
+    SendMessage(owner_, WM_INITMENUPOPUP, popup, MAKELPARAM(index, system ? 1 : 0));
     if (!IsWindow(owner_) || !FindMenu(popup)) return;
     PopupLayout layout = LayOutPopup(popup);
     if (layout.items.empty()) return;
 
     const Level& parent = levels_[level];
-    const RECT anchor = parent.items[size_t(index)];
     int x, y;
     if (IsBar(level)) {
         // Below the bar item; above it when there is no room below.
@@ -455,6 +514,7 @@ void Tracker::OpenSubmenu(size_t level, bool keyboard) {
     }
     Level opened;
     opened.menu = popup;
+    opened.system = system;
     opened.window = OpenPopupWindow(owner_, popup, x, y, layout);
     if (!opened.window) return;
     GetWindowRect(opened.window, &opened.bounds);
@@ -481,6 +541,7 @@ void Tracker::Choose(size_t level, int index, bool keyboard) {
     }
     if (item->IsInactive()) return;  // a grayed item can be selected, never chosen
     chosen_ = true;
+    chosen_system_ = levels_[level].system;
     chosen_id_ = item->id;
     done_ = true;
 }
@@ -497,7 +558,7 @@ void Tracker::SendMenuSelect(size_t level, int index) {
     MenuItem* item = ItemAt(level, index);
     if (!item) return;
     UINT flags = (item->flags & 0xFFFF) | MF_HILITE | (by_mouse_ ? MF_MOUSESELECT : 0) |
-                 (system_ ? MF_SYSMENU : 0);
+                 (levels_[level].system ? MF_SYSMENU : 0);
     WPARAM which = item->IsPopup() ? WPARAM(item->popup) : WPARAM(item->id);
     SendMessage(owner_, WM_MENUSELECT, which, MAKELPARAM(flags, levels_[level].menu));
 }

@@ -45,6 +45,7 @@ private:
         std::vector<RECT> items;  // screen rectangles
         RECT bounds{};            // screen rectangle of the window or the bar
         int selected = -1;
+        bool system = false;      // a system menu: its choice is a WM_SYSCOMMAND
     };
 
     void OnMouse(const MSG& msg);
@@ -64,6 +65,8 @@ private:
     void Repaint(size_t level);
     void SendMenuSelect(size_t level, int item);
     void Finish();
+    void FindSystemBox();
+    void ShowSystemBoxSelected(bool on);
 
     MenuItem* ItemAt(size_t level, int item) const;
     bool IsBar(size_t level) const { return levels_[level].window == 0; }
@@ -80,6 +83,10 @@ private:
     bool keep_rect_set_ = false;
     RECT keep_rect_{};
     bool chosen_ = false;
+    bool chosen_system_ = false;
+    HMENU system_menu_ = 0;        // bar tracking: the system menu of the caption's box, if any
+    RECT system_box_{};            // the box, on the screen
+    bool on_system_box_ = false;   // the box is the bar's selection
     UINT chosen_id_ = 0;
     bool quit_ = false;
     WPARAM quit_code_ = 0;
