@@ -36,6 +36,7 @@ Box BoundsOf(const BoxList& list) {
 
 BoxList IntersectLists(const BoxList& a, const BoxList& b) {
     BoxList out;
+    out.reserve(a.size() * b.size());
     for (const Box& x : a) {
         for (const Box& y : b) {
             Box r = Intersect(x, y);

@@ -33,8 +33,17 @@ uint32_t DevicePixel(DeviceContext* dc, COLORREF color) {
 BoxList EffectiveClip(DeviceContext* dc) {
     Surface* s = TargetSurface(dc);
     if (!s) return {};
-    BoxList bounds{Box{0, 0, s->width, s->height}};
-    BoxList clip = dc->dc_kind == DcKind::Surface ? IntersectLists(dc->area, bounds) : bounds;
+    const Box bounds{0, 0, s->width, s->height};
+    BoxList clip;
+    if (dc->dc_kind == DcKind::Surface) {
+        clip.reserve(dc->area.size());
+        for (const Box& b : dc->area) {
+            Box c = Intersect(b, bounds);
+            if (!c.Empty()) clip.push_back(c);
+        }
+    } else {
+        clip.push_back(bounds);
+    }
     if (dc->state.has_clip) clip = IntersectLists(clip, OffsetList(dc->state.clip, dc->origin_x, dc->origin_y));
     return clip;
 }

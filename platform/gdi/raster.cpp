@@ -2,6 +2,7 @@
 #include "gdi/raster.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace gdi {
@@ -68,12 +69,14 @@ void CombineRow(uint8_t rop, uint32_t* dst, const uint32_t* src, uint32_t src_co
     }
 }
 
-Canvas::Canvas(Surface* surface, BoxList clip) : surface_(surface) {
-    Box bounds{0, 0, surface ? surface->width : 0, surface ? surface->height : 0};
-    for (const Box& b : clip) {
+Canvas::Canvas(Surface* surface, BoxList clip) : surface_(surface), clip_(std::move(clip)) {
+    const Box bounds{0, 0, surface ? surface->width : 0, surface ? surface->height : 0};
+    size_t kept = 0;
+    for (const Box& b : clip_) {
         Box c = Intersect(b, bounds);
-        if (!c.Empty()) clip_.push_back(c);
+        if (!c.Empty()) clip_[kept++] = c;
     }
+    clip_.resize(kept);
     rows_ = BoundsOf(clip_);
 }
 
