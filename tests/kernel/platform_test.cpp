@@ -1,4 +1,5 @@
 // Settings, time, chance and the program.
+#include <ctime>
 #include <set>
 #include <string>
 
@@ -51,8 +52,11 @@ TEST_F(PlatformTest, TickCountFollowsItsSource) {
     kernel::SetTickSource(nullptr);  // back to the host clock, which never runs backwards
     DWORD first = GetTickCount();
     EXPECT_GE(GetTickCount(), first);
-    LONG now = GetCalendarTime();
-    EXPECT_GT(now, 1500000000);  // a date after 2017: the clock is the calendar's
+    time_t before = time(nullptr);
+    LONG now = GetCalendarTime();  // the C library's calendar clock
+    time_t after = time(nullptr);
+    EXPECT_GE(now, LONG(before));
+    EXPECT_LE(now, LONG(after));
 }
 
 TEST_F(PlatformTest, RandomSequenceRepeatsForASeed) {
