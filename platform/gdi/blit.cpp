@@ -62,6 +62,34 @@ struct Conversion {
     }
 };
 
+Conversion ConversionFor(DeviceContext* src, DeviceContext* dst) {
+    Conversion conv;
+    bool src_mono = IsMonoDc(src), dst_mono = IsMonoDc(dst);
+    if (!src_mono && dst_mono) {
+        conv.kind = Conversion::ColorToMono;
+        conv.src_bk = PixelFromColorRef(src->state.bk_color);
+    } else if (src_mono && !dst_mono) {
+        conv.kind = Conversion::MonoToColor;
+        conv.zero = PixelFromColorRef(dst->state.text_color);
+        conv.one = PixelFromColorRef(dst->state.bk_color);
+    }
+    return conv;
+}
+
+// Copies the part of the source area that lies on the surface and moves the axes onto the copy;
+// false when none of it does.
+bool CopySourceArea(const Surface& src, Axis* ax, Axis* ay, Surface* copy) {
+    Box area = Intersect({ax->start, ay->start, ax->start + ax->length, ay->start + ay->length}, {0, 0, src.width, src.height});
+    if (area.Empty()) return false;
+    copy->Resize(area.right - area.left, area.bottom - area.top);
+    for (int row = area.top; row < area.bottom; ++row) {
+        std::copy(src.Row(row) + area.left, src.Row(row) + area.right, copy->Row(row - area.top));
+    }
+    ax->start -= area.left;
+    ay->start -= area.top;
+    return true;
+}
+
 // The rectangle a blit without a source paints: corners (x, y) and (x + w, y + h), in either order.
 Box DestBox(DeviceContext* dc, int x, int y, int w, int h) {
     int left = SurfaceX(dc, x), top = SurfaceY(dc, y);
@@ -91,14 +119,7 @@ BOOL Blit(HDC hdest, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int s
     // Reading and writing one surface: work from a copy of the source area.
     Surface copy;
     if (src == TargetSurface(dc)) {
-        Box area = Intersect({ax.start, ay.start, ax.start + ax.length, ay.start + ay.length}, {0, 0, src->width, src->height});
-        if (area.Empty()) return TRUE;
-        copy.Resize(area.right - area.left, area.bottom - area.top);
-        for (int row = area.top; row < area.bottom; ++row) {
-            std::copy(src->Row(row) + area.left, src->Row(row) + area.right, copy.Row(row - area.top));
-        }
-        ax.start -= area.left;
-        ay.start -= area.top;
+        if (!CopySourceArea(*src, &ax, &ay, &copy)) return TRUE;
         src = &copy;
     }
 
@@ -108,16 +129,7 @@ BOOL Blit(HDC hdest, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int s
     ValidRun(ymap, ay.start, src->height, &j0, &j1);
     Box dest{dx.start + i0, dy.start + j0, dx.start + i1, dy.start + j1};
 
-    Conversion conv;
-    bool src_mono = IsMonoDc(sdc), dst_mono = IsMonoDc(dc);
-    if (!src_mono && dst_mono) {
-        conv.kind = Conversion::ColorToMono;
-        conv.src_bk = PixelFromColorRef(sdc->state.bk_color);
-    } else if (src_mono && !dst_mono) {
-        conv.kind = Conversion::MonoToColor;
-        conv.zero = PixelFromColorRef(dc->state.text_color);
-        conv.one = PixelFromColorRef(dc->state.bk_color);
-    }
+    const Conversion conv = ConversionFor(sdc, dc);
     Ink pattern = RopUsesPattern(rop) ? BrushInk(dc, dc->state.brush, false) : SolidInk(0);
     if (pattern.none) pattern = SolidInk(0);
 
