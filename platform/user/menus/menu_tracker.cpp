@@ -45,7 +45,15 @@ std::vector<RECT> Offset(const std::vector<RECT>& rects, int dx, int dy) {
 }  // namespace
 
 Tracker::Tracker(HWND owner, bool system, bool right_button)
-    : owner_(owner), system_(system), right_button_(right_button) {}
+    : owner_(owner), system_(system), right_button_(right_button) {
+    if (!active) active = this;
+}
+
+Tracker::~Tracker() {
+    // A menu that was opened but never run (its start was refused) is closed all the same.
+    if (!levels_.empty()) Finish();
+    if (active == this) active = nullptr;
+}
 
 bool Tracker::Busy() { return active != nullptr; }
 
@@ -186,7 +194,6 @@ void Tracker::SelectFirst() {
 
 void Tracker::Run() {
     if (levels_.empty()) return;
-    active = this;
     SetCapture(owner_);
     while (!done_) {
         MSG msg;
@@ -223,7 +230,6 @@ void Tracker::Finish() {
         levels_.pop_back();
     }
     if (GetCapture() == owner_) ReleaseCapture();
-    active = nullptr;
     if (IsWindow(owner_)) {
         SendMessage(owner_, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
         // The command comes after the menu has closed, as a posted message.

@@ -13,6 +13,7 @@ public:
     // system: the menu is a system menu (WM_SYSCOMMAND, MF_SYSMENU); right_button: the right button
     // chooses as the left does.
     Tracker(HWND owner, bool system, bool right_button);
+    ~Tracker();
     Tracker(const Tracker&) = delete;
     Tracker& operator=(const Tracker&) = delete;
 
