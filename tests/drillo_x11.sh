@@ -42,7 +42,7 @@ settle() { sleep "${1:-1}"; }
 cd "$work"
 "$drillo" >"$work/drillo.log" 2>&1 &
 pid=$!
-xdotool search --sync --onlyvisible --name "Drillo|Quizzle" >/dev/null 2>&1 || true
+timeout 20 xdotool search --sync --onlyvisible --name "Drillo|Quizzle" >/dev/null 2>&1 || true
 settle 2
 kill -0 "$pid" 2>/dev/null || { cat "$work/drillo.log"; fail "Drillo did not start"; }
 
