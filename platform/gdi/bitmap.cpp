@@ -1,5 +1,6 @@
 // Device-dependent bitmaps: monochrome (1 bit, 1 = white) or colour (32 bits: blue, green, red, 0).
 #include <cstring>
+#include <vector>
 
 #include "gdi/dc.h"
 
@@ -43,7 +44,21 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsperpixel, cons
 
 HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
     if (!bm) return 0;
-    return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
+    HBITMAP h = CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, nullptr);
+    if (!h || !bm->bmBits) return h;
+    // The caller's rows are bmWidthBytes apart; ours may be closer together.
+    const int ours = BitmapRowBytes(bm->bmWidth, BitmapDepth(h) == 1);
+    if (bm->bmWidthBytes < ours) {
+        DeleteObject(h);
+        return 0;
+    }
+    std::vector<uint8_t> packed(size_t(ours) * size_t(bm->bmHeight));
+    const auto* in = static_cast<const uint8_t*>(bm->bmBits);
+    for (int y = 0; y < bm->bmHeight; ++y) {
+        std::memcpy(&packed[size_t(y) * size_t(ours)], in + size_t(y) * size_t(bm->bmWidthBytes), size_t(ours));
+    }
+    SetBitmapBits(h, DWORD(packed.size()), packed.data());
+    return h;
 }
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {

@@ -208,6 +208,17 @@ TEST_F(Objects, BitmapBitsRoundTripInEitherFormat) {
     DeleteObject(mono);
     DeleteObject(colour);
 
+    // CreateBitmapIndirect reads rows bmWidthBytes apart.
+    const uint8_t wide_rows[] = {0xA0, 0x00, 0xEE, 0xEE, 0x40, 0x00, 0xEE, 0xEE};
+    BITMAP desc{0, 3, 2, 4, 1, 1, const_cast<uint8_t*>(wide_rows)};
+    HBITMAP indirect = CreateBitmapIndirect(&desc);
+    ASSERT_NE(indirect, 0);
+    EXPECT_EQ(GetBitmapBits(indirect, sizeof back, back), 4);
+    EXPECT_EQ(std::memcmp(back, mono_bits, 4), 0);
+    DeleteObject(indirect);
+    desc.bmWidthBytes = 1;  // rows too short for their width
+    EXPECT_EQ(CreateBitmapIndirect(&desc), 0);
+
     EXPECT_EQ(CreateBitmap(4, 4, 1, 8, nullptr), 0);
     EXPECT_EQ(CreateBitmap(0, 4, 1, 1, nullptr), 0);
     EXPECT_EQ(CreateBitmap(16384, 16384, 1, 32, nullptr), 0);
