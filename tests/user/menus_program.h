@@ -24,6 +24,7 @@ inline std::vector<HWND> g_extra_windows;
 inline RECT g_main_place = {40, 30, 640, 430};  // where the main window starts
 inline bool g_cascade = false;  // Options gets a submenu "&More" with Deep and Deeper
 inline UINT g_popup_flags = TPM_LEFTALIGN;  // how a right click runs TrackPopupMenu on the Options menu
+inline bool g_no_bar = false;  // the main window drops its menu bar
 enum : UINT { kDeep = 150, kDeeper = 151 };
 inline constexpr char kTitle[] = "Menu Test";
 
@@ -89,6 +90,11 @@ inline int TestWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const RECT& at = g_main_place;
     HWND hwnd = CreateWindow("menutest", kTitle, WS_OVERLAPPEDWINDOW, at.left, at.top, at.right - at.left,
                              at.bottom - at.top, 0, 0, instance, nullptr);
+    if (g_no_bar) {
+        HMENU bar = GetMenu(hwnd);
+        SetMenu(hwnd, 0);
+        DestroyMenu(bar);
+    }
     if (g_cascade) {
         HMENU more = CreatePopupMenu();
         AppendMenu(more, MF_STRING, kDeep, "&Deep");

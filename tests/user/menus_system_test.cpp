@@ -168,4 +168,24 @@ TEST(SystemMenu, FromTheBarLeftReachesTheBoxAndItsChoiceIsASystemCommand) {
     EXPECT_FALSE(MenuBusy(main));
 }
 
+TEST(SystemMenu, AltAloneOnAWindowWithoutABarSelectsTheBox) {
+    g_no_bar = true;
+    Session s(TestWinMain, &kResources);
+    HWND main = s.Window(kTitle);
+    ASSERT_EQ(GetMenu(main), 0);
+    HMENU menu = GetSystemMenu(main, FALSE);
+    s.Press(VK_MENU);
+    EXPECT_EQ(GetCapture(), main);  // in the menu, nothing open yet
+    EXPECT_EQ(user::OpenPopupMenu(), 0);
+    s.Press(VK_RETURN);
+    ASSERT_EQ(user::OpenPopupMenu(), menu);
+    s.Press(VK_ESCAPE);
+    EXPECT_EQ(user::OpenPopupMenu(), 0);
+    s.Press(VK_DOWN);
+    ASSERT_EQ(user::OpenPopupMenu(), menu);
+    s.Press('C');  // &Close
+    EXPECT_EQ(Commands(WM_SYSCOMMAND), std::vector<UINT>{SC_CLOSE});
+    EXPECT_FALSE(s.Running());
+}
+
 }  // namespace

@@ -31,7 +31,13 @@ void TrackMenuBarByKey(HWND hwnd, char mnemonic) {
         return;
     }
     if (!HasBar(hwnd)) {
-        if (mnemonic != 0) MessageBeep(0);
+        // Alt alone selects the system box of a window without a bar; a letter has nothing to open.
+        menus::Tracker tracker(hwnd, false, false);
+        if (mnemonic == 0 && tracker.StartSystemBox()) {
+            tracker.Run();
+        } else if (mnemonic != 0) {
+            MessageBeep(0);
+        }
         return;
     }
     menus::Tracker tracker(hwnd, false, false);

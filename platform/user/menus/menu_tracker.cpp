@@ -90,6 +90,21 @@ bool Tracker::StartBar(HMENU bar) {
     return true;
 }
 
+bool Tracker::StartSystemBox() {
+    HMENU menu = GetSystemMenu(owner_, FALSE);
+    if (!menu) return false;
+    SendMessage(owner_, WM_INITMENU, menu, 0);
+    if (!IsWindow(owner_)) return false;
+    levels_.push_back(Level{});  // a bar without items: only the box can be selected
+    FindSystemBox();
+    if (!system_menu_) {
+        levels_.clear();
+        return false;
+    }
+    ShowSystemBoxSelected(true);
+    return true;
+}
+
 void Tracker::FindSystemBox() {
     DWORD style = DWORD(GetWindowLong(owner_, GWL_STYLE));
     if (!(style & WS_SYSMENU) || IsIconic(owner_)) return;

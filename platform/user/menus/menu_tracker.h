@@ -19,6 +19,8 @@ public:
 
     // Begins on the window's bar: WM_INITMENU, then the bar's items are read.
     bool StartBar(HMENU bar);
+    // Begins on the caption's system box of a window without a bar (Alt alone).
+    bool StartSystemBox();
     // Begins with a popup at x, y (or above anchor_top when it would go off the bottom of the screen).
     bool StartPopup(HMENU popup, int x, int y, int anchor_top);
     // Keeps a press inside this screen rectangle from closing a lone popup.
