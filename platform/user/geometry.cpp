@@ -74,6 +74,12 @@ RectList VisibleRegion(const Window* w, bool whole) {
     return area;
 }
 
+RectList AreaOnScreen(const Window* w) {
+    RectList area(WindowRectOnScreen(w));
+    for (const Window* p = Find(w->parent); p && p->parent; p = Find(p->parent)) area.Intersect(ClientRectOnScreen(p));
+    return area;
+}
+
 RECT DefaultClientRect(const Window* w, const RECT& wr) {
     if (w->style & WS_MINIMIZE) return wr;
     int f = look::FrameWidth(w->style, w->exstyle);
@@ -131,16 +137,8 @@ void ArrangeIcon(Window* w) {
 void PlaceWindow(Window* w, const RECT& rect, int size_type, bool redraw) {
     HWND h = w->hwnd;
     bool showing = IsShowing(w);
-    RectList old_area = showing ? VisibleRegion(w, true) : RectList();
-    // Include the parts of the window that children covered: they are uncovered too.
-    if (showing) {
-        RectList all(WindowRectOnScreen(w));
-        for (const Window* p = w->parent ? Find(w->parent) : nullptr; p && p->parent;
-             p = p->parent ? Find(p->parent) : nullptr) {
-            all.Intersect(ClientRectOnScreen(p));
-        }
-        old_area = all;
-    }
+    // Where the window lay (children included): what a move may uncover.
+    RectList old_area = showing ? AreaOnScreen(w) : RectList();
     RECT old_rect = w->rect;
     RECT old_client = w->client;
     POINT old_origin = ClientOriginOnScreen(w);

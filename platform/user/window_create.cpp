@@ -206,11 +206,9 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     if (!(w = Find(hwnd))) return TRUE;
     if (w->style & WS_VISIBLE) {
-        w->style &= ~WS_VISIBLE;
         // Everything the window and its children showed is uncovered now.
-        RectList uncovered(WindowRectOnScreen(w));
-        Window* p = Find(w->parent);
-        if (p && p->parent) uncovered.Intersect(ClientRectOnScreen(p));
+        RectList uncovered = IsShowing(w) ? AreaOnScreen(w) : RectList();
+        w->style &= ~WS_VISIBLE;
         InvalidateScreen(uncovered);
     }
     LeaveWindow(w);

@@ -8,12 +8,6 @@
 namespace user {
 
 namespace {
-RectList AreaOnScreen(Window* w) {
-    RectList area(WindowRectOnScreen(w));
-    for (Window* p = Find(w->parent); p && p->parent; p = Find(p->parent)) area.Intersect(ClientRectOnScreen(p));
-    return area;
-}
-
 void ShowInternal(Window* w) {
     if (w->style & WS_VISIBLE) return;
     HWND h = w->hwnd;
