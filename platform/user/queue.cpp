@@ -175,7 +175,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     MSG local;
     if (!msg) msg = &local;
-    if (!Retrieve(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false)) return FALSE;
+    if (!Retrieve(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false)) {
+        PresentScreen();  // a program busy in a PeekMessage loop still shows what it drew
+        return FALSE;
+    }
     if (remove & PM_REMOVE) {
         last_time = msg->time;
         last_pos = msg->pt;
