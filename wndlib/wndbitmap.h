@@ -18,7 +18,11 @@ public:
     explicit BITMAP_CLASS(HWND window) : BITMAP_CLASS() { Begin(window); }
     ~BITMAP_CLASS() { Cleanup(); }
 
-    void Setbitmap(HBITMAP bitmap) { hbm = bitmap; }
+    // A bitmap still selected goes back to the program first, so the memory context's own is never lost.
+    void Setbitmap(HBITMAP bitmap) {
+        Unselect();
+        hbm = bitmap;
+    }
     void Setstyle(DWORD rop) { style = rop; }
     void Setflag(int value) { flag = BYTE(value); }
     int16_t Getwidth() { return bm.bmWidth; }
@@ -32,8 +36,11 @@ public:
         if (!hdcmem) hdcmem = CreateCompatibleDC(hdc);
         if (hbm && hdcmem && !selected) {
             GetObject(hbm, sizeof(bm), &bm);
-            hbm = ::SelectObject(hdcmem, hbm);
-            selected = 1;
+            const HBITMAP previous = ::SelectObject(hdcmem, hbm);
+            if (previous) {
+                hbm = previous;
+                selected = 1;
+            }
         }
     }
     BOOL Stretch(int x, int y, int w, int h) { return Stretch(x, y, w, h, 0, 0, bm.bmWidth, bm.bmHeight); }
@@ -46,10 +53,7 @@ public:
     // Puts the program's bitmap back in hbm, deletes the memory device context and, when the object
     // owns it, the bitmap.
     void Cleanup() {
-        if (selected) {
-            hbm = ::SelectObject(hdcmem, hbm);
-            selected = 0;
-        }
+        Unselect();
         if (hdcmem) {
             DeleteDC(hdcmem);
             hdcmem = 0;
@@ -59,5 +63,12 @@ public:
     }
 
 private:
+    void Unselect() {
+        if (selected) {
+            hbm = ::SelectObject(hdcmem, hbm);
+            selected = 0;
+        }
+    }
+
     BYTE selected;  // hbm currently holds the bitmap that was in hdcmem before ours
 };

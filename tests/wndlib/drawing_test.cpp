@@ -288,4 +288,57 @@ TEST_F(DrawingTest, OwnedBitmapIsDeletedByCleanup) {
     EXPECT_FALSE(DeleteObject(picture));
 }
 
+// A solid square bitmap of one colour, compatible with the page.
+HBITMAP Square(HDC page, int size, COLORREF colour) {
+    HBITMAP square = CreateCompatibleBitmap(page, size, size);
+    HDC paint = CreateCompatibleDC(page);
+    HGDIOBJ old = SelectObject(paint, square);
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT all = {0, 0, int16_t(size), int16_t(size)};
+    FillRect(paint, &all, brush);
+    DeleteObject(brush);
+    SelectObject(paint, old);
+    DeleteDC(paint);
+    return square;
+}
+
+TEST_F(DrawingTest, BitmapSwitchesToAnotherWithoutLosingEither) {
+    HBITMAP red = Square(dc, 3, RGB(255, 0, 0));
+    HBITMAP blue = Square(dc, 5, RGB(0, 0, 255));
+    BITMAP_CLASS bitmap;
+    bitmap.Sethdc(dc);
+    bitmap.Setup(red);
+    bitmap.Draw(0, 0);
+    bitmap.Setup(blue);
+    EXPECT_EQ(bitmap.bm.bmWidth, 5);
+    bitmap.Draw(10, 10);
+    bitmap.Cleanup();
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 14, 14), RGB(0, 0, 255));
+    // Both are the program's again: each can be selected elsewhere and deleted.
+    HDC other = CreateCompatibleDC(dc);
+    EXPECT_NE(SelectObject(other, red), 0);
+    EXPECT_NE(SelectObject(other, blue), 0);
+    DeleteDC(other);
+    EXPECT_TRUE(DeleteObject(red));
+    EXPECT_TRUE(DeleteObject(blue));
+}
+
+// Draw() goes through the virtual slot of Draw(x, y).
+TEST_F(DrawingTest, DrawWithoutPlaceUsesTheVirtualSlot) {
+    struct Recording : BITMAP_CLASS {
+        std::vector<int> calls;
+        BOOL Draw(int16_t x, int16_t y) override {
+            calls.push_back(x);
+            calls.push_back(y);
+            return TRUE;
+        }
+        using BITMAP_CLASS::Draw;
+    } bitmap;
+    BITMAP_CLASS& base = bitmap;
+    base.Draw();
+    EXPECT_EQ(bitmap.calls, (std::vector<int>{0, 0}));
+}
+
 }  // namespace
