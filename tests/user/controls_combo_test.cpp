@@ -10,9 +10,9 @@ const std::vector<std::string> kColors{"BLACK", "BLUE", "GREEN", "CYAN", "RED", 
 
 class ComboTest : public ControlsTest {
 protected:
-    HWND StartCombo(DWORD extra = 0) {
+    HWND StartCombo(DWORD kind = CBS_DROPDOWNLIST, DWORD extra = 0) {
         Start({EditText(100, 10, 10, 60, 12),
-               Control("", kCombo, "COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | extra, 80, 10, 80, 56),
+               Control("", kCombo, "COMBOBOX", kind | WS_VSCROLL | WS_TABSTOP | extra, 80, 10, 80, 56),
                DefPushButton("OK", IDOK, 10, 120, 40, 14)},
               [](HWND dlg) {
                   for (const std::string& c : kColors)
@@ -50,6 +50,10 @@ TEST_F(ComboTest, AClickOpensTheListAndAClickOnAnEntryChoosesIt) {
     EXPECT_EQ(lr.top, cr.bottom) << "the list hangs below the field";
     EXPECT_EQ(lr.left, cr.left);
     EXPECT_EQ(S().Items(list), kColors);
+    RECT item, client;
+    SendMessage(list, LB_GETITEMRECT, 0, LPARAM(&item));
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.bottom % (item.bottom - item.top), 0) << "whole entries only";
     POINT p = EntryOnScreen(list, 4);
     S().ClickAt(p.x, p.y);
     EXPECT_EQ(OpenList(), 0);
@@ -180,11 +184,78 @@ TEST_F(ComboTest, FocusIsNotifiedAndTheFieldShowsIt) {
 }
 
 TEST_F(ComboTest, ASortedComboSortsItsEntries) {
-    HWND c = StartCombo(CBS_SORT);
+    HWND c = StartCombo(CBS_DROPDOWNLIST, CBS_SORT);
     std::vector<std::string> items = S().Items(c);
     ASSERT_EQ(items.size(), kColors.size());
     EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
     EXPECT_EQ(S().Text(c), items[2]);
+}
+
+// ---- Combo boxes with an edit part -----------------------------------------------------------------------------
+
+HWND EditPartOf(HWND combo) { return GetDlgItem(combo, 1001); }
+
+TEST_F(ComboTest, ADropDownComboTakesTypingAndShowsTheChosenEntryInItsEdit) {
+    HWND c = StartCombo(CBS_DROPDOWN);
+    HWND edit = EditPartOf(c);
+    ASSERT_NE(edit, 0);
+    EXPECT_EQ(SendMessage(edit, WM_GETFONT, 0, 0), SendMessage(c, WM_GETFONT, 0, 0)) << "the dialog's font";
+    EXPECT_NE(SendMessage(c, WM_GETFONT, 0, 0), 0);
+    EXPECT_EQ(S().Text(c), "GREEN");
+    S().Press(VK_TAB);
+    EXPECT_EQ(S().Focus(), edit);
+    EXPECT_EQ(LOWORD(SendMessage(c, CB_GETEDITSEL, 0, 0)), 0);
+    EXPECT_EQ(HIWORD(SendMessage(c, CB_GETEDITSEL, 0, 0)), 5) << "the whole text selected";
+    S().Type("Cyan");
+    EXPECT_EQ(S().Text(c), "Cyan");
+    EXPECT_EQ(S().Selection(c), 3) << "the typed text names an entry";
+    EXPECT_EQ(CountFrom(kCombo, CBN_EDITCHANGE), 4);
+    S().Type("x");
+    EXPECT_EQ(S().Selection(c), -1);
+    S().Press(VK_DOWN);
+    EXPECT_EQ(S().Text(c), "BLACK");
+    EXPECT_EQ(S().Selection(c), 0);
+    EXPECT_EQ(CountFrom(kCombo, CBN_SELCHANGE), 1);
+    EXPECT_EQ(CountFrom(kCombo, CBN_EDITCHANGE), 5) << "the combo's own change of its edit is no edit change";
+    // The button opens the list; a click on an entry puts it in the edit.
+    RECT cr = S().ScreenRect(c);
+    S().ClickAt(cr.right - 4, (cr.top + cr.bottom) / 2);
+    HWND list = OpenList();
+    ASSERT_NE(list, 0);
+    POINT p = EntryOnScreen(list, 4);
+    S().ClickAt(p.x, p.y);
+    EXPECT_EQ(OpenList(), 0);
+    EXPECT_EQ(S().Text(c), "RED");
+    EXPECT_EQ(S().Focus(), edit);
+    SendMessage(c, CB_LIMITTEXT, 4, 0);
+    SendMessage(c, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    S().Type("ORANGE");
+    EXPECT_EQ(S().Text(c), "ORAN");
+}
+
+TEST_F(ComboTest, ASimpleComboShowsItsListAllTheTime) {
+    HWND c = StartCombo(CBS_SIMPLE);
+    EXPECT_EQ(OpenList(), 0) << "no popup";
+    HWND list = GetDlgItem(c, 1000);
+    ASSERT_NE(list, 0);
+    EXPECT_TRUE(IsWindowVisible(list));
+    RECT cr = S().ScreenRect(c), lr = S().ScreenRect(list);
+    RECT asked{0, 0, 80, 56};
+    MapDialogRect(Dialog(), &asked);
+    EXPECT_EQ(cr.bottom - cr.top, asked.bottom) << "the combo keeps the whole height";
+    EXPECT_EQ(lr.bottom, cr.bottom);
+    RECT r;
+    SendMessage(list, LB_GETITEMRECT, 1, LPARAM(&r));
+    S().Click(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_EQ(S().Selection(c), 1);
+    EXPECT_EQ(S().Text(c), "BLUE");
+    EXPECT_EQ(S().Focus(), EditPartOf(c)) << "the focus stays in the edit";
+    S().DoubleClick(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_EQ(CodesFrom(kCombo, {CBN_SELCHANGE, CBN_DBLCLK}), (std::vector<UINT>{CBN_SELCHANGE, CBN_DBLCLK}));
+    S().Press(VK_DOWN);
+    EXPECT_EQ(S().Text(c), "GREEN");
+    S().Press(VK_F4);
+    EXPECT_EQ(OpenList(), 0) << "nothing to drop down";
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 namespace controls {
 
 // ---- The list's side (listbox.cpp) ----
-// Makes a list box the drop-down list of a combo: it reports to the combo instead of a parent, never
-// takes the focus, and follows the mouse as a menu does while it is shown.
-void AttachListToCombo(HWND list, HWND combo);
+// Makes a list box part of a combo. A drop-down list reports to the combo, never takes the focus,
+// and follows the mouse as a menu does while it is shown. The always-shown list of a simple combo is an
+// ordinary child list that notifies the combo, except that a click leaves the focus with the combo.
+void AttachListToCombo(HWND list, HWND combo, bool dropdown);
 // The list has just been shown; it takes the mouse. by_mouse: a press on the combo opened it and its
 // release is still to come.
 void StartComboListTracking(HWND list, bool by_mouse);

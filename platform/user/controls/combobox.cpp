@@ -1,8 +1,8 @@
-// The COMBOBOX control as a drop-down list (CBS_DROPDOWNLIST): the selection field with the button,
-// and the list as a popup LISTBOX over everything. Mouse: a click opens it, a click on an entry chooses,
-// a click elsewhere closes it. Keys: Up and Down change the selection while closed, Alt+Down or F4
-// open and close it, Enter chooses, Escape closes without choosing. CBS_DROPDOWN and CBS_SIMPLE have
-// no edit part here: they behave as drop-down lists.
+// The COMBOBOX control. A drop-down list (CBS_DROPDOWNLIST) is the selection field with the button and
+// the list as a popup LISTBOX over everything; CBS_DROPDOWN puts an EDIT in place of the field, and
+// CBS_SIMPLE shows its list below the edit all the time. Mouse: a click opens the list, a click on an
+// entry chooses, a click elsewhere closes it. Keys: Up and Down change the selection while closed,
+// Alt+Down or F4 open and close it, Enter chooses, Escape closes without choosing.
 #include <algorithm>
 #include <string>
 
@@ -14,8 +14,14 @@ namespace controls {
 
 namespace {
 
+constexpr int kEditId = 1001;
+constexpr int kListId = 1000;
+
 struct ComboData {
+    UINT kind = CBS_DROPDOWNLIST;  // CBS_SIMPLE, CBS_DROPDOWN or CBS_DROPDOWNLIST
     HWND list = 0;
+    HWND edit = 0;                 // the edit part (not for CBS_DROPDOWNLIST)
+    bool setting_text = false;     // the combo itself is changing the edit's text
     int sel = -1;            // the chosen entry the field shows
     int sel_at_drop = -1;    // what Escape or a click elsewhere goes back to
     HFONT font = 0;
@@ -27,6 +33,7 @@ struct ComboData {
 };
 
 ComboData* Data(HWND hwnd) { return StateOf<ComboData>(hwnd); }
+bool HasButton(const ComboData& d) { return d.kind != CBS_SIMPLE; }
 
 int FieldHeight(const ComboData& d) { return FontHeight(d.font) + 8; }
 
@@ -37,10 +44,11 @@ RECT ButtonRect(HWND hwnd) {
     return rc;
 }
 
-RECT FieldRect(HWND hwnd) {
+RECT FieldRect(HWND hwnd, const ComboData& d) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    rc.right = int16_t(ButtonRect(hwnd).left + 1);  // the field's border and the button's frame share a line
+    if (HasButton(d)) rc.right = int16_t(ButtonRect(hwnd).left + 1);  // the border and the button share a line
+    rc.bottom = int16_t(std::min<int>(rc.bottom, FieldHeight(d)));
     return rc;
 }
 
@@ -56,15 +64,34 @@ std::string EntryText(const ComboData& d, int i) {
 
 int EntryCount(const ComboData& d) { return d.list ? int(SendMessage(d.list, LB_GETCOUNT, 0, 0)) : 0; }
 
-// The window is as high as the field; the rest of the height asked for is the open list's.
+// The edit inside the field's border; a simple combo's list below the field.
+void LayOut(HWND hwnd, const ComboData& d) {
+    RECT field = FieldRect(hwnd, d);
+    if (d.edit) {
+        MoveWindow(d.edit, field.left + 1, field.top + 1, field.right - field.left - 2, field.bottom - field.top - 2,
+                   TRUE);
+    }
+    if (d.kind == CBS_SIMPLE && d.list) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        MoveWindow(d.list, 0, field.bottom - 1, rc.right, std::max(0, rc.bottom - field.bottom + 1), TRUE);
+    }
+}
+
+// The window is as high as the field; the rest of the height asked for is the open list's. A simple
+// combo keeps its height: its list lies in it.
 void FitFieldHeight(HWND hwnd, ComboData* d) {
+    if (d->kind == CBS_SIMPLE) return LayOut(hwnd, *d);
     RECT wr;
     GetWindowRect(hwnd, &wr);
     int h = FieldHeight(*d);
-    if (wr.bottom - wr.top == h) return;
+    if (wr.bottom - wr.top == h) return LayOut(hwnd, *d);
     d->sizing = true;
     SetWindowPos(hwnd, 0, 0, 0, wr.right - wr.left, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    if ((d = Data(hwnd))) d->sizing = false;
+    if ((d = Data(hwnd))) {
+        d->sizing = false;
+        LayOut(hwnd, *d);
+    }
 }
 
 void Paint(HWND hwnd, HDC hdc, const ComboData& d) {
@@ -72,8 +99,10 @@ void Paint(HWND hwnd, HDC hdc, const ComboData& d) {
     GetClientRect(hwnd, &rc);
     HBRUSH brush = ControlColor(hwnd, hdc, CTLCOLOR_EDIT);
     FillRect(hdc, &rc, brush);
-    RECT field = FieldRect(hwnd);
+    RECT field = FieldRect(hwnd, d);
     look::DrawControlBorder(hdc, field);
+    if (HasButton(d)) look::DrawComboButton(hdc, ButtonRect(hwnd), d.button_held);
+    if (d.edit) return;  // the edit shows the text
     RECT inner = field;
     InflateRect(&inner, -2, -2);
     bool enabled = IsWindowEnabled(hwnd) != 0;
@@ -85,7 +114,6 @@ void Paint(HWND hwnd, HDC hdc, const ComboData& d) {
         RECT focus = inner;
         DrawFocusRect(hdc, &focus);
     }
-    look::DrawComboButton(hdc, ButtonRect(hwnd), d.button_held);
 }
 
 void Redraw(HWND hwnd) {
@@ -93,17 +121,27 @@ void Redraw(HWND hwnd) {
     UpdateWindow(hwnd);
 }
 
+// The edit part shows the chosen entry, all selected.
+void ShowInEdit(ComboData* d) {
+    if (!d->edit || d->sel < 0) return;
+    d->setting_text = true;
+    SetWindowText(d->edit, EntryText(*d, d->sel).c_str());
+    SendMessage(d->edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+    d->setting_text = false;
+}
+
 // A selection the user made: the field shows it and the parent hears CBN_SELCHANGE.
 void Commit(HWND hwnd, ComboData* d, int sel) {
     if (sel == d->sel) return;
     d->sel = sel;
     SendMessage(d->list, LB_SETCURSEL, WPARAM(sel), 0);
+    ShowInEdit(d);
     Redraw(hwnd);
     NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
 void Drop(HWND hwnd, ComboData* d, bool by_mouse) {
-    if (d->dropped || !d->list) return;
+    if (d->dropped || !d->list || !HasButton(*d)) return;
     NotifyParent(hwnd, CBN_DROPDOWN);
     if (!(d = Data(hwnd)) || d->dropped) return;
     d->sel_at_drop = d->sel;
@@ -112,8 +150,10 @@ void Drop(HWND hwnd, ComboData* d, bool by_mouse) {
     GetWindowRect(hwnd, &wr);
     int item = FontHeight(d->font);
     int count = std::max(1, EntryCount(*d));
-    int room = std::max(item + 2, d->drop_height - (wr.bottom - wr.top));
-    int height = std::min(room, count * item + 2);
+    // Whole entries only, as many as the height asked for leaves room for (at least one).
+    int room = d->drop_height - (wr.bottom - wr.top) - 2;
+    int shown = std::max(1, std::min(count, room / item));
+    int height = shown * item + 2;
     int y = wr.bottom;
     // Below the field, or above it when the screen ends first.
     if (y + height > GetSystemMetrics(SM_CYSCREEN) && wr.top - height >= 0) y = wr.top - height;
@@ -162,7 +202,7 @@ bool MoveSelection(HWND hwnd, ComboData* d, int vk) {
 }
 
 void OnKey(HWND hwnd, ComboData* d, int vk, bool alt) {
-    if (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP))) {
+    if (HasButton(*d) && (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP)))) {
         if (d->dropped) CloseUp(hwnd, d, true); else Drop(hwnd, d, false);
         return;
     }
@@ -192,6 +232,7 @@ LRESULT Forward(HWND hwnd, ComboData* d, UINT lb_message, WPARAM wparam, LPARAM 
         int now = sel >= 0 ? int(sel) : -1;
         if (now != d->sel) {
             d->sel = now;
+            ShowInEdit(d);
             InvalidateRect(hwnd, nullptr, FALSE);
         }
     }
@@ -232,9 +273,15 @@ LRESULT OnComboMessage(HWND hwnd, ComboData* d, UINT msg, WPARAM wparam, LPARAM 
             return 1;
         }
         case CB_GETEDITSEL:
+            return d->edit ? SendMessage(d->edit, EM_GETSEL, 0, 0) : CB_ERR;
         case CB_SETEDITSEL:
+            if (!d->edit) return CB_ERR;
+            SendMessage(d->edit, EM_SETSEL, 0, lparam);
+            return 1;
         case CB_LIMITTEXT:
-            return CB_ERR;  // a drop-down list has no edit part
+            if (!d->edit) return CB_ERR;
+            SendMessage(d->edit, EM_LIMITTEXT, wparam, 0);
+            return 1;
         default: {
             UINT lb = ListMessageFor(msg);
             if (!lb || !d->list) return CB_ERR;
@@ -246,16 +293,107 @@ LRESULT OnComboMessage(HWND hwnd, ComboData* d, UINT msg, WPARAM wparam, LPARAM 
 
 bool IsComboMessage(UINT msg) { return msg >= CB_GETEDITSEL && msg <= CB_GETDROPPEDCONTROLRECT; }
 
+LRESULT CALLBACK ComboEditProc(HWND, UINT, WPARAM, LPARAM);
+
 void Create(HWND hwnd, ComboData* d, const CREATESTRUCT* cs) {
+    DWORD style = cs ? DWORD(cs->style) : 0;
+    d->kind = (style & 3) ? (style & 3) : CBS_DROPDOWNLIST;
     d->drop_height = cs ? cs->cy : 0;
+    HINSTANCE inst = GetWindowInstance(hwnd);
     // The combo's WS_VSCROLL is its list's.
-    DWORD list_style = WS_POPUP | WS_BORDER | LBS_NOINTEGRALHEIGHT;
-    if (cs && (DWORD(cs->style) & CBS_SORT)) list_style |= LBS_SORT;
-    if (cs && (DWORD(cs->style) & WS_VSCROLL)) list_style |= WS_VSCROLL;
-    d->list = CreateWindow("LISTBOX", "", list_style, 0, 0, cs ? cs->cx : 100, 100, hwnd, 0,
-                           GetWindowInstance(hwnd), nullptr);
-    if (d->list) AttachListToCombo(d->list, hwnd);
+    DWORD list_style = LBS_NOINTEGRALHEIGHT | WS_BORDER;
+    list_style |= d->kind == CBS_SIMPLE ? (WS_CHILD | WS_VISIBLE | LBS_NOTIFY) : WS_POPUP;
+    if (style & CBS_SORT) list_style |= LBS_SORT;
+    if (style & WS_VSCROLL) list_style |= WS_VSCROLL;
+    d->list = CreateWindow("LISTBOX", "", list_style, 0, 0, cs ? cs->cx : 100, 100, hwnd, HMENU(kListId), inst,
+                           nullptr);
+    if (d->list) AttachListToCombo(d->list, hwnd, d->kind != CBS_SIMPLE);
+    if (d->kind != CBS_DROPDOWNLIST) {
+        DWORD edit_style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+        d->edit = CreateWindow("EDIT", "", edit_style, 0, 0, 10, 10, hwnd, HMENU(kEditId), inst, nullptr);
+        if (d->edit) SetWindowProc(d->edit, ComboEditProc);
+    }
     FitFieldHeight(hwnd, d);
+}
+
+int ExactEntry(const ComboData& d, const std::string& text) {
+    for (int i = 0, n = EntryCount(d); i < n; ++i)
+        if (lstrcmpi(EntryText(d, i).c_str(), text.c_str()) == 0) return i;
+    return -1;
+}
+
+// Notifications of the combo's own edit and list.
+void OnChildNote(HWND hwnd, ComboData* d, int id, UINT code) {
+    if (id == kEditId && !d->setting_text) {
+        if (code == EN_CHANGE) {
+            // Typed text that names an entry makes it the selection.
+            d->sel = ExactEntry(*d, WindowTextOf(d->edit));
+            SendMessage(d->list, LB_SETCURSEL, WPARAM(d->sel), 0);
+            NotifyParent(hwnd, CBN_EDITCHANGE);
+        } else if (code == EN_UPDATE) {
+            NotifyParent(hwnd, CBN_EDITUPDATE);
+        }
+    } else if (id == kListId && d->kind == CBS_SIMPLE) {
+        if (code == LBN_SELCHANGE) {
+            LRESULT sel = SendMessage(d->list, LB_GETCURSEL, 0, 0);
+            Commit(hwnd, d, sel >= 0 ? int(sel) : -1);
+        } else if (code == LBN_DBLCLK) {
+            NotifyParent(hwnd, CBN_DBLCLK);
+        }
+    }
+}
+
+void GainFocus(HWND hwnd, ComboData* d) {
+    if (d->focus) return;
+    d->focus = true;
+    Redraw(hwnd);
+    NotifyParent(hwnd, CBN_SETFOCUS);
+}
+
+// The focus leaves the combo (not for its own edit).
+void LoseFocus(HWND hwnd, ComboData* d, HWND next) {
+    if (next && (next == hwnd || IsChild(hwnd, next))) return;
+    CloseUp(hwnd, d, false);
+    if (!(d = Data(hwnd)) || !d->focus) return;
+    d->focus = false;
+    Redraw(hwnd);
+    NotifyParent(hwnd, CBN_KILLFOCUS);
+}
+
+// The edit part: the combo's keys first, then the edit's own handling.
+LRESULT CALLBACK ComboEditProc(HWND edit, UINT msg, WPARAM wparam, LPARAM lparam) {
+    HWND combo = GetParent(edit);
+    ComboData* d = Data(combo);
+    if (d) {
+        switch (msg) {
+            case WM_KEYDOWN: {
+                bool list_key = wparam == VK_UP || wparam == VK_DOWN || wparam == VK_PRIOR || wparam == VK_NEXT;
+                bool closing_key = d->dropped && (wparam == VK_RETURN || wparam == VK_ESCAPE);
+                if (list_key || closing_key || (wparam == VK_F4 && HasButton(*d))) {
+                    SendMessage(combo, WM_KEYDOWN, wparam, lparam);
+                    return 0;
+                }
+                break;
+            }
+            case WM_SYSKEYDOWN:
+                if (wparam == VK_DOWN || wparam == VK_UP) return SendMessage(combo, msg, wparam, lparam);
+                break;
+            case WM_CHAR:
+                if (wparam == '\r' || wparam == 0x1B) return 0;
+                break;
+            case WM_GETDLGCODE:
+                return EditProc(edit, msg, wparam, lparam) | (d->dropped ? DLGC_WANTMESSAGE : 0);
+            case WM_SETFOCUS:
+                GainFocus(combo, d);
+                break;
+            case WM_KILLFOCUS:
+                LoseFocus(combo, d, HWND(wparam));
+                break;
+            default:
+                break;
+        }
+    }
+    return EditProc(edit, msg, wparam, lparam);
 }
 
 }  // namespace
@@ -321,11 +459,29 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
         case WM_SETFONT:
             d->font = HFONT(wparam);
             if (d->list) SendMessage(d->list, WM_SETFONT, wparam, 0);
+            if (d->edit) SendMessage(d->edit, WM_SETFONT, wparam, 0);
             FitFieldHeight(hwnd, d);
             if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_GETFONT:
             return d->font;
+        case WM_COMMAND:
+            OnChildNote(hwnd, d, int(wparam), HIWORD(lparam));
+            return 0;
+        case WM_SETTEXT:
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+            if (d->edit) {
+                d->setting_text = msg == WM_SETTEXT;
+                LRESULT r = SendMessage(d->edit, msg, wparam, lparam);
+                if ((d = Data(hwnd))) d->setting_text = false;
+                return r;
+            }
+            break;
+        default:
+            break;
+    }
+    switch (msg) {
         case WM_SETTEXT: {
             // The entry with this text is chosen; another text is refused.
             LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
@@ -342,16 +498,16 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
         case WM_GETTEXTLENGTH:
             return LRESULT(EntryText(*d, d->sel).size());
         case WM_SETFOCUS:
-            d->focus = true;
-            Redraw(hwnd);
-            NotifyParent(hwnd, CBN_SETFOCUS);
+            if (d->edit) {
+                // The edit part takes the focus, with its whole text selected, and reports it.
+                SetFocus(d->edit);
+                SendMessage(d->edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+                return 0;
+            }
+            GainFocus(hwnd, d);
             return 0;
         case WM_KILLFOCUS:
-            CloseUp(hwnd, d, false);
-            if (!(d = Data(hwnd))) return 0;
-            d->focus = false;
-            Redraw(hwnd);
-            NotifyParent(hwnd, CBN_KILLFOCUS);
+            if (!d->edit) LoseFocus(hwnd, d, HWND(wparam));
             return 0;
         case WM_CANCELMODE:
             CloseUp(hwnd, d, false);
@@ -362,7 +518,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (GetFocus() != hwnd) SetFocus(hwnd);
+            if (GetFocus() != hwnd && !IsChild(hwnd, GetFocus())) SetFocus(hwnd);
             if ((d = Data(hwnd))) {
                 if (d->dropped) CloseUp(hwnd, d, false); else Drop(hwnd, d, true);
             }

@@ -36,6 +36,7 @@ struct ListData {
     int requested_height = 0;      // the height asked for, before integral height
     // Drop-down list of a combo box
     HWND combo = 0;
+    bool dropdown = false;          // the combo's popup, not its always-shown list
     bool awaiting_release = false;  // the press that opened it has not been released yet
     bool pressed_inside = false;
 };
@@ -43,7 +44,7 @@ struct ListData {
 ListData* Data(HWND hwnd) { return StateOf<ListData>(hwnd); }
 int Count(const ListData& d) { return int(d.entries.size()); }
 bool Valid(const ListData& d, int i) { return i >= 0 && i < Count(d); }
-bool Notifies(HWND hwnd, const ListData& d) { return !d.combo && (StyleOf(hwnd) & LBS_NOTIFY); }
+bool Notifies(HWND hwnd, const ListData& d) { return !d.dropdown && (StyleOf(hwnd) & LBS_NOTIFY); }
 
 int ClientHeight(HWND hwnd) {
     RECT rc;
@@ -296,7 +297,8 @@ void Paint(HWND hwnd, HDC hdc, ListData* d) {
 // ---- Mouse ------------------------------------------------------------------------------------------------------
 
 void OnPress(HWND hwnd, ListData* d, POINT pt, bool dblclk) {
-    if (GetFocus() != hwnd) SetFocus(hwnd);
+    HWND focus_to = d->combo ? d->combo : hwnd;
+    if (GetFocus() != focus_to && !IsChild(focus_to, GetFocus())) SetFocus(focus_to);
     if (!(d = Data(hwnd))) return;
     int i = EntryAt(hwnd, *d, pt.y);
     if (!Valid(*d, i)) return;
@@ -494,8 +496,11 @@ bool IsListMessage(UINT msg) { return msg >= LB_ADDSTRING && msg <= LB_SETITEMDA
 
 // ---- The combo box's side of the list ----------------------------------------------------------------------------
 
-void AttachListToCombo(HWND list, HWND combo) {
-    if (ListData* d = Data(list)) d->combo = combo;
+void AttachListToCombo(HWND list, HWND combo, bool dropdown) {
+    if (ListData* d = Data(list)) {
+        d->combo = combo;
+        d->dropdown = dropdown;
+    }
 }
 
 void StartComboListTracking(HWND list, bool by_mouse) {
@@ -532,7 +537,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     ListData* d = Data(hwnd);
     if (!d && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wparam, lparam);
     if (IsListMessage(msg)) return OnListMessage(hwnd, d, msg, wparam, lparam);
-    if (d && d->combo && msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) return ComboListMouse(hwnd, d, msg, lparam);
+    if (d && d->dropdown && msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) return ComboListMouse(hwnd, d, msg, lparam);
     switch (msg) {
         case WM_NCCREATE: {
             auto* data = new ListData;
@@ -599,7 +604,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
             NotifyParent(hwnd, LBN_KILLFOCUS);
             return 0;
         case WM_MOUSEACTIVATE:
-            if (d->combo) return kMaNoActivate;
+            if (d->dropdown) return kMaNoActivate;
             break;
         case WM_ENABLE:
             Invalidate(hwnd, *d);
