@@ -39,8 +39,12 @@ TEST_F(CoreInput, MaximizeMinimizeAndRestore) {
         EXPECT_EQ(bool(IsIconic(w)), c.iconic) << c.name;
         RECT r;
         GetWindowRect(w, &r);
-        if (!c.rect.empty()) EXPECT_EQ(Rect4(r), c.rect) << c.name;
-        if (c.iconic) EXPECT_EQ(r.bottom, sh) << c.name;  // icons line the bottom of the screen
+        if (!c.rect.empty()) {
+            EXPECT_EQ(Rect4(r), c.rect) << c.name;
+        }
+        if (c.iconic) {
+            EXPECT_EQ(r.bottom, sh) << c.name;  // icons line the bottom of the screen
+        }
         RECT client;
         GetClientRect(w, &client);
         EXPECT_EQ(LOWORD(size->lparam), client.right) << c.name;

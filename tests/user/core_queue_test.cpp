@@ -153,7 +153,9 @@ TEST_F(CoreQueue, KeysBecomeKeyAndCharacterMessages) {
         ASSERT_NE(down, nullptr) << c.name;
         EXPECT_EQ(down->wparam, c.vk) << c.name;
         EXPECT_EQ((down->lparam >> 29) & 1, (c.mods & display::kModAlt) ? 1 : 0) << c.name;
-        if (c.character) EXPECT_EQ(LastOf(child_, c.character)->wparam, c.code) << c.name;
+        if (c.character) {
+            EXPECT_EQ(LastOf(child_, c.character)->wparam, c.code) << c.name;
+        }
     }
 }
 
