@@ -64,10 +64,12 @@ TEST(MenuAccelerators, KeysGiveTheirCommandsOnlyWithTheModifiersTheEntryAsks) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].wparam, GetMenu(main));
 
-    // Enabled, the same key gives its command.
+    // Enabled, the same key gives its command; disabled (not grayed), the key of Edit gives none.
     EnableMenuItem(GetMenu(main), kSave, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(GetMenu(main), kEdit, MF_BYCOMMAND | MF_DISABLED);
     g_log.clear();
     s.Ctrl('S');
+    s.Ctrl('E');
     EXPECT_EQ(Commands(), std::vector<UINT>{kSave});
 }
 

@@ -229,10 +229,13 @@ TEST_F(PaintedBar, TheSelectedItemHasTheHighlightColoursAndTheOthersTheMenuColou
 
 TEST_F(PaintedBar, GrayedItemsShowGreyTextAndHiliteFlagsShowAsSelected) {
     EnableMenuItem(bar_, 2, MF_BYPOSITION | MF_GRAYED);
+    EnableMenuItem(bar_, 1, MF_BYPOSITION | MF_DISABLED);  // disabled but not grayed: looks as usual
     HiliteMenuItem(0, bar_, 3, MF_BYPOSITION | MF_HILITE);
     Paint(-1);
     EXPECT_GT(Count(2, GetSysColor(COLOR_GRAYTEXT)), 0);
     EXPECT_EQ(Count(2, GetSysColor(COLOR_MENUTEXT)), 0);
+    EXPECT_GT(Count(1, GetSysColor(COLOR_MENUTEXT)), 0);
+    EXPECT_EQ(Count(1, GetSysColor(COLOR_GRAYTEXT)), 0);
     EXPECT_EQ(Corner(3), GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(Corner(0), GetSysColor(COLOR_MENU));
 }

@@ -54,7 +54,7 @@ void PaintMenuBar(HMENU menu, HDC hdc, const RECT& bar, int hilite_pos) {
         if (r.top >= r.bottom || item.IsSeparator()) continue;
         std::string label = item.text.substr(0, item.text.find('\t'));
         bool hilite = int(i) == hilite_pos || (item.flags & MF_HILITE);
-        look::DrawMenuBarItem(hdc, r, label.c_str(), hilite, item.IsInactive());
+        look::DrawMenuBarItem(hdc, r, label.c_str(), hilite, item.IsGrayed());
     }
     RECT line = bar;
     line.top = int16_t(text_bottom);

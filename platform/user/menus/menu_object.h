@@ -20,7 +20,8 @@ struct MenuItem {
 
     bool IsSeparator() const { return (flags & MF_SEPARATOR) != 0; }
     bool IsPopup() const { return (flags & MF_POPUP) != 0; }
-    bool IsInactive() const { return (flags & (MF_GRAYED | MF_DISABLED)) != 0; }
+    bool IsInactive() const { return (flags & (MF_GRAYED | MF_DISABLED)) != 0; }  // cannot be chosen
+    bool IsGrayed() const { return (flags & MF_GRAYED) != 0; }  // shown in grey (disabled alone is not)
 };
 
 struct Menu {

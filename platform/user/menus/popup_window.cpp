@@ -27,7 +27,7 @@ void PaintPopup(HWND hwnd, HDC hdc) {
     for (size_t i = 0; i < menu->items.size() && i < data->layout.items.size(); ++i) {
         const MenuItem& item = menu->items[i];
         look::DrawPopupItem(hdc, data->layout.items[i], item.text.c_str(), (item.flags & MF_HILITE) != 0,
-                            item.IsInactive(), (item.flags & MF_CHECKED) != 0, item.IsSeparator(),
+                            item.IsGrayed(), (item.flags & MF_CHECKED) != 0, item.IsSeparator(),
                             item.IsPopup());
     }
 }
