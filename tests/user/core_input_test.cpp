@@ -58,6 +58,20 @@ TEST_F(CoreInput, MaximizeMinimizeAndRestore) {
     EXPECT_EQ(origin.y, GetSystemMetrics(SM_CYCAPTION));
 }
 
+TEST_F(CoreInput, AWindowMayRefuseToOpenFromItsIcon) {
+    HWND w = Make(kIconClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    ShowWindow(w, SW_MINIMIZE);
+    g_hook = [](HWND, UINT m, WPARAM, LPARAM, bool* handled) -> LRESULT {
+        *handled = m == WM_QUERYOPEN;
+        return FALSE;
+    };
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_TRUE(IsIconic(w));
+    g_hook = nullptr;
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(w));
+}
+
 TEST_F(CoreInput, MouseMessagesPackClientCoordinatesAsSigned16Bits) {
     HWND w = Make(kLogClass, WS_POPUP | WS_VISIBLE, 100, 100, 200, 200);
     Pump();
@@ -102,6 +116,20 @@ TEST_F(CoreInput, MouseOutsideTheClientAreaGivesNonClientMessages) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
+    }
+    // A popup with a menu bar and both scroll bars, a thin border, at 500,100 size 200 x 200.
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_STRING, 1, "&File");
+    HWND scrolled = CreateWindow(kLogClass, "S", WS_POPUP | WS_CAPTION | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 500, 100,
+                                 200, 200, 0, bar, GetInstance(), nullptr);
+    ASSERT_EQ(GetMenu(scrolled), bar);
+    RECT client;
+    GetClientRect(scrolled, &client);
+    const int sb = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(client.right, 198 - sb);
+    const Case more[] = {{510, 130, HTMENU}, {690, 200, HTVSCROLL}, {550, 290, HTHSCROLL}, {550, 200, HTCLIENT}};
+    for (const Case& c : more) {
+        EXPECT_EQ(SendMessage(scrolled, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
     }
 }
 

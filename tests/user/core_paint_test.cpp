@@ -63,6 +63,37 @@ TEST_F(CorePaint, UncoveringAWindowRepaintsExactlyTheUncoveredPart) {
     }
 }
 
+TEST_F(CorePaint, AWindowDCLeavesOutTheWindowsAbove) {
+    HWND below = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, 0, kRed);
+    HWND above = Make(kLogClass, WS_POPUP | WS_VISIBLE, 50, 50, 50, 50, 0, kBlue);
+    Pump();
+    HDC hdc = GetDC(below);
+    RECT all{0, 0, 200, 200};
+    HBRUSH green = CreateSolidBrush(kGreen);
+    FillRect(hdc, &all, green);
+    DeleteObject(green);
+    EXPECT_EQ(ReleaseDC(below, hdc), 1);
+    EXPECT_EQ(ReleaseDC(below, hdc), 0);  // given back once only
+    EXPECT_EQ(Pixel(10, 10), PixelOf(kGreen));
+    EXPECT_EQ(Pixel(75, 75), PixelOf(kBlue));
+    EXPECT_TRUE(IsWindow(above));
+}
+
+TEST_F(CorePaint, MovingWithoutRepaintLeavesEverythingAlone) {
+    HWND below = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, 0, kRed);
+    HWND moved = Make(kLogClass, WS_POPUP | WS_VISIBLE, 50, 50, 50, 50, 0, kBlue);
+    Pump();
+    MoveWindow(moved, 150, 150, 50, 50, FALSE);
+    EXPECT_FALSE(GetUpdateRect(below, nullptr, FALSE));
+    EXPECT_FALSE(GetUpdateRect(moved, nullptr, FALSE));
+    RECT r;
+    GetWindowRect(moved, &r);
+    EXPECT_EQ(r.left, 150);
+    MoveWindow(moved, 0, 150, 50, 50, TRUE);
+    EXPECT_TRUE(GetUpdateRect(below, nullptr, FALSE));
+    EXPECT_TRUE(GetUpdateRect(moved, nullptr, FALSE));
+}
+
 TEST_F(CorePaint, TheDesktopShowsItsColourWhereNoWindowIs) {
     HWND w = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, kRed);
     Pump();

@@ -226,6 +226,41 @@ TEST_F(CoreWindows, SubclassingReplacesTheProcedure) {
     EXPECT_EQ(g_subclass_calls, 1);
 }
 
+const MENUITEMDEF kBarItems[] = {{MF_POPUP | MF_END, 0, "&File"}, {MF_END, 100, "E&xit"}};
+const MENURESDEF kBarMenus[] = {{"MAINMENU", kBarItems, 2}};
+const RESOURCETABLE kBarResources = {kBarMenus, 1, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0};
+
+TEST_F(CoreWindows, TheClassMenuBecomesTheWindowsMenuBar) {
+    RegisterResources(&kBarResources);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = LogProc;
+    wc.lpszMenuName = "MainMenu";
+    wc.lpszClassName = "CoreMenu";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = Make("CoreMenu", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300);
+    HMENU bar = GetMenu(w);
+    ASSERT_NE(bar, 0);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), 100u);
+    // The client area starts below the caption and the bar.
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(origin.y, GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) + user::MenuBarHeight(bar, 400));
+    // A child window's menu argument is its id, and a plain window has no bar.
+    HWND child = Make("CoreMenu", WS_CHILD, 0, 0, 10, 10, w, 0, 5);
+    EXPECT_EQ(GetMenu(child), 0);
+    EXPECT_EQ(GetDlgCtrlID(child), 5);
+    EXPECT_EQ(GetMenu(Make(kLogClass, WS_OVERLAPPEDWINDOW, 0, 0, 10, 10)), 0);
+    // SetMenu takes the bar away again and the client area grows by its height.
+    RECT before;
+    GetClientRect(w, &before);
+    SetMenu(w, 0);
+    RECT after;
+    GetClientRect(w, &after);
+    EXPECT_EQ(after.bottom - before.bottom, user::MenuBarHeight(bar, 400));
+    DestroyMenu(bar);
+    RegisterResources(nullptr);
+}
+
 TEST_F(CoreWindows, ClassRegistrationRules) {
     WNDCLASS wc{};
     wc.lpfnWndProc = LogProc;
