@@ -64,6 +64,7 @@ public:
     }
 
     HDC Begin(HWND window) {
+        if (ps.hdc) End();  // a painting still open is ended before the next begins
         hwnd = window;
         if (window) {
             hdc = BeginPaint(window, &ps);

@@ -22,13 +22,13 @@ void GLOBALSTRUCT_CLASS::Relock() {
 }
 
 BOOL GLOBALSTRUCT_CLASS::Alloc(int16_t n) {
-    if (n < 0 || !Fits(WORD(n))) {
-        Free();
-        return 0;
-    }
     if (n == 0) {
         Free();
         return 1;
+    }
+    if (n < 0 || !Fits(WORD(n))) {
+        Free();
+        return 0;
     }
     if (!GLOBALMEMORY_CLASS::Alloc(DWORD(WORD(n)) * sze)) {
         Free();

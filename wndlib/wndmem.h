@@ -52,7 +52,9 @@ public:
     WORD sze;
     WORD tmp;  // the lock depth held across a reallocation
 
-    explicit GLOBALSTRUCT_CLASS(int16_t size) : p_struct(0), pnt(0), len(0), lck(0), sze(WORD(size)), tmp(0) {}
+    // A size below 1 makes an array that takes no records.
+    explicit GLOBALSTRUCT_CLASS(int16_t size)
+        : p_struct(0), pnt(0), len(0), lck(0), sze(size > 0 ? WORD(size) : 0), tmp(0) {}
 
     void LockUp() {
         if (!hmem) {
@@ -108,7 +110,7 @@ protected:
         if (!p_mem || i >= len) return 0;
         return p_mem + WORD(i * sze);
     }
-    BOOL Fits(DWORD count) const { return count * sze <= 0xFFFFu; }
+    BOOL Fits(DWORD count) const { return sze != 0 && count * sze <= 0xFFFFu; }
     // Unlocks the block for a resize, keeping the depth in tmp; Relock restores it.
     void UnlockForResize();
     void Relock();

@@ -86,6 +86,18 @@ TEST_F(MemoryTest, ArraysStopAtSixtyFourKilobytes) {
     }
 }
 
+TEST_F(MemoryTest, RecordsOfNoSizeAreRefused) {
+    for (int16_t size : {int16_t(0), int16_t(-5)}) {
+        GLOBALSTRUCT_CLASS array(size);
+        EXPECT_FALSE(array.Add()) << size;
+        EXPECT_FALSE(array.Insert(0)) << size;
+        EXPECT_FALSE(array.Alloc(3)) << size;
+        EXPECT_TRUE(array.Alloc(0)) << size;
+        EXPECT_EQ(array.Getlen(), 0) << size;
+        EXPECT_EQ(array.Gethmem(), 0) << size;
+    }
+}
+
 // A list of three tagged records; the tests fail the platform's memory calls in the middle of it.
 class ThreeRecords : public PrefixTest {
 protected:

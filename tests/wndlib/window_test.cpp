@@ -87,6 +87,7 @@ const std::vector<PairingCase>& PairingCases() {
         {"PaintBeginEnd", true, [](HWND h) { PAINT_CLASS p; p.Begin(h); p.Rectangle(); p.End(); }, 1, 1, 0, 0},
         {"PaintEndedByDestruction", true, [](HWND h) { PAINT_CLASS p; p.Begin(h); }, 1, 1, 0, 0},
         {"PaintEndedTwice", true, [](HWND h) { PAINT_CLASS p; p.Begin(h); p.End(); p.End(); }, 1, 1, 0, 0},
+        {"PaintBegunTwice", true, [](HWND h) { PAINT_CLASS p; p.Begin(h); p.Begin(h); }, 2, 2, 0, 0},
         {"BrushPenPaint", true,
          [](HWND h) {
              BRUSHPEN_CLASS bp;
