@@ -85,6 +85,8 @@ bool IsShowing(const Window* w);
 // The part of the screen the window (whole = with its frame, else the client area) can draw on: clipped by
 // its ancestors, without its visible children and the windows above it. Screen coordinates.
 RectList VisibleRegion(const Window* w, bool whole);
+// A window rectangle of this place and size, kept within 16-bit coordinates.
+RECT PlacementRect(int x, int y, int width, int height);
 // The window's rectangle on the screen within its ancestors' client areas (what it covers when shown).
 RectList AreaOnScreen(const Window* w);
 // Client rectangle of a window rectangle for this window's style (WM_NCCALCSIZE's default).

@@ -1,4 +1,6 @@
 // Where windows lie: screen and client rectangles, the visible region, the frame's layout.
+#include <algorithm>
+
 #include "user/look/look.h"
 #include "user/core.h"
 #include "user/user_internal.h"
@@ -72,6 +74,13 @@ RectList VisibleRegion(const Window* w, bool whole) {
         }
     }
     return area;
+}
+
+RECT PlacementRect(int x, int y, int width, int height) {
+    // Coordinates are 16-bit: keep the rectangle inside that range instead of letting it wrap.
+    auto clamp = [](long v) { return int(std::max(-32768L, std::min(32767L, v))); };
+    int left = clamp(x), top = clamp(y);
+    return MakeRect(left, top, clamp(long(left) + std::max(width, 0)), clamp(long(top) + std::max(height, 0)));
 }
 
 RectList AreaOnScreen(const Window* w) {

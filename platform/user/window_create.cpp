@@ -126,7 +126,7 @@ HWND CreateWindowEx(DWORD exstyle, LPCSTR classname, LPCSTR title, DWORD style, 
     w->owner = owner;
     w->instance = inst;
     w->extra.assign(size_t(cls->window_extra), 0);
-    w->rect = MakeRect(x, y, x + width, y + height);
+    w->rect = PlacementRect(x, y, width, height);
     w->client = w->rect;
     if (style & WS_CHILD) {
         w->id = menu_or_id;

@@ -192,7 +192,7 @@ void MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     Window* w = Find(hwnd);
     if (!w || w == Desktop()) return;
     int type = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
-    PlaceWindow(w, MakeRect(x, y, x + std::max(width, 0), y + std::max(height, 0)), type, repaint != 0);
+    PlaceWindow(w, PlacementRect(x, y, width, height), type, repaint != 0);
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
@@ -215,7 +215,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         int nw = (flags & SWP_NOSIZE) ? r.right - r.left : std::max(cx, 0);
         int nh = (flags & SWP_NOSIZE) ? r.bottom - r.top : std::max(cy, 0);
         int type = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
-        PlaceWindow(w, MakeRect(nx, ny, nx + nw, ny + nh), type, !(flags & SWP_NOREDRAW));
+        PlaceWindow(w, PlacementRect(nx, ny, nw, nh), type, !(flags & SWP_NOREDRAW));
         if (!(w = Find(hwnd))) return TRUE;
     }
     if (flags & SWP_FRAMECHANGED) {

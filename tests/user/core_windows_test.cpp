@@ -79,6 +79,15 @@ TEST_F(CoreWindows, BadCreationsFailCleanly) {
     EXPECT_EQ(Make(kLogClass, WS_CHILD, 0, 0, 10, 10, 0), 0);        // a child needs a parent
     EXPECT_EQ(Make(kLogClass, WS_CHILD, 0, 0, 10, 10, 0x7777), 0);   // not a window
     EXPECT_EQ(Make(kLogClass, WS_POPUP, 0, 0, 10, 10, 0x7777), 0);   // owner not a window
+    // Sizes past the 16-bit coordinates stop at their edge instead of wrapping round.
+    HWND huge = Make(kLogClass, WS_POPUP, 30000, -100, 100000, 5000);
+    ASSERT_NE(huge, 0);
+    RECT r;
+    GetWindowRect(huge, &r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{30000, -100, 32767, 4900}));
+    MoveWindow(huge, -40000, 0, -5, 10, TRUE);
+    GetWindowRect(huge, &r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{-32768, 0, -32768, 10}));
 }
 
 TEST_F(CoreWindows, DestroyGoesParentFirstAndFreesChildrenFirst) {
