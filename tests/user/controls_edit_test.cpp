@@ -319,6 +319,25 @@ TEST_F(EditTest, FocusComesAndGoesWithNotifications) {
     EXPECT_EQ(SendMessage(Item(kEdit), WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
 }
 
+TEST_F(EditTest, AlignmentStylesPlaceATextThatFits) {
+    for (DWORD style : {DWORD(ES_LEFT), DWORD(ES_CENTER), DWORD(ES_RIGHT)}) {
+        HWND e = StartEdit(style);
+        SetWindowText(e, "mid");
+        S().Press(VK_TAB);  // the caret's line elsewhere
+        RECT rc = ClientOf(e);
+        int first = -1, last = -1;
+        for (int x = 0; x < rc.right; ++x) {
+            if (DarkPixels(e, x, 0, x + 1, rc.bottom) == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        int ink = TextWidth(e, "mid");
+        int expected_first = style == ES_LEFT ? 2 : style == ES_RIGHT ? rc.right - 2 - ink : (rc.right - ink) / 2;
+        EXPECT_NEAR(first, expected_first, 2) << "style " << style << ", ink to " << last;
+        TearDown();
+    }
+}
+
 TEST_F(EditTest, AFocusedSelectionShowsInTheHighlightColour) {
     HWND e = StartEdit();
     S().Type("shown");

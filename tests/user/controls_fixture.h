@@ -32,6 +32,8 @@ inline std::vector<ScrollNote> g_scrolls;
 inline std::vector<DLGITEMDEF> g_items;
 inline DWORD g_dialog_style = 0;
 inline std::function<void(HWND)> g_init;
+// The dialog's answer to WM_CTLCOLOR (hdc, control, kind); 0 leaves it to the default.
+inline std::function<HBRUSH(HDC, HWND, int)> g_ctlcolor;
 inline DLGTEMPLATEDEF g_template;
 inline DIALOGRESDEF g_dialog_res;
 inline RESOURCETABLE g_resources;
@@ -45,6 +47,8 @@ inline BOOL TestDialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam)
         g_notes.push_back({int(wparam), UINT(HIWORD(lparam))});
         if (wparam == IDOK || wparam == IDCANCEL) EndDialog(dlg, wparam);
         return TRUE;
+    case WM_CTLCOLOR:
+        return g_ctlcolor ? BOOL(g_ctlcolor(HDC(wparam), HWND(LOWORD(lparam)), HIWORD(lparam))) : FALSE;
     case WM_VSCROLL:
     case WM_HSCROLL:
         g_scrolls.push_back({message, int(wparam), int(int16_t(LOWORD(lparam))), HWND(HIWORD(lparam))});
@@ -82,6 +86,7 @@ protected:
         g_scrolls.clear();
         g_items.clear();
         g_init = nullptr;
+        g_ctlcolor = nullptr;
         g_dialog_style = 0;
     }
 

@@ -34,15 +34,16 @@ std::string Shown(HWND hwnd, const EditData& d) {
     return d.buf.Text();
 }
 
-// A DC of the field with its font, for measuring.
+// A DC of the field with its font, for measuring: its own, or the one being painted with.
 class MeasureDC {
 public:
-    MeasureDC(HWND hwnd, HFONT font) : hwnd_(hwnd), hdc_(GetDC(hwnd)) {
+    MeasureDC(HWND hwnd, HFONT font, HDC painting = 0)
+        : hwnd_(hwnd), hdc_(painting ? painting : GetDC(hwnd)), own_(!painting) {
         old_ = SelectObject(hdc_, FontOrSystem(font));
     }
     ~MeasureDC() {
         SelectObject(hdc_, old_);
-        ReleaseDC(hwnd_, hdc_);
+        if (own_) ReleaseDC(hwnd_, hdc_);
     }
     int Width(const std::string& s, int from, int to) const {
         if (to <= from) return 0;
@@ -52,6 +53,7 @@ public:
 private:
     HWND hwnd_;
     HDC hdc_;
+    bool own_;
     HGDIOBJ old_;
 };
 
@@ -144,7 +146,7 @@ void Paint(HWND hwnd, HDC hdc, EditData* d) {
     std::string shown = Shown(hwnd, *d);
     int n = int(shown.size());
     int y = TextTop(hwnd, *d);
-    MeasureDC m(hwnd, d->font);
+    MeasureDC m(hwnd, d->font, hdc);
     int left = TextLeft(hwnd, *d, m, shown);
     bool show_sel = d->buf.HasSelection() && (d->focus || Has(hwnd, ES_NOHIDESEL));
     int s0 = show_sel ? d->buf.SelStart() : n, s1 = show_sel ? d->buf.SelEnd() : n;
