@@ -4,9 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "test_prefix.h"
 #include "wndstr.h"
 
 namespace {
+
+// The helpers step through strings with the platform's calls; each test has a prefix of its own.
+using StringTest = PrefixTest;
 
 struct SearchCase {
     const char* text;
@@ -28,7 +32,7 @@ const SearchCase kSearchCases[] = {
 
 int Offset(const char* text, const char* found) { return found ? int(found - text) : -1; }
 
-TEST(StringSearch, FirstAndLastOccurrence) {
+TEST_F(StringTest, SearchFirstAndLastOccurrence) {
     for (const SearchCase& c : kSearchCases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\" char " + std::to_string(int(c.wanted)));
         EXPECT_EQ(Offset(c.text, lstrchr(c.text, c.wanted)), c.first);
@@ -50,7 +54,7 @@ const CaseCase kCaseCases[] = {
     {"", "", ""},
 };
 
-TEST(StringCase, OnlyAsciiLettersChangeInPlace) {
+TEST_F(StringTest, CaseOnlyAsciiLettersChangeInPlace) {
     for (const CaseCase& c : kCaseCases) {
         SCOPED_TRACE(c.text);
         char buffer[32];
@@ -63,7 +67,7 @@ TEST(StringCase, OnlyAsciiLettersChangeInPlace) {
     }
 }
 
-TEST(StringRid, CutsAtTheFirstBlankAndLowerCases) {
+TEST_F(StringTest, RidCutsAtTheFirstBlankAndLowerCases) {
     const struct {
         const char* text;
         const char* result;
@@ -78,13 +82,13 @@ TEST(StringRid, CutsAtTheFirstBlankAndLowerCases) {
     }
 }
 
-TEST(StringPad, AppendsABlankAndATab) {
+TEST_F(StringTest, PadAppendsABlankAndATab) {
     char buffer[8] = "ab";
     pad(buffer);
     EXPECT_STREQ(buffer, "ab \t");
 }
 
-TEST(StringPad, SizedFormRefusesWhatDoesNotFit) {
+TEST_F(StringTest, PadSizedFormRefusesWhatDoesNotFit) {
     // "ab" plus two characters and the terminator need 5 bytes.
     const struct {
         int size;

@@ -9,6 +9,7 @@
 #include "automation/harness.h"
 #include "platform_spy.h"
 #include "shell_program.h"
+#include "test_prefix.h"
 #include "wndclass.h"
 
 namespace {
@@ -61,7 +62,9 @@ TEST_F(WindowTest, MainWindowRunsThroughTheShellWrappers) {
     EXPECT_EQ(s.ExitCode(), shelltest::kQuitCode);
 }
 
-TEST(WndClass, ConstructorFillsTheClassRecord) {
+using WndClassTest = PrefixTest;
+
+TEST_F(WndClassTest, ConstructorFillsTheClassRecord) {
     WND_CLASS wndclass(5, "NAME", DefWindowProc);
     EXPECT_EQ(wndclass.wc.style, CS_HREDRAW | CS_VREDRAW);
     EXPECT_EQ(wndclass.wc.lpfnWndProc, DefWindowProc);
