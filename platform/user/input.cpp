@@ -260,6 +260,21 @@ bool Apply(const RawEvent& r, Routed* routed) {
 }
 }  // namespace
 
+namespace {
+// Windows 3.1 has no wheel: a turn scrolls the window under the pointer that has a vertical scroll bar,
+// three lines a notch, as if its arrows were clicked.
+void ScrollByWheel(const display::Event& e) {
+    POINT pt{int16_t(e.x), int16_t(e.y)};
+    Window* w = DeepestWindowAt(Desktop(), pt);
+    while (w && w != Desktop() && !(w->style & WS_VSCROLL)) w = Find(w->parent);
+    if (!w || w == Desktop() || (w->style & WS_DISABLED) || e.wheel == 0) return;
+    WPARAM code = e.wheel > 0 ? SB_LINEUP : SB_LINEDOWN;
+    int lines = 3 * (e.wheel > 0 ? e.wheel : -e.wheel);
+    for (int i = 0; i < lines && i < 30; ++i) PostMessage(w->hwnd, WM_VSCROLL, code, 0);
+    PostMessage(w->hwnd, WM_VSCROLL, SB_ENDSCROLL, 0);
+}
+}  // namespace
+
 void PullDriverEvents(int timeout_ms) {
     display::DisplayDriver* driver = display::Current();
     if (!driver || !driver->wait_event) return;
@@ -270,6 +285,8 @@ void PullDriverEvents(int timeout_ms) {
             if (e.width > 0 && e.height > 0) ScreenResized(e.width, e.height);
         } else if (e.kind == display::EventKind::Expose) {
             if (driver->present) driver->present(gdi::Screen(), nullptr);
+        } else if (e.kind == display::EventKind::MouseWheel) {
+            ScrollByWheel(e);
         } else if (e.kind != display::EventKind::None) {
             raw.push_back(RawEvent{e, Now()});
         }

@@ -247,6 +247,40 @@ TEST_F(CoreInput, DisabledChildrenGetNoInput) {
     EXPECT_EQ(CountOf(child, WM_LBUTTONDOWN), 1);
 }
 
+TEST_F(CoreInput, TheWheelScrollsTheWindowUnderThePointer) {
+    HWND list = Make(kLogClass, WS_POPUP | WS_VSCROLL | WS_VISIBLE, 0, 0, 200, 200);
+    HWND inside = Make(kLogClass, WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, list);
+    HWND plain = Make(kLogClass, WS_POPUP | WS_VISIBLE, 300, 0, 200, 200);
+    Pump();
+    g_log.clear();
+    struct Case {
+        int x, wheel;
+        HWND target;
+        WPARAM code;
+    } cases[] = {{30, -1, list, SB_LINEDOWN}, {100, 1, list, SB_LINEUP}, {400, 1, 0, 0}};
+    for (const Case& c : cases) {
+        g_log.clear();
+        display::Event e;
+        e.kind = display::EventKind::MouseWheel;
+        e.x = c.x;
+        e.y = 30;
+        e.wheel = c.wheel;
+        automation::headless::PushEvent(e);
+        Pump();
+        EXPECT_EQ(CountOf(inside, WM_VSCROLL) + CountOf(plain, WM_VSCROLL), 0) << c.x;
+        if (!c.target) {
+            EXPECT_EQ(CountOf(list, WM_VSCROLL), 0) << c.x;
+            continue;
+        }
+        std::vector<WPARAM> codes;
+        for (const Logged& l : g_log) {
+            if (l.hwnd == c.target && l.message == WM_VSCROLL) codes.push_back(l.wparam);
+        }
+        EXPECT_EQ(codes, (std::vector<WPARAM>{c.code, c.code, c.code, SB_ENDSCROLL})) << c.x;
+        EXPECT_EQ(CountOf(list, WM_LBUTTONUP), 0) << c.x;
+    }
+}
+
 TEST_F(CoreInput, TheQuitEventOfTheHostClosesTheActiveWindow) {
     HWND main = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
     Pump();
