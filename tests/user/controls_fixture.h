@@ -34,6 +34,7 @@ inline DWORD g_dialog_style = 0;
 inline std::function<void(HWND)> g_init;
 // The dialog's answer to WM_CTLCOLOR (hdc, control, kind); 0 leaves it to the default.
 inline std::function<HBRUSH(HDC, HWND, int)> g_ctlcolor;
+inline std::vector<IMAGERESDEF> g_icons;  // icon resources of the program
 inline DLGTEMPLATEDEF g_template;
 inline DIALOGRESDEF g_dialog_res;
 inline RESOURCETABLE g_resources;
@@ -74,6 +75,8 @@ protected:
         g_resources = RESOURCETABLE{};
         g_resources.dialogs = &g_dialog_res;
         g_resources.dialogcount = 1;
+        g_resources.icons = g_icons.empty() ? nullptr : g_icons.data();
+        g_resources.iconcount = int(g_icons.size());
         session_ = std::make_unique<automation::Session>(TestWinMain, &g_resources);
         dialog_ = session_->Window(kCaption);
         g_notes.clear();
@@ -85,6 +88,7 @@ protected:
         g_notes.clear();
         g_scrolls.clear();
         g_items.clear();
+        g_icons.clear();
         g_init = nullptr;
         g_ctlcolor = nullptr;
         g_dialog_style = 0;

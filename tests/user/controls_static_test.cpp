@@ -1,5 +1,7 @@
 // Static controls: rectangles and frames in the system colours, aligned and wrapped text with "&"
 // prefixes, mnemonics that hand the focus on, and icons.
+#include <cstring>
+
 #include "controls_fixture.h"
 
 namespace ctltest {
@@ -119,6 +121,50 @@ TEST_F(StaticTest, AnIconStaticShowsItsIconAtIconSize) {
     EXPECT_EQ(rc.bottom, GetSystemMetrics(SM_CYICON));
     EXPECT_GT(rc.right * rc.bottom - PixelsOf(s, Rgb(GetSysColor(COLOR_WINDOW)), rc), 50) << "the icon's pixels";
     EXPECT_EQ(SendMessage(s, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+}
+
+// A 32 x 32 24-bit BMP file of one colour.
+std::vector<unsigned char> SolidBmp(BYTE r, BYTE g, BYTE b) {
+    const int side = 32, row = side * 3;
+    BITMAPFILEHEADER fh{};
+    BITMAPINFOHEADER ih{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof ih;
+    fh.bfSize = DWORD(fh.bfOffBits + row * side);
+    ih.biSize = sizeof ih;
+    ih.biWidth = side;
+    ih.biHeight = side;
+    ih.biPlanes = 1;
+    ih.biBitCount = 24;
+    std::vector<unsigned char> bytes(fh.bfSize);
+    std::memcpy(bytes.data(), &fh, sizeof fh);
+    std::memcpy(bytes.data() + sizeof fh, &ih, sizeof ih);
+    for (int i = 0; i < side * side; ++i) {
+        unsigned char* p = bytes.data() + fh.bfOffBits + i * 3;
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+    }
+    return bytes;
+}
+
+TEST_F(StaticTest, TheTextOfAnIconStaticNamesTheIconResource) {
+    static const std::vector<unsigned char> red = SolidBmp(255, 0, 0), blue = SolidBmp(0, 0, 255);
+    g_icons = {{"REDICON", red.data(), red.size()}, {MAKEINTRESOURCE(12), blue.data(), blue.size()}};
+    Start({Control("redicon", kStatic, "STATIC", SS_ICON, 10, 10, 10, 10),
+           Control("#12", kStatic + 1, "STATIC", SS_ICON, 40, 10, 10, 10),
+           Control("NOSUCHICON", kStatic + 2, "STATIC", SS_ICON, 70, 10, 10, 10)});
+    struct {
+        int id;
+        uint32_t color;
+    } cases[] = {{kStatic, 0xFF0000}, {kStatic + 1, 0x0000FF}};
+    for (const auto& c : cases) {
+        HWND s = Item(c.id);
+        EXPECT_NE(SendMessage(s, STM_GETICON, 0, 0), 0) << c.id;
+        EXPECT_EQ(S().ClientPixel(s, 16, 16), c.color) << c.id;
+        EXPECT_EQ(ClientOf(s).right, GetSystemMetrics(SM_CXICON)) << c.id;
+    }
+    EXPECT_EQ(SendMessage(Item(kStatic + 2), STM_GETICON, 0, 0), 0) << "a name without an icon shows none";
 }
 
 TEST_F(StaticTest, NewTextAndFontShowAtOnce) {
