@@ -117,4 +117,34 @@ TEST(MenuCascade, APopupWithNoRoomBelowItsBarItemOpensAboveIt) {
     EXPECT_GE(first.top - frame, 0);
 }
 
+TEST(MenuCascade, LeftAndRightMoveBetweenTheColumnsOfAPopupBeforeMovingAlongTheBar) {
+    g_columns = true;
+    Session s(TestWinMain, &kResources);
+    HWND main = s.Window(kTitle);
+    HMENU bar = GetMenu(main);
+    HMENU cards = GetSubMenu(bar, 1);
+    auto selected = [&] {
+        for (int i = 0; i < GetMenuItemCount(cards); ++i)
+            if (GetMenuState(cards, UINT(i), MF_BYPOSITION) & MF_HILITE) return int(GetMenuItemID(cards, i));
+        return -1;
+    };
+    s.Alt('C');
+    RECT setup = OpenItem(0), wide = OpenItem(3);
+    EXPECT_EQ(wide.top, setup.top);  // the second column starts at the top
+    EXPECT_GE(wide.left, setup.right);
+    s.Press(VK_DOWN);
+    s.Press(VK_RIGHT);  // from Edit to the item level with it: Narrow
+    EXPECT_EQ(selected(), int(kNarrow));
+    s.Press(VK_LEFT);
+    EXPECT_EQ(selected(), int(kEdit));
+    s.Press(VK_RIGHT);
+    s.Press(VK_RIGHT);  // no column further right: on to the next popup of the bar
+    EXPECT_EQ(user::OpenPopupMenu(), GetSubMenu(bar, 2));
+    s.Press(VK_LEFT);
+    ASSERT_EQ(user::OpenPopupMenu(), cards);
+    s.Press(VK_RIGHT);  // from Setup, the first item, to Wide
+    s.Press(VK_RETURN);
+    EXPECT_EQ(Commands(), std::vector<UINT>{kWide});
+}
+
 }  // namespace

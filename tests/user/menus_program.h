@@ -25,6 +25,8 @@ inline RECT g_main_place = {40, 30, 640, 430};  // where the main window starts
 inline bool g_cascade = false;  // Options gets a submenu "&More" with Deep and Deeper
 inline UINT g_popup_flags = TPM_LEFTALIGN;  // how a right click runs TrackPopupMenu on the Options menu
 inline bool g_no_bar = false;  // the main window drops its menu bar
+inline bool g_columns = false;  // Cards gets a second column: Wide and Narrow
+enum : UINT { kWide = 160, kNarrow = 161 };
 enum : UINT { kDeep = 150, kDeeper = 151 };
 inline constexpr char kTitle[] = "Menu Test";
 
@@ -94,6 +96,11 @@ inline int TestWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         HMENU bar = GetMenu(hwnd);
         SetMenu(hwnd, 0);
         DestroyMenu(bar);
+    }
+    if (g_columns) {
+        HMENU cards = GetSubMenu(GetMenu(hwnd), 1);
+        AppendMenu(cards, MF_STRING | MF_MENUBREAK, kWide, "&Wide");
+        AppendMenu(cards, MF_STRING, kNarrow, "&Narrow");
     }
     if (g_cascade) {
         HMENU more = CreatePopupMenu();

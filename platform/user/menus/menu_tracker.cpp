@@ -4,6 +4,7 @@
 #include "user/menus/menu_tracker.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "user/look/look.h"
 #include "user/user_internal.h"
@@ -394,6 +395,7 @@ void Tracker::OnKeyDown(MSG& msg) {
         }
         break;
     case VK_LEFT:
+        if (!IsBar(top) && MoveAcrossColumns(top, -1)) break;
         if (top >= 1 && !IsBar(top - 1)) {
             CloseAbove(top - 1);  // back from a submenu to its parent popup
         } else if (IsBar(0)) {
@@ -404,6 +406,8 @@ void Tracker::OnKeyDown(MSG& msg) {
         MenuItem* item = ItemAt(top, levels_[top].selected);
         if (!IsBar(top) && item && item->IsPopup() && !item->IsInactive()) {
             OpenSubmenu(top, true);
+        } else if (!IsBar(top) && MoveAcrossColumns(top, +1)) {
+            break;
         } else if (IsBar(0)) {
             MoveAlongBar(+1);
         }
@@ -471,6 +475,31 @@ void Tracker::MoveInPopup(size_t level, int direction) {
             return;
         }
     }
+}
+
+bool Tracker::MoveAcrossColumns(size_t level, int direction) {
+    const Level& l = levels_[level];
+    Menu* menu = FindMenu(l.menu);
+    if (!menu || l.selected < 0 || size_t(l.selected) >= l.items.size()) return false;
+    const RECT& from = l.items[size_t(l.selected)];
+    // The nearest column on that side, and in it the item nearest the selected one's height.
+    int column = -1, best = -1;
+    for (size_t i = 0; i < l.items.size() && i < menu->items.size(); ++i) {
+        const RECT& r = l.items[i];
+        bool beyond = direction > 0 ? r.left >= from.right : r.right <= from.left;
+        if (!beyond || menu->items[i].IsSeparator()) continue;
+        bool nearer_column = column < 0 || (direction > 0 ? r.left < column : r.left > column);
+        if (nearer_column) {
+            column = r.left;
+            best = int(i);
+        } else if (r.left == column && std::abs(r.top - from.top) < std::abs(l.items[size_t(best)].top - from.top)) {
+            best = int(i);
+        }
+    }
+    if (best < 0) return false;
+    CloseAbove(level);
+    Select(level, best);
+    return true;
 }
 
 void Tracker::MoveAlongBar(int direction) {

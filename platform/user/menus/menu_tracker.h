@@ -62,6 +62,7 @@ private:
     void SelectFirstIn(size_t level);
     void MoveInPopup(size_t level, int direction);
     void MoveAlongBar(int direction);
+    bool MoveAcrossColumns(size_t level, int direction);  // false when there is no column that way
     void OpenSubmenu(size_t level, bool keyboard);
     void CloseAbove(size_t level);
     void Choose(size_t level, int item, bool keyboard);
