@@ -191,6 +191,28 @@ TEST_F(ComboTest, ASortedComboSortsItsEntries) {
     EXPECT_EQ(S().Text(c), items[2]);
 }
 
+TEST_F(ComboTest, TheOpenListScrollsByItsBarAndStaysOpen) {
+    HWND c = StartCombo();
+    for (int i = 0; i < 12; ++i) SendMessage(c, CB_ADDSTRING, 0, LPARAM(("MORE " + std::to_string(i)).c_str()));
+    S().Click(c);
+    HWND list = OpenList();
+    ASSERT_NE(list, 0);
+    RECT bar;
+    ASSERT_TRUE(user::GetWindowScrollBarRect(list, SB_VERT, &bar)) << "more entries than fit: the list has a bar";
+    RECT wr = S().ScreenRect(list);
+    OffsetRect(&bar, wr.left, wr.top);
+    int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    S().ClickAt((bar.left + bar.right) / 2, bar.bottom - arrow / 2);
+    S().ClickAt((bar.left + bar.right) / 2, bar.bottom - arrow / 2);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2);
+    ASSERT_EQ(OpenList(), list) << "scrolling keeps the list open";
+    POINT p = EntryOnScreen(list, 5);
+    S().ClickAt(p.x, p.y);
+    EXPECT_EQ(OpenList(), 0);
+    EXPECT_EQ(S().Selection(c), 5);
+    EXPECT_EQ(CountFrom(kCombo, CBN_SELCHANGE), 1);
+}
+
 // ---- Combo boxes with an edit part -----------------------------------------------------------------------------
 
 HWND EditPartOf(HWND combo) { return GetDlgItem(combo, 1001); }
