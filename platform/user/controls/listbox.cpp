@@ -193,8 +193,7 @@ void SelectByUser(HWND hwnd, ListData* d, int i) {
     if (Notifies(hwnd, *d)) NotifyParent(hwnd, LBN_SELCHANGE);
 }
 
-int EntryAt(HWND hwnd, const ListData& d, int y) {
-    (void)hwnd;
+int EntryAt(const ListData& d, int y) {
     if (y < 0) return d.top - 1;
     return d.top + y / d.item_height;
 }
@@ -300,7 +299,7 @@ void OnPress(HWND hwnd, ListData* d, POINT pt, bool dblclk) {
     HWND focus_to = d->combo ? d->combo : hwnd;
     if (GetFocus() != focus_to && !IsChild(focus_to, GetFocus())) SetFocus(focus_to);
     if (!(d = Data(hwnd))) return;
-    int i = EntryAt(hwnd, *d, pt.y);
+    int i = EntryAt(*d, pt.y);
     if (!Valid(*d, i)) return;
     SelectByUser(hwnd, d, i);
     if (!(d = Data(hwnd))) return;
@@ -314,7 +313,7 @@ void OnPress(HWND hwnd, ListData* d, POINT pt, bool dblclk) {
 
 void OnDrag(HWND hwnd, ListData* d, POINT pt) {
     if (!d->captured || Count(*d) == 0) return;
-    int i = EntryAt(hwnd, *d, pt.y);
+    int i = EntryAt(*d, pt.y);
     // Dragging above or below the box scrolls it one entry at a time.
     if (pt.y >= ClientHeight(hwnd)) i = d->top + VisibleCount(hwnd, *d);
     SelectByUser(hwnd, d, i);
@@ -357,13 +356,13 @@ LRESULT ComboListMouse(HWND hwnd, ListData* d, UINT msg, LPARAM lparam) {
     HWND combo = d->combo;
     switch (msg) {
         case WM_MOUSEMOVE:
-            if (inside) Select(hwnd, d, std::min(EntryAt(hwnd, *d, pt.y), Count(*d) - 1));
+            if (inside) Select(hwnd, d, std::min(EntryAt(*d, pt.y), Count(*d) - 1));
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             if (inside) {
                 d->pressed_inside = true;
-                Select(hwnd, d, std::min(EntryAt(hwnd, *d, pt.y), Count(*d) - 1));
+                Select(hwnd, d, std::min(EntryAt(*d, pt.y), Count(*d) - 1));
                 return 0;
             }
             POINT screen = pt;
@@ -385,7 +384,7 @@ LRESULT ComboListMouse(HWND hwnd, ListData* d, UINT msg, LPARAM lparam) {
             bool was_inside = d->pressed_inside;
             d->pressed_inside = false;
             if (opening_release) ComboButtonReleased(combo);
-            if (inside && Valid(*d, EntryAt(hwnd, *d, pt.y))) {
+            if (inside && Valid(*d, EntryAt(*d, pt.y))) {
                 ComboListChose(combo);
             } else if (!opening_release && !was_inside) {
                 ComboListCancelled(combo);

@@ -143,8 +143,7 @@ void TrackScrollPress(const ScrollTrack& t, POINT pt) {
     if (quit) PostQuitMessage(quit_code);
 }
 
-bool ScrollCodeForKey(int vk, bool vertical, int* code) {
-    (void)vertical;  // both pairs of arrows work on either kind of bar
+bool ScrollCodeForKey(int vk, int* code) {
     switch (vk) {
         case VK_UP:
         case VK_LEFT: *code = SB_LINEUP; return true;

@@ -44,8 +44,8 @@ struct ScrollTrack {
 // Returns when the button is released.
 void TrackScrollPress(const ScrollTrack& track, POINT pt);
 
-// Sends one scroll code for a key on a focused bar (SB_ENDSCROLL follows on the key's release).
-// Returns false for keys a bar does not use.
-bool ScrollCodeForKey(int vk, bool vertical, int* code);
+// The scroll code of a key on a focused bar (either pair of arrows works on either kind of bar);
+// false for keys a bar does not use.
+bool ScrollCodeForKey(int vk, int* code);
 
 }  // namespace controls

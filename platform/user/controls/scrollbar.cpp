@@ -100,7 +100,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
             return 0;
         case WM_KEYDOWN: {
             int code;
-            if (d && ScrollCodeForKey(wparam, IsVertical(hwnd), &code)) {
+            if (d && ScrollCodeForKey(wparam, &code)) {
                 d->key_down = wparam;
                 SendMessage(NotifyTarget(hwnd), IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, WPARAM(code),
                             MAKELPARAM(0, hwnd));
