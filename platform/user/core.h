@@ -148,6 +148,8 @@ bool AltReleasedAlone();
 // The next due timer as a WM_TIMER message; false when none is due.
 bool NextTimerMessage(MSG* msg, bool remove, HWND filter);
 int MillisecondsToNextTimer();    // -1: no timer
+// Whether a procedure belongs to a live timer (a WM_TIMER's lParam is called only then).
+bool IsTimerProc(TIMERPROC proc);
 void KillTimersOf(HWND hwnd);
 void ClearTimers();
 // Timers of the system itself (the caret's blink), run by the queue without a message.

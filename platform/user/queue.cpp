@@ -204,7 +204,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
         TIMERPROC proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        proc(msg->hwnd, WM_TIMER, msg->wParam, Now());
+        if (IsTimerProc(proc)) proc(msg->hwnd, WM_TIMER, msg->wParam, Now());
         return 0;
     }
     Window* w = Find(msg->hwnd);

@@ -38,6 +38,10 @@ bool NextTimerMessage(MSG* msg, bool remove, HWND filter) {
     return true;
 }
 
+bool IsTimerProc(TIMERPROC proc) {
+    return proc && std::any_of(timers.begin(), timers.end(), [proc](const Timer& t) { return t.proc == proc; });
+}
+
 int MillisecondsToNextTimer() {
     if (timers.empty()) return -1;
     uint32_t now = Now();

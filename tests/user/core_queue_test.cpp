@@ -76,6 +76,12 @@ TEST_F(CoreQueue, TimerProceduresAreCalledByDispatch) {
     EXPECT_EQ(g_timer_calls, (std::vector<std::pair<HWND, UINT>>{{0, free_id}, {main_, 3}}));
     EXPECT_EQ(CountOf(main_, WM_TIMER), 0);  // the procedure took it, not the window
     EXPECT_TRUE(KillTimer(0, free_id));
+    EXPECT_TRUE(KillTimer(main_, 3));
+    // A WM_TIMER whose lParam is no live timer's procedure calls nothing.
+    g_timer_calls.clear();
+    MSG forged{main_, WM_TIMER, 3, LPARAM(reinterpret_cast<intptr_t>(&OnTimer)), 0, POINT{0, 0}};
+    DispatchMessage(&forged);
+    EXPECT_TRUE(g_timer_calls.empty());
 }
 
 TEST_F(CoreQueue, DestroyedWindowsLoseTheirTimersAndPostedMessages) {
