@@ -138,6 +138,50 @@ TEST_F(ButtonTest, ACheckedBoxOrRadioButtonHasDarkPixelsInside) {
     }
 }
 
+TEST_F(ButtonTest, LeftTextPutsTheBoxAtTheRight) {
+    Start({AutoCheckBox("Left", 101, 10, 10, 80, 14, BS_LEFTTEXT)});
+    HWND b = Item(101);
+    RECT rc = ClientOf(b);
+    int mid = rc.bottom / 2;
+    S().Click(b);
+    EXPECT_GT(DarkPixels(b, rc.right - 10, mid - 3, rc.right - 4, mid + 3), 3) << "the X at the right";
+    EXPECT_GT(DarkPixels(b, 0, 0, 12, rc.bottom), 0) << "the text at the left";
+    EXPECT_EQ(DarkPixels(b, rc.right / 2, 0, rc.right - 16, rc.bottom), 0) << "nothing between text and box";
+}
+
+TEST_F(ButtonTest, AnOwnerDrawnButtonAsksItsParentToDrawIt) {
+    static std::vector<UINT> states;
+    static COLORREF fill = RGB(200, 0, 0);
+    states.clear();
+    Start({Control("", 101, "BUTTON", BS_OWNERDRAW | WS_TABSTOP, 10, 10, 60, 14),
+           PushButton("Other", 102, 10, 30, 60, 14)});
+    HWND b = Item(101);
+    // The dialog, subclassed, draws the button in one colour and keeps the states it was asked for.
+    static WNDPROC previous;
+    previous = GetWindowProc(Dialog());
+    SetWindowProc(Dialog(), [](HWND dlg, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == WM_DRAWITEM) {
+            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+            states.push_back(dis->itemState);
+            HBRUSH brush = CreateSolidBrush(fill);
+            FillRect(dis->hDC, &dis->rcItem, brush);
+            DeleteObject(brush);
+            return TRUE;
+        }
+        return CallWindowProc(previous, dlg, msg, wp, lp);
+    });
+    InvalidateRect(b, nullptr, TRUE);
+    UpdateWindow(b);
+    EXPECT_EQ(S().ClientPixel(b, 5, 5), Rgb(fill));
+    ASSERT_FALSE(states.empty());
+    EXPECT_NE(states.back() & 0x0010, 0u) << "focused";
+    S().Click(b);
+    EXPECT_EQ(CountFrom(101, BN_CLICKED), 1);
+    EnableWindow(b, FALSE);
+    EXPECT_NE(states.back() & 0x0004, 0u) << "disabled";
+    SetWindowProc(Dialog(), previous);
+}
+
 TEST_F(ButtonTest, ADisabledButtonDrawsNoBlackAtAll) {
     Start({CheckBox("Italics", kButton, 10, 10, 80, 14)});
     HWND b = Item(kButton);
