@@ -55,6 +55,7 @@ struct Window {
     RECT normal{};                // the restored rectangle while minimized or maximized
     bool restore_maximized = false;  // minimized from the maximized state
     int icon_slot = -1;
+    bool hidden_with_owner = false;  // an owned popup hidden while its owner is minimized
     // Life
     bool created = false;         // WM_NCCREATE was sent
     bool destroying = false;

@@ -37,8 +37,26 @@ RECT IconRect(Window* w) {
     return MakeRect(x, bottom - sy, x + sx, bottom);
 }
 
+// Owned popups go away while their owner is an icon, and come back with it.
+void ShowOwnedPopups(Window* owner, bool show) {
+    if (!IsTopLevel(owner)) return;
+    for (HWND t : TopLevelWindows()) {
+        Window* o = Find(t);
+        if (!o || o->owner != owner->hwnd) continue;
+        if (!show && (o->style & WS_VISIBLE)) {
+            o->hidden_with_owner = true;
+            HideInternal(o);
+        } else if (show && o->hidden_with_owner) {
+            o->hidden_with_owner = false;
+            ShowInternal(o);
+        }
+    }
+}
+
 void Minimize(Window* w) {
     if (w->style & WS_MINIMIZE) return;
+    ShowOwnedPopups(w, false);
+    if (!(w = Find(w->hwnd))) return;
     w->restore_maximized = (w->style & WS_MAXIMIZE) != 0;
     if (!w->restore_maximized) w->normal = w->rect;
     w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
@@ -56,7 +74,9 @@ void Maximize(Window* w) {
     w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
     w->icon_slot = -1;
     PlaceWindow(w, MaximizedRect(w), SIZE_MAXIMIZED, true);
-    if ((w = Find(w->hwnd))) InvalidateWholeWindow(w, true);
+    if (!(w = Find(w->hwnd))) return;
+    InvalidateWholeWindow(w, true);
+    if (was_minimized) ShowOwnedPopups(w, true);
 }
 
 // Returns false when the window refused to open from its icon.
@@ -80,7 +100,9 @@ bool Restore(Window* w) {
     } else {
         return true;
     }
-    if ((w = Find(h))) InvalidateWholeWindow(w, true);
+    if (!(w = Find(h))) return false;
+    InvalidateWholeWindow(w, true);
+    ShowOwnedPopups(w, true);
     return true;
 }
 

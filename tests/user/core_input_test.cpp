@@ -58,6 +58,20 @@ TEST_F(CoreInput, MaximizeMinimizeAndRestore) {
     EXPECT_EQ(origin.y, GetSystemMetrics(SM_CYCAPTION));
 }
 
+TEST_F(CoreInput, OwnedPopupsLeaveAndComeBackWithTheirMinimizedOwner) {
+    HWND main = Make(kIconClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HWND shown = Make(kLogClass, WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, main);
+    HWND hidden = Make(kLogClass, WS_POPUP, 50, 50, 100, 100, main);
+    ShowWindow(main, SW_MINIMIZE);
+    EXPECT_FALSE(IsWindowVisible(shown));
+    ShowWindow(main, SW_RESTORE);
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_FALSE(IsWindowVisible(hidden));  // only what was shown comes back
+    ShowWindow(main, SW_MINIMIZE);
+    ShowWindow(main, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsWindowVisible(shown));
+}
+
 TEST_F(CoreInput, AWindowMayRefuseToOpenFromItsIcon) {
     HWND w = Make(kIconClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
     ShowWindow(w, SW_MINIMIZE);
