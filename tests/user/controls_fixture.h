@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "automation/harness.h"
+#include "display/headless/headless.h"
 #include "user/user_internal.h"
 #include "win16.h"
 
@@ -31,6 +32,8 @@ inline std::vector<Note> g_notes;
 inline std::vector<ScrollNote> g_scrolls;
 inline std::vector<DLGITEMDEF> g_items;
 inline DWORD g_dialog_style = 0;
+// The dialog moves a scroll bar control as its codes ask (a line 1, a page 3), as a program would.
+inline bool g_follow_scrolls = false;
 inline std::function<void(HWND)> g_init;
 // The dialog's answer to WM_CTLCOLOR (hdc, control, kind); 0 leaves it to the default.
 inline std::function<HBRUSH(HDC, HWND, int)> g_ctlcolor;
@@ -53,6 +56,14 @@ inline BOOL TestDialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_VSCROLL:
     case WM_HSCROLL:
         g_scrolls.push_back({message, int(wparam), int(int16_t(LOWORD(lparam))), HWND(HIWORD(lparam))});
+        if (g_follow_scrolls && HIWORD(lparam)) {
+            HWND bar = HWND(HIWORD(lparam));
+            int pos = GetScrollPos(bar, SB_CTL);
+            int step = wparam == SB_LINEUP ? -1 : wparam == SB_LINEDOWN ? 1 : wparam == SB_PAGEUP ? -3
+                     : wparam == SB_PAGEDOWN ? 3 : 0;
+            if (wparam == SB_THUMBPOSITION) pos = int16_t(LOWORD(lparam)) - step;
+            SetScrollPos(bar, SB_CTL, pos + step, TRUE);
+        }
         return TRUE;
     default:
         return FALSE;
@@ -92,9 +103,22 @@ protected:
         g_init = nullptr;
         g_ctlcolor = nullptr;
         g_dialog_style = 0;
+        g_follow_scrolls = false;
     }
 
     automation::Session& S() { return *session_; }
+    // The left button pressed or released at a screen point without the other half of a click, so
+    // that time can pass while it is held.
+    void Button(bool down, int x, int y) {
+        S().MoveMouse(x, y);
+        display::Event e;
+        e.kind = down ? display::EventKind::MouseDown : display::EventKind::MouseUp;
+        e.x = x;
+        e.y = y;
+        e.button = 1;
+        e.buttons = down ? 1 : 0;
+        ASSERT_EQ(display::headless::Give(e, 20000), display::headless::Turn::Waiting);
+    }
     HWND Dialog() const { return dialog_; }
     HWND Item(int id) { return session_->Control(dialog_, id); }
 

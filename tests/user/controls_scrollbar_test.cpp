@@ -82,6 +82,48 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndEndsWithItsPosition) {
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 2);
 }
 
+TEST_F(ScrollBarTest, AHeldArrowRepeatsUntilReleasedOrLeft) {
+    HWND bar = StartBar(0);
+    g_follow_scrolls = true;
+    int x = screen_.right - 3;
+    Button(true, x, mid_y_);
+    EXPECT_EQ(Codes(), (std::vector<int>{SB_LINEDOWN})) << "at once, before any repeat";
+    S().Wait(1000);
+    size_t held = g_scrolls.size();
+    EXPECT_GT(held, 2u) << "repeats while held";
+    for (int code : Codes()) EXPECT_EQ(code, SB_LINEDOWN);
+    // Off the arrow the repeat stops; back on it, it goes on.
+    S().MoveMouse(x, screen_.bottom + 30);
+    S().Wait(1000);
+    EXPECT_EQ(g_scrolls.size(), held);
+    S().MoveMouse(x, mid_y_);
+    S().Wait(1000);
+    EXPECT_GT(g_scrolls.size(), held);
+    Button(false, x, mid_y_);
+    EXPECT_EQ(Codes().back(), SB_ENDSCROLL);
+    size_t released = g_scrolls.size();
+    S().Wait(1000);
+    EXPECT_EQ(g_scrolls.size(), released) << "nothing after the release";
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 10) << "the owner followed every line to the end";
+}
+
+TEST_F(ScrollBarTest, AHeldPageAreaRepeatsUntilTheThumbReachesThePointer) {
+    HWND bar = StartBar(0);
+    g_follow_scrolls = true;
+    int x = ThumbX(7);
+    Button(true, x, mid_y_);
+    S().Wait(2000);
+    Button(false, x, mid_y_);
+    int pos = GetScrollPos(bar, SB_CTL);
+    EXPECT_LT(pos, 10) << "it stopped short of the end";
+    // The last page took the thumb up to or past the pointer; the one before had not.
+    EXPECT_GT(ThumbX(pos) + arrow_ / 2, x);
+    EXPECT_LE(ThumbX(pos - 3) + arrow_ / 2, x);
+    std::vector<int> codes = Codes();
+    EXPECT_EQ(codes.back(), SB_ENDSCROLL);
+    for (size_t i = 0; i + 1 < codes.size(); ++i) EXPECT_EQ(codes[i], SB_PAGEDOWN);
+}
+
 TEST_F(ScrollBarTest, KeysOnAFocusedBarSendCodes) {
     HWND bar = StartBar(5, WS_TABSTOP);
     S().Press(VK_TAB);
