@@ -246,6 +246,18 @@ bool Apply(const RawEvent& r, Routed* routed) {
         } else {
             last_click = Click{h, plain, r.time, routed->msg.pt, true};
         }
+        // A press on a child tells its parents, up to the top-level window.
+        for (Window* c = w; c && (c->style & WS_CHILD) && !(c->exstyle & WS_EX_NOPARENTNOTIFY);) {
+            Window* p = Find(c->parent);
+            if (!p) break;
+            POINT pt = routed->msg.pt;
+            ScreenToClient(p->hwnd, &pt);
+            HWND ph = p->hwnd;
+            SendTo(p, WM_PARENTNOTIFY, WPARAM(plain), MAKELPARAM(pt.x, pt.y));
+            if (!Find(h)) return false;
+            c = Find(ph);
+        }
+        if (!(w = Find(h))) return false;
         Window* top = w ? TopLevelOf(w) : nullptr;
         if (top && top->hwnd != GetActiveWindow()) {
             LRESULT ma = SendTo(w, WM_MOUSEACTIVATE, top->hwnd, MAKELPARAM(routed->hit, plain));

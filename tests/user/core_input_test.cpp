@@ -227,6 +227,12 @@ TEST_F(CoreInput, AClickActivatesAnInactiveWindow) {
     EXPECT_EQ(ma->wparam, a);
     EXPECT_EQ(LastOf(a, WM_ACTIVATE)->wparam, WA_CLICKACTIVE);
     EXPECT_EQ(CountOf(child, WM_LBUTTONDOWN), 1);
+    const Logged* note = LastOf(a, WM_PARENTNOTIFY);  // the parent hears of the press, at its own point
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->wparam, WM_LBUTTONDOWN);
+    POINT pt{int16_t(r.left + 5), int16_t(r.top + 5)};
+    ScreenToClient(a, &pt);
+    EXPECT_EQ(note->lparam, MAKELPARAM(pt.x, pt.y));
 }
 
 TEST_F(CoreInput, AClickOnAWindowDisabledByItsDialogBeepsAndActivatesTheDialog) {
