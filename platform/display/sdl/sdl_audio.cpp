@@ -1,6 +1,8 @@
 // SDL audio: one output device, fed the converted samples of the sound playing.
 #include "display/sdl/sdl_audio.h"
 
+#include "display/sdl/host_allocations.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -26,8 +28,11 @@ int calls_after_end = 0;  // callbacks since the last bytes were handed over: 1 
 void Feed(void*, Uint8* stream, int length) {
     size_t want = size_t(length);
     size_t give = std::min(want, sound.size() - played);
-    if (give == 0) ++calls_after_end;
-    std::memcpy(stream, sound.data() + played, give);
+    if (give == 0) {
+        ++calls_after_end;
+    } else {
+        std::memcpy(stream, sound.data() + played, give);
+    }
     std::memset(stream + give, spec.silence, want - give);
     played += give;
 }
@@ -71,6 +76,7 @@ Uint32 DurationMs(size_t bytes) {
 
 void OpenAudio() {
     devices = 0;
+    HostAllocations host_allocations;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want;
     SDL_zero(want);

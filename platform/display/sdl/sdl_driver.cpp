@@ -9,6 +9,7 @@
 
 #include "display/driver.h"
 #include "display/keymap.h"
+#include "display/sdl/host_allocations.h"
 #include "display/sdl/sdl_audio.h"
 #include "display/sdl/sdl_keys.h"
 #include "win16/kernel.h"
@@ -43,6 +44,7 @@ std::string DefaultTitle() {
 }
 
 void ShowTexture() {
+    sdl::HostAllocations host_allocations;  // the first frame shown makes the window's frame buffer
     SDL_RenderClear(renderer);
     if (texture) {
         SDL_Rect dst = {0, 0, texture_width * scale, texture_height * scale};
@@ -52,6 +54,7 @@ void ShowTexture() {
 }
 
 bool Open(int width, int height, std::string* error) {
+    sdl::HostAllocations host_allocations;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
