@@ -20,6 +20,9 @@ using HostAllocations = __lsan::ScopedDisabler;
 }
 #else
 namespace display::sdl {
-struct HostAllocations {};
+struct HostAllocations {
+    HostAllocations() {}
+    ~HostAllocations() {}
+};
 }
 #endif
