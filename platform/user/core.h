@@ -116,6 +116,7 @@ HWND NextWindowToPaint();
 bool PrepareNextPaint(Window* w);
 void PaintDesktopIfNeeded();
 void PresentScreen();
+void ForgetPaintState();  // Shutdown: DCs not given back, a lock on updates
 // Tells the driver the caption of the program's main window (the first visible unowned top-level window).
 void NoteTitle(Window* w);
 bool HasClassIcon(const Window* w);

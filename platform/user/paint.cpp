@@ -12,6 +12,12 @@ namespace user {
 
 namespace {
 std::set<HDC> window_dcs;  // DCs handed out by GetDC and GetWindowDC
+HWND locked = 0;           // LockWindowUpdate: this window and its children draw nowhere
+
+bool IsLocked(const Window* w) { return locked && (w->hwnd == locked || IsChild(locked, w->hwnd)); }
+
+// What a DC of the window may draw on: nothing while its updates are locked.
+RectList DrawableRegion(const Window* w, bool whole) { return IsLocked(w) ? RectList() : VisibleRegion(w, whole); }
 
 HDC NewDC(POINT origin, const RectList& clip) {
     HDC hdc = gdi::CreateSurfaceDC(&gdi::Screen(), origin, clip.Rects());
@@ -76,6 +82,12 @@ void SendPaintNow(Window* w) {
 }  // namespace
 
 bool HasClassIcon(const Window* w) { return w->cls && w->cls->icon; }
+
+void ForgetPaintState() {
+    for (HDC hdc : window_dcs) DeleteDC(hdc);  // DCs a program never gave back
+    window_dcs.clear();
+    locked = 0;
+}
 
 void InvalidateScreen(const RectList& area) {
     if (area.Empty()) return;
@@ -181,7 +193,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     POINT origin = ClientOriginOnScreen(w);
     RectList clip = area;
     clip.Offset(origin.x, origin.y);
-    clip.Intersect(VisibleRegion(w, false));
+    clip.Intersect(DrawableRegion(w, false));
     HDC hdc = gdi::CreateSurfaceDC(&gdi::Screen(), origin, clip.Rects());
     ps->hdc = hdc;
     ps->rcPaint = area.Bounds();
@@ -204,7 +216,7 @@ HDC GetDC(HWND hwnd) {
     if (hwnd == 0) return NewDC(POINT{0, 0}, RectList(Desktop()->rect));
     Window* w = Find(hwnd);
     if (!w) return 0;
-    return NewDC(ClientOriginOnScreen(w), VisibleRegion(w, false));
+    return NewDC(ClientOriginOnScreen(w), DrawableRegion(w, false));
 }
 
 HDC GetWindowDC(HWND hwnd) {
@@ -212,7 +224,7 @@ HDC GetWindowDC(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w) return 0;
     RECT r = WindowRectOnScreen(w);
-    return NewDC(POINT{r.left, r.top}, VisibleRegion(w, true));
+    return NewDC(POINT{r.left, r.top}, DrawableRegion(w, true));
 }
 
 int ReleaseDC(HWND, HDC hdc) {
@@ -281,7 +293,18 @@ void UpdateWindow(HWND hwnd) {
     for (HWND c : std::vector<HWND>(w->children)) UpdateWindow(c);
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND hwnd) {
+    if (hwnd) {
+        if (locked || !Find(hwnd)) return FALSE;  // one window at a time
+        locked = hwnd;
+        return TRUE;
+    }
+    // Unlocked: what could not be drawn meanwhile is painted now.
+    Window* w = Find(locked);
+    locked = 0;
+    if (w) InvalidateWholeWindow(w, true);
+    return TRUE;
+}
 
 void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
     Window* w = Find(hwnd);

@@ -55,6 +55,7 @@ void Shutdown() {
     ClearInput();
     ClearCaret();
     ClearClipboard();
+    ForgetPaintState();
     ForgetFocusState();
     ReleaseSysBrushes();
     ReleaseIcons();

@@ -79,6 +79,20 @@ TEST_F(CorePaint, AWindowDCLeavesOutTheWindowsAbove) {
     EXPECT_TRUE(IsWindow(above));
 }
 
+TEST_F(CorePaint, ALockedWindowDrawsNothingUntilUnlocked) {
+    HWND w = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, kRed);
+    Pump();
+    ASSERT_TRUE(LockWindowUpdate(w));
+    EXPECT_FALSE(LockWindowUpdate(w));  // one window at a time
+    g_fill[w] = kBlue;
+    InvalidateRect(w, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Pixel(50, 50), PixelOf(kRed));
+    ASSERT_TRUE(LockWindowUpdate(0));
+    Pump();
+    EXPECT_EQ(Pixel(50, 50), PixelOf(kBlue));
+}
+
 TEST_F(CorePaint, MovingWithoutRepaintLeavesEverythingAlone) {
     HWND below = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, 0, kRed);
     HWND moved = Make(kLogClass, WS_POPUP | WS_VISIBLE, 50, 50, 50, 50, 0, kBlue);
