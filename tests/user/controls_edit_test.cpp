@@ -138,6 +138,21 @@ TEST_F(EditTest, TheMouseSetsTheCaretDragsASelectionAndDoubleClickTakesAWord) {
     EXPECT_EQ(TextOf(e), "alpha beta delta");
 }
 
+TEST_F(EditTest, HeldPastTheRightEdgeTheSelectionScrollsOnToTheEnd) {
+    HWND e = StartEdit(ES_AUTOHSCROLL, 40);
+    std::string text(60, 'm');
+    S().Type(text);
+    S().Press(VK_HOME);
+    RECT r = S().ClientScreenRect(e);
+    Button(true, r.left + XOf(e, 1), r.top + MidY(e));
+    S().MoveMouse(r.right + 20, r.top + MidY(e));
+    int after_move = SelOf(e).second;
+    S().Wait(10000);
+    Button(false, r.right + 20, r.top + MidY(e));
+    EXPECT_EQ(SelOf(e), std::make_pair(1, 60));
+    EXPECT_LT(after_move, 60) << "the mouse stood still while it scrolled";
+}
+
 struct ClipboardCase {
     const char* name;
     int copy_vk;

@@ -138,6 +138,22 @@ TEST_F(ListBoxTest, DraggingMovesTheSelectionAlong) {
     EXPECT_GE(CountFrom(kList, LBN_SELCHANGE), 2);
 }
 
+TEST_F(ListBoxTest, HeldBelowTheBoxTheSelectionScrollsOnToTheEnd) {
+    HWND l = StartList(WS_VSCROLL, 60, Numbered(20));
+    RECT r = S().ClientScreenRect(l);
+    POINT a = EntryPoint(l, 0);
+    Button(true, r.left + a.x, r.top + a.y);
+    S().MoveMouse(r.left + a.x, r.bottom + 10);
+    int after_move = S().Selection(l);
+    S().Wait(3000);
+    EXPECT_EQ(S().Selection(l), 19);
+    EXPECT_GT(19, after_move) << "the mouse stood still while it scrolled";
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), GetScrollPos(l, SB_VERT));
+    Button(false, r.left + a.x, r.bottom + 10);
+    S().MoveMouse(r.left + a.x, r.top + a.y);
+    EXPECT_EQ(S().Selection(l), 19) << "released: the mouse no longer selects";
+}
+
 TEST_F(ListBoxTest, KeysMoveTheSelection) {
     HWND l = StartList(WS_VSCROLL, 60, {"apple", "banana", "blueberry", "cherry", "date", "elder", "fig", "grape"});
     S().Click(l, EntryPoint(l, 0).x, EntryPoint(l, 0).y);

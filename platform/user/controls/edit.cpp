@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kMargin = 2;            // pixels left and right of the text
 constexpr UINT kBlinkTimer = 0xFF5D;
+constexpr UINT kDragTimer = 0xFF5E;
+constexpr UINT kDragRepeatMs = 100;
 constexpr UINT kBlinkMs = 530;
 constexpr char kPasswordChar = '*';
 
@@ -22,6 +24,7 @@ struct EditData {
     bool focus = false;
     bool caret_on = false;
     bool captured = false;
+    int drag_x = 0;  // where the pointer was last seen while dragging
     bool modified = false;
 };
 
@@ -408,8 +411,12 @@ void OnPress(HWND hwnd, EditData* d, POINT pt, bool dblclk) {
 
 void OnDrag(HWND hwnd, EditData* d, POINT pt) {
     if (!d->captured) return;
+    d->drag_x = pt.x;
     int pos = PositionAt(hwnd, d, pt.x);
-    if (pt.x > TextAreaWidth(hwnd) + kMargin && pos < d->buf.Length()) ++pos;  // dragging off the right edge
+    // Held beyond an edge, the selection scrolls on a character at a time, also while the mouse stands still.
+    bool right = pt.x > TextAreaWidth(hwnd) + kMargin;
+    if (right && pos < d->buf.Length()) ++pos;
+    if (right || pt.x < 0) SetTimer(hwnd, kDragTimer, kDragRepeatMs, nullptr); else KillTimer(hwnd, kDragTimer);
     if (pos == d->buf.Caret()) return;
     d->buf.MoveCaret(pos, true);
     Refresh(hwnd, d);
@@ -418,6 +425,7 @@ void OnDrag(HWND hwnd, EditData* d, POINT pt) {
 void EndDrag(HWND hwnd, EditData* d) {
     if (!d->captured) return;
     d->captured = false;
+    KillTimer(hwnd, kDragTimer);
     if (GetCapture() == hwnd) ReleaseCapture();
 }
 
@@ -571,6 +579,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             NotifyParent(hwnd, EN_KILLFOCUS);
             return 0;
         case WM_TIMER:
+            if (wparam == kDragTimer) {
+                OnDrag(hwnd, d, POINT{int16_t(d->drag_x), 0});
+                return 0;
+            }
             if (wparam == kBlinkTimer) {
                 d->caret_on = d->focus && !d->caret_on;
                 InvalidateRect(hwnd, nullptr, FALSE);

@@ -30,6 +30,7 @@ struct ListData {
     std::vector<int16_t> tabs_du;  // LB_SETTABSTOPS, dialog units
     bool focus = false;
     bool captured = false;
+    POINT drag_point{0, 0};        // where the pointer was last seen while dragging
     bool redraw = true;
     bool sizing = false;           // our own resize is going on
     bool wants_vscroll = false;    // created with WS_VSCROLL
@@ -311,17 +312,25 @@ void OnPress(HWND hwnd, ListData* d, POINT pt, bool dblclk) {
     d->captured = true;
 }
 
+constexpr UINT kDragTimer = 0xFF5E;
+constexpr UINT kDragRepeatMs = 100;
+
 void OnDrag(HWND hwnd, ListData* d, POINT pt) {
     if (!d->captured || Count(*d) == 0) return;
+    d->drag_point = pt;
     int i = EntryAt(*d, pt.y);
-    // Dragging above or below the box scrolls it one entry at a time.
+    // Held above or below the box, the selection scrolls on an entry at a time, also while the mouse
+    // stands still.
+    bool outside = pt.y < 0 || pt.y >= ClientHeight(hwnd);
     if (pt.y >= ClientHeight(hwnd)) i = d->top + VisibleCount(hwnd, *d);
+    if (outside) SetTimer(hwnd, kDragTimer, kDragRepeatMs, nullptr); else KillTimer(hwnd, kDragTimer);
     SelectByUser(hwnd, d, i);
 }
 
 void EndDrag(HWND hwnd, ListData* d) {
     if (!d->captured) return;
     d->captured = false;
+    KillTimer(hwnd, kDragTimer);
     if (GetCapture() == hwnd) ReleaseCapture();
 }
 
@@ -619,6 +628,12 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
         case WM_CANCELMODE:
             EndDrag(hwnd, d);
             return 0;
+        case WM_TIMER:
+            if (wparam == kDragTimer) {
+                OnDrag(hwnd, d, d->drag_point);
+                return 0;
+            }
+            break;
         case kWmMouseWheel:
             SetTop(hwnd, d, d->top - 3 * int16_t(wparam));
             return 0;
