@@ -72,6 +72,30 @@ TEST_F(CoreInput, OwnedPopupsLeaveAndComeBackWithTheirMinimizedOwner) {
     EXPECT_TRUE(IsWindowVisible(shown));
 }
 
+TEST_F(CoreInput, AResizedHostScreenResizesTheMaximizedWindows) {
+    HWND big = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    HWND normal = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
+    ShowWindow(big, SW_SHOWMAXIMIZED);
+    Pump();
+    display::Event e;
+    e.kind = display::EventKind::Resize;
+    e.width = 800;
+    e.height = 600;
+    g_log.clear();
+    automation::headless::PushEvent(e);
+    Pump();
+    const int f = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    RECT r;
+    GetWindowRect(big, &r);
+    EXPECT_EQ(Rect4(r), (std::vector<int>{-f, -f, 800 + f, 600 + f}));
+    EXPECT_EQ(LastOf(big, WM_SIZE)->wparam, SIZE_MAXIMIZED);
+    GetWindowRect(normal, &r);
+    EXPECT_EQ(Rect4(r), (std::vector<int>{10, 10, 310, 210}));
+    EXPECT_EQ(Pixel(799, 599), PixelOf(RGB(255, 0, 0)));  // the window painted itself to the new edge
+}
+
 TEST_F(CoreInput, AWindowMayRefuseToOpenFromItsIcon) {
     HWND w = Make(kIconClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
     ShowWindow(w, SW_MINIMIZE);
