@@ -438,3 +438,5 @@ int ShowCursor(BOOL show) {
     count += show ? 1 : -1;
     return count;
 }
+
+UINT GetDoubleClickTime() { return kDoubleClickTime; }

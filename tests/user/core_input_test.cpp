@@ -182,9 +182,9 @@ TEST_F(CoreInput, DoubleClicksOnlyForClassesThatAskWithinTimeAndDistance) {
         uint32_t wait_ms;
         bool double_click;
     } cases[] = {
-        {"asking class, quick and close", dbl, 1, 100, true},
+        {"asking class, quick and close", dbl, 1, UINT(GetDoubleClickTime()), true},
         {"class that does not ask", plain, 1, 100, false},
-        {"too slow", dbl, 0, 600, false},
+        {"too slow", dbl, 0, UINT(GetDoubleClickTime() + 1), false},
         {"too far", dbl, 5, 100, false},
     };
     for (const Case& c : cases) {
