@@ -106,3 +106,43 @@ TEST_F(HarnessLookup, SoundsAndBeepsThatReachTheDriver) {
 }
 
 }  // namespace
+
+namespace {
+
+using automation::Session;
+using namespace harnesstest;
+
+TEST(HarnessControls, TextsStatesListsAndSelectionsThroughRealInput) {
+    Session s(FormWinMain, nullptr);
+    HWND form = s.Window(kFormTitle);
+    ASSERT_NE(form, 0);
+    HWND edit = s.Control(form, kEditId);
+    HWND list = s.Control(form, kListId);
+    HWND combo = s.Control(form, kComboId);
+    HWND check = s.Control(form, kCheckId);
+
+    // Text typed into the edit reads back the same, a character beyond ASCII included.
+    s.Click(edit);
+    EXPECT_EQ(s.Focus(), edit);
+    s.Type("niño dos");
+    EXPECT_EQ(s.Text(edit), "niño dos");
+
+    EXPECT_EQ(s.Items(list), std::vector<std::string>(std::begin(kListEntries), std::end(kListEntries)));
+    EXPECT_EQ(s.Selection(list), -1);
+    RECT item;
+    ASSERT_NE(SendMessage(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+    s.Click(list, item.left + 5, (item.top + item.bottom) / 2);
+    EXPECT_EQ(s.Selection(list), 2);
+
+    EXPECT_EQ(s.Items(combo), std::vector<std::string>(std::begin(kComboEntries), std::end(kComboEntries)));
+    EXPECT_EQ(s.Selection(combo), 1);
+
+    EXPECT_EQ(s.Checked(check), UINT(BST_UNCHECKED));
+    s.ClickControl(form, kCheckId);
+    EXPECT_EQ(s.Checked(check), UINT(BST_CHECKED));
+    EXPECT_EQ(s.Text(check), "&Sound");
+    EXPECT_TRUE(s.Enabled(check));
+    EXPECT_TRUE(s.Visible(check));
+}
+
+}  // namespace

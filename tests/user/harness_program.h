@@ -149,4 +149,52 @@ inline int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     return int(msg.wParam);
 }
 
+// A second program: a window "Form" with the standard controls the harness reads.
+constexpr char kFormTitle[] = "Form";
+enum : int { kEditId = 60, kListId = 61, kComboId = 62, kCheckId = 63 };
+inline const char* const kListEntries[] = {"uno", "dos", "tres"};
+inline const char* const kComboEntries[] = {"rojo", "verde"};
+
+inline LRESULT FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_CREATE) {
+        HINSTANCE inst = GetInstance();
+        CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 24, hwnd,
+                     HMENU(kEditId), inst, nullptr);
+        HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, 10, 50, 200, 100,
+                                 hwnd, HMENU(kListId), inst, nullptr);
+        for (const char* entry : kListEntries) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+        HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 230, 10, 150, 120,
+                                  hwnd, HMENU(kComboId), inst, nullptr);
+        for (const char* entry : kComboEntries) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+        SendMessage(combo, CB_SETCURSEL, 1, 0);
+        CreateWindow("BUTTON", "&Sound", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 230, 60, 120, 24, hwnd,
+                     HMENU(kCheckId), inst, nullptr);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+inline int FormWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FormProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+    wc.lpszClassName = "form";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("form", kFormTitle, WS_OVERLAPPEDWINDOW, 100, 80, 420, 220, 0, 0, instance, nullptr);
+    ShowWindow(hwnd, show);
+    UpdateWindow(hwnd);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return int(msg.wParam);
+}
+
 }  // namespace harnesstest
