@@ -255,6 +255,20 @@ TEST_F(ComboTest, ADropDownComboTakesTypingAndShowsTheChosenEntryInItsEdit) {
     EXPECT_EQ(S().Text(c), "ORAN");
 }
 
+TEST_F(ComboTest, TabGoesOnFromTheEditPartInTheDialogsOrder) {
+    Start({EditText(100, 6, 6, 60, 12), Control("", kCombo, "COMBOBOX", CBS_DROPDOWN | WS_TABSTOP, 80, 6, 70, 60),
+           EditText(101, 6, 30, 60, 12)});
+    HWND edit_part = EditPartOf(Item(kCombo));
+    struct {
+        unsigned mods;
+        HWND focus;
+    } steps[] = {{0, edit_part}, {0, Item(101)}, {display::kModShift, edit_part}, {display::kModShift, Item(100)}};
+    for (const auto& s : steps) {
+        S().Press(VK_TAB, s.mods);
+        EXPECT_EQ(S().Focus(), s.focus);
+    }
+}
+
 TEST_F(ComboTest, ASimpleComboShowsItsListAllTheTime) {
     HWND c = StartCombo(CBS_SIMPLE);
     EXPECT_EQ(OpenList(), 0) << "no popup";

@@ -19,6 +19,10 @@ bool CanTakeFocus(HWND ctl) {
 int IndexOf(const std::vector<HWND>& controls, HWND ctl) {
     for (size_t i = 0; i < controls.size(); ++i)
         if (controls[i] == ctl) return int(i);
+    // A control's own child (a combo box's edit) stands for the control.
+    for (HWND up = ctl ? GetParent(ctl) : 0; up; up = GetParent(up))
+        for (size_t i = 0; i < controls.size(); ++i)
+            if (controls[i] == up) return int(i);
     return -1;
 }
 
