@@ -38,6 +38,12 @@ void ActivateWindow(HWND hwnd, int how) {
         return;
     }
     HWND old = active;
+    // Whatever the window losing activation was doing with the mouse ends.
+    if (capture && old && InTree(old, capture)) {
+        SendTo(Find(capture), WM_CANCELMODE, 0, 0);
+        if (!(w = Find(hwnd))) return;
+        capture = 0;
+    }
     Deactivate(old, hwnd);
     if (!(w = Find(hwnd))) return;
     active = hwnd;

@@ -146,8 +146,13 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style |= WS_DISABLED;
         HWND focus = GetFocus();
         if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(0);
+        // A mouse action under way in the window (a held button) is cancelled first.
         HWND capture = GetCapture();
-        if (capture == hwnd || IsChild(hwnd, capture)) ReleaseCapture();
+        if (capture == hwnd || IsChild(hwnd, capture)) {
+            SendMessage(capture, WM_CANCELMODE, 0, 0);
+            if (GetCapture() == capture) ReleaseCapture();
+        }
+        if (!(w = Find(hwnd))) return was_disabled;
     }
     SendTo(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return was_disabled;

@@ -276,6 +276,29 @@ TEST_F(CoreInput, AClickOnAWindowDisabledByItsDialogBeepsAndActivatesTheDialog) 
     EXPECT_EQ(CountOf(main, WM_NCLBUTTONDOWN), 0);
 }
 
+TEST_F(CoreInput, DisablingOrDeactivatingCancelsAMouseActionUnderWay) {
+    HWND a = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
+    HWND button = Make(kLogClass, WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, a);
+    HWND b = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 0, 300, 300);
+    SetActiveWindow(a);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"disable the window", [&] { EnableWindow(a, FALSE); }},
+        {"activate another window", [&] { SetActiveWindow(b); }},
+    };
+    for (const Case& c : cases) {
+        EnableWindow(a, TRUE);
+        SetActiveWindow(a);
+        SetCapture(button);
+        g_log.clear();
+        c.act();
+        EXPECT_EQ(CountOf(button, WM_CANCELMODE), 1) << c.name;
+        EXPECT_EQ(GetCapture(), 0) << c.name;
+    }
+}
+
 TEST_F(CoreInput, DisabledChildrenGetNoInput) {
     HWND main = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
     HWND child = Make(kLogClass, WS_CHILD | WS_VISIBLE | WS_DISABLED, 10, 10, 50, 50, main);
