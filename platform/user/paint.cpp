@@ -7,6 +7,7 @@
 #include "user/look/look.h"
 #include "user/core.h"
 #include "user/user_internal.h"
+#include "win16/kernel.h"
 
 namespace user {
 
@@ -154,7 +155,8 @@ void NoteTitle(Window* w) {
         Window* o = Find(t);
         if (o && o != w && !o->owner && (o->style & WS_VISIBLE) && !o->destroying) return;  // another main window
     }
-    driver->set_title(w->text.c_str());
+    std::vector<char> utf8(w->text.size() * 3 + 1);  // the host wants UTF-8
+    if (AnsiToUtf8(w->text.c_str(), utf8.data(), utf8.size())) driver->set_title(utf8.data());
 }
 
 void DrawMinimizedWindow(Window* w, HDC hdc) {
