@@ -73,6 +73,7 @@ inline LRESULT MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN:
         if (wparam == VK_F2) MessageBeep(MB_ICONEXCLAMATION);
         if (wparam == VK_F3) DestroyWindow(hwnd);
+        if (wparam == VK_F5) g_log.push_back("answer " + std::to_string(MessageBox(hwnd, "Sure?", "Question", MB_YESNO)));
         return 0;
     case WM_MOUSEMOVE:
         g_log.push_back("move " + Point(lparam));

@@ -2,8 +2,11 @@
 // lets it, the program's end, and the watchdog.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "automation/harness.h"
 #include "harness_program.h"
+#include "user/user_internal.h"
 
 namespace {
 
@@ -69,6 +72,34 @@ TEST_F(HarnessTurns, EndingTheSessionEndsAProgramThatRefusesToClose) {
     }
     EXPECT_TRUE(g_winmain_returned);
     EXPECT_FALSE(g_log.empty());
+}
+
+TEST_F(HarnessTurns, EndingTheSessionEndsAProgramInAMenuOrAMessageBox) {
+    struct Case {
+        const char* what;
+        std::function<void(Session&)> open;
+        const char* caption;  // of the window that must be open when the session ends
+    };
+    const Case cases[] = {
+        {"a message box", [](Session& s) { s.Press(VK_F5); }, "Question"},
+        {"a menu", [](Session& s) {
+             HWND main = s.Window(kTitle);
+             RECT item;
+             ASSERT_TRUE(user::MenuBarItemScreenRect(main, 0, &item));
+             s.ClickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+             ASSERT_NE(user::OpenPopupMenu(), 0);
+         }, kTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_winmain_returned = false;
+        {
+            Session s(harnesstest::WinMain, nullptr);
+            c.open(s);
+            EXPECT_NE(s.TryWindow(c.caption), 0);
+        }
+        EXPECT_TRUE(g_winmain_returned);
+    }
 }
 
 TEST_F(HarnessTurns, TheProgramRunsInAFreshPrefixAndWorkFolder) {
