@@ -169,10 +169,17 @@ void TrackMoveOrSize(Window* w, int hit, POINT start, bool by_keyboard) {
     if (!(w = Find(h))) return;
     int min_w = mmi.ptMinTrackSize.x, min_h = mmi.ptMinTrackSize.y;
     int max_w = mmi.ptMaxTrackSize.x, max_h = mmi.ptMaxTrackSize.y;
+    // Sizing from the keyboard: the first arrow key chooses the edge, the next ones move it.
+    if (by_keyboard && !moving) hit = HTNOWHERE;
     bool accepted = FollowMouse(h, start, [&](POINT pt) {
         Window* cur = Find(h);
         if (!cur) return;
         int dx = pt.x - start.x, dy = pt.y - start.y;
+        if (hit == HTNOWHERE) {
+            hit = dx < 0 ? HTLEFT : dx > 0 ? HTRIGHT : dy < 0 ? HTTOP : HTBOTTOM;
+            start = pt;
+            return;
+        }
         RECT r = original;
         if (moving) {
             r = OffsetBy(original, dx, dy);

@@ -11,12 +11,16 @@ HWND g_main = 0;
 int ProgramMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     ResetLog();
     RegisterLogClasses(instance);
-    g_hook = [](HWND hwnd, UINT m, WPARAM, LPARAM lp, bool* handled) -> LRESULT {
+    g_hook = [](HWND hwnd, UINT m, WPARAM wp, LPARAM lp, bool* handled) -> LRESULT {
         if (m == WM_DESTROY && hwnd == g_main) {
             PostQuitMessage(0);
             *handled = true;
         }
         if (m == WM_TIMER) *handled = true;
+        if (m == WM_CHAR && (wp == 'm' || wp == 'z')) {  // as the system menu's Move and Size would
+            PostMessage(hwnd, WM_SYSCOMMAND, wp == 'm' ? SC_MOVE : SC_SIZE, 0);
+            *handled = true;
+        }
         if (m == WM_GETMINMAXINFO) {  // the program keeps its window at least 200 x 150
             reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = POINT{200, 150};
             *handled = true;
@@ -82,6 +86,26 @@ TEST(CoreProgram, TheCaptionBoxesMaximizeMinimizeAndTheCaptionRestores) {
     s.DoubleClickAt((icon.left + icon.right) / 2, icon.top + 10);
     EXPECT_FALSE(IsIconic(main));
     EXPECT_EQ(Rect4(s.ScreenRect(main)), (std::vector<int>{100, 100, 500, 400}));
+}
+
+TEST(CoreProgram, MoveAndSizeFromTheKeyboard) {
+    automation::Session s(ProgramMain, nullptr);
+    HWND main = s.Window(kTitle);
+    s.Type("m");
+    s.Press(VK_RIGHT);
+    s.Press(VK_DOWN);
+    s.Press(VK_RETURN);
+    EXPECT_EQ(Rect4(s.ScreenRect(main)), (std::vector<int>{108, 108, 508, 408}));
+    s.Type("m");
+    s.Press(VK_LEFT);
+    s.Press(VK_ESCAPE);  // cancelled: back where it was
+    EXPECT_EQ(Rect4(s.ScreenRect(main)), (std::vector<int>{108, 108, 508, 408}));
+    s.Type("z");
+    s.Press(VK_RIGHT);  // chooses the right edge
+    s.Press(VK_RIGHT);
+    s.Press(VK_RIGHT);
+    s.Press(VK_RETURN);
+    EXPECT_EQ(Rect4(s.ScreenRect(main)), (std::vector<int>{108, 108, 524, 408}));
 }
 
 TEST(CoreProgram, AltF4ClosesTheProgram) {
