@@ -13,6 +13,7 @@ namespace user {
 
 namespace {
 std::set<HDC> window_dcs;  // DCs handed out by GetDC and GetWindowDC
+constexpr size_t kMaxUpdatePieces = 32;
 HWND locked = 0;           // LockWindowUpdate: this window and its children draw nowhere
 
 bool IsLocked(const Window* w) { return locked && (w->hwnd == locked || IsChild(locked, w->hwnd)); }
@@ -39,6 +40,13 @@ void AddUpdate(Window* w, const RectList& client_area, bool erase) {
         return;
     }
     w->update.Add(client_area);
+    // Many small invalidations would split the region into ever more pieces: past a few dozen, the
+    // bounding box serves (painting a little more of one's own client area is harmless).
+    if (w->update.Rects().size() > kMaxUpdatePieces) {
+        RECT box = w->update.Bounds();
+        w->update.Clear();
+        w->update.Add(box);
+    }
     if (erase) w->erase = true;
 }
 

@@ -136,6 +136,23 @@ TEST_F(CorePaint, ValidatedAreasAreNotPainted) {
     EXPECT_EQ(CountOf(w, WM_PAINT), 0);
 }
 
+TEST_F(CorePaint, ManySmallInvalidationsStayOneRegionThatCoversThemAll) {
+    HWND w = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, 0, kRed);
+    Pump();
+    for (int i = 0; i < 200; ++i) {
+        RECT r{int16_t(i * 2), int16_t((i * 37) % 390), int16_t(i * 2 + 3), int16_t((i * 37) % 390 + 5)};
+        InvalidateRect(w, &r, FALSE);
+    }
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+    EXPECT_EQ(update.left, 0);
+    EXPECT_EQ(update.right, 400);  // the last one reaches past the client area and is cut there
+    g_log.clear();
+    Pump();
+    EXPECT_EQ(CountOf(w, WM_PAINT), 1);
+    EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+}
+
 TEST_F(CorePaint, EraseUsesTheClassBackground) {
     HWND w = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, kRed);
     g_fill.erase(w);  // the window paints nothing itself: what shows is the erased background
