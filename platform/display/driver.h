@@ -47,6 +47,7 @@ struct Wave {
     int channels = 0;   // 1 or 2
     int bits = 0;       // 8 (unsigned) or 16 (signed)
     std::string data;   // the sample bytes
+    bool loop = false;  // played again and again until stopped (asynchronous plays only)
 };
 
 struct DisplayDriver {
@@ -73,6 +74,8 @@ struct DisplayDriver {
     void (*set_cursor)(int shape);
     // The host window's title (UTF-8), e.g. the program's main window caption; may be null.
     void (*set_title)(const char* utf8);
+    // Whether a sound is playing now; may be null.
+    bool (*wave_playing)();
 };
 
 // The driver in use (chosen by Select); null before.

@@ -66,9 +66,12 @@ BOOL sndPlaySound(LPCSTR name, UINT flags) {
         if (driver && driver->stop_wave) driver->stop_wave();
         return TRUE;
     }
+    // SND_NOSTOP leaves a sound that is playing alone.
+    if ((flags & SND_NOSTOP) && driver && driver->wave_playing && driver->wave_playing()) return FALSE;
     bool sync = (flags & SND_ASYNC) == 0;
     display::Wave wave;
     bool loaded = (flags & SND_MEMORY) ? ReadWaveImage(name, &wave) : LoadWaveFile(name, &wave);
+    wave.loop = !sync && (flags & SND_LOOP);
     if (loaded && Play(wave, sync)) return TRUE;
     if (!(flags & SND_NODEFAULT)) PlayDefault(sync);
     return FALSE;

@@ -81,6 +81,33 @@ TEST_F(HeadlessDriver, RecordsWavesOnlyWhenThereIsADevice) {
     EXPECT_EQ(played[0].data, wave.data);
 }
 
+TEST_F(HeadlessDriver, ASoundPlaysOnTheVirtualClock) {
+    automation::headless::SetWaveDevices(1);
+    display::Wave tenth;  // 100 ms
+    tenth.rate = 8000;
+    tenth.channels = 1;
+    tenth.bits = 8;
+    tenth.data.assign(800, '\x80');
+    EXPECT_FALSE(driver_->wave_playing());
+
+    ASSERT_TRUE(driver_->play_wave(tenth, true));
+    EXPECT_FALSE(driver_->wave_playing());  // played to its end before play returned
+
+    ASSERT_TRUE(driver_->play_wave(tenth, false));
+    EXPECT_TRUE(driver_->wave_playing());
+    automation::headless::AdvanceTime(99);
+    EXPECT_TRUE(driver_->wave_playing());
+    automation::headless::AdvanceTime(1);
+    EXPECT_FALSE(driver_->wave_playing());
+
+    tenth.loop = true;
+    ASSERT_TRUE(driver_->play_wave(tenth, false));
+    automation::headless::AdvanceTime(10000);
+    EXPECT_TRUE(driver_->wave_playing());
+    driver_->stop_wave();
+    EXPECT_FALSE(driver_->wave_playing());
+}
+
 TEST_F(HeadlessDriver, CountsBeepsAndKeepsTheClipboardAndCursor) {
     driver_->beep(0);
     driver_->beep(0x30);

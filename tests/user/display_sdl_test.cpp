@@ -242,6 +242,7 @@ TEST_F(SdlDriver, SoundIsQueuedOnTheAudioDeviceAndASyncPlayWaitsForItsEnd) {
         tone.data.push_back(char((v >> 8) & 0xFF));
     }
     ASSERT_TRUE(driver_->play_wave(tone, true));
+    EXPECT_FALSE(driver_->wave_playing());
     driver_->close();
     opened_ = false;
 
@@ -262,6 +263,20 @@ TEST_F(SdlDriver, SoundIsQueuedOnTheAudioDeviceAndASyncPlayWaitsForItsEnd) {
     // becomes four on the device, and the whole tone must be there, once.
     EXPECT_GE(loud, 4 * loud_in_tone * 95 / 100);
     EXPECT_LE(loud, 4 * loud_in_tone * 105 / 100);
+}
+
+TEST_F(SdlDriver, ALoopPlaysUntilStopped) {
+    display::Wave tick;
+    tick.rate = 8000;
+    tick.channels = 1;
+    tick.bits = 8;
+    tick.data.assign(80, '\xC0');  // 10 ms
+    tick.loop = true;
+    ASSERT_TRUE(driver_->play_wave(tick, false));
+    SDL_Delay(100);
+    EXPECT_TRUE(driver_->wave_playing());
+    driver_->stop_wave();
+    EXPECT_FALSE(driver_->wave_playing());
 }
 
 }  // namespace

@@ -106,6 +106,27 @@ TEST_F(Sound, PlaysAWaveImageInMemory) {
     EXPECT_EQ(played[0].data.size(), 441u * 4u);
 }
 
+TEST_F(Sound, NoStopLeavesAPlayingSoundAloneAndLoopPlaysUntilStopped) {
+    Put(work_, "TONE.WAV", DataFile("tone16s.wav"));  // 20 ms
+    ASSERT_TRUE(sndPlaySound("tone.wav", SND_ASYNC));
+    EXPECT_FALSE(sndPlaySound("tone.wav", SND_ASYNC | SND_NOSTOP));
+    EXPECT_EQ(display::headless::Played().size(), 1u);
+    display::headless::AdvanceTime(20);
+    EXPECT_TRUE(sndPlaySound("tone.wav", SND_ASYNC | SND_NOSTOP));
+    EXPECT_EQ(display::headless::Played().size(), 2u);
+
+    ASSERT_TRUE(sndPlaySound("tone.wav", SND_ASYNC | SND_LOOP));
+    EXPECT_TRUE(display::headless::Played().back().loop);
+    display::headless::AdvanceTime(5000);
+    EXPECT_FALSE(sndPlaySound("tone.wav", SND_ASYNC | SND_NOSTOP));
+    EXPECT_TRUE(sndPlaySound(nullptr, 0));
+    EXPECT_TRUE(sndPlaySound("tone.wav", SND_SYNC | SND_NOSTOP));
+
+    // A loop asked of a sound played to its end would never end: it plays once.
+    ASSERT_TRUE(sndPlaySound("tone.wav", SND_SYNC | SND_LOOP));
+    EXPECT_FALSE(display::headless::Played().back().loop);
+}
+
 TEST_F(Sound, NoDeviceMeansNothingPlays) {
     Put(work_, "TONE.WAV", DataFile("tone16s.wav"));
     display::headless::SetWaveDevices(0);

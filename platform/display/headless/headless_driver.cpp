@@ -21,6 +21,8 @@ struct State {
     uint32_t now = 0;
     int wave_devices = 0;
     std::vector<Wave> played;
+    uint32_t sound_ends = 0;     // virtual time the sound playing now ends
+    bool sound_loops = false;    // ... or it plays until stopped
     int beeps = 0;
     int stops = 0;
     int cursor = 0;
@@ -122,16 +124,30 @@ int WaveDevices() {
     return Locked([&](State& s) { return s.wave_devices; });
 }
 
-bool PlayWave(const Wave& wave, bool) {
+// A sound plays on the virtual clock: one played to its end has ended when play returns; one that
+// returns at once plays for as long as it lasts, or until stopped when it loops.
+bool PlayWave(const Wave& wave, bool sync) {
     State& s = S();
     Lock lock(s.mutex);
     if (s.wave_devices <= 0) return false;
     s.played.push_back(wave);
+    size_t frame = size_t(wave.channels > 0 ? wave.channels : 1) * size_t(wave.bits >= 8 ? wave.bits / 8 : 1);
+    uint64_t ms = wave.rate > 0 ? uint64_t(wave.data.size() / frame) * 1000 / uint64_t(wave.rate) : 0;
+    s.sound_loops = !sync && wave.loop;
+    s.sound_ends = sync ? s.now : s.now + uint32_t(ms);
     return true;
 }
 
 void StopWave() {
-    Locked([&](State& s) { ++s.stops; });
+    Locked([&](State& s) {
+        ++s.stops;
+        s.sound_loops = false;
+        s.sound_ends = s.now;
+    });
+}
+
+bool WavePlaying() {
+    return Locked([&](State& s) { return s.sound_loops || !Reached(s.now, s.sound_ends); });
 }
 
 void Beep(unsigned) {
@@ -164,7 +180,7 @@ void SetTitle(const char* utf8) {
 
 DisplayDriver driver = {
     "headless", Open, Close, Present, WaitEvent, Ticks, WaveDevices, PlayWave, StopWave, Beep,
-    SetClipboard, GetClipboard, SetCursorShape, SetTitle,
+    SetClipboard, GetClipboard, SetCursorShape, SetTitle, WavePlaying,
 };
 
 }  // namespace
@@ -180,6 +196,8 @@ void Reset() {
     s.now = 0;
     s.wave_devices = 0;
     s.played.clear();
+    s.sound_ends = 0;
+    s.sound_loops = false;
     s.beeps = 0;
     s.stops = 0;
     s.cursor = 0;

@@ -22,19 +22,25 @@ int devices = 0;
 // The sound being played, in the device's format, and how far the device has taken it. Guarded by
 // the device's lock: the callback runs on SDL's audio thread.
 std::vector<Uint8> sound;
+bool looping = false;
 size_t played = 0;
 int calls_after_end = 0;  // callbacks since the last bytes were handed over: 1 means they were played
 
 void Feed(void*, Uint8* stream, int length) {
     size_t want = size_t(length);
-    size_t give = std::min(want, sound.size() - played);
-    if (give == 0) {
-        ++calls_after_end;
-    } else {
-        std::memcpy(stream, sound.data() + played, give);
+    size_t given = 0;
+    while (given < want && !sound.empty()) {
+        if (played == sound.size()) {
+            if (!looping) break;
+            played = 0;
+        }
+        size_t part = std::min(want - given, sound.size() - played);
+        std::memcpy(stream + given, sound.data() + played, part);
+        played += part;
+        given += part;
     }
-    std::memset(stream + give, spec.silence, want - give);
-    played += give;
+    if (given == 0) ++calls_after_end;
+    std::memset(stream + given, spec.silence, want - given);
 }
 
 constexpr int kBeepHz = 880;
@@ -115,6 +121,7 @@ bool PlayAudio(const Wave& wave, bool sync) {
     // A new sound cuts the one playing short.
     SDL_LockAudioDevice(device);
     sound.swap(samples);
+    looping = wave.loop && !sync;
     played = 0;
     calls_after_end = 0;
     SDL_UnlockAudioDevice(device);
@@ -136,8 +143,17 @@ void StopAudio() {
     if (!device) return;
     SDL_LockAudioDevice(device);
     sound.clear();
+    looping = false;
     played = 0;
     SDL_UnlockAudioDevice(device);
+}
+
+bool AudioPlaying() {
+    if (!device) return false;
+    SDL_LockAudioDevice(device);
+    bool playing = calls_after_end == 0 && !sound.empty();
+    SDL_UnlockAudioDevice(device);
+    return playing;
 }
 
 void BeepAudio() {

@@ -11,6 +11,7 @@ void CloseAudio();
 int AudioDevices();
 bool PlayAudio(const Wave& wave, bool sync);
 void StopAudio();
+bool AudioPlaying();
 void BeepAudio();
 
 }  // namespace display::sdl

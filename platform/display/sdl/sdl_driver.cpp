@@ -295,7 +295,7 @@ void Beep(unsigned) { sdl::BeepAudio(); }
 
 DisplayDriver driver = {
     "sdl", Open, Close, Present, WaitEvent, Ticks, sdl::AudioDevices, sdl::PlayAudio, sdl::StopAudio, Beep,
-    SetClipboard, GetClipboard, SetCursorShape, SetTitle,
+    SetClipboard, GetClipboard, SetCursorShape, SetTitle, sdl::AudioPlaying,
 };
 
 }  // namespace
