@@ -327,8 +327,12 @@ void NoteMousePosition(POINT pt) { cursor = pt; }
 bool AltReleasedAlone() { return alt_released_alone; }
 
 namespace {
+// The host window was closed: the program's main window closes, as from its system menu. That is the
+// active window, or the window that owns it (a dialog open over the main window does not keep the
+// program alive).
 void CloseOnQuit() {
     Window* target = Find(GetActiveWindow());
+    while (target && target->owner && Find(target->owner)) target = Find(target->owner);
     if (!target) {
         for (HWND t : TopLevelWindows()) {
             Window* o = Find(t);

@@ -348,7 +348,7 @@ TEST_F(CoreInput, TheWheelScrollsTheWindowUnderThePointer) {
     }
 }
 
-TEST_F(CoreInput, TheQuitEventOfTheHostClosesTheActiveWindow) {
+TEST_F(CoreInput, TheQuitEventOfTheHostClosesTheMainWindow) {
     HWND main = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
     Pump();
     display::Event quit;
@@ -357,6 +357,17 @@ TEST_F(CoreInput, TheQuitEventOfTheHostClosesTheActiveWindow) {
     Pump();
     EXPECT_EQ(CountOf(main, WM_CLOSE), 1);
     EXPECT_FALSE(IsWindow(main));  // DefWindowProc destroyed it
+    // With a dialog open over it, the main window still is the one that closes.
+    HWND second = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
+    HWND dialog = Make(kLogClass, WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 100, 100, second);
+    EnableWindow(second, FALSE);
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    automation::headless::PushEvent(quit);
+    Pump();
+    EXPECT_EQ(CountOf(second, WM_CLOSE), 1);
+    EXPECT_EQ(CountOf(dialog, WM_CLOSE), 0);
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_FALSE(IsWindow(dialog));  // owned windows go with their owner
 }
 
 TEST_F(CoreInput, CursorFollowsTheClassAndTheFrame) {
