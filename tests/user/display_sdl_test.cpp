@@ -265,6 +265,13 @@ TEST_F(SdlDriver, SoundIsQueuedOnTheAudioDeviceAndASyncPlayWaitsForItsEnd) {
     EXPECT_LE(loud, 4 * loud_in_tone * 105 / 100);
 }
 
+TEST_F(SdlDriver, TheClipboardKeepsText) {
+    ASSERT_TRUE(driver_->set_clipboard("uno \xC3\xB1 dos"));
+    std::string text;
+    ASSERT_TRUE(driver_->get_clipboard(&text));
+    EXPECT_EQ(text, "uno \xC3\xB1 dos");
+}
+
 TEST_F(SdlDriver, ALoopPlaysUntilStopped) {
     display::Wave tick;
     tick.rate = 8000;
