@@ -1,71 +1,14 @@
-// The EDIT control, single-line: a blinking caret, horizontal scrolling with ES_AUTOHSCROLL (without it
-// the text cannot grow past the field), selection by mouse and keys, the clipboard, one level of undo,
-// case and OEM conversion, passwords and read-only fields. ES_MULTILINE fields behave as single-line.
+// The EDIT control: a blinking caret, horizontal scrolling with ES_AUTOHSCROLL (without it the text
+// cannot grow past the field), selection by mouse and keys, the clipboard, one level of undo, case and
+// OEM conversion, passwords and read-only fields. ES_MULTILINE fields keep their lines in
+// edit_multiline.cpp; this file is the control and its single-line field.
 #include <cstring>
 
-#include "user/controls/control_util.h"
-#include "user/controls/edit_buffer.h"
+#include "user/controls/edit_internal.h"
 
 namespace controls {
 
 namespace {
-
-constexpr int kMargin = 2;            // pixels left and right of the text
-constexpr UINT kBlinkTimer = 0xFF5D;
-constexpr UINT kDragTimer = 0xFF5E;
-constexpr UINT kDragRepeatMs = 100;
-constexpr UINT kBlinkMs = 530;
-constexpr char kPasswordChar = '*';
-
-struct EditData {
-    EditBuffer buf;
-    HFONT font = 0;
-    int scroll = 0;  // the first character shown
-    bool focus = false;
-    bool caret_on = false;
-    bool captured = false;
-    int drag_x = 0;  // where the pointer was last seen while dragging
-    bool modified = false;
-};
-
-EditData* Data(HWND hwnd) { return StateOf<EditData>(hwnd); }
-bool Has(HWND hwnd, DWORD style) { return (StyleOf(hwnd) & style) != 0; }
-
-// What the field shows: the text, or one password character for each.
-std::string Shown(HWND hwnd, const EditData& d) {
-    if (Has(hwnd, ES_PASSWORD)) return std::string(d.buf.Text().size(), kPasswordChar);
-    return d.buf.Text();
-}
-
-// A DC of the field with its font, for measuring: its own, or the one being painted with.
-class MeasureDC {
-public:
-    MeasureDC(HWND hwnd, HFONT font, HDC painting = 0)
-        : hwnd_(hwnd), hdc_(painting ? painting : GetDC(hwnd)), own_(!painting) {
-        old_ = SelectObject(hdc_, FontOrSystem(font));
-    }
-    ~MeasureDC() {
-        SelectObject(hdc_, old_);
-        if (own_) ReleaseDC(hwnd_, hdc_);
-    }
-    int Width(const std::string& s, int from, int to) const {
-        if (to <= from) return 0;
-        return LOWORD(GetTextExtent(hdc_, s.c_str() + from, to - from));
-    }
-
-private:
-    HWND hwnd_;
-    HDC hdc_;
-    bool own_;
-    HGDIOBJ old_;
-};
-
-int TextAreaWidth(HWND hwnd) {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    int w = rc.right - rc.left - 2 * kMargin;
-    return w > 0 ? w : 0;
-}
 
 // The x of the first shown character: aligned by ES_CENTER / ES_RIGHT while all of the text fits.
 int TextLeft(HWND hwnd, const EditData& d, const MeasureDC& m, const std::string& shown) {
@@ -86,6 +29,7 @@ int TextTop(HWND hwnd, const EditData& d) {
 
 // Scrolls so that the caret is in view, and no more than needed to fill the field.
 void KeepCaretVisible(HWND hwnd, EditData* d) {
+    if (IsMultiLine(hwnd)) return KeepCaretLineVisible(hwnd, d);
     std::string shown = Shown(hwnd, *d);
     MeasureDC m(hwnd, d->font);
     int width = TextAreaWidth(hwnd);
@@ -140,6 +84,7 @@ int PositionAt(HWND hwnd, EditData* d, int x) {
 }
 
 void Paint(HWND hwnd, HDC hdc, EditData* d) {
+    if (IsMultiLine(hwnd)) return PaintLines(hwnd, hdc, d);
     RECT rc;
     GetClientRect(hwnd, &rc);
     HBRUSH brush = ControlColor(hwnd, hdc, CTLCOLOR_EDIT);
@@ -222,6 +167,7 @@ std::string Converted(HWND hwnd, std::string s) {
 
 // Without ES_AUTOHSCROLL the whole text must fit in the field.
 bool Fits(HWND hwnd, const EditData& d) {
+    if (IsMultiLine(hwnd)) return LinesFit(hwnd, d);
     if (Has(hwnd, ES_AUTOHSCROLL)) return true;
     std::string shown = Shown(hwnd, d);
     MeasureDC m(hwnd, d.font);
@@ -277,14 +223,15 @@ bool CopyToClipboard(HWND hwnd, const std::string& text) {
     return p != nullptr;
 }
 
-// The clipboard's text up to its first line break (a single-line field takes one line).
+// The clipboard's text; a single-line field takes it up to its first line break.
 bool PasteText(HWND hwnd, std::string* out) {
+    bool one_line = !IsMultiLine(hwnd);
     if (!OpenClipboard(hwnd)) return false;
     HANDLE mem = GetClipboardData(CF_TEXT);
     const char* p = mem ? static_cast<const char*>(GlobalLock(mem)) : nullptr;
     if (p) {
         size_t size = GlobalSize(mem), n = 0;
-        while (n < size && p[n] && p[n] != '\r' && p[n] != '\n') ++n;
+        while (n < size && p[n] && !(one_line && (p[n] == '\r' || p[n] == '\n'))) ++n;
         out->assign(p, n);
         GlobalUnlock(mem);
     }
@@ -326,9 +273,27 @@ void DoUndo(HWND hwnd, EditData* d) {
 
 // ---- Keys and characters ------------------------------------------------------------------------------------
 
+// A line break, "\r\n", goes as one character.
+void WidenOverLineBreak(EditData* d, bool forward) {
+    EditBuffer& b = d->buf;
+    const std::string& t = b.Text();
+    int c = b.Caret();
+    if (b.HasSelection()) return;
+    if (!forward && c >= 2 && t.compare(size_t(c) - 2, 2, "\r\n") == 0) b.Select(c - 2, c);
+    if (forward && t.compare(size_t(c), 2, "\r\n") == 0) b.Select(c, c + 2);
+}
+
 void OnKey(HWND hwnd, EditData* d, int vk) {
     bool shift = ShiftDown(), ctrl = CtrlDown();
     EditBuffer& b = d->buf;
+    if (IsMultiLine(hwnd)) {
+        if (LineKey(hwnd, d, vk, shift, ctrl)) {
+            Refresh(hwnd, d);
+            return;
+        }
+        d->goal_x = -1;
+        if (vk == VK_DELETE && !shift) WidenOverLineBreak(d, true);
+    }
     switch (vk) {
         case VK_LEFT:
             if (ctrl) {
@@ -378,27 +343,32 @@ void OnChar(HWND hwnd, EditData* d, unsigned char ch) {
         case 0x08:
             if (ReadOnly(hwnd)) {
                 MessageBeep(0);
-            } else if (d->buf.DeleteBack()) {
-                Changed(hwnd, d);
+                return;
             }
+            if (IsMultiLine(hwnd)) WidenOverLineBreak(d, false);
+            if (d->buf.DeleteBack()) Changed(hwnd, d);
             return;
         default:
             break;
     }
-    if (ch < 0x20 || ch == 0x7F) return;  // Tab, Enter and other controls type nothing
+    // A multi-line field takes Enter as a line break and Tab as a tab; a single-line one neither.
+    bool line_char = IsMultiLine(hwnd) && (ch == '\r' || ch == '\t');
+    if ((ch < 0x20 && !line_char) || ch == 0x7F) return;
     if (ReadOnly(hwnd)) {
         MessageBeep(0);
         return;
     }
-    Insert(hwnd, d, std::string(1, char(ch)), true);
+    if (IsMultiLine(hwnd)) d->goal_x = -1;
+    Insert(hwnd, d, ch == '\r' ? std::string("\r\n") : std::string(1, char(ch)), ch != '\r');
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------------------------
 
 void OnPress(HWND hwnd, EditData* d, POINT pt, bool dblclk) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
-    if (!(d = Data(hwnd))) return;
-    int pos = PositionAt(hwnd, d, pt.x);
+    if (!(d = EditOf(hwnd))) return;
+    int pos = IsMultiLine(hwnd) ? LinePositionAt(hwnd, d, pt) : PositionAt(hwnd, d, pt.x);
+    d->goal_x = -1;
     if (dblclk) {
         d->buf.Select(d->buf.WordStart(pos), d->buf.WordEnd(pos));
     } else {
@@ -411,12 +381,24 @@ void OnPress(HWND hwnd, EditData* d, POINT pt, bool dblclk) {
 
 void OnDrag(HWND hwnd, EditData* d, POINT pt) {
     if (!d->captured) return;
-    d->drag_x = pt.x;
-    int pos = PositionAt(hwnd, d, pt.x);
-    // Held beyond an edge, the selection scrolls on a character at a time, also while the mouse stands still.
+    d->drag = pt;
+    // Held beyond an edge, the selection scrolls on a character (or a line) at a time, also while the
+    // mouse stands still.
     bool right = pt.x > TextAreaWidth(hwnd) + kMargin;
-    if (right && pos < d->buf.Length()) ++pos;
-    if (right || pt.x < 0) SetTimer(hwnd, kDragTimer, kDragRepeatMs, nullptr); else KillTimer(hwnd, kDragTimer);
+    bool outside = right || pt.x < 0;
+    int pos;
+    if (IsMultiLine(hwnd)) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        POINT at = pt;
+        if (pt.y >= rc.bottom) at.y = int16_t(rc.bottom + FontHeight(d->font) - 1);  // the line below
+        outside = outside || pt.y < 0 || pt.y >= rc.bottom;
+        pos = LinePositionAt(hwnd, d, at);
+    } else {
+        pos = PositionAt(hwnd, d, pt.x);
+        if (right && pos < d->buf.Length()) ++pos;
+    }
+    if (outside) SetTimer(hwnd, kDragTimer, kDragRepeatMs, nullptr); else KillTimer(hwnd, kDragTimer);
     if (pos == d->buf.Caret()) return;
     d->buf.MoveCaret(pos, true);
     Refresh(hwnd, d);
@@ -431,8 +413,14 @@ void EndDrag(HWND hwnd, EditData* d) {
 
 // ---- Messages with numbers: selection, limit, lines ---------------------------------------------------------
 
+bool IsLineMessage(UINT msg) {
+    return msg == EM_GETLINECOUNT || msg == EM_LINEINDEX || msg == EM_LINELENGTH || msg == EM_GETLINE ||
+           msg == EM_LINESCROLL;
+}
+
 LRESULT OnEditMessage(HWND hwnd, EditData* d, UINT msg, WPARAM wparam, LPARAM lparam) {
     EditBuffer& b = d->buf;
+    if (IsMultiLine(hwnd) && IsLineMessage(msg)) return LineMessage(hwnd, d, msg, wparam, lparam);
     switch (msg) {
         case EM_GETSEL:
             return MAKELRESULT(b.SelStart(), b.SelEnd());
@@ -517,7 +505,7 @@ bool IsEditMessage(UINT msg) {
 }  // namespace
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    EditData* d = Data(hwnd);
+    EditData* d = EditOf(hwnd);
     if (!d && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wparam, lparam);
     if (IsEditMessage(msg)) return OnEditMessage(hwnd, d, msg, wparam, lparam);
     switch (msg) {
@@ -546,7 +534,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             d->buf.SetText(text && !IS_INTRESOURCE(text) ? text : "");
             d->scroll = 0;
             Changed(hwnd, d);
-            if ((d = Data(hwnd))) d->modified = false;
+            if ((d = EditOf(hwnd))) d->modified = false;
             return 1;
         }
         case WM_GETTEXT:
@@ -580,7 +568,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_TIMER:
             if (wparam == kDragTimer) {
-                OnDrag(hwnd, d, POINT{int16_t(d->drag_x), 0});
+                OnDrag(hwnd, d, d->drag);
                 return 0;
             }
             if (wparam == kBlinkTimer) {
@@ -623,8 +611,27 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_PASTE: DoPaste(hwnd, d); return 0;
         case WM_CLEAR: DoClear(hwnd, d); return 0;
         case WM_UNDO: DoUndo(hwnd, d); return d->buf.CanUndo() ? 1 : 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_GETDLGCODE: {
+            LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            // With ES_WANTRETURN a multi-line field keeps Enter from the dialog.
+            const MSG* m = reinterpret_cast<const MSG*>(lparam);
+            bool enter = m && ((m->message == WM_KEYDOWN && m->wParam == VK_RETURN) ||
+                               (m->message == WM_CHAR && m->wParam == '\r'));
+            if (enter && IsMultiLine(hwnd) && Has(hwnd, ES_WANTRETURN)) code |= DLGC_WANTMESSAGE;
+            return code;
+        }
+        case WM_VSCROLL:
+            if (IsMultiLine(hwnd)) {
+                ScrollLines(hwnd, d, wparam, int16_t(LOWORD(lparam)));
+                return 0;
+            }
+            break;
+        case kWmMouseWheel:
+            if (IsMultiLine(hwnd)) {
+                LineMessage(hwnd, d, EM_LINESCROLL, 0, MAKELPARAM(WORD(-3 * int16_t(wparam)), 0));
+                return 0;
+            }
+            break;
         default:
             break;
     }

@@ -9,6 +9,7 @@
 #include "user/controls/combo_link.h"
 #include "user/controls/control_util.h"
 #include "user/controls/dirlist.h"
+#include "user/controls/scrollbar_control.h"
 #include "user/look/look.h"
 
 namespace controls {
@@ -73,9 +74,11 @@ void UpdateScrollBar(HWND hwnd, ListData* d) {
     if (max_top > 0) {
         SetScrollRange(hwnd, SB_VERT, 0, max_top, FALSE);
         SetScrollPos(hwnd, SB_VERT, d->top, TRUE);
+    } else if (StyleOf(hwnd) & LBS_DISABLENOSCROLL) {
+        SetScrollRangeKeepingBar(hwnd, SB_VERT, 0, 0);
+        ShowScrollBar(hwnd, SB_VERT, TRUE);
     } else {
         SetScrollRange(hwnd, SB_VERT, 0, 0, TRUE);
-        if (StyleOf(hwnd) & LBS_DISABLENOSCROLL) ShowScrollBar(hwnd, SB_VERT, TRUE);
     }
 }
 

@@ -64,6 +64,16 @@ void RedrawAny(HWND hwnd, int bar) {
 }
 
 }  // namespace
+
+void SetScrollRangeKeepingBar(HWND hwnd, int bar, int min, int max) {
+    ScrollState* s = BarState(hwnd, bar);
+    if (!s || bar == SB_CTL) return;
+    s->min = min;
+    s->max = max < min ? min : max;
+    ClampScroll(s);
+    RedrawAny(hwnd, bar);
+}
+
 }  // namespace controls
 
 namespace user {
