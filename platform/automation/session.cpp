@@ -93,6 +93,7 @@ Session::Session(WINMAINPROC winmain, const RESOURCETABLE* resources, Options op
     if (chdir(s.workdir.c_str()) != 0) {
         ADD_FAILURE() << "cannot enter the work folder " << s.workdir;
         s.broken = true;
+        std::filesystem::remove_all(s.prefix, ec);
         return;
     }
     const char* env = std::getenv("WIN16_PREFIX");
@@ -101,6 +102,7 @@ Session::Session(WINMAINPROC winmain, const RESOURCETABLE* resources, Options op
     setenv("WIN16_PREFIX", s.prefix.c_str(), 1);
     ResetPlatformState();
     session_active = true;
+    s.owns_platform = true;
 
     display::headless::Reset();
     display::headless::SetWaveDevices(options.wave_devices);
@@ -138,7 +140,7 @@ Session::~Session() {
             display::headless::EndTurns();
         }
     }
-    if (session_active) {
+    if (s.owns_platform) {
         if (chdir(s.saved_cwd.c_str()) != 0) std::fprintf(stderr, "automation: cannot go back to %s\n", s.saved_cwd.c_str());
         if (s.had_prefix_env) {
             setenv("WIN16_PREFIX", s.saved_prefix_env.c_str(), 1);

@@ -1,5 +1,6 @@
 // The harness's turn-taking: the program runs until it waits for input, time passes only when the test
 // lets it, the program's end, and the watchdog.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -100,6 +101,14 @@ TEST_F(HarnessTurns, EndingTheSessionEndsAProgramInAMenuOrAMessageBox) {
         }
         EXPECT_TRUE(g_winmain_returned);
     }
+}
+
+TEST_F(HarnessTurns, ASecondSessionAtOnceFailsAndLeavesTheFirstAlone) {
+    Session s(harnesstest::WinMain, nullptr);
+    EXPECT_NONFATAL_FAILURE([] { Session second(EndsAtOnce, nullptr); }(), "a Session is already running");
+    EXPECT_TRUE(s.Running());
+    EXPECT_EQ(std::string(PlatformPrefix()), s.Prefix());
+    EXPECT_NE(s.Window(kTitle), 0);
 }
 
 TEST_F(HarnessTurns, TheProgramRunsInAFreshPrefixAndWorkFolder) {
