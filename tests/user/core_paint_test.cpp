@@ -161,6 +161,23 @@ TEST_F(CorePaint, EraseUsesTheClassBackground) {
     EXPECT_GE(CountOf(w, WM_ERASEBKGND), 1);
 }
 
+TEST_F(CorePaint, NewSystemColoursRepaintWithTheirBrushes) {
+    HWND w = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, kRed);
+    g_fill.erase(w);  // the class background, COLOR_WINDOW + 1, shows
+    Pump();
+    g_log.clear();
+    const int index = COLOR_WINDOW;
+    const COLORREF green = kGreen;
+    SetSysColors(1, &index, &green);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), kGreen);
+    EXPECT_EQ(CountOf(w, WM_SYSCOLORCHANGE), 1);
+    Pump();
+    EXPECT_EQ(Pixel(50, 50), PixelOf(kGreen));
+    LOGBRUSH lb{};
+    ASSERT_GT(GetObject(GetSysColorBrush(COLOR_WINDOW), sizeof lb, &lb), 0);
+    EXPECT_EQ(lb.lbColor, kGreen);
+}
+
 TEST_F(CorePaint, AMinimizedWindowShowsItsIconAndGetsNoClientPaint) {
     HWND w = Make(kIconClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, kRed);
     Pump();
