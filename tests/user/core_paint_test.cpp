@@ -204,7 +204,7 @@ TEST_F(CorePaint, AMinimizedWindowShowsItsIconAndGetsNoClientPaint) {
 TEST_F(CorePaint, ScrollWindowMovesPixelsAndInvalidatesTheStrip) {
     HWND w = Make(kLogClass, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, kRed);
     g_hook = [](HWND hwnd, UINT m, WPARAM, LPARAM, bool* handled) -> LRESULT {
-        if (m != WM_PAINT) return 0;
+        if (m != WM_PAINT || (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
         // Top half blue, bottom half red, so the move shows.
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
@@ -227,6 +227,19 @@ TEST_F(CorePaint, ScrollWindowMovesPixelsAndInvalidatesTheStrip) {
     ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
     EXPECT_EQ((std::vector<int>{update.left, update.top, update.right, update.bottom}),
               (std::vector<int>{0, 80, 100, 100}));
+    // Scrolling the whole client area takes the children along; a part of it leaves them.
+    HWND child = Make(kLogClass, WS_CHILD | WS_VISIBLE, 10, 60, 20, 20, w, kGreen);
+    Pump();
+    ScrollWindow(w, 5, -20, nullptr, nullptr);
+    RECT cr;
+    GetWindowRect(child, &cr);
+    EXPECT_EQ((std::vector<int>{cr.left, cr.top}), (std::vector<int>{15, 40}));
+    RECT part{0, 0, 100, 50};
+    ScrollWindow(w, 0, 10, &part, nullptr);
+    GetWindowRect(child, &cr);
+    EXPECT_EQ((std::vector<int>{cr.left, cr.top}), (std::vector<int>{15, 40}));
+    Pump();
+    EXPECT_EQ(Pixel(20, 45), PixelOf(kGreen));
 }
 
 TEST_F(CorePaint, SizingRepaintsTheNewPartOrAllForRedrawClasses) {
