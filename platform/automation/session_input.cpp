@@ -122,22 +122,27 @@ void Session::DoubleClickAt(int x, int y) {
     impl_->PressButton(*this, 1, true);
 }
 
+// A window a failed lookup left at 0 gets no input: the failure is reported already.
 void Session::Click(HWND hwnd) {
+    if (!hwnd) return;
     POINT c = Centre(ClientScreenRect(hwnd));
     ClickAt(c.x, c.y);
 }
 
 void Session::Click(HWND hwnd, int x, int y) {
+    if (!hwnd) return;
     POINT pt = ClientPoint(hwnd, x, y);
     ClickAt(pt.x, pt.y);
 }
 
 void Session::DoubleClick(HWND hwnd) {
+    if (!hwnd) return;
     POINT c = Centre(ClientScreenRect(hwnd));
     DoubleClickAt(c.x, c.y);
 }
 
 void Session::DoubleClick(HWND hwnd, int x, int y) {
+    if (!hwnd) return;
     POINT pt = ClientPoint(hwnd, x, y);
     DoubleClickAt(pt.x, pt.y);
 }
@@ -248,7 +253,7 @@ void Session::Type(const std::string& text) {
 }
 
 void Session::ChooseMenu(HWND window, std::initializer_list<std::string> path) {
-    if (impl_->broken || path.size() == 0) return;
+    if (impl_->broken || !window || path.size() == 0) return;
     HMENU bar = GetMenu(window);
     auto it = path.begin();
     int pos = bar ? FindItem(bar, *it) : -1;
