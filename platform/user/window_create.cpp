@@ -145,17 +145,17 @@ HWND CreateWindowEx(DWORD exstyle, LPCSTR classname, LPCSTR title, DWORD style, 
     cs.hInstance = inst;
     cs.hMenu = menu_or_id;
     cs.hwndParent = parent;
-    cs.cx = int16_t(width);
-    cs.cy = int16_t(height);
-    cs.x = int16_t(x);
-    cs.y = int16_t(y);
+    cs.cx = int16_t(w->rect.right - w->rect.left);
+    cs.cy = int16_t(w->rect.bottom - w->rect.top);
+    cs.x = w->rect.left;
+    cs.y = w->rect.top;
     cs.style = LONG(style);
     cs.lpszName = title;
     cs.lpszClass = classname;
     cs.dwExStyle = exstyle;
 
     if (overlapped || (style & WS_THICKFRAME)) {
-        MaximizedRect(w);  // sends WM_GETMINMAXINFO, as Windows does before WM_NCCREATE
+        MinMaxInfo(w);  // WM_GETMINMAXINFO comes first, as in Windows
         if (!Find(h)) return 0;
     }
     if (!SendTo(w, WM_NCCREATE, 0, LPARAM(&cs))) {
