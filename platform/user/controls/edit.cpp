@@ -100,20 +100,12 @@ void Paint(HWND hwnd, HDC hdc, EditData* d) {
     int s0 = show_sel ? d->buf.SelStart() : n, s1 = show_sel ? d->buf.SelEnd() : n;
     if (s0 < d->scroll) s0 = d->scroll;
     if (s1 < d->scroll) s1 = d->scroll;
-    SetBkMode(hdc, TRANSPARENT);
-    auto draw = [&](int from, int to) {
-        if (to > from) TextOut(hdc, left + m.Width(shown, d->scroll, from), y, shown.c_str() + from, to - from);
+    auto draw = [&](int from, int to, bool selected) {
+        DrawTextRun(hdc, left + m.Width(shown, d->scroll, from), y, shown, from, to, selected);
     };
-    draw(d->scroll, s0);
-    draw(s1, n);
-    if (s1 > s0) {
-        COLORREF text = SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        COLORREF bk = SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
-        SetBkMode(hdc, OPAQUE);
-        draw(s0, s1);
-        SetTextColor(hdc, text);
-        SetBkColor(hdc, bk);
-    }
+    draw(d->scroll, s0, false);
+    draw(s1, n, false);
+    draw(s0, s1, true);
     if (d->focus && d->caret_on && d->buf.Caret() >= d->scroll) {
         int x = left + m.Width(shown, d->scroll, d->buf.Caret());
         RECT caret{int16_t(x), int16_t(y), int16_t(x + 1), int16_t(y + FontHeight(d->font))};

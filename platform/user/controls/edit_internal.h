@@ -65,6 +65,24 @@ private:
     HGDIOBJ old_;
 };
 
+// Draws text[from, to) at x, y: selected text in the highlight colours on their background, other text
+// in the DC's colours over what is there.
+inline void DrawTextRun(HDC hdc, int x, int y, const std::string& text, int from, int to, bool selected) {
+    if (to <= from) return;
+    COLORREF ink = 0, bk = 0;
+    if (selected) {
+        ink = SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        bk = SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    int mode = SetBkMode(hdc, selected ? OPAQUE : TRANSPARENT);
+    TextOut(hdc, x, y, text.c_str() + from, to - from);
+    SetBkMode(hdc, mode);
+    if (selected) {
+        SetTextColor(hdc, ink);
+        SetBkColor(hdc, bk);
+    }
+}
+
 inline int TextAreaWidth(HWND hwnd) {
     RECT rc;
     GetClientRect(hwnd, &rc);

@@ -81,7 +81,6 @@ void PaintLines(HWND hwnd, HDC hdc, EditData* d) {
     int lh = LineHeight(*d), left = kMargin - d->hscroll;
     bool show_sel = d->buf.HasSelection() && (d->focus || Has(hwnd, ES_NOHIDESEL));
     int last = std::min(int(lines.size()), d->top_line + VisibleLines(hwnd, *d) + 1);
-    SetBkMode(hdc, TRANSPARENT);
     for (int i = d->top_line; i < last; ++i) {
         const EditLine& line = lines[size_t(i)];
         int y = (i - d->top_line) * lh;
@@ -90,20 +89,12 @@ void PaintLines(HWND hwnd, HDC hdc, EditData* d) {
             s0 = std::max(line.start, std::min(line.end, d->buf.SelStart()));
             s1 = std::max(line.start, std::min(line.end, d->buf.SelEnd()));
         }
-        auto draw = [&](int from, int to) {
-            if (to > from) TextOut(hdc, left + XIn(m, t, line, from), y, t.c_str() + from, to - from);
+        auto draw = [&](int from, int to, bool selected) {
+            DrawTextRun(hdc, left + XIn(m, t, line, from), y, t, from, to, selected);
         };
-        draw(line.start, s0);
-        draw(s1, line.end);
-        if (s1 > s0) {
-            COLORREF text = SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            COLORREF bk = SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
-            SetBkMode(hdc, OPAQUE);
-            draw(s0, s1);
-            SetBkMode(hdc, TRANSPARENT);
-            SetTextColor(hdc, text);
-            SetBkColor(hdc, bk);
-        }
+        draw(line.start, s0, false);
+        draw(s1, line.end, false);
+        draw(s0, s1, true);
     }
     int c = LineOf(lines, d->buf.Caret());
     if (d->focus && d->caret_on && c >= d->top_line && c < last) {
