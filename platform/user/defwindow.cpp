@@ -1,4 +1,5 @@
 // DefWindowProc: what a window does with the messages its procedure leaves alone.
+#include <algorithm>
 #include <cstring>
 
 #include "user/look/look.h"

@@ -1,5 +1,6 @@
 // The message queue: sending, posting, retrieving in Windows' order, dispatching.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <map>
