@@ -165,6 +165,11 @@ TEST_F(StaticTest, TheTextOfAnIconStaticNamesTheIconResource) {
         EXPECT_EQ(ClientOf(s).right, GetSystemMetrics(SM_CXICON)) << c.id;
     }
     EXPECT_EQ(SendMessage(Item(kStatic + 2), STM_GETICON, 0, 0), 0) << "a name without an icon shows none";
+    // New text names a new icon: by name, or by number.
+    SetWindowText(Item(kStatic + 2), "RedIcon");
+    EXPECT_EQ(S().ClientPixel(Item(kStatic + 2), 16, 16), 0xFF0000u);
+    SendMessage(Item(kStatic + 2), WM_SETTEXT, 0, LPARAM(MAKEINTRESOURCE(12)));
+    EXPECT_EQ(S().ClientPixel(Item(kStatic + 2), 16, 16), 0x0000FFu);
 }
 
 TEST_F(StaticTest, NewTextAndFontShowAtOnce) {

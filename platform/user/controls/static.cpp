@@ -13,10 +13,11 @@ struct StaticData {
 
 UINT Kind(HWND hwnd) { return StyleOf(hwnd) & 0x0F; }
 
-// The icon an SS_ICON control names: "#12" or a resource name.
+// The icon an SS_ICON control names: a resource name, "#12", or a number made with MAKEINTRESOURCE.
 HICON IconNamed(HWND hwnd, LPCSTR text) {
-    if (!text || !*text) return 0;
     HINSTANCE inst = GetWindowInstance(hwnd);
+    if (text && IS_INTRESOURCE(text)) return LoadIcon(inst, text);
+    if (!text || !*text) return 0;
     if (text[0] == '#') {
         int id = 0;
         for (const char* p = text + 1; *p >= '0' && *p <= '9' && id < 65536; ++p) id = id * 10 + (*p - '0');
@@ -113,7 +114,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
             break;
         case WM_CREATE: {
             auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
-            if (d && Kind(hwnd) == SS_ICON && cs && !IS_INTRESOURCE(cs->lpszName)) {
+            if (d && Kind(hwnd) == SS_ICON && cs && cs->lpszName) {
                 SetIcon(hwnd, d, IconNamed(hwnd, cs->lpszName));
             }
             return 0;
@@ -131,8 +132,12 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_ERASEBKGND:
             return 1;  // painting covers the whole control
         case WM_SETTEXT: {
+            LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
+            if (d && Kind(hwnd) == SS_ICON) {
+                SetIcon(hwnd, d, IconNamed(hwnd, text));
+                if (text && IS_INTRESOURCE(text)) return TRUE;  // a number names the icon; it is no text
+            }
             LRESULT r = DefWindowProc(hwnd, msg, wparam, lparam);
-            if (d && Kind(hwnd) == SS_ICON) SetIcon(hwnd, d, IconNamed(hwnd, reinterpret_cast<LPCSTR>(lparam)));
             InvalidateRect(hwnd, nullptr, TRUE);
             return r;
         }
