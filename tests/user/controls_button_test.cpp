@@ -124,6 +124,22 @@ TEST_F(ButtonTest, TheDefaultButtonHasTheThickerBorder) {
     EXPECT_EQ(S().ClientPixel(Item(kButton), 1, 0), frame);
 }
 
+TEST_F(ButtonTest, SetStateShowsAPushButtonPushedIn) {
+    Start({EditText(100, 10, 10, 60, 12), PushButton("Push", kButton, 10, 30, 50, 14)});
+    HWND b = Item(kButton);
+    uint32_t highlight = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT)), shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
+    RECT rc = ClientOf(b);
+    EXPECT_EQ(S().ClientPixel(b, 5, 1), highlight);
+    EXPECT_EQ(S().ClientPixel(b, rc.right - 2, rc.bottom / 2), shadow);
+    SendMessage(b, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0) & 0x0004, 0x0004);
+    EXPECT_EQ(S().ClientPixel(b, 5, 1), shadow) << "pushed in: the shadow is at the top";
+    EXPECT_NE(S().ClientPixel(b, rc.right - 2, rc.bottom / 2), shadow);
+    SendMessage(b, BM_SETSTATE, FALSE, 0);
+    EXPECT_EQ(S().ClientPixel(b, 5, 1), highlight);
+    EXPECT_EQ(CountFrom(kButton, BN_CLICKED), 0) << "a state set by the program is no click";
+}
+
 TEST_F(ButtonTest, ACheckedBoxOrRadioButtonHasDarkPixelsInside) {
     Start({CheckBox("Box", 101, 10, 10, 80, 14), RadioButton("Radio", 102, 10, 30, 80, 14)});
     for (int id : {101, 102}) {

@@ -78,14 +78,18 @@ TEST_F(StaticTest, TextIsAlignedAsTheStyleSays) {
 TEST_F(StaticTest, LeftTextWrapsAtWordsUnlessTold) {
     const char* text = "several words that do not fit on one line";
     Start({LText(text, kStatic, 10, 10, 60, 40),
-           Control(text, kStatic + 1, "STATIC", SS_LEFTNOWORDWRAP, 80, 10, 60, 40)});
+           Control(text, kStatic + 1, "STATIC", SS_LEFTNOWORDWRAP, 80, 10, 60, 40),
+           Control(text, kStatic + 2, "STATIC", SS_SIMPLE, 150, 10, 60, 40)});
     int line = ClientOf(Item(kStatic)).bottom;  // 40 units: several lines of room
-    auto wrapped = InkRows(Item(kStatic)), single = InkRows(Item(kStatic + 1));
+    auto wrapped = InkRows(Item(kStatic));
     int one_line = HIWORD(GetDialogBaseUnits());
     ASSERT_GT(line, 2 * one_line);
     EXPECT_GT(wrapped.second - wrapped.first, one_line) << "more than one line of ink";
-    EXPECT_LE(single.second - single.first, one_line);
-    EXPECT_GT(InkColumns(Item(kStatic + 1)).second, ClientOf(Item(kStatic + 1)).right - 4) << "cut at the edge";
+    for (int id : {kStatic + 1, kStatic + 2}) {
+        auto single = InkRows(Item(id));
+        EXPECT_LE(single.second - single.first, one_line) << id;
+        EXPECT_GT(InkColumns(Item(id)).second, ClientOf(Item(id)).right - 4) << id << ": cut at the edge";
+    }
 }
 
 TEST_F(StaticTest, TheAmpersandUnderlinesUnlessNoPrefix) {
