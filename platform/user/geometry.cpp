@@ -143,8 +143,16 @@ void ArrangeIcon(Window* w) {
     w->icon_slot = slot;
 }
 
-void PlaceWindow(Window* w, const RECT& rect, int size_type, bool redraw) {
+void PlaceWindow(Window* w, const RECT& wanted, int size_type, bool redraw) {
     HWND h = w->hwnd;
+    // The window hears of the change first and may adjust it.
+    WINDOWPOS pos{h, 0, wanted.left, wanted.top, int16_t(wanted.right - wanted.left),
+                  int16_t(wanted.bottom - wanted.top), UINT(SWP_NOZORDER | SWP_NOACTIVATE | (redraw ? 0 : SWP_NOREDRAW))};
+    if (pos.x == w->rect.left && pos.y == w->rect.top) pos.flags |= SWP_NOMOVE;
+    if (pos.cx == w->rect.right - w->rect.left && pos.cy == w->rect.bottom - w->rect.top) pos.flags |= SWP_NOSIZE;
+    SendTo(w, WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
+    if (Find(h) != w) return;
+    const RECT rect = PlacementRect(pos.x, pos.y, pos.cx, pos.cy);
     bool showing = IsShowing(w);
     // Where the window lay (children included): what a move may uncover.
     RectList old_area = showing ? AreaOnScreen(w) : RectList();
@@ -183,6 +191,12 @@ void PlaceWindow(Window* w, const RECT& rect, int size_type, bool redraw) {
             }
         }
     }
+    pos.x = w->rect.left;
+    pos.y = w->rect.top;
+    pos.cx = int16_t(w->rect.right - w->rect.left);
+    pos.cy = int16_t(w->rect.bottom - w->rect.top);
+    SendTo(w, WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
+    if (Find(h) != w) return;
     if (window_sized || client_sized || size_type != SIZE_RESTORED) {
         SendTo(w, WM_SIZE, WPARAM(size_type), MAKELPARAM(cw, ch));
         if (Find(h) != w) return;

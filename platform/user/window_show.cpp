@@ -8,12 +8,22 @@
 namespace user {
 
 namespace {
+// WM_WINDOWPOSCHANGING or WM_WINDOWPOSCHANGED for a change of visibility or stacking only.
+bool TellPosition(Window* w, UINT message, HWND after, UINT flags) {
+    HWND h = w->hwnd;
+    WINDOWPOS pos{h, after, w->rect.left, w->rect.top, int16_t(w->rect.right - w->rect.left),
+                  int16_t(w->rect.bottom - w->rect.top), UINT(flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)};
+    SendTo(w, message, 0, LPARAM(&pos));
+    return Find(h) == w;
+}
+
 void ShowInternal(Window* w) {
     if (w->style & WS_VISIBLE) return;
     HWND h = w->hwnd;
     SendTo(w, WM_SHOWWINDOW, TRUE, 0);
-    if (!(w = Find(h))) return;
+    if (!(w = Find(h)) || !TellPosition(w, WM_WINDOWPOSCHANGING, 0, SWP_SHOWWINDOW | SWP_NOZORDER)) return;
     w->style |= WS_VISIBLE;
+    if (!TellPosition(w, WM_WINDOWPOSCHANGED, 0, SWP_SHOWWINDOW | SWP_NOZORDER)) return;
     InvalidateWholeWindow(w, true);
     NoteTitle(w);
 }
@@ -22,10 +32,11 @@ void HideInternal(Window* w) {
     if (!(w->style & WS_VISIBLE)) return;
     HWND h = w->hwnd;
     SendTo(w, WM_SHOWWINDOW, FALSE, 0);
-    if (!(w = Find(h))) return;
+    if (!(w = Find(h)) || !TellPosition(w, WM_WINDOWPOSCHANGING, 0, SWP_HIDEWINDOW | SWP_NOZORDER)) return;
     RectList area = IsShowing(w) ? AreaOnScreen(w) : RectList();
     w->style &= ~WS_VISIBLE;
     InvalidateScreen(area);
+    if (!TellPosition(w, WM_WINDOWPOSCHANGED, 0, SWP_HIDEWINDOW | SWP_NOZORDER)) return;
     LeaveWindow(w);
 }
 
@@ -134,6 +145,7 @@ void Raise(Window* w, bool topmost_band) {
 }
 
 void Restack(Window* w, HWND after) {
+    if (!TellPosition(w, WM_WINDOWPOSCHANGING, after, 0)) return;
     RectList before = VisibleRegion(w, true);
     Window* p = Find(w->parent);
     if (!p) return;
@@ -148,14 +160,16 @@ void Restack(Window* w, HWND after) {
         auto it = std::find(list.begin(), list.end(), after);
         list.insert(it == list.end() ? it : it + 1, w->hwnd);
     }
-    if (!IsShowing(w)) return;
-    RectList now = VisibleRegion(w, true);
-    RectList uncovered = before;
-    uncovered.Subtract(now);
-    InvalidateScreen(uncovered);  // windows below see what the lowered window showed
-    RectList exposed = now;
-    exposed.Subtract(before);
-    InvalidateScreen(exposed);    // the raised window sees what covered it
+    if (IsShowing(w)) {
+        RectList now = VisibleRegion(w, true);
+        RectList uncovered = before;
+        uncovered.Subtract(now);
+        InvalidateScreen(uncovered);  // windows below see what the lowered window showed
+        RectList exposed = now;
+        exposed.Subtract(before);
+        InvalidateScreen(exposed);    // the raised window sees what covered it
+    }
+    TellPosition(w, WM_WINDOWPOSCHANGED, after, 0);
 }
 }  // namespace
 

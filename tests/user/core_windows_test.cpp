@@ -36,6 +36,30 @@ TEST_F(CoreWindows, CreationSendsItsMessagesInWindowsOrder) {
     }
 }
 
+TEST_F(CoreWindows, AWindowMayAdjustItsPlacementBeforeItHappens) {
+    HWND w = Make(kLogClass, WS_POPUP | WS_VISIBLE, 10, 10, 100, 100);
+    static UINT changed_flags = 0;
+    g_hook = [](HWND, UINT m, WPARAM, LPARAM lp, bool*) -> LRESULT {
+        WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        if (m == WM_WINDOWPOSCHANGING && pos->cx > 150) pos->cx = 150;  // never wider than 150
+        if (m == WM_WINDOWPOSCHANGED) changed_flags = pos->flags;
+        return 0;
+    };
+    g_log.clear();
+    MoveWindow(w, 20, 30, 400, 80, TRUE);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{20, 30, 170, 110}));
+    EXPECT_EQ(MessagesOf(w, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
+    EXPECT_EQ(changed_flags & (SWP_NOMOVE | SWP_NOSIZE), 0u);
+    g_log.clear();
+    ShowWindow(w, SW_HIDE);
+    EXPECT_EQ(MessagesOf(w, {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}),
+              (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+    EXPECT_EQ(changed_flags & (SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE), UINT(SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE));
+}
+
 TEST_F(CoreWindows, CreateStructAndSizeCarryTheRequestedGeometry) {
     CREATESTRUCT seen{};
     g_hook = [&](HWND, UINT m, WPARAM, LPARAM lp, bool*) -> LRESULT {

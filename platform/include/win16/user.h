@@ -58,6 +58,17 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 
+// WM_WINDOWPOSCHANGING (the window may change x, y, cx, cy) and WM_WINDOWPOSCHANGED.
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int16_t x;
+    int16_t y;
+    int16_t cx;
+    int16_t cy;
+    UINT flags;  // SWP_...
+};
+
 struct DRAWITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
