@@ -73,6 +73,21 @@ protected:
         SDL_PushEvent(&e);
     }
 
+    // What the disk audio device wrote, once the driver is closed.
+    std::string AudioWritten() {
+        std::ifstream in(audio_file_, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // 16-bit samples well above silence.
+    static size_t LoudSamples(const std::string& bytes) {
+        size_t loud = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            int16_t v = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+            if (std::abs(v) > 2000) ++loud;
+        }
+        return loud;
+    }
+
     display::DisplayDriver* driver_ = nullptr;
     bool opened_ = false;
     std::string audio_file_;
@@ -247,22 +262,27 @@ TEST_F(SdlDriver, SoundIsQueuedOnTheAudioDeviceAndASyncPlayWaitsForItsEnd) {
     opened_ = false;
 
     // The device wrote silence around the tone; the tone's loud samples are all there.
-    std::ifstream in(audio_file_, std::ios::binary);
-    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out = AudioWritten();
     ASSERT_GE(out.size(), size_t(frames) * 2);
-    auto loud_samples = [](const std::string& bytes) {
-        size_t loud = 0;
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            int16_t v = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-            if (std::abs(v) > 2000) ++loud;
-        }
-        return loud;
-    };
-    size_t loud = loud_samples(out), loud_in_tone = loud_samples(tone.data);
+    size_t loud = LoudSamples(out), loud_in_tone = LoudSamples(tone.data);
     // The driver asks for 44100 Hz stereo, which the disk device takes as it is: each tone sample
     // becomes four on the device, and the whole tone must be there, once.
     EXPECT_GE(loud, 4 * loud_in_tone * 95 / 100);
     EXPECT_LE(loud, 4 * loud_in_tone * 105 / 100);
+}
+
+TEST_F(SdlDriver, TheBeepIsAShortTone) {
+    driver_->beep(0);
+    EXPECT_TRUE(driver_->wave_playing());
+    // Bounded in case the device stalls; the tone lasts 120 ms.
+    for (int i = 0; i < 400 && driver_->wave_playing(); ++i) SDL_Delay(5);
+    driver_->close();
+    opened_ = false;
+    // 120 ms of 44100 Hz stereo, most of a sine's samples loud.
+    const size_t tone_samples = 44100 * 2 * 120 / 1000;
+    size_t loud = LoudSamples(AudioWritten());
+    EXPECT_GE(loud, tone_samples * 6 / 10);
+    EXPECT_LE(loud, tone_samples);
 }
 
 TEST_F(SdlDriver, TheClipboardKeepsText) {
