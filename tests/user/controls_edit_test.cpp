@@ -353,6 +353,21 @@ TEST_F(EditTest, AlignmentStylesPlaceATextThatFits) {
     }
 }
 
+TEST_F(EditTest, TheSystemCaretStandsAtTheInsertionPointWhileTheFieldHasTheFocus) {
+    HWND e = StartEdit();
+    S().Type("abc");
+    POINT pt{0, 0};
+    GetCaretPos(&pt);
+    EXPECT_EQ(pt.x, XOf(e, 3));
+    int x = pt.x, y = ClientOf(e).bottom / 2;
+    EXPECT_GT(DarkPixels(e, x, y, x + 1, y + 1), 0) << "the caret's line, right after the text";
+    S().Press(VK_LEFT);
+    GetCaretPos(&pt);
+    EXPECT_EQ(pt.x, XOf(e, 2));
+    S().Press(VK_TAB);
+    EXPECT_EQ(DarkPixels(e, x, 0, x + 1, ClientOf(e).bottom), 0) << "gone with the focus";
+}
+
 TEST_F(EditTest, AFocusedSelectionShowsInTheHighlightColour) {
     HWND e = StartEdit();
     S().Type("shown");

@@ -119,6 +119,16 @@ protected:
         e.buttons = down ? 1 : 0;
         ASSERT_EQ(display::headless::Give(e, 20000), display::headless::Turn::Waiting);
     }
+    // A turn of the mouse wheel at a screen point (+1 away from the user).
+    void Wheel(int x, int y, int steps) {
+        S().MoveMouse(x, y);
+        display::Event e;
+        e.kind = display::EventKind::MouseWheel;
+        e.x = x;
+        e.y = y;
+        e.wheel = steps;
+        ASSERT_EQ(display::headless::Give(e, 20000), display::headless::Turn::Waiting);
+    }
     HWND Dialog() const { return dialog_; }
     HWND Item(int id) { return session_->Control(dialog_, id); }
 

@@ -227,6 +227,16 @@ TEST_F(ListBoxTest, TheScrollBarScrollsByArrowPageAndThumb) {
     EXPECT_EQ(GetScrollPos(l, SB_VERT), max);
 }
 
+TEST_F(ListBoxTest, TheWheelScrollsThreeEntriesANotch) {
+    HWND l = StartList(WS_VSCROLL, 60, Numbered(20));
+    RECT r = S().ClientScreenRect(l);
+    Wheel((r.left + r.right) / 2, (r.top + r.bottom) / 2, -2);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 6);
+    Wheel((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 3);
+    EXPECT_EQ(S().Selection(l), -1) << "scrolling chooses nothing";
+}
+
 TEST_F(ListBoxTest, IntegralHeightShowsWholeEntriesUnlessTurnedOff) {
     for (DWORD extra : {DWORD(0), DWORD(LBS_NOINTEGRALHEIGHT)}) {
         HWND l = StartList(WS_VSCROLL | extra, 61, Numbered(10));

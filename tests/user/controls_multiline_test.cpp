@@ -160,6 +160,22 @@ TEST_F(MultiLineTest, TheScrollBarFollowsTheCaretAndScrollsTheLines) {
     EXPECT_EQ(SendMessage(e, EM_LINEINDEX, WPARAM(-1), 0), SendMessage(e, EM_LINEINDEX, 1, 0));
 }
 
+TEST_F(MultiLineTest, TheWheelScrollsTheLinesAndTheCaretGoesWithThem) {
+    HWND e = StartMulti(ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL);
+    for (int i = 0; i < 12; ++i) {
+        S().Type("line");
+        if (i < 11) S().Press(VK_RETURN);
+    }
+    S().Press(VK_HOME, display::kModCtrl);
+    RECT r = S().ClientScreenRect(e);
+    Wheel((r.left + r.right) / 2, (r.top + r.bottom) / 2, -1);
+    EXPECT_EQ(GetScrollPos(e, SB_VERT), 3);
+    POINT pt{0, 0};
+    GetCaretPos(&pt);
+    EXPECT_LT(pt.y, 0) << "line 0, with the caret, is above the field now";
+    EXPECT_EQ(SelOf(e), std::make_pair(0, 0));
+}
+
 TEST_F(MultiLineTest, PastedLinesKeepTheirBreaks) {
     HWND e = StartMulti(ES_AUTOVSCROLL | ES_WANTRETURN);
     S().Type("a");

@@ -9,9 +9,8 @@
 
 namespace controls {
 
-// Messages the platform uses that the old headers did not know.
-constexpr UINT kWmMouseWheel = 0x020A;  // wParam: wheel steps as a signed 16-bit number
-constexpr int kMaNoActivate = 3;        // WM_MOUSEACTIVATE result
+// A documented value the platform's headers do not name.
+constexpr int kMaNoActivate = 3;  // WM_MOUSEACTIVATE result
 
 // The per-window state object of a control, made on WM_NCCREATE and deleted on WM_NCDESTROY.
 template <class T>

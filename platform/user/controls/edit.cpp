@@ -106,19 +106,29 @@ void Paint(HWND hwnd, HDC hdc, EditData* d) {
     draw(d->scroll, s0, false);
     draw(s1, n, false);
     draw(s0, s1, true);
-    if (d->focus && d->caret_on && d->buf.Caret() >= d->scroll) {
-        int x = left + m.Width(shown, d->scroll, d->buf.Caret());
-        RECT caret{int16_t(x), int16_t(y), int16_t(x + 1), int16_t(y + FontHeight(d->font))};
-        InvertRect(hdc, &caret);
-    }
     SelectObject(hdc, old);
 }
 
-// The caret shows at once after any change and then blinks.
+// Where the caret stands in the client area.
+POINT CaretPoint(HWND hwnd, EditData* d) {
+    if (IsMultiLine(hwnd)) return LineCaretPoint(hwnd, d);
+    std::string shown = Shown(hwnd, *d);
+    MeasureDC m(hwnd, d->font);
+    int x = TextLeft(hwnd, *d, m, shown) + m.Width(shown, d->scroll, d->buf.Caret());
+    return POINT{int16_t(x), int16_t(TextTop(hwnd, *d))};
+}
+
+// The field with the focus has the system's caret, moved along with every change.
 void RestartCaret(HWND hwnd, EditData* d) {
     if (!d->focus) return;
-    d->caret_on = true;
-    SetTimer(hwnd, kBlinkTimer, kBlinkMs, nullptr);
+    POINT pt = CaretPoint(hwnd, d);
+    SetCaretPos(pt.x, pt.y);
+}
+
+void TakeCaret(HWND hwnd, EditData* d) {
+    CreateCaret(hwnd, 0, 1, FontHeight(d->font));
+    RestartCaret(hwnd, d);
+    ShowCaret(hwnd);
 }
 
 void Refresh(HWND hwnd, EditData* d) {
@@ -412,7 +422,11 @@ bool IsLineMessage(UINT msg) {
 
 LRESULT OnEditMessage(HWND hwnd, EditData* d, UINT msg, WPARAM wparam, LPARAM lparam) {
     EditBuffer& b = d->buf;
-    if (IsMultiLine(hwnd) && IsLineMessage(msg)) return LineMessage(hwnd, d, msg, wparam, lparam);
+    if (IsMultiLine(hwnd) && IsLineMessage(msg)) {
+        LRESULT r = LineMessage(hwnd, d, msg, wparam, lparam);
+        if (msg == EM_LINESCROLL) RestartCaret(hwnd, d);  // the caret moves with the lines
+        return r;
+    }
     switch (msg) {
         case EM_GETSEL:
             return MAKELRESULT(b.SelStart(), b.SelEnd());
@@ -536,24 +550,25 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_SETFONT:
             d->font = HFONT(wparam);
             KeepCaretVisible(hwnd, d);
+            if (d->focus) TakeCaret(hwnd, d);  // a caret as high as the new font's lines
             if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_GETFONT:
             return d->font;
         case WM_SIZE:
             KeepCaretVisible(hwnd, d);
+            RestartCaret(hwnd, d);
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_SETFOCUS:
             d->focus = true;
-            RestartCaret(hwnd, d);
+            TakeCaret(hwnd, d);
             InvalidateRect(hwnd, nullptr, FALSE);
             NotifyParent(hwnd, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             d->focus = false;
-            d->caret_on = false;
-            KillTimer(hwnd, kBlinkTimer);
+            DestroyCaret();
             EndDrag(hwnd, d);
             InvalidateRect(hwnd, nullptr, FALSE);
             NotifyParent(hwnd, EN_KILLFOCUS);
@@ -561,11 +576,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_TIMER:
             if (wparam == kDragTimer) {
                 OnDrag(hwnd, d, d->drag);
-                return 0;
-            }
-            if (wparam == kBlinkTimer) {
-                d->caret_on = d->focus && !d->caret_on;
-                InvalidateRect(hwnd, nullptr, FALSE);
                 return 0;
             }
             break;
@@ -615,12 +625,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_VSCROLL:
             if (IsMultiLine(hwnd)) {
                 ScrollLines(hwnd, d, wparam, int16_t(LOWORD(lparam)));
-                return 0;
-            }
-            break;
-        case kWmMouseWheel:
-            if (IsMultiLine(hwnd)) {
-                LineMessage(hwnd, d, EM_LINESCROLL, 0, MAKELPARAM(WORD(-3 * int16_t(wparam)), 0));
+                if ((d = EditOf(hwnd))) RestartCaret(hwnd, d);
                 return 0;
             }
             break;

@@ -13,10 +13,8 @@ namespace controls {
 
 constexpr int kMargin = 2;  // pixels left and right of the text
 
-constexpr UINT kBlinkTimer = 0xFF5D;
 constexpr UINT kDragTimer = 0xFF5E;
 constexpr UINT kDragRepeatMs = 100;
-constexpr UINT kBlinkMs = 530;
 constexpr char kPasswordChar = '*';
 
 struct EditData {
@@ -27,7 +25,6 @@ struct EditData {
     int hscroll = 0;    // multi-line without wrap: pixels scrolled to the left
     int goal_x = -1;    // multi-line: the x that Up and Down keep to, -1 for none
     bool focus = false;
-    bool caret_on = false;
     bool captured = false;
     POINT drag{0, 0};  // where the pointer was last seen while dragging
     bool modified = false;
@@ -95,6 +92,7 @@ inline int TextAreaWidth(HWND hwnd) {
 bool IsMultiLine(HWND hwnd);
 std::vector<EditLine> LinesOf(HWND hwnd, const EditData& d);
 void PaintLines(HWND hwnd, HDC hdc, EditData* d);
+POINT LineCaretPoint(HWND hwnd, EditData* d);
 int LinePositionAt(HWND hwnd, EditData* d, POINT pt);
 void KeepCaretLineVisible(HWND hwnd, EditData* d);
 // Whether the text still fits: without ES_AUTOVSCROLL its lines may not pass the field's bottom.

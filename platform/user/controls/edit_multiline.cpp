@@ -96,14 +96,15 @@ void PaintLines(HWND hwnd, HDC hdc, EditData* d) {
         draw(s1, line.end, false);
         draw(s0, s1, true);
     }
-    int c = LineOf(lines, d->buf.Caret());
-    if (d->focus && d->caret_on && c >= d->top_line && c < last) {
-        int x = left + XIn(m, t, lines[size_t(c)], d->buf.Caret());
-        int y = (c - d->top_line) * lh;
-        RECT caret{int16_t(x), int16_t(y), int16_t(x + 1), int16_t(y + lh)};
-        InvertRect(hdc, &caret);
-    }
     SelectObject(hdc, old);
+}
+
+POINT LineCaretPoint(HWND hwnd, EditData* d) {
+    MeasureDC m(hwnd, d->font);
+    std::vector<EditLine> lines = Lines(hwnd, *d, m);
+    int c = LineOf(lines, d->buf.Caret());
+    int x = kMargin - d->hscroll + XIn(m, d->buf.Text(), lines[size_t(c)], d->buf.Caret());
+    return POINT{int16_t(x), int16_t((c - d->top_line) * LineHeight(*d))};
 }
 
 int LinePositionAt(HWND hwnd, EditData* d, POINT pt) {

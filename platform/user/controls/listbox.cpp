@@ -637,9 +637,6 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
                 return 0;
             }
             break;
-        case kWmMouseWheel:
-            SetTop(hwnd, d, d->top - 3 * int16_t(wparam));
-            return 0;
         case WM_VSCROLL:
             OnVScroll(hwnd, d, wparam, int16_t(LOWORD(lparam)));
             return 0;
