@@ -1,9 +1,7 @@
 // The sdl driver: one resizable host window showing the screen, its keyboard, mouse and sound.
 #include <SDL.h>
-#include <errno.h>
 
 #include <algorithm>
-#include <cctype>
 #include <deque>
 #include <string>
 
@@ -35,13 +33,8 @@ constexpr SDL_SystemCursor kCursorShapes[9] = {
     SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,
 };
 
-// Until the program names its main window: the executable's name, capitalised.
-std::string DefaultTitle() {
-    std::string name = program_invocation_short_name ? program_invocation_short_name : "";
-    if (name.empty()) return "Drillo";
-    name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
-    return name;
-}
+// Until the program's main window gives the host window its title.
+constexpr char kDefaultTitle[] = "Drillo";
 
 void ShowTexture() {
     sdl::HostAllocations host_allocations;  // the first frame shown makes the window's frame buffer
@@ -62,7 +55,7 @@ bool Open(int width, int height, std::string* error) {
         return false;
     }
     scale = std::clamp(GetPlatformSettingInt("scale", 1), 1, kMaxScale);
-    window = SDL_CreateWindow(DefaultTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+    window = SDL_CreateWindow(kDefaultTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                               height * scale, SDL_WINDOW_RESIZABLE);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!window || !renderer) {
