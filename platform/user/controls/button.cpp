@@ -174,13 +174,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_NCDESTROY:
             DeleteState<ButtonData>(hwnd);
             break;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            Paint(hwnd, hdc, *d);
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, *d); });
             return 0;
-        }
         case WM_ERASEBKGND:
             return 1;
         case WM_NCHITTEST:

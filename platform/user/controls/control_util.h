@@ -23,6 +23,15 @@ void DeleteState(HWND hwnd) {
     user::SetWindowData(hwnd, nullptr);
 }
 
+// Answers WM_PAINT: paint(hdc) between BeginPaint and EndPaint.
+template <class Paint>
+void PaintWindow(HWND hwnd, Paint paint) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    paint(hdc);
+    EndPaint(hwnd, &ps);
+}
+
 // The window a control reports to: its parent, or for a popup without one, its owner.
 HWND NotifyTarget(HWND hwnd);
 // WM_COMMAND to the parent: wParam = id, lParam = MAKELONG(hwnd, code).

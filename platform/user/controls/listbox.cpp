@@ -568,13 +568,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
         case WM_NCDESTROY:
             DeleteState<ListData>(hwnd);
             break;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            if (d->redraw) Paint(hwnd, hdc, d);
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            PaintWindow(hwnd, [&](HDC hdc) { if (d->redraw) Paint(hwnd, hdc, d); });
             return 0;
-        }
         case WM_ERASEBKGND:
             return 1;
         case WM_SIZE:

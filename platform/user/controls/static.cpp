@@ -122,13 +122,9 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         case WM_NCDESTROY:
             DeleteState<StaticData>(hwnd);
             break;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            if (d) Paint(hwnd, hdc, *d);
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            PaintWindow(hwnd, [&](HDC hdc) { if (d) Paint(hwnd, hdc, *d); });
             return 0;
-        }
         case WM_ERASEBKGND:
             return 1;  // painting covers the whole control
         case WM_SETTEXT: {
