@@ -176,6 +176,25 @@ TEST_F(MultiLineTest, TheWheelScrollsTheLinesAndTheCaretGoesWithThem) {
     EXPECT_EQ(SelOf(e), std::make_pair(0, 0));
 }
 
+TEST_F(MultiLineTest, EachLineIsPlacedByTheAlignmentStyle) {
+    for (DWORD style : {DWORD(ES_CENTER), DWORD(ES_RIGHT)}) {
+        HWND e = StartMulti(style | ES_AUTOVSCROLL);
+        SetWindowText(e, "wide line here\r\nab");
+        int width = ClientOf(e).right;
+        int line_h = LineHeight(e);
+        // The second line's ink, and where a click at its middle lands.
+        int first = -1;
+        for (int x = 0; x < width && first < 0; ++x)
+            if (DarkPixels(e, x, line_h, x + 1, 2 * line_h) > 0) first = x;
+        int ink = TextWidth(e, "ab");
+        int expected = style == ES_RIGHT ? width - 2 - ink : (width - ink) / 2;
+        EXPECT_NEAR(first, expected, 3) << "style " << style;
+        S().Click(e, expected + ink / 2 + 1, line_h + line_h / 2);
+        EXPECT_EQ(SelOf(e).first, int(std::string("wide line here\r\na").size())) << "style " << style;
+        TearDown();
+    }
+}
+
 TEST_F(MultiLineTest, PastedLinesKeepTheirBreaks) {
     HWND e = StartMulti(ES_AUTOVSCROLL | ES_WANTRETURN);
     S().Type("a");

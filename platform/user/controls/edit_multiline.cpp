@@ -1,6 +1,7 @@
 // The multi-line field of the EDIT control (ES_MULTILINE): lines broken at line breaks and, without
-// ES_AUTOHSCROLL, wrapped at words; vertical scrolling (a WS_VSCROLL bar stays shown); without
-// ES_AUTOVSCROLL the text cannot grow past the field's last line.
+// ES_AUTOHSCROLL, wrapped at words; each line placed by ES_LEFT, ES_CENTER or ES_RIGHT; vertical
+// scrolling (a WS_VSCROLL bar stays shown); without ES_AUTOVSCROLL the text cannot grow past the
+// field's last line.
 #include <algorithm>
 #include <cstring>
 
@@ -56,6 +57,15 @@ void SetTopLine(HWND hwnd, EditData* d, int top, int count) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+// The x of a line's first character: ES_CENTER and ES_RIGHT place a line that fits.
+int LineLeft(HWND hwnd, const EditData& d, const MeasureDC& m, const EditLine& line) {
+    int left = kMargin - d.hscroll;
+    if (!Has(hwnd, ES_CENTER | ES_RIGHT)) return left;
+    int room = TextAreaWidth(hwnd) - m.Width(d.buf.Text(), line.start, line.end);
+    if (room <= 0 || d.hscroll > 0) return left;
+    return left + (Has(hwnd, ES_RIGHT) ? room : room / 2);
+}
+
 bool IsBreakAt(const std::string& t, int pos) {
     return pos >= 0 && pos + 1 < int(t.size()) && t[size_t(pos)] == '\r' && t[size_t(pos) + 1] == '\n';
 }
@@ -78,7 +88,7 @@ void PaintLines(HWND hwnd, HDC hdc, EditData* d) {
     MeasureDC m(hwnd, d->font, hdc);
     const std::string& t = d->buf.Text();
     std::vector<EditLine> lines = Lines(hwnd, *d, m);
-    int lh = LineHeight(*d), left = kMargin - d->hscroll;
+    int lh = LineHeight(*d);
     bool show_sel = d->buf.HasSelection() && (d->focus || Has(hwnd, ES_NOHIDESEL));
     int last = std::min(int(lines.size()), d->top_line + VisibleLines(hwnd, *d) + 1);
     for (int i = d->top_line; i < last; ++i) {
@@ -89,6 +99,7 @@ void PaintLines(HWND hwnd, HDC hdc, EditData* d) {
             s0 = std::max(line.start, std::min(line.end, d->buf.SelStart()));
             s1 = std::max(line.start, std::min(line.end, d->buf.SelEnd()));
         }
+        int left = LineLeft(hwnd, *d, m, line);
         auto draw = [&](int from, int to, bool selected) {
             DrawTextRun(hdc, left + XIn(m, t, line, from), y, t, from, to, selected);
         };
@@ -103,7 +114,8 @@ POINT LineCaretPoint(HWND hwnd, EditData* d) {
     MeasureDC m(hwnd, d->font);
     std::vector<EditLine> lines = Lines(hwnd, *d, m);
     int c = LineOf(lines, d->buf.Caret());
-    int x = kMargin - d->hscroll + XIn(m, d->buf.Text(), lines[size_t(c)], d->buf.Caret());
+    const EditLine& line = lines[size_t(c)];
+    int x = LineLeft(hwnd, *d, m, line) + XIn(m, d->buf.Text(), line, d->buf.Caret());
     return POINT{int16_t(x), int16_t((c - d->top_line) * LineHeight(*d))};
 }
 
@@ -113,7 +125,8 @@ int LinePositionAt(HWND hwnd, EditData* d, POINT pt) {
     int lh = LineHeight(*d);
     int i = pt.y < 0 ? d->top_line - 1 : d->top_line + pt.y / lh;
     i = std::max(0, std::min(i, int(lines.size()) - 1));
-    return PositionInLine(m, d->buf.Text(), lines[size_t(i)], pt.x - (kMargin - d->hscroll));
+    const EditLine& line = lines[size_t(i)];
+    return PositionInLine(m, d->buf.Text(), line, pt.x - LineLeft(hwnd, *d, m, line));
 }
 
 void KeepCaretLineVisible(HWND hwnd, EditData* d) {
