@@ -1,5 +1,7 @@
 // Scroll bars: the SCROLLBAR control by mouse and keyboard, a dialog's own window scroll bar, and the
 // range and position calls for both.
+#include <set>
+
 #include "controls_fixture.h"
 
 namespace ctltest {
@@ -138,6 +140,26 @@ TEST_F(ScrollBarTest, KeysOnAFocusedBarSendCodes) {
         S().Press(c.vk);
         EXPECT_EQ(Codes(), (std::vector<int>{c.code, SB_ENDSCROLL})) << "key " << c.vk;
     }
+}
+
+TEST_F(ScrollBarTest, AFocusedBarsThumbFlashesAndStopsWithoutTheFocus) {
+    HWND bar = StartBar(5, WS_TABSTOP);
+    int x = ThumbX(5) - screen_.left, y = ClientOf(bar).bottom / 2;
+    uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE));
+    auto seen = [&](int ms) {
+        std::set<uint32_t> colours;
+        for (int t = 0; t < ms; t += 50) {
+            colours.insert(S().ClientPixel(bar, x, y));
+            S().Wait(50);
+        }
+        return colours;
+    };
+    EXPECT_EQ(seen(2000), std::set<uint32_t>{face}) << "steady without the focus";
+    S().Press(VK_TAB);
+    ASSERT_EQ(S().Focus(), bar);
+    EXPECT_EQ(seen(2000).size(), 2u) << "the face and its inverse in turn";
+    S().Press(VK_TAB);
+    EXPECT_EQ(seen(2000), std::set<uint32_t>{face});
 }
 
 TEST_F(ScrollBarTest, RangeAndPositionAreKeptInBoundsAndBadHandlesAreRefused) {

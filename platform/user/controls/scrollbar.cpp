@@ -1,5 +1,5 @@
 // The SCROLLBAR control: SBS_HORZ or SBS_VERT, mouse and keyboard, notifying its parent with
-// WM_HSCROLL / WM_VSCROLL (lParam = MAKELONG(pos, hwnd)).
+// WM_HSCROLL / WM_VSCROLL (lParam = MAKELONG(pos, hwnd)). With the focus its thumb flashes.
 #include "user/controls/scrollbar_control.h"
 
 #include "user/controls/control_util.h"
@@ -9,8 +9,11 @@ namespace controls {
 
 namespace {
 
+constexpr UINT kFlashTimer = 0xFF5F;
+
 struct ScrollBarData {
     ScrollState state;
+    bool flash = false;    // the focused bar's thumb is shown inverted now
     int pressed = -1;      // the part held, for drawing
     int drag_pos = 0;      // where the thumb is drawn while dragged
     int key_down = 0;      // the key whose release sends SB_ENDSCROLL
@@ -24,6 +27,11 @@ void Paint(HWND hwnd, HDC hdc, const ScrollBarData& d) {
     int pos = d.pressed == SB_THUMBTRACK ? d.drag_pos : d.state.pos;
     look::DrawScrollBar(hdc, rc, IsVertical(hwnd), pos, d.state.min, d.state.max, d.pressed,
                         IsWindowEnabled(hwnd) != 0);
+    if (d.flash) {
+        RECT thumb = look::ScrollThumbRect(rc, IsVertical(hwnd), pos, d.state.min, d.state.max);
+        InflateRect(&thumb, -1, -1);
+        if (!IsRectEmpty(&thumb)) InvertRect(hdc, &thumb);
+    }
 }
 
 void RedrawNow(HWND hwnd) {
@@ -114,9 +122,22 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
             break;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
-        case WM_ENABLE:
         case WM_SETFOCUS:
+            SetTimer(hwnd, kFlashTimer, GetCaretBlinkTime(), nullptr);
+            return 0;
         case WM_KILLFOCUS:
+            KillTimer(hwnd, kFlashTimer);
+            if (d) d->flash = false;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_TIMER:
+            if (wparam == kFlashTimer && d) {
+                d->flash = !d->flash;
+                RedrawNow(hwnd);
+                return 0;
+            }
+            break;
+        case WM_ENABLE:
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         default:
