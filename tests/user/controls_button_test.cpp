@@ -85,6 +85,28 @@ TEST_F(ButtonTest, AnAutoRadioButtonUnchecksOnlyTheOthersOfItsGroup) {
     EXPECT_FALSE(GetWindowLong(Item(102), GWL_STYLE) & WS_TABSTOP);
 }
 
+TEST_F(ButtonTest, ControlsInAGroupBoxShowAndHideOverItsBackground) {
+    Start({GroupBox("&Times", -1, 10, 10, 100, 60), AutoRadioButton("Ten", 101, 16, 24, 60, 12, WS_GROUP),
+           AutoRadioButton("Twenty", 102, 16, 40, 60, 12)},
+          [](HWND dlg) { CheckRadioButton(dlg, 101, 102, 102); });
+    HWND twenty = Item(102);
+    RECT rc = ClientOf(twenty);
+    uint32_t paper = Rgb(GetSysColor(COLOR_WINDOW));
+    int area = rc.right * rc.bottom;
+    EXPECT_LT(PixelsOf(twenty, paper, rc), area) << "the radio button is drawn inside the box";
+    RECT screen = S().ScreenRect(twenty);
+    ShowWindow(twenty, SW_HIDE);
+    LetItPaint();
+    int blank = 0;
+    for (int y = screen.top; y < screen.bottom; ++y)
+        for (int x = screen.left; x < screen.right; ++x) blank += S().Pixel(x, y) == paper;
+    EXPECT_EQ(blank, area) << "where it was, the box's background";
+    ShowWindow(twenty, SW_SHOW);
+    LetItPaint();
+    EXPECT_LT(PixelsOf(twenty, paper, rc), area);
+    EXPECT_EQ(S().Checked(twenty), 1u) << "hidden, it kept its state";
+}
+
 TEST_F(ButtonTest, DialogCodesTellTheDialogManagerWhatEachButtonIs) {
     struct {
         DWORD style;

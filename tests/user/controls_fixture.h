@@ -119,6 +119,9 @@ protected:
         e.buttons = down ? 1 : 0;
         ASSERT_EQ(display::headless::Give(e, 20000), display::headless::Turn::Waiting);
     }
+    // Lets the program run after the test changed something of it directly (it repaints what that
+    // uncovered or invalidated), until it waits again.
+    void LetItPaint() { ASSERT_EQ(display::headless::Nudge(20000), display::headless::Turn::Waiting); }
     // A turn of the mouse wheel at a screen point (+1 away from the user).
     void Wheel(int x, int y, int steps) {
         S().MoveMouse(x, y);
