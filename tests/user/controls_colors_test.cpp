@@ -26,6 +26,7 @@ TEST_F(ControlColorTest, ControlsPaintWithTheBrushAndTextColourTheParentGives) {
         {"edit", EditText(161, 10, 24, 60, 12), CTLCOLOR_EDIT},
         {"list box", ListBox(162, 10, 40, 60, 40), CTLCOLOR_LISTBOX},
         {"check box", CheckBox("Box", 163, 80, 10, 60, 12), CTLCOLOR_BTN},
+        {"group box", GroupBox("Group", 164, 80, 30, 60, 30), CTLCOLOR_BTN},
     };
     std::vector<DLGITEMDEF> items;
     for (const auto& c : cases) items.push_back(c.item);
@@ -47,6 +48,25 @@ TEST_F(ControlColorTest, ControlsPaintWithTheBrushAndTextColourTheParentGives) {
         EXPECT_EQ(S().ClientPixel(ctl, rc.right - 2, rc.bottom - 2), Rgb(kBack));
         EXPECT_GT(PixelsOf(ctl, Rgb(kInk), rc), 0) << "the text in the colour given";
     }
+    // A scroll bar control's shaft takes the brush; left to the default, it is the dotted grey one.
+    TearDown();
+    Start({ScrollBar(165, 10, 10, 120, 10), ScrollBar(166, 10, 30, 120, 10)}, [](HWND dlg) {
+        SetScrollRange(GetDlgItem(dlg, 165), SB_CTL, 0, 10, FALSE);
+        SetScrollRange(GetDlgItem(dlg, 166), SB_CTL, 0, 10, FALSE);
+    });
+    HWND own = Item(165), standard = Item(166);
+    g_ctlcolor = [&](HDC, HWND ctl, int kind) -> HBRUSH {
+        return kind == CTLCOLOR_SCROLLBAR && ctl == own ? brush : HBRUSH(0);
+    };
+    for (HWND bar : {own, standard}) {
+        InvalidateRect(bar, nullptr, TRUE);
+        UpdateWindow(bar);
+    }
+    RECT rc = ClientOf(own);
+    int x = rc.right - GetSystemMetrics(SM_CXVSCROLL) - 6, y = rc.bottom / 2;
+    EXPECT_EQ(S().ClientPixel(own, x, y), Rgb(kBack));
+    EXPECT_EQ(S().ClientPixel(own, x + 1, y), Rgb(kBack));
+    EXPECT_NE(S().ClientPixel(standard, x, y), S().ClientPixel(standard, x + 1, y)) << "dotted";
     TearDown();
     DeleteObject(brush);
 }

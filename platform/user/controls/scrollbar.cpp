@@ -25,8 +25,11 @@ void Paint(HWND hwnd, HDC hdc, const ScrollBarData& d) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     int pos = d.pressed == SB_THUMBTRACK ? d.drag_pos : d.state.pos;
+    // A parent may give the shaft a brush of its own; the system's scroll bar colour is the dotted shaft.
+    HBRUSH brush = HBRUSH(SendMessage(NotifyTarget(hwnd), WM_CTLCOLOR, WPARAM(hdc), MAKELPARAM(hwnd, CTLCOLOR_SCROLLBAR)));
+    if (brush == GetSysColorBrush(COLOR_SCROLLBAR)) brush = 0;
     look::DrawScrollBar(hdc, rc, IsVertical(hwnd), pos, d.state.min, d.state.max, d.pressed,
-                        IsWindowEnabled(hwnd) != 0);
+                        IsWindowEnabled(hwnd) != 0, brush);
     if (d.flash) {
         RECT thumb = look::ScrollThumbRect(rc, IsVertical(hwnd), pos, d.state.min, d.state.max);
         InflateRect(&thumb, -1, -1);

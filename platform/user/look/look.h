@@ -38,10 +38,10 @@ void DrawGroupBox(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool enabl
 void DrawControlBorder(HDC hdc, const RECT& rect);
 // Scroll bar parts: arrows (direction 0 up, 1 down, 2 left, 3 right), the shaft and the thumb.
 // pressed_part: SB_LINEUP / SB_LINEDOWN (an arrow), SB_PAGEUP / SB_PAGEDOWN (a page area), SB_THUMBTRACK
-// (the thumb dragged, drawn at pos), or -1.
+// (the thumb dragged, drawn at pos), or -1. shaft: a brush for the shaft, 0 for the standard one.
 int ScrollArrowSize();  // width of a vertical bar, height of a horizontal one
 void DrawScrollBar(HDC hdc, const RECT& rect, bool vertical, int pos, int min, int max, int pressed_part,
-                   bool enabled);
+                   bool enabled, HBRUSH shaft = 0);
 RECT ScrollThumbRect(const RECT& rect, bool vertical, int pos, int min, int max);
 // The drop-down button of a combo box.
 void DrawComboButton(HDC hdc, const RECT& rect, bool pressed);

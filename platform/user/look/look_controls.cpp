@@ -337,7 +337,7 @@ RECT ScrollThumbRect(const RECT& rect, bool vertical, int pos, int min, int max)
 // pressed_part: SB_LINEUP or SB_LINEDOWN for a held arrow, SB_PAGEUP or SB_PAGEDOWN for a held page area,
 // SB_THUMBTRACK while the thumb is dragged (pos is then where it is dragged to), -1 for none.
 void DrawScrollBar(HDC hdc, const RECT& rect, bool vertical, int pos, int min, int max, int pressed_part,
-                   bool enabled) {
+                   bool enabled, HBRUSH shaft_brush) {
     BarGeometry g = Geometry(rect, vertical);
     DrawArrowBox(hdc, g.arrow1, vertical ? 0 : 2, pressed_part == SB_LINEUP, enabled);
     DrawArrowBox(hdc, g.arrow2, vertical ? 1 : 3, pressed_part == SB_LINEDOWN, enabled);
@@ -354,7 +354,11 @@ void DrawScrollBar(HDC hdc, const RECT& rect, bool vertical, int pos, int min, i
         shaft.top = int16_t(shaft.top + 1);
         shaft.bottom = int16_t(shaft.bottom - 1);
     }
-    DrawShaft(hdc, shaft);
+    if (shaft_brush) {
+        FillRect(hdc, &shaft, shaft_brush);
+    } else {
+        DrawShaft(hdc, shaft);
+    }
     if (!enabled) return;
     RECT thumb = ScrollThumbRect(rect, vertical, pos, min, max);
     if (IsRectEmpty(&thumb)) return;
