@@ -99,63 +99,52 @@ bool ResourceNameMatches(LPCSTR have, LPCSTR want);
 
 // ---- Dialog item statements, with the styles the resource compiler gives them ----------------------------
 constexpr DWORD kItemBase = WS_CHILD | WS_VISIBLE;
+constexpr DLGITEMDEF DialogItem(LPCSTR classname, LPCSTR text, int id, int x, int y, int cx, int cy, DWORD style) {
+    return {classname, text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy), kItemBase | style};
+}
 constexpr DLGITEMDEF LText(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"STATIC", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | SS_LEFT | WS_GROUP | extra};
+    return DialogItem("STATIC", text, id, x, y, cx, cy, SS_LEFT | WS_GROUP | extra);
 }
 constexpr DLGITEMDEF CText(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"STATIC", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | SS_CENTER | WS_GROUP | extra};
+    return DialogItem("STATIC", text, id, x, y, cx, cy, SS_CENTER | WS_GROUP | extra);
 }
 constexpr DLGITEMDEF RText(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"STATIC", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | SS_RIGHT | WS_GROUP | extra};
+    return DialogItem("STATIC", text, id, x, y, cx, cy, SS_RIGHT | WS_GROUP | extra);
 }
 constexpr DLGITEMDEF PushButton(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"BUTTON", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | BS_PUSHBUTTON | WS_TABSTOP | extra};
+    return DialogItem("BUTTON", text, id, x, y, cx, cy, BS_PUSHBUTTON | WS_TABSTOP | extra);
 }
 constexpr DLGITEMDEF DefPushButton(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"BUTTON", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | BS_DEFPUSHBUTTON | WS_TABSTOP | extra};
+    return DialogItem("BUTTON", text, id, x, y, cx, cy, BS_DEFPUSHBUTTON | WS_TABSTOP | extra);
 }
 constexpr DLGITEMDEF CheckBox(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"BUTTON", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | BS_CHECKBOX | WS_TABSTOP | extra};
+    return DialogItem("BUTTON", text, id, x, y, cx, cy, BS_CHECKBOX | WS_TABSTOP | extra);
 }
 constexpr DLGITEMDEF AutoCheckBox(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"BUTTON", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | BS_AUTOCHECKBOX | WS_TABSTOP | extra};
+    return DialogItem("BUTTON", text, id, x, y, cx, cy, BS_AUTOCHECKBOX | WS_TABSTOP | extra);
 }
 constexpr DLGITEMDEF RadioButton(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"BUTTON", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | BS_RADIOBUTTON | extra};
+    return DialogItem("BUTTON", text, id, x, y, cx, cy, BS_RADIOBUTTON | extra);
 }
 constexpr DLGITEMDEF AutoRadioButton(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"BUTTON", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | BS_AUTORADIOBUTTON | extra};
+    return DialogItem("BUTTON", text, id, x, y, cx, cy, BS_AUTORADIOBUTTON | extra);
 }
 constexpr DLGITEMDEF GroupBox(LPCSTR text, int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"BUTTON", text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | BS_GROUPBOX | extra};
+    return DialogItem("BUTTON", text, id, x, y, cx, cy, BS_GROUPBOX | extra);
 }
 constexpr DLGITEMDEF EditText(int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"EDIT", "", int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | ES_LEFT | WS_BORDER | WS_TABSTOP | extra};
+    return DialogItem("EDIT", "", id, x, y, cx, cy, ES_LEFT | WS_BORDER | WS_TABSTOP | extra);
 }
 constexpr DLGITEMDEF ListBox(int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"LISTBOX", "", int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | LBS_NOTIFY | WS_BORDER | extra};
+    return DialogItem("LISTBOX", "", id, x, y, cx, cy, LBS_NOTIFY | WS_BORDER | extra);
 }
 constexpr DLGITEMDEF ComboBox(int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"COMBOBOX", "", int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | CBS_SIMPLE | WS_TABSTOP | extra};
+    return DialogItem("COMBOBOX", "", id, x, y, cx, cy, CBS_SIMPLE | WS_TABSTOP | extra);
 }
 constexpr DLGITEMDEF ScrollBar(int id, int x, int y, int cx, int cy, DWORD extra = 0) {
-    return {"SCROLLBAR", "", int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy),
-            kItemBase | SBS_HORZ | extra};
+    return DialogItem("SCROLLBAR", "", id, x, y, cx, cy, SBS_HORZ | extra);
 }
 // CONTROL statement: class and style as given, plus WS_CHILD and WS_VISIBLE.
 constexpr DLGITEMDEF Control(LPCSTR text, int id, LPCSTR classname, DWORD style, int x, int y, int cx, int cy) {
-    return {classname, text, int16_t(id), int16_t(x), int16_t(y), int16_t(cx), int16_t(cy), kItemBase | style};
+    return DialogItem(classname, text, id, x, y, cx, cy, style);
 }
