@@ -35,6 +35,8 @@ inline DWORD g_dialog_style = 0;
 // The dialog moves a scroll bar control as its codes ask (a line 1, a page 3), as a program would.
 inline bool g_follow_scrolls = false;
 inline std::function<void(HWND)> g_init;
+// The dialog's own answer to any other message: true with *result set when it answers.
+inline std::function<bool(UINT, WPARAM, LPARAM, BOOL*)> g_answer;
 // The dialog's answer to WM_CTLCOLOR (hdc, control, kind); 0 leaves it to the default.
 inline std::function<HBRUSH(HDC, HWND, int)> g_ctlcolor;
 inline std::vector<IMAGERESDEF> g_icons;  // icon resources of the program
@@ -43,6 +45,8 @@ inline DIALOGRESDEF g_dialog_res;
 inline RESOURCETABLE g_resources;
 
 inline BOOL TestDialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
+    BOOL answer = FALSE;
+    if (g_answer && g_answer(message, wparam, lparam, &answer)) return answer;
     switch (message) {
     case WM_INITDIALOG:
         if (g_init) g_init(dlg);
@@ -102,6 +106,7 @@ protected:
         g_icons.clear();
         g_init = nullptr;
         g_ctlcolor = nullptr;
+        g_answer = nullptr;
         g_dialog_style = 0;
         g_follow_scrolls = false;
     }

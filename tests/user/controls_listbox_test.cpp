@@ -183,6 +183,27 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
     EXPECT_EQ(SendMessage(l, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
+TEST_F(ListBoxTest, WantKeyboardInputLetsTheParentAnswerKeysFirst) {
+    std::vector<std::pair<int, int>> asked;  // key, entry with the focus
+    g_answer = [&](UINT msg, WPARAM wparam, LPARAM lparam, BOOL* result) {
+        if (msg != WM_VKEYTOITEM) return false;
+        asked.push_back({int(wparam), int(HIWORD(lparam))});
+        *result = wparam == VK_DOWN ? 5 : wparam == VK_UP ? -2 : -1;
+        return true;
+    };
+    HWND l = StartList(WS_VSCROLL | LBS_WANTKEYBOARDINPUT, 60, Numbered(8));
+    S().Click(l, EntryPoint(l, 1).x, EntryPoint(l, 1).y);
+    S().Press(VK_DOWN);
+    EXPECT_EQ(S().Selection(l), 5) << "the parent chose the entry";
+    S().Press(VK_UP);
+    EXPECT_EQ(S().Selection(l), 5) << "the parent took the key";
+    S().Press(VK_HOME);
+    EXPECT_EQ(S().Selection(l), 0) << "left to the list";
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], std::make_pair(int(VK_DOWN), 1));
+    EXPECT_EQ(asked[1], std::make_pair(int(VK_UP), 5));
+}
+
 TEST_F(ListBoxTest, TheScrollBarShowsOnlyWhenTheEntriesDoNotFit) {
     HWND l = StartList(WS_VSCROLL, 60, {"one", "two"});
     EXPECT_FALSE(GetWindowLong(l, GWL_STYLE) & WS_VSCROLL);
