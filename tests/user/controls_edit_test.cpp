@@ -271,7 +271,7 @@ TEST_F(EditTest, StylesConvertWhatIsTypedOrRefuseIt) {
         int beeps = S().Beeps();
         S().Type(c.typed);
         EXPECT_EQ(TextOf(e), c.text);
-        if (c.style == ES_READONLY) EXPECT_EQ(S().Beeps() - beeps, 3);
+        EXPECT_EQ(S().Beeps() - beeps, c.style == ES_READONLY ? 3 : 0) << "a read-only field beeps at each key";
         TearDown();
     }
 }
