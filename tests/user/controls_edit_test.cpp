@@ -325,6 +325,28 @@ TEST_F(EditTest, SelectionAndReplaceByMessages) {
     EXPECT_EQ(SendMessage(e, EM_GETMODIFY, 0, 0), 1);
 }
 
+TEST_F(EditTest, TheFormattingRectangleMovesTheTextAndIsReadBack) {
+    HWND e = StartEdit();
+    RECT before;
+    SendMessage(e, EM_GETRECT, 0, LPARAM(&before));
+    EXPECT_EQ(before.left, 2);
+    EXPECT_EQ(before.right, ClientOf(e).right - 2);
+    SetWindowText(e, "moved");
+    RECT set{30, 1, int16_t(ClientOf(e).right - 2), int16_t(ClientOf(e).bottom)};
+    SendMessage(e, EM_SETRECT, 0, LPARAM(&set));
+    UpdateWindow(e);
+    RECT got;
+    SendMessage(e, EM_GETRECT, 0, LPARAM(&got));
+    EXPECT_TRUE(EqualRect(&got, &set));
+    EXPECT_EQ(DarkPixels(e, 0, 0, 29, ClientOf(e).bottom), 0) << "nothing left of the rectangle";
+    EXPECT_GT(DarkPixels(e, 30, 0, 30 + TextWidth(e, "moved"), ClientOf(e).bottom), 0);
+    S().Click(e, 30 + TextWidth(e, "mo"), ClientOf(e).bottom / 2);
+    EXPECT_EQ(SelOf(e), std::make_pair(2, 2)) << "clicks are read against the rectangle";
+    SendMessage(e, EM_SETRECT, 0, 0);
+    SendMessage(e, EM_GETRECT, 0, LPARAM(&got));
+    EXPECT_TRUE(EqualRect(&got, &before)) << "a null rectangle gives the field back";
+}
+
 TEST_F(EditTest, FocusComesAndGoesWithNotifications) {
     StartEdit();
     S().Press(VK_TAB);

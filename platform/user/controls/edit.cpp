@@ -12,18 +12,20 @@ namespace {
 
 // The x of the first shown character: aligned by ES_CENTER / ES_RIGHT while all of the text fits.
 int TextLeft(HWND hwnd, const EditData& d, const MeasureDC& m, const std::string& shown) {
+    int left = FormatRect(hwnd, d).left;
     if (d.scroll == 0 && Has(hwnd, ES_CENTER | ES_RIGHT)) {
         int w = m.Width(shown, 0, int(shown.size()));
-        int room = TextAreaWidth(hwnd) - w;
-        if (room > 0) return kMargin + (Has(hwnd, ES_RIGHT) ? room : room / 2);
+        int room = TextAreaWidth(hwnd, d) - w;
+        if (room > 0) return left + (Has(hwnd, ES_RIGHT) ? room : room / 2);
     }
-    return kMargin;
+    return left;
 }
 
+// The line's top: in the middle of the field, or at the top of a formatting rectangle set by EM_SETRECT.
 int TextTop(HWND hwnd, const EditData& d) {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    int top = (rc.bottom - rc.top - FontHeight(d.font)) / 2;
+    RECT f = FormatRect(hwnd, d);
+    if (d.has_format) return f.top;
+    int top = (f.bottom - f.top - FontHeight(d.font)) / 2;
     return top > 0 ? top : 0;
 }
 
@@ -32,7 +34,7 @@ void KeepCaretVisible(HWND hwnd, EditData* d) {
     if (IsMultiLine(hwnd)) return KeepCaretLineVisible(hwnd, d);
     std::string shown = Shown(hwnd, *d);
     MeasureDC m(hwnd, d->font);
-    int width = TextAreaWidth(hwnd);
+    int width = TextAreaWidth(hwnd, *d);
     int caret = d->buf.Caret();
     int n = int(shown.size());
     if (d->scroll > n) d->scroll = n;
@@ -173,7 +175,7 @@ bool Fits(HWND hwnd, const EditData& d) {
     if (Has(hwnd, ES_AUTOHSCROLL)) return true;
     std::string shown = Shown(hwnd, d);
     MeasureDC m(hwnd, d.font);
-    return m.Width(shown, 0, int(shown.size())) <= TextAreaWidth(hwnd);
+    return m.Width(shown, 0, int(shown.size())) <= TextAreaWidth(hwnd, d);
 }
 
 // Inserts text in place of the selection, as much of it as the limit and the field's width allow.
@@ -386,7 +388,7 @@ void OnDrag(HWND hwnd, EditData* d, POINT pt) {
     d->drag = pt;
     // Held beyond an edge, the selection scrolls on a character (or a line) at a time, also while the
     // mouse stands still.
-    bool right = pt.x > TextAreaWidth(hwnd) + kMargin;
+    bool right = pt.x > FormatRect(hwnd, *d).right;
     bool outside = right || pt.x < 0;
     int pos;
     if (IsMultiLine(hwnd)) {
@@ -470,11 +472,18 @@ LRESULT OnEditMessage(HWND hwnd, EditData* d, UINT msg, WPARAM wparam, LPARAM lp
         }
         case EM_GETRECT: {
             RECT* r = reinterpret_cast<RECT*>(lparam);
-            if (r) {
-                GetClientRect(hwnd, r);
-                r->left = int16_t(r->left + kMargin);
-                r->right = int16_t(r->right - kMargin);
-            }
+            if (r) *r = FormatRect(hwnd, *d);
+            return 0;
+        }
+        case EM_SETRECT:
+        case EM_SETRECTNP: {
+            // The text's rectangle (client coordinates); a null one gives back the whole client area.
+            const RECT* r = reinterpret_cast<const RECT*>(lparam);
+            d->has_format = r != nullptr && r->right > r->left && r->bottom > r->top;
+            if (d->has_format) d->format = *r;
+            KeepCaretVisible(hwnd, d);
+            RestartCaret(hwnd, d);
+            if (msg == EM_SETRECT) InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         }
         case EM_LINESCROLL:

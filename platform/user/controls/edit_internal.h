@@ -27,6 +27,8 @@ struct EditData {
     bool focus = false;
     bool captured = false;
     POINT drag{0, 0};  // where the pointer was last seen while dragging
+    bool has_format = false;  // EM_SETRECT gave the formatting rectangle
+    RECT format{};
     bool modified = false;
 };
 
@@ -80,11 +82,19 @@ inline void DrawTextRun(HDC hdc, int x, int y, const std::string& text, int from
     }
 }
 
-inline int TextAreaWidth(HWND hwnd) {
+// The formatting rectangle the text lies in: the client area less the margins, or what EM_SETRECT set.
+inline RECT FormatRect(HWND hwnd, const EditData& d) {
+    if (d.has_format) return d.format;
     RECT rc;
     GetClientRect(hwnd, &rc);
-    int w = rc.right - rc.left - 2 * kMargin;
-    return w > 0 ? w : 0;
+    rc.left = int16_t(rc.left + kMargin);
+    rc.right = int16_t(rc.right > rc.left + kMargin ? rc.right - kMargin : rc.left);
+    return rc;
+}
+
+inline int TextAreaWidth(HWND hwnd, const EditData& d) {
+    RECT f = FormatRect(hwnd, d);
+    return f.right > f.left ? f.right - f.left : 0;
 }
 
 

@@ -15,16 +15,15 @@ namespace {
 int LineHeight(const EditData& d) { return FontHeight(d.font); }
 
 int VisibleLines(HWND hwnd, const EditData& d) {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    return std::max(1, (rc.bottom - rc.top) / LineHeight(d));
+    RECT f = FormatRect(hwnd, d);
+    return std::max(1, (f.bottom - f.top) / LineHeight(d));
 }
 
 bool Wraps(HWND hwnd) { return !Has(hwnd, ES_AUTOHSCROLL); }
 
 std::vector<EditLine> Lines(HWND hwnd, const EditData& d, const MeasureDC& m) {
     const std::string& t = d.buf.Text();
-    return BreakLines(t, Wraps(hwnd), TextAreaWidth(hwnd), [&](int a, int b) { return m.Width(t, a, b); });
+    return BreakLines(t, Wraps(hwnd), TextAreaWidth(hwnd, d), [&](int a, int b) { return m.Width(t, a, b); });
 }
 
 int XIn(const MeasureDC& m, const std::string& t, const EditLine& line, int pos) {
@@ -59,9 +58,9 @@ void SetTopLine(HWND hwnd, EditData* d, int top, int count) {
 
 // The x of a line's first character: ES_CENTER and ES_RIGHT place a line that fits.
 int LineLeft(HWND hwnd, const EditData& d, const MeasureDC& m, const EditLine& line) {
-    int left = kMargin - d.hscroll;
+    int left = FormatRect(hwnd, d).left - d.hscroll;
     if (!Has(hwnd, ES_CENTER | ES_RIGHT)) return left;
-    int room = TextAreaWidth(hwnd) - m.Width(d.buf.Text(), line.start, line.end);
+    int room = TextAreaWidth(hwnd, d) - m.Width(d.buf.Text(), line.start, line.end);
     if (room <= 0 || d.hscroll > 0) return left;
     return left + (Has(hwnd, ES_RIGHT) ? room : room / 2);
 }
@@ -88,12 +87,12 @@ void PaintLines(HWND hwnd, HDC hdc, EditData* d) {
     MeasureDC m(hwnd, d->font, hdc);
     const std::string& t = d->buf.Text();
     std::vector<EditLine> lines = Lines(hwnd, *d, m);
-    int lh = LineHeight(*d);
+    int lh = LineHeight(*d), top = FormatRect(hwnd, *d).top;
     bool show_sel = d->buf.HasSelection() && (d->focus || Has(hwnd, ES_NOHIDESEL));
     int last = std::min(int(lines.size()), d->top_line + VisibleLines(hwnd, *d) + 1);
     for (int i = d->top_line; i < last; ++i) {
         const EditLine& line = lines[size_t(i)];
-        int y = (i - d->top_line) * lh;
+        int y = top + (i - d->top_line) * lh;
         int s0 = line.end, s1 = line.end;
         if (show_sel) {
             s0 = std::max(line.start, std::min(line.end, d->buf.SelStart()));
@@ -116,14 +115,14 @@ POINT LineCaretPoint(HWND hwnd, EditData* d) {
     int c = LineOf(lines, d->buf.Caret());
     const EditLine& line = lines[size_t(c)];
     int x = LineLeft(hwnd, *d, m, line) + XIn(m, d->buf.Text(), line, d->buf.Caret());
-    return POINT{int16_t(x), int16_t((c - d->top_line) * LineHeight(*d))};
+    return POINT{int16_t(x), int16_t(FormatRect(hwnd, *d).top + (c - d->top_line) * LineHeight(*d))};
 }
 
 int LinePositionAt(HWND hwnd, EditData* d, POINT pt) {
     MeasureDC m(hwnd, d->font);
     std::vector<EditLine> lines = Lines(hwnd, *d, m);
-    int lh = LineHeight(*d);
-    int i = pt.y < 0 ? d->top_line - 1 : d->top_line + pt.y / lh;
+    int lh = LineHeight(*d), y = pt.y - FormatRect(hwnd, *d).top;
+    int i = y < 0 ? d->top_line - 1 : d->top_line + y / lh;
     i = std::max(0, std::min(i, int(lines.size()) - 1));
     const EditLine& line = lines[size_t(i)];
     return PositionInLine(m, d->buf.Text(), line, pt.x - LineLeft(hwnd, *d, m, line));
@@ -141,7 +140,7 @@ void KeepCaretLineVisible(HWND hwnd, EditData* d) {
     d->top_line = top;
     if (!Wraps(hwnd)) {
         // Sideways the same way as a single-line field: a quarter back, or three quarters across.
-        int width = TextAreaWidth(hwnd);
+        int width = TextAreaWidth(hwnd, *d);
         int x = XIn(m, d->buf.Text(), lines[size_t(c)], d->buf.Caret());
         if (x < d->hscroll) d->hscroll = std::max(0, x - width / 4);
         if (x - d->hscroll > width) d->hscroll = x - width * 3 / 4;
