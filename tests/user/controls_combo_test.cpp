@@ -232,6 +232,7 @@ TEST_F(ComboTest, ADropDownComboTakesTypingAndShowsTheChosenEntryInItsEdit) {
     EXPECT_EQ(S().Text(c), "Cyan");
     EXPECT_EQ(S().Selection(c), 3) << "the typed text names an entry";
     EXPECT_EQ(CountFrom(kCombo, CBN_EDITCHANGE), 4);
+    EXPECT_EQ(CountFrom(kCombo, CBN_EDITUPDATE), 4) << "each change is announced before it shows";
     S().Type("x");
     EXPECT_EQ(S().Selection(c), -1);
     S().Press(VK_DOWN);

@@ -212,6 +212,39 @@ TEST_F(ScrollBarTest, AWindowsOwnScrollBarSendsToTheWindowAndHidesWithAnEmptyRan
     EXPECT_EQ(ClientOf(dlg).right, client_before.right);
 }
 
+TEST_F(ScrollBarTest, AWindowWithBothBarsHearsEachAndFillsTheCornerBetweenThem) {
+    g_dialog_style = WS_VSCROLL | WS_HSCROLL;
+    Start({EditText(100, 10, 10, 60, 12)}, [](HWND dlg) {
+        SetScrollRange(dlg, SB_VERT, 0, 20, FALSE);
+        SetScrollRange(dlg, SB_HORZ, 0, 20, FALSE);
+    });
+    HWND dlg = Dialog();
+    RECT wr = S().ScreenRect(dlg);
+    int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    struct {
+        int bar;
+        UINT message;
+    } cases[] = {{SB_VERT, WM_VSCROLL}, {SB_HORZ, WM_HSCROLL}};
+    for (const auto& c : cases) {
+        g_scrolls.clear();
+        RECT bar;
+        ASSERT_TRUE(user::GetWindowScrollBarRect(dlg, c.bar, &bar));
+        OffsetRect(&bar, wr.left, wr.top);
+        // The far arrow: the bottom one, or the right one.
+        int x = c.bar == SB_VERT ? (bar.left + bar.right) / 2 : bar.right - arrow / 2;
+        int y = c.bar == SB_VERT ? bar.bottom - arrow / 2 : (bar.top + bar.bottom) / 2;
+        S().ClickAt(x, y);
+        ASSERT_EQ(g_scrolls.size(), 2u) << c.bar;
+        EXPECT_EQ(g_scrolls[0].message, c.message);
+        EXPECT_EQ(g_scrolls[0].code, SB_LINEDOWN);
+    }
+    // The square where the bars meet, right of the horizontal one and below the vertical one.
+    RECT vert, horz;
+    user::GetWindowScrollBarRect(dlg, SB_VERT, &vert);
+    user::GetWindowScrollBarRect(dlg, SB_HORZ, &horz);
+    EXPECT_EQ(S().Pixel(wr.left + vert.left + arrow / 2, wr.top + horz.top + arrow / 2), Rgb(GetSysColor(COLOR_BTNFACE)));
+}
+
 TEST_F(ScrollBarTest, TheThumbIsDrawnWhereThePositionIs) {
     HWND bar = StartBar(0);
     uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE));
