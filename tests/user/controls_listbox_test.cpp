@@ -129,6 +129,23 @@ TEST_F(ListBoxTest, WithoutNotifyTheParentHearsOnlyOfTheFocus) {
     EXPECT_EQ(CodesFrom(kList), (std::vector<UINT>{LBN_SETFOCUS, LBN_KILLFOCUS}));
 }
 
+TEST_F(ListBoxTest, WithoutRedrawChangesShowOnlyWhenRedrawIsTurnedBackOn) {
+    for (bool by_style : {true, false}) {
+        SCOPED_TRACE(by_style ? "LBS_NOREDRAW" : "WM_SETREDRAW");
+        HWND l = StartList(WS_VSCROLL | (by_style ? LBS_NOREDRAW : 0), 60);
+        if (!by_style) SendMessage(l, WM_SETREDRAW, FALSE, 0);
+        RECT rc = ClientOf(l);
+        for (const std::string& e : Numbered(3)) SendMessage(l, LB_ADDSTRING, 0, LPARAM(e.c_str()));
+        LetItPaint();
+        EXPECT_EQ(DarkPixels(l, 0, 0, rc.right, rc.bottom), 0) << "nothing shown yet";
+        SendMessage(l, WM_SETREDRAW, TRUE, 0);
+        LetItPaint();
+        EXPECT_GT(DarkPixels(l, 0, 0, rc.right, rc.bottom), 0);
+        EXPECT_EQ(S().Items(l).size(), 3u);
+        TearDown();
+    }
+}
+
 TEST_F(ListBoxTest, DraggingMovesTheSelectionAlong) {
     HWND l = StartList(WS_VSCROLL, 80, Numbered(4));
     RECT r = S().ClientScreenRect(l);

@@ -555,6 +555,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
             auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
             if (cs) {
                 data->wants_vscroll = (DWORD(cs->style) & WS_VSCROLL) != 0;
+                data->redraw = !(DWORD(cs->style) & LBS_NOREDRAW);
                 data->requested_height = cs->cy;
             }
             data->item_height = FontHeight(0);
@@ -569,7 +570,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
             DeleteState<ListData>(hwnd);
             break;
         case WM_PAINT:
-            PaintWindow(hwnd, [&](HDC hdc) { if (d->redraw) Paint(hwnd, hdc, d); });
+            PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, d); });
             return 0;
         case WM_ERASEBKGND:
             return 1;
