@@ -254,6 +254,12 @@ TEST_F(ComboTest, ADropDownComboTakesTypingAndShowsTheChosenEntryInItsEdit) {
     SendMessage(c, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
     S().Type("ORANGE");
     EXPECT_EQ(S().Text(c), "ORAN");
+    SendMessage(c, CB_SETCURSEL, WPARAM(-1), 0);
+    EXPECT_EQ(S().Text(c), "") << "no selection: the typed text goes too";
+    SendMessage(c, CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(S().Text(c), "BLUE");
+    SendMessage(c, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(S().Text(c), "");
 }
 
 TEST_F(ComboTest, TabGoesOnFromTheEditPartInTheDialogsOrder) {

@@ -22,8 +22,8 @@ struct ComboData {
     HWND list = 0;
     HWND edit = 0;                 // the edit part (not for CBS_DROPDOWNLIST)
     bool setting_text = false;     // the combo itself is changing the edit's text
-    int sel = -1;            // the chosen entry the field shows
-    int sel_at_drop = -1;    // what Escape or a click elsewhere goes back to
+    int sel = -1;            // the chosen entry the field shows; the open list's highlight goes back to it
+                             // when the list closes without a choice
     HFONT font = 0;
     int drop_height = 0;     // the whole height asked for: the field and the open list
     bool dropped = false;
@@ -121,9 +121,9 @@ void Redraw(HWND hwnd) {
     UpdateWindow(hwnd);
 }
 
-// The edit part shows the chosen entry, all selected.
+// The edit part shows the chosen entry, all selected (empty when there is none).
 void ShowInEdit(ComboData* d) {
-    if (!d->edit || d->sel < 0) return;
+    if (!d->edit) return;
     d->setting_text = true;
     SetWindowText(d->edit, EntryText(*d, d->sel).c_str());
     SendMessage(d->edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
@@ -144,7 +144,6 @@ void Drop(HWND hwnd, ComboData* d, bool by_mouse) {
     if (d->dropped || !d->list || !HasButton(*d)) return;
     NotifyParent(hwnd, CBN_DROPDOWN);
     if (!(d = Data(hwnd)) || d->dropped) return;
-    d->sel_at_drop = d->sel;
     SendMessage(d->list, LB_SETCURSEL, WPARAM(d->sel), 0);
     RECT wr;
     GetWindowRect(hwnd, &wr);
@@ -182,9 +181,9 @@ void CloseUp(HWND hwnd, ComboData* d, bool choose) {
 }
 
 // Keys while the list is closed move the selection at once.
-bool MoveSelection(HWND hwnd, ComboData* d, int vk) {
+void MoveSelection(HWND hwnd, ComboData* d, int vk) {
     int n = EntryCount(*d);
-    if (n == 0) return vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_HOME || vk == VK_END;
+    if (n == 0) return;
     int target;
     switch (vk) {
         case VK_UP:
@@ -195,10 +194,9 @@ bool MoveSelection(HWND hwnd, ComboData* d, int vk) {
         case VK_NEXT: target = d->sel + 8; break;
         case VK_HOME: target = 0; break;
         case VK_END: target = n - 1; break;
-        default: return false;
+        default: return;
     }
     Commit(hwnd, d, std::max(0, std::min(target, n - 1)));
-    return true;
 }
 
 void OnKey(HWND hwnd, ComboData* d, int vk, bool alt) {
@@ -282,10 +280,16 @@ LRESULT OnComboMessage(HWND hwnd, ComboData* d, UINT msg, WPARAM wparam, LPARAM 
             if (!d->edit) return CB_ERR;
             SendMessage(d->edit, EM_LIMITTEXT, wparam, 0);
             return 1;
+        case CB_SETCURSEL:
+        case CB_RESETCONTENT: {
+            // The edit part shows the new selection, or nothing, whatever was typed in it.
+            LRESULT r = Forward(hwnd, d, ListMessageFor(msg), wparam, lparam);
+            if ((d = Data(hwnd)) && !d->dropped) ShowInEdit(d);
+            return r;
+        }
         default: {
             UINT lb = ListMessageFor(msg);
             if (!lb || !d->list) return CB_ERR;
-            // Adding entries while the list is closed changes nothing the user chose.
             return Forward(hwnd, d, lb, wparam, lparam);
         }
     }
