@@ -309,8 +309,9 @@ void Create(HWND hwnd, ComboData* d, const CREATESTRUCT* cs) {
     list_style |= d->kind == CBS_SIMPLE ? (WS_CHILD | WS_VISIBLE | LBS_NOTIFY) : WS_POPUP;
     if (style & CBS_SORT) list_style |= LBS_SORT;
     if (style & WS_VSCROLL) list_style |= WS_VSCROLL;
-    d->list = CreateWindow("LISTBOX", "", list_style, 0, 0, cs ? cs->cx : 100, 100, hwnd, HMENU(kListId), inst,
-                           nullptr);
+    // A child list has an id; for the popup one that argument would name a menu.
+    HMENU id = HMENU(d->kind == CBS_SIMPLE ? kListId : 0);
+    d->list = CreateWindow("LISTBOX", "", list_style, 0, 0, cs ? cs->cx : 100, 100, hwnd, id, inst, nullptr);
     if (d->list) AttachListToCombo(d->list, hwnd, d->kind != CBS_SIMPLE);
     if (d->kind != CBS_DROPDOWNLIST) {
         DWORD edit_style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
