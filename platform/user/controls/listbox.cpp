@@ -1,8 +1,8 @@
 // The LISTBOX control, single selection: sorted or in insertion order, tab stops, a vertical scroll bar
-// shown when the entries do not fit, integral height, mouse (click, drag, double-click, wheel) and
-// keyboard use. It also serves as the drop-down list of a combo box (combo_link.h).
+// shown when the entries do not fit (the wheel reaches it as WM_VSCROLL), integral height, mouse (click,
+// drag, double-click) and keyboard use. It also serves as the drop-down list of a combo box
+// (combo_link.h).
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
