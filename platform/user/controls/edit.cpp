@@ -1,4 +1,4 @@
-// The EDIT control: a blinking caret, horizontal scrolling with ES_AUTOHSCROLL (without it the text
+// The EDIT control: the system caret, horizontal scrolling with ES_AUTOHSCROLL (without it the text
 // cannot grow past the field), selection by mouse and keys, the clipboard, one level of undo, case and
 // OEM conversion, passwords and read-only fields. ES_MULTILINE fields keep their lines in
 // edit_multiline.cpp; this file is the control and its single-line field.
