@@ -146,6 +146,40 @@ TEST_F(ListBoxTest, WithoutRedrawChangesShowOnlyWhenRedrawIsTurnedBackOn) {
     }
 }
 
+TEST_F(ListBoxTest, AListOfSeveralSelectionsTogglesEntriesByClickAndSpace) {
+    HWND l = StartList(WS_VSCROLL | LBS_MULTIPLESEL, 60, Numbered(6));
+    auto selected = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < 6; ++i)
+            if (SendMessage(l, LB_GETSEL, WPARAM(i), 0) == 1) v.push_back(i);
+        return v;
+    };
+    S().Click(l, EntryPoint(l, 1).x, EntryPoint(l, 1).y);
+    S().Click(l, EntryPoint(l, 3).x, EntryPoint(l, 3).y);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 3}));
+    S().Click(l, EntryPoint(l, 1).x, EntryPoint(l, 1).y);
+    EXPECT_EQ(selected(), (std::vector<int>{3}));
+    // Arrows move only the focus rectangle; Space turns the entry there over.
+    S().Press(VK_DOWN);
+    S().Press(VK_DOWN);
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 3) << "the entry with the focus rectangle";
+    EXPECT_EQ(selected(), (std::vector<int>{3}));
+    S().Press(VK_DOWN);
+    S().Press(VK_SPACE);
+    EXPECT_EQ(selected(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), 2);
+    EXPECT_EQ(CountFrom(kList, LBN_SELCHANGE), 4) << "one for each turn";
+    // The program's side: all at once, one entry, and the calls for one selection refused.
+    EXPECT_EQ(SendMessage(l, LB_SETSEL, TRUE, MAKELPARAM(-1, 0)), 0);
+    EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), 6);
+    EXPECT_EQ(SendMessage(l, LB_SETSEL, FALSE, MAKELPARAM(2, 0)), 0);
+    EXPECT_EQ(SendMessage(l, LB_GETSEL, 2, 0), 0);
+    EXPECT_EQ(SendMessage(l, LB_SETSEL, TRUE, MAKELPARAM(9, 0)), LB_ERR);
+    EXPECT_EQ(SendMessage(l, LB_SETCURSEL, 1, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(l, LB_SELECTSTRING, WPARAM(-1), LPARAM("entry")), LB_ERR);
+    EXPECT_EQ(CountFrom(kList, LBN_SELCHANGE), 4) << "none for what the program does";
+}
+
 TEST_F(ListBoxTest, DraggingMovesTheSelectionAlong) {
     HWND l = StartList(WS_VSCROLL, 80, Numbered(4));
     RECT r = S().ClientScreenRect(l);

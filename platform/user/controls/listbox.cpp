@@ -1,4 +1,5 @@
-// The LISTBOX control, single selection: sorted or in insertion order, tab stops, a vertical scroll bar
+// The LISTBOX control, of one selection or (LBS_MULTIPLESEL) of several: sorted or in insertion order, tab
+// stops, a vertical scroll bar
 // shown when the entries do not fit (the wheel reaches it as WM_VSCROLL), integral height, mouse (click,
 // drag, double-click) and keyboard use. It also serves as the drop-down list of a combo box
 // (combo_link.h).
@@ -19,6 +20,7 @@ namespace {
 struct Entry {
     std::string text;
     LPARAM data = 0;
+    bool selected = false;  // lists of several selections
 };
 
 struct ListData {
@@ -44,6 +46,7 @@ struct ListData {
 };
 
 ListData* Data(HWND hwnd) { return StateOf<ListData>(hwnd); }
+bool IsMulti(HWND hwnd) { return (StyleOf(hwnd) & LBS_MULTIPLESEL) != 0; }
 int Count(const ListData& d) { return int(d.entries.size()); }
 bool Valid(const ListData& d, int i) { return i >= 0 && i < Count(d); }
 bool Notifies(HWND hwnd, const ListData& d) { return !d.dropdown && (StyleOf(hwnd) & LBS_NOTIFY); }
@@ -187,6 +190,27 @@ void Select(HWND hwnd, ListData* d, int i) {
     Invalidate(hwnd, *d);
 }
 
+// Lists of several selections: the focus rectangle moves on its own, and an entry's selection toggles.
+void MoveCaret(HWND hwnd, ListData* d, int i) {
+    if (Count(*d) == 0) return;
+    d->caret = std::max(0, std::min(i, Count(*d) - 1));
+    EnsureVisible(hwnd, d, d->caret);
+    Invalidate(hwnd, *d);
+}
+
+void Toggle(HWND hwnd, ListData* d, int i) {
+    if (!Valid(*d, i)) return;
+    d->entries[size_t(i)].selected = !d->entries[size_t(i)].selected;
+    MoveCaret(hwnd, d, i);
+    if (Notifies(hwnd, *d)) NotifyParent(hwnd, LBN_SELCHANGE);
+}
+
+int SelectedCount(const ListData& d) {
+    int n = 0;
+    for (const Entry& e : d.entries) n += e.selected;
+    return n;
+}
+
 void SelectByUser(HWND hwnd, ListData* d, int i) {
     i = std::max(0, std::min(i, Count(*d) - 1));
     if (!Valid(*d, i) || i == d->sel) {
@@ -205,8 +229,9 @@ int EntryAt(const ListData& d, int y) {
 // The entry a key moves to; -2 for keys the list does not use.
 int TargetForKey(HWND hwnd, const ListData& d, int vk) {
     int page = std::max(1, VisibleCount(hwnd, d) - 1);
-    int from = d.sel >= 0 ? d.sel : d.caret;
-    bool none = d.sel < 0;
+    bool multi = IsMulti(hwnd);
+    int from = d.sel >= 0 && !multi ? d.sel : d.caret;
+    bool none = d.sel < 0 && !multi;
     switch (vk) {
         case VK_UP: return none ? from : from - 1;
         case VK_DOWN: return none ? from : from + 1;
@@ -223,12 +248,14 @@ void OnKey(HWND hwnd, ListData* d, int vk) {
         LRESULT r = SendMessage(NotifyTarget(hwnd), WM_VKEYTOITEM, WPARAM(vk), MAKELPARAM(hwnd, d->caret));
         if (!(d = Data(hwnd)) || r == -2) return;
         if (r >= 0) {
-            SelectByUser(hwnd, d, int(r));
+            if (IsMulti(hwnd)) MoveCaret(hwnd, d, int(r)); else SelectByUser(hwnd, d, int(r));
             return;
         }
     }
+    if (IsMulti(hwnd) && vk == VK_SPACE) return Toggle(hwnd, d, d->caret);
     int target = TargetForKey(hwnd, *d, vk);
-    if (target != -2 && Count(*d) > 0) SelectByUser(hwnd, d, target);
+    if (target == -2 || Count(*d) == 0) return;
+    if (IsMulti(hwnd)) MoveCaret(hwnd, d, target); else SelectByUser(hwnd, d, target);
 }
 
 int NextStartingWith(const ListData& d, int after, unsigned char ch) {
@@ -237,7 +264,12 @@ int NextStartingWith(const ListData& d, int after, unsigned char ch) {
 }
 
 void OnChar(HWND hwnd, ListData* d, unsigned char ch) {
-    if (ch < 0x20) return;
+    if (ch <= 0x20) return;  // Space is a key of its own
+    if (IsMulti(hwnd)) {
+        int i = NextStartingWith(*d, d->caret, ch);
+        if (i >= 0) MoveCaret(hwnd, d, i);
+        return;
+    }
     int i = NextStartingWith(*d, d->sel >= 0 ? d->sel : -1, ch);
     if (i >= 0) SelectByUser(hwnd, d, i);
 }
@@ -283,10 +315,12 @@ void Paint(HWND hwnd, HDC hdc, ListData* d) {
     bool usetabs = (StyleOf(hwnd) & LBS_USETABSTOPS) != 0;
     std::vector<int16_t> tabs = TabPixels(hwnd, *d);
     int last = std::min(Count(*d), d->top + VisibleCount(hwnd, *d) + 1);
+    bool multi = IsMulti(hwnd);
     for (int i = d->top; i < last; ++i) {
+        bool selected = multi ? d->entries[size_t(i)].selected : i == d->sel;
         RECT item{rc.left, int16_t((i - d->top) * d->item_height), rc.right,
                   int16_t((i - d->top + 1) * d->item_height)};
-        look::DrawListItem(hdc, item, d->entries[size_t(i)].text.c_str(), FontOrSystem(d->font), i == d->sel,
+        look::DrawListItem(hdc, item, d->entries[size_t(i)].text.c_str(), FontOrSystem(d->font), selected,
                            d->focus && i == d->caret, usetabs, tabs.empty() ? nullptr : tabs.data(),
                            int(tabs.size()));
     }
@@ -305,6 +339,12 @@ void OnPress(HWND hwnd, ListData* d, POINT pt, bool dblclk) {
     if (!(d = Data(hwnd))) return;
     int i = EntryAt(*d, pt.y);
     if (!Valid(*d, i)) return;
+    if (IsMulti(hwnd)) {
+        // Each click turns an entry's selection over; dragging selects nothing more.
+        Toggle(hwnd, d, i);
+        if (dblclk && (d = Data(hwnd)) && Notifies(hwnd, *d)) NotifyParent(hwnd, LBN_DBLCLK);
+        return;
+    }
     SelectByUser(hwnd, d, i);
     if (!(d = Data(hwnd))) return;
     if (dblclk) {
@@ -434,6 +474,7 @@ LRESULT OnListMessage(HWND hwnd, ListData* d, UINT msg, WPARAM wparam, LPARAM lp
             Invalidate(hwnd, *d);
             return 0;
         case LB_SETCURSEL:
+            if (IsMulti(hwnd)) return LB_ERR;  // for lists of one selection only
             if (index == -1) {
                 Select(hwnd, d, -1);
                 return LB_ERR;
@@ -442,13 +483,23 @@ LRESULT OnListMessage(HWND hwnd, ListData* d, UINT msg, WPARAM wparam, LPARAM lp
             Select(hwnd, d, index);
             return index;
         case LB_GETCURSEL:
+            // A list of several selections answers with the entry that has the focus rectangle.
+            if (IsMulti(hwnd)) return Count(*d) > 0 ? d->caret : LB_ERR;
             return d->sel >= 0 ? d->sel : LB_ERR;
         case LB_GETSEL:
             if (!Valid(*d, index)) return LB_ERR;
-            return index == d->sel ? 1 : 0;
-        case LB_SETSEL:
+            return (IsMulti(hwnd) ? d->entries[size_t(index)].selected : index == d->sel) ? 1 : 0;
+        case LB_SETSEL: {
+            // wParam: select or not; lParam: the entry, -1 for all. For lists of several selections only.
+            int which = int16_t(LOWORD(lparam));
+            if (!IsMulti(hwnd) || (which != -1 && !Valid(*d, which))) return LB_ERR;
+            for (int i = 0; i < Count(*d); ++i)
+                if (which == -1 || i == which) d->entries[size_t(i)].selected = wparam != 0;
+            Invalidate(hwnd, *d);
+            return 0;
+        }
         case LB_GETSELCOUNT:
-            return LB_ERR;  // for lists of several selections only
+            return IsMulti(hwnd) ? SelectedCount(*d) : LB_ERR;
         case LB_GETTEXT: {
             if (!Valid(*d, index) || !lparam) return LB_ERR;
             // The caller's buffer must hold LB_GETTEXTLEN characters and the NUL, as the call asks.
@@ -462,6 +513,7 @@ LRESULT OnListMessage(HWND hwnd, ListData* d, UINT msg, WPARAM wparam, LPARAM lp
         case LB_FINDSTRING:
             return FindPrefix(*d, index, text);
         case LB_SELECTSTRING: {
+            if (IsMulti(hwnd)) return LB_ERR;
             int found = FindPrefix(*d, index, text);
             if (found >= 0) Select(hwnd, d, found);
             return found;
