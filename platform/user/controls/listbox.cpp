@@ -8,48 +8,13 @@
 #include <vector>
 
 #include "user/controls/combo_link.h"
-#include "user/controls/control_util.h"
 #include "user/controls/dirlist.h"
+#include "user/controls/listbox_internal.h"
 #include "user/controls/scrollbar_control.h"
 #include "user/look/look.h"
 
 namespace controls {
-
-namespace {
-
-struct Entry {
-    std::string text;
-    LPARAM data = 0;
-    bool selected = false;  // lists of several selections
-};
-
-struct ListData {
-    std::vector<Entry> entries;
-    int sel = -1;        // the selected entry, -1 for none
-    int caret = 0;       // the entry with the focus rectangle
-    int top = 0;         // the first entry shown
-    HFONT font = 0;
-    int item_height = 16;
-    std::vector<int16_t> tabs_du;  // LB_SETTABSTOPS, dialog units
-    bool focus = false;
-    bool captured = false;
-    POINT drag_point{0, 0};        // where the pointer was last seen while dragging
-    bool redraw = true;
-    bool sizing = false;           // our own resize is going on
-    bool wants_vscroll = false;    // created with WS_VSCROLL
-    int requested_height = 0;      // the height asked for, before integral height
-    // Drop-down list of a combo box
-    HWND combo = 0;
-    bool dropdown = false;          // the combo's popup, not its always-shown list
-    bool awaiting_release = false;  // the press that opened it has not been released yet
-    bool pressed_inside = false;
-};
-
-ListData* Data(HWND hwnd) { return StateOf<ListData>(hwnd); }
-bool IsMulti(HWND hwnd) { return (StyleOf(hwnd) & LBS_MULTIPLESEL) != 0; }
-int Count(const ListData& d) { return int(d.entries.size()); }
-bool Valid(const ListData& d, int i) { return i >= 0 && i < Count(d); }
-bool Notifies(HWND hwnd, const ListData& d) { return !d.dropdown && (StyleOf(hwnd) & LBS_NOTIFY); }
+namespace lists {
 
 int ClientHeight(HWND hwnd) {
     RECT rc;
@@ -226,7 +191,6 @@ int EntryAt(const ListData& d, int y) {
     return d.top + y / d.item_height;
 }
 
-// The entry a key moves to; -2 for keys the list does not use.
 int TargetForKey(HWND hwnd, const ListData& d, int vk) {
     int page = std::max(1, VisibleCount(hwnd, d) - 1);
     bool multi = IsMulti(hwnd);
@@ -392,62 +356,6 @@ void OnVScroll(HWND hwnd, ListData* d, int code, int pos) {
     }
 }
 
-// ---- The drop-down list of a combo box ----------------------------------------------------------------------
-
-bool InsideClient(HWND hwnd, POINT pt) {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    return PtInRect(&rc, pt) != 0;
-}
-
-// The list has the mouse while it is open: a press outside closes it, a press on its scroll bar
-// scrolls it, a release over an entry chooses that entry.
-LRESULT ComboListMouse(HWND hwnd, ListData* d, UINT msg, LPARAM lparam) {
-    POINT pt = MousePoint(lparam);
-    bool inside = InsideClient(hwnd, pt);
-    HWND combo = d->combo;
-    switch (msg) {
-        case WM_MOUSEMOVE:
-            if (inside) Select(hwnd, d, std::min(EntryAt(*d, pt.y), Count(*d) - 1));
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            if (inside) {
-                d->pressed_inside = true;
-                Select(hwnd, d, std::min(EntryAt(*d, pt.y), Count(*d) - 1));
-                return 0;
-            }
-            POINT screen = pt;
-            ClientToScreen(hwnd, &screen);
-            RECT wr;
-            GetWindowRect(hwnd, &wr);
-            RECT bar;
-            if (PtInRect(&wr, screen) && user::GetWindowScrollBarRect(hwnd, SB_VERT, &bar)) {
-                user::TrackWindowScrollBar(hwnd, SB_VERT, screen);
-                if (IsWindowVisible(hwnd)) SetCapture(hwnd);
-                return 0;
-            }
-            ComboListCancelled(combo);
-            return 0;
-        }
-        case WM_LBUTTONUP: {
-            bool opening_release = d->awaiting_release;
-            d->awaiting_release = false;
-            bool was_inside = d->pressed_inside;
-            d->pressed_inside = false;
-            if (opening_release) ComboButtonReleased(combo);
-            if (inside && Valid(*d, EntryAt(*d, pt.y))) {
-                ComboListChose(combo);
-            } else if (!opening_release && !was_inside) {
-                ComboListCancelled(combo);
-            }
-            return 0;
-        }
-        default:
-            return 0;
-    }
-}
-
 // ---- Messages ---------------------------------------------------------------------------------------------------
 
 LRESULT OnListMessage(HWND hwnd, ListData* d, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -555,46 +463,9 @@ LRESULT OnListMessage(HWND hwnd, ListData* d, UINT msg, WPARAM wparam, LPARAM lp
 
 bool IsListMessage(UINT msg) { return msg >= LB_ADDSTRING && msg <= LB_SETITEMDATA; }
 
-}  // namespace
+}  // namespace lists
 
-// ---- The combo box's side of the list ----------------------------------------------------------------------------
-
-void AttachListToCombo(HWND list, HWND combo, bool dropdown) {
-    if (ListData* d = Data(list)) {
-        d->combo = combo;
-        d->dropdown = dropdown;
-    }
-}
-
-void StartComboListTracking(HWND list, bool by_mouse) {
-    ListData* d = Data(list);
-    if (!d) return;
-    d->awaiting_release = by_mouse;
-    d->pressed_inside = false;
-    SetCapture(list);
-}
-
-bool ComboListKey(HWND list, int vk) {
-    ListData* d = Data(list);
-    if (!d) return false;
-    int target = TargetForKey(list, *d, vk);
-    if (target == -2) return false;
-    if (Count(*d) > 0) Select(list, d, std::max(0, std::min(target, Count(*d) - 1)));
-    return true;
-}
-
-bool ComboListChar(HWND list, unsigned char ch) {
-    ListData* d = Data(list);
-    if (!d || ch < 0x20) return false;
-    int i = NextStartingWith(*d, d->sel, ch);
-    if (i >= 0) Select(list, d, i);
-    return true;
-}
-
-int ListEntryStartingWith(HWND list, int after, unsigned char ch) {
-    ListData* d = Data(list);
-    return d ? NextStartingWith(*d, after, ch) : LB_ERR;
-}
+using namespace lists;
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     ListData* d = Data(hwnd);
