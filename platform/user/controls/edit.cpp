@@ -209,39 +209,7 @@ bool Insert(HWND hwnd, EditData* d, const std::string& raw, bool typed) {
     return changed;
 }
 
-// ---- Clipboard --------------------------------------------------------------------------------------------
-
-bool CopyToClipboard(HWND hwnd, const std::string& text) {
-    if (!OpenClipboard(hwnd)) return false;
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, DWORD(text.size() + 1));
-    char* p = mem ? static_cast<char*>(GlobalLock(mem)) : nullptr;
-    if (p) {
-        std::memcpy(p, text.c_str(), text.size() + 1);
-        GlobalUnlock(mem);
-        SetClipboardData(CF_TEXT, mem);
-    } else if (mem) {
-        GlobalFree(mem);
-    }
-    CloseClipboard();
-    return p != nullptr;
-}
-
-// The clipboard's text; a single-line field takes it up to its first line break.
-bool PasteText(HWND hwnd, std::string* out) {
-    bool one_line = !IsMultiLine(hwnd);
-    if (!OpenClipboard(hwnd)) return false;
-    HANDLE mem = GetClipboardData(CF_TEXT);
-    const char* p = mem ? static_cast<const char*>(GlobalLock(mem)) : nullptr;
-    if (p) {
-        size_t size = GlobalSize(mem), n = 0;
-        while (n < size && p[n] && !(one_line && (p[n] == '\r' || p[n] == '\n'))) ++n;
-        out->assign(p, n);
-        GlobalUnlock(mem);
-    }
-    CloseClipboard();
-    return p != nullptr;
-}
+// ---- Cut, copy, paste, clear, undo ------------------------------------------------------------------------
 
 bool ReadOnly(HWND hwnd) { return Has(hwnd, ES_READONLY); }
 
@@ -267,7 +235,8 @@ void DoPaste(HWND hwnd, EditData* d) {
         MessageBeep(0);
         return;
     }
-    if (PasteText(hwnd, &text) && (!text.empty() || d->buf.HasSelection())) Insert(hwnd, d, text, false);
+    if (ClipboardText(hwnd, !IsMultiLine(hwnd), &text) && (!text.empty() || d->buf.HasSelection()))
+        Insert(hwnd, d, text, false);
 }
 
 void DoUndo(HWND hwnd, EditData* d) {

@@ -98,6 +98,12 @@ inline int TextAreaWidth(HWND hwnd, const EditData& d) {
 }
 
 
+// ---- The clipboard (edit_clipboard.cpp) ----
+// Puts text on the clipboard; false when it cannot be had.
+bool CopyToClipboard(HWND hwnd, const std::string& text);
+// The clipboard's text; one_line: only up to its first line break (for a single-line field).
+bool ClipboardText(HWND hwnd, bool one_line, std::string* out);
+
 // ---- The multi-line field (edit_multiline.cpp) ----
 bool IsMultiLine(HWND hwnd);
 std::vector<EditLine> LinesOf(HWND hwnd, const EditData& d);
