@@ -237,11 +237,12 @@ void DrawGroupBox(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool enabl
         gap_left = label.left - 2;
         gap_right = std::min<int>(calc.right + 2, r - 1);
     }
-    HLine(hdc, l, gap_left, line_y, COLOR_BTNSHADOW);
-    HLine(hdc, gap_right, r, line_y, COLOR_BTNSHADOW);
-    HLine(hdc, l, r, b - 1, COLOR_BTNSHADOW);
-    VLine(hdc, l, line_y, b, COLOR_BTNSHADOW);
-    VLine(hdc, r - 1, line_y, b, COLOR_BTNSHADOW);
+    // Windows 3.1 draws the group's frame as one line in the window frame colour (black).
+    HLine(hdc, l, gap_left, line_y, COLOR_WINDOWFRAME);
+    HLine(hdc, gap_right, r, line_y, COLOR_WINDOWFRAME);
+    HLine(hdc, l, r, b - 1, COLOR_WINDOWFRAME);
+    VLine(hdc, l, line_y, b, COLOR_WINDOWFRAME);
+    VLine(hdc, r - 1, line_y, b, COLOR_WINDOWFRAME);
     if (!has_text) return;
     int old_mode = SetBkMode(hdc, TRANSPARENT);
     COLORREF old_color = GetTextColor(hdc);
