@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "drilloc.h"
@@ -76,6 +77,9 @@ struct EditCase {
     const char* after;
     WORD pnt;
 };
+
+// Test listings name a case by its name, not by its bytes.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 const EditCase kEditCases[] = {
     {"AddToEmpty", "", Op::Add, 0, "0", 0},
