@@ -11,7 +11,7 @@ namespace {
 // The API's own limit: wsprintf never writes more than 1024 bytes, the NUL included.
 const size_t kWsprintfLimit = 1024;
 
-struct Spec {
+struct Field {
     bool left = false;
     bool zero = false;
     bool alternate = false;
@@ -22,17 +22,17 @@ struct Spec {
 
 void Pad(std::string* out, size_t count, char c) { out->append(count, c); }
 
-void EmitField(std::string* out, const Spec& spec, const std::string& sign_prefix, std::string body,
+void EmitField(std::string* out, const Field& field, const std::string& sign_prefix, std::string body,
                bool numeric) {
-    if (numeric && spec.precision >= 0 && body.size() < size_t(spec.precision)) {
-        body.insert(0, size_t(spec.precision) - body.size(), '0');
+    if (numeric && field.precision >= 0 && body.size() < size_t(field.precision)) {
+        body.insert(0, size_t(field.precision) - body.size(), '0');
     }
     size_t length = sign_prefix.size() + body.size();
-    size_t fill = spec.width > 0 && size_t(spec.width) > length ? size_t(spec.width) - length : 0;
-    if (spec.left) {
+    size_t fill = field.width > 0 && size_t(field.width) > length ? size_t(field.width) - length : 0;
+    if (field.left) {
         *out += sign_prefix + body;
         Pad(out, fill, ' ');
-    } else if (spec.zero && numeric && spec.precision < 0) {
+    } else if (field.zero && numeric && field.precision < 0) {
         *out += sign_prefix;
         Pad(out, fill, '0');
         *out += body;
@@ -62,20 +62,20 @@ std::string Format(LPCSTR format, va_list args) {
             continue;
         }
         const char* start = p++;
-        Spec spec;
+        Field field;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '0') spec.zero = true;
-            else if (*p == '#') spec.alternate = true;
+            if (*p == '-') field.left = true;
+            else if (*p == '0') field.zero = true;
+            else if (*p == '#') field.alternate = true;
             else break;
         }
-        while (*p >= '0' && *p <= '9') spec.width = spec.width * 10 + (*p++ - '0');
+        while (*p >= '0' && *p <= '9') field.width = field.width * 10 + (*p++ - '0');
         if (*p == '.') {
-            spec.precision = 0;
-            for (++p; *p >= '0' && *p <= '9'; ++p) spec.precision = spec.precision * 10 + (*p - '0');
+            field.precision = 0;
+            for (++p; *p >= '0' && *p <= '9'; ++p) field.precision = field.precision * 10 + (*p - '0');
         }
         if (*p == 'l' || *p == 'L') {
-            spec.is_long = true;
+            field.is_long = true;
             ++p;
         } else if (*p == 'h') {
             ++p;
@@ -83,33 +83,33 @@ std::string Format(LPCSTR format, va_list args) {
         switch (*p) {
             case 'd':
             case 'i': {
-                int32_t v = spec.is_long ? va_arg(args, LONG) : int16_t(va_arg(args, int));
+                int32_t v = field.is_long ? va_arg(args, LONG) : int16_t(va_arg(args, int));
                 uint32_t magnitude = v < 0 ? uint32_t(0) - uint32_t(v) : uint32_t(v);
-                EmitField(&out, spec, v < 0 ? "-" : "", Digits(magnitude, 10, false), true);
+                EmitField(&out, field, v < 0 ? "-" : "", Digits(magnitude, 10, false), true);
                 break;
             }
             case 'u': {
-                uint32_t v = spec.is_long ? uint32_t(va_arg(args, LONG)) : uint16_t(va_arg(args, int));
-                EmitField(&out, spec, "", Digits(v, 10, false), true);
+                uint32_t v = field.is_long ? uint32_t(va_arg(args, LONG)) : uint16_t(va_arg(args, int));
+                EmitField(&out, field, "", Digits(v, 10, false), true);
                 break;
             }
             case 'x':
             case 'X': {
-                uint32_t v = spec.is_long ? uint32_t(va_arg(args, LONG)) : uint16_t(va_arg(args, int));
-                std::string prefix = spec.alternate && v != 0 ? (*p == 'x' ? "0x" : "0X") : "";
-                EmitField(&out, spec, prefix, Digits(v, 16, *p == 'X'), true);
+                uint32_t v = field.is_long ? uint32_t(va_arg(args, LONG)) : uint16_t(va_arg(args, int));
+                std::string prefix = field.alternate && v != 0 ? (*p == 'x' ? "0x" : "0X") : "";
+                EmitField(&out, field, prefix, Digits(v, 16, *p == 'X'), true);
                 break;
             }
             case 'c': {
                 char c = char(va_arg(args, int));
-                EmitField(&out, spec, "", std::string(1, c), false);
+                EmitField(&out, field, "", std::string(1, c), false);
                 break;
             }
             case 's': {
                 const char* s = va_arg(args, const char*);
                 if (!s) s = "(null)";
-                size_t n = spec.precision >= 0 ? strnlen(s, size_t(spec.precision)) : strlen(s);
-                EmitField(&out, spec, "", std::string(s, n), false);
+                size_t n = field.precision >= 0 ? strnlen(s, size_t(field.precision)) : strlen(s);
+                EmitField(&out, field, "", std::string(s, n), false);
                 break;
             }
             case '%':

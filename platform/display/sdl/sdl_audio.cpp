@@ -16,7 +16,7 @@ namespace display::sdl {
 namespace {
 
 SDL_AudioDeviceID device = 0;
-SDL_AudioSpec spec;
+SDL_AudioSpec output;
 int devices = 0;
 
 // The sound being played, in the device's format, and how far the device has taken it. Guarded by
@@ -40,7 +40,7 @@ void Feed(void*, Uint8* stream, int length) {
         given += part;
     }
     if (given == 0) ++calls_after_end;
-    std::memset(stream + given, spec.silence, want - given);
+    std::memset(stream + given, output.silence, want - given);
 }
 
 constexpr int kBeepHz = 880;
@@ -52,13 +52,13 @@ SDL_AudioFormat FormatOf(const Wave& wave) { return wave.bits == 8 ? AUDIO_U8 : 
 // The wave's samples in the device's format. The resampler holds back the end of what it is given,
 // even when flushed: silence after the sound pushes it all out, and the result is cut back to length.
 bool Convert(const Wave& wave, std::vector<Uint8>* out) {
-    SDL_AudioStream* stream = SDL_NewAudioStream(FormatOf(wave), Uint8(wave.channels), wave.rate, spec.format,
-                                                 spec.channels, spec.freq);
+    SDL_AudioStream* stream = SDL_NewAudioStream(FormatOf(wave), Uint8(wave.channels), wave.rate, output.format,
+                                                 output.channels, output.freq);
     if (!stream) return false;
     size_t in_frame = size_t(wave.channels) * size_t(wave.bits / 8);
-    size_t out_frame = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    size_t out_frame = size_t(SDL_AUDIO_BITSIZE(output.format) / 8) * output.channels;
     size_t frames = wave.data.size() / in_frame;
-    size_t out_size = size_t(double(frames) * spec.freq / wave.rate) * out_frame;
+    size_t out_size = size_t(double(frames) * output.freq / wave.rate) * out_frame;
     std::string padded = wave.data + std::string(size_t(wave.rate / 10 + 4096) * in_frame, wave.bits == 8 ? '\x80' : '\0');
     bool ok = SDL_AudioStreamPut(stream, padded.data(), int(padded.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
@@ -73,9 +73,9 @@ bool Convert(const Wave& wave, std::vector<Uint8>* out) {
 
 // Milliseconds a number of bytes of device samples lasts.
 Uint32 DurationMs(size_t bytes) {
-    size_t frame = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frame == 0 || spec.freq <= 0) return 0;
-    return Uint32(bytes / frame * 1000 / size_t(spec.freq));
+    size_t frame = size_t(SDL_AUDIO_BITSIZE(output.format) / 8) * output.channels;
+    if (frame == 0 || output.freq <= 0) return 0;
+    return Uint32(bytes / frame * 1000 / size_t(output.freq));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void OpenAudio() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = Feed;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &output, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

@@ -70,15 +70,15 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
-// Changes into the drive and directory part of spec; the part after the last separator is the pattern.
+// Changes into the drive and directory part of wanted; the part after the last separator is the pattern.
 // Returns false, changing nothing, when the directory does not exist.
-bool EnterDirectoryOf(const std::string& spec, std::string* pattern) {
+bool EnterDirectoryOf(const std::string& wanted, std::string* pattern) {
     size_t cut = std::string::npos;
-    for (size_t i = 0; i < spec.size(); ++i)
-        if (IsSeparator(spec[i])) cut = i;
-    *pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (IsSeparator(wanted[i])) cut = i;
+    *pattern = cut == std::string::npos ? wanted : wanted.substr(cut + 1);
     if (cut == std::string::npos) return true;
-    std::string dir = spec.substr(0, cut + 1);
+    std::string dir = wanted.substr(0, cut + 1);
     if (dir.size() == 2 && dir[1] == ':') {
         char letter = char(dir[0] | 0x20);
         if (letter < 'a' || letter > 'z') return false;
@@ -98,13 +98,13 @@ void ShowCurrentDirectory(HWND dlg, int static_id) {
 }
 
 int DirList(HWND dlg, LPSTR path, int list_id, int static_id, UINT attrs, UINT reset, UINT dir) {
-    std::string spec = path ? path : "";
+    std::string wanted = path ? path : "";
     std::string pattern;
-    if (!EnterDirectoryOf(spec, &pattern)) return 0;
+    if (!EnterDirectoryOf(wanted, &pattern)) return 0;
     if (pattern.empty()) pattern = "*.*";
     // The caller's buffer keeps only the pattern; it is never longer than what the buffer held.
     if (path) {
-        if (pattern.size() <= spec.size()) std::memcpy(path, pattern.c_str(), pattern.size() + 1);
+        if (pattern.size() <= wanted.size()) std::memcpy(path, pattern.c_str(), pattern.size() + 1);
     }
     if (list_id) {
         HWND list = GetDlgItem(dlg, list_id);
