@@ -54,7 +54,7 @@ void EnsureLoaded() {
     loaded = true;
 }
 
-// "r g b" with each part 0..255; anything else leaves the colour as it was.
+// "r g b", three numbers from 0 to 255; anything else leaves the colour as it was.
 bool ParseColor(const char* text, COLORREF* out) {
     int parts[3];
     const char* p = text;

@@ -45,10 +45,10 @@ protected:
 };
 
 TEST_F(DirListTest, FilesMatchThePatternAndEveryDirectoryAndDriveIsListed) {
-    char spec[16] = "*.crd";
-    ASSERT_NE(DlgDirList(Dialog(), spec, kFiles, 0, 0), 0);
+    char pattern[16] = "*.crd";
+    ASSERT_NE(DlgDirList(Dialog(), pattern, kFiles, 0, 0), 0);
     EXPECT_EQ(Entries(kFiles), (std::vector<std::string>{"A.CRD", "B.CRD"}));
-    ASSERT_NE(DlgDirList(Dialog(), spec, kDirs, kPath, kDrivesAndDirs), 0);
+    ASSERT_NE(DlgDirList(Dialog(), pattern, kDirs, kPath, kDrivesAndDirs), 0);
     std::vector<std::string> dirs = Entries(kDirs);
     EXPECT_TRUE(Has(dirs, "[SUBDIR]"));
     EXPECT_TRUE(Has(dirs, "[EMPTY]"));
@@ -58,13 +58,13 @@ TEST_F(DirListTest, FilesMatchThePatternAndEveryDirectoryAndDriveIsListed) {
     EXPECT_FALSE(Has(dirs, "A.CRD")) << "drives and directories only";
     EXPECT_FALSE(Has(dirs, "[.]"));
     EXPECT_EQ(S().Text(Item(kPath)), Lower(start_dir_));
-    EXPECT_STREQ(spec, "*.crd");
+    EXPECT_STREQ(pattern, "*.crd");
 }
 
 TEST_F(DirListTest, APathChangesIntoItsDirectoryAndLeavesOnlyThePattern) {
-    char spec[32] = "SUBDIR\\*.TXT";
-    ASSERT_NE(DlgDirList(Dialog(), spec, kFiles, kPath, 0), 0);
-    EXPECT_STREQ(spec, "*.TXT");
+    char pattern[32] = "SUBDIR\\*.TXT";
+    ASSERT_NE(DlgDirList(Dialog(), pattern, kFiles, kPath, 0), 0);
+    EXPECT_STREQ(pattern, "*.TXT");
     EXPECT_EQ(CurrentDir(), std::string(start_dir_) + "\\SUBDIR");
     EXPECT_EQ(Entries(kFiles), (std::vector<std::string>{"INNER.TXT"}));
     EXPECT_EQ(S().Text(Item(kPath)), Lower(CurrentDir()));
@@ -79,18 +79,18 @@ TEST_F(DirListTest, APathChangesIntoItsDirectoryAndLeavesOnlyThePattern) {
 TEST_F(DirListTest, APathThatDoesNotExistChangesNothing) {
     SendDlgItemMessage(Dialog(), kFiles, LB_ADDSTRING, 0, LPARAM("KEPT"));
     for (const char* bad : {"NOWHERE\\*.CRD", "Q:\\*.*", "A.CRD\\*.*"}) {
-        char spec[32];
-        lstrcpy(spec, bad);
-        EXPECT_EQ(DlgDirList(Dialog(), spec, kFiles, kPath, 0), 0) << bad;
-        EXPECT_STREQ(spec, bad);
+        char pattern[32];
+        lstrcpy(pattern, bad);
+        EXPECT_EQ(DlgDirList(Dialog(), pattern, kFiles, kPath, 0), 0) << bad;
+        EXPECT_STREQ(pattern, bad);
         EXPECT_EQ(CurrentDir(), start_dir_) << bad;
         EXPECT_EQ(Entries(kFiles), (std::vector<std::string>{"KEPT"})) << bad;
     }
 }
 
 TEST_F(DirListTest, SelectHandsBackNamesDirectoriesAndDrives) {
-    char spec[16] = "*.*";
-    ASSERT_NE(DlgDirList(Dialog(), spec, kDirs, 0, kDrivesAndDirs | DDL_READWRITE), 0);
+    char pattern[16] = "*.*";
+    ASSERT_NE(DlgDirList(Dialog(), pattern, kDirs, 0, kDrivesAndDirs | DDL_READWRITE), 0);
     SendDlgItemMessage(Dialog(), kDirs, LB_ADDSTRING, 0, LPARAM("B.CRD"));
     struct {
         const char* entry;
@@ -121,8 +121,8 @@ TEST_F(DirListTest, AnEntryTooLongForADosNameIsCutAndWritesNothingPastIt) {
 }
 
 TEST_F(DirListTest, TheComboFormsListAndSelectTheSameWay) {
-    char spec[16] = "*.CRD";
-    ASSERT_NE(DlgDirListComboBox(Dialog(), spec, kCombo, kPath, DDL_DIRECTORY), 0);
+    char pattern[16] = "*.CRD";
+    ASSERT_NE(DlgDirListComboBox(Dialog(), pattern, kCombo, kPath, DDL_DIRECTORY), 0);
     std::vector<std::string> entries = Entries(kCombo);
     EXPECT_TRUE(Has(entries, "A.CRD"));
     EXPECT_TRUE(Has(entries, "[SUBDIR]"));
