@@ -207,11 +207,35 @@ void TrackMoveOrSize(Window* w, int hit, POINT start, bool by_keyboard) {
     }
 }
 
+// A press on an icon drags it; a click that does not move it opens its system menu, and a second click
+// on the icon while that menu is open (within the double-click time) restores the window.
+void TrackIconPress(Window* w, POINT pt) {
+    HWND h = w->hwnd;
+    RECT before = w->rect;
+    DWORD pressed_at = DWORD(GetMessageTime());
+    SendTo(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, MAKELPARAM(pt.x, pt.y));
+    if (!(w = Find(h)) || !EqualRect(&before, &w->rect)) return;
+    TrackSystemMenu(h, false);
+    if (!(w = Find(h)) || !(w->style & WS_MINIMIZE)) return;
+    DWORD closed_at = DWORD(GetMessageTime());
+    DWORD pos = GetMessagePos();
+    POINT last{int16_t(LOWORD(pos)), int16_t(HIWORD(pos))};
+    RECT icon = WindowRectOnScreen(w);
+    // The menu ended with the button held down on the icon: that press was the second click.
+    bool pressed_again = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    if (pressed_again && closed_at - pressed_at <= DWORD(GetDoubleClickTime()) && PtInRect(&icon, last))
+        SendTo(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
 void TrackNonClientPress(Window* w, int hit, POINT pt) {
     HWND h = w->hwnd;
     LPARAM lp = MAKELPARAM(pt.x, pt.y);
     switch (hit) {
     case HTCAPTION:
+        if (w->style & WS_MINIMIZE) {
+            TrackIconPress(w, pt);
+            break;
+        }
         SendTo(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lp);
         break;
     case HTLEFT:

@@ -265,8 +265,16 @@ TEST(DrilloWindow, MinimizedWindowPaintsNothingAndRestoringRepaints) {
     RECT box = look::MinBoxRect(at_zero, style, exstyle);
     s.ClickAt(window.left + (box.left + box.right) / 2, window.top + (box.top + box.bottom) / 2);
     EXPECT_TRUE(IsIconic(main));
-    // Restoring by double-clicking the icon brings the gradient back.
+    // A click on the icon opens its system menu; Escape closes it and the window stays an icon.
     RECT icon = s.ScreenRect(main);
+    s.ClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    EXPECT_EQ(user::OpenPopupMenu(), GetSystemMenu(main, FALSE));
+    s.Screenshot((fs::temp_directory_path() / "drillo-icon-menu.png").string());
+    s.Press(VK_ESCAPE);
+    EXPECT_EQ(user::OpenPopupMenu(), 0);
+    EXPECT_TRUE(IsIconic(main));
+    s.Wait(600);  // the next click is not the second of a double click
+    // Restoring by double-clicking the icon brings the gradient back.
     s.DoubleClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
     EXPECT_FALSE(IsIconic(main));
     RECT screen = s.ClientScreenRect(main);

@@ -114,7 +114,12 @@ TEST(SystemMenu, AMinimizedWindowsMenuOpensAboveItsIconWithItsStates) {
     s.Press('N');  // Mi&nimize
     ASSERT_TRUE(IsIconic(main));
     RECT icon = s.ScreenRect(main);
-    s.ClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);  // makes the icon active
+    // A click on the icon opens its system menu, as Alt+Space does once the icon is active.
+    s.ClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    ASSERT_EQ(user::OpenPopupMenu(), menu);
+    s.Press(VK_ESCAPE);
+    ASSERT_EQ(user::OpenPopupMenu(), 0);
+    EXPECT_TRUE(IsIconic(main));
     g_log.clear();
     s.Press(' ', display::kModAlt);
     ASSERT_EQ(user::OpenPopupMenu(), menu);
