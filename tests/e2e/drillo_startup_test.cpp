@@ -9,6 +9,7 @@
 #include <string>
 
 #include "automation/harness.h"
+#include "gdi/surface.h"
 #include "user/look/look.h"
 #include "user/user_internal.h"
 #include "drillo.h"
@@ -99,8 +100,6 @@ COLORREF BandColour(COLORREF first, COLORREF last, int y, int band) {
                component(GetBValue(first), GetBValue(last)));
 }
 
-uint32_t Pixel(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
-
 TEST(DrilloStartup, GradientBandsFollowTheColoursOfDrilloIni) {
     fs::path dir = FreshFolder("drillo-gradient");
     std::ofstream(dir / "drillo.ini") << "[Colors]\ntop=YELLOW\nbottom=DARKGRAY\n";
@@ -118,7 +117,7 @@ TEST(DrilloStartup, GradientBandsFollowTheColoursOfDrilloIni) {
     int x = client.right - 5;  // right of the title
     for (int y = 0; y < client.bottom; y += band) {
         int mid = std::min<int>(y + band / 2, client.bottom - 1);
-        EXPECT_EQ(s.Pixel(screen.left + x, screen.top + mid), Pixel(BandColour(yellow, darkgray, y, band)))
+        EXPECT_EQ(s.Pixel(screen.left + x, screen.top + mid), gdi::PixelFromColorRef(BandColour(yellow, darkgray, y, band)))
             << "band starting at " << y;
     }
     s.Screenshot((fs::temp_directory_path() / "drillo-gradient.png").string());

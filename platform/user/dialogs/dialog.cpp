@@ -96,6 +96,14 @@ UINT DialogCode(HWND ctl, MSG* msg) {
     return UINT(SendMessage(ctl, WM_GETDLGCODE, 0, LPARAM(msg)));
 }
 
+SIZE WindowSizeFor(HWND dlg, int cx, int cy) {
+    RECT window, client;
+    GetWindowRect(dlg, &window);
+    GetClientRect(dlg, &client);
+    return SIZE{int16_t(cx + (window.right - window.left) - client.right),
+                int16_t(cy + (window.bottom - window.top) - client.bottom)};
+}
+
 void PressButton(HWND button) {
     SendMessage(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
     SendMessage(button, WM_KEYUP, VK_SPACE, LPARAM(0xC0390001u));
@@ -153,13 +161,9 @@ HWND CreateFromTemplate(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, 
         delete state;
         return 0;
     }
-    // The template gives the client size; grow the window by its frame.
-    RECT window, client;
-    GetWindowRect(dlg, &window);
-    GetClientRect(dlg, &client);
-    int frame_x = (window.right - window.left) - client.right;
-    int frame_y = (window.bottom - window.top) - client.bottom;
-    MoveWindow(dlg, x, y, cx + frame_x, cy + frame_y, FALSE);
+    // The template gives the client size.
+    SIZE size = WindowSizeFor(dlg, cx, cy);
+    MoveWindow(dlg, x, y, size.cx, size.cy, FALSE);
 
     for (int i = 0; i < tmpl->count; ++i) {
         const DLGITEMDEF& item = tmpl->items[i];

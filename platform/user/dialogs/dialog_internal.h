@@ -35,6 +35,9 @@ HWND CreateFromTemplate(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, 
 // runs the message loop until EndDialog, destroys it and gives the owner back the activation.
 int RunModal(HWND dlg, HWND owner);
 
+// The window size that gives a dialog a client area of cx by cy (its frame, caption and menu added).
+SIZE WindowSizeFor(HWND dlg, int cx, int cy);
+
 // Keyboard focus inside a dialog: moves the focus to ctl, selects an edit's whole text when asked, and
 // keeps the default push button's look in step (a focused push button looks like the default).
 void SetDialogFocus(HWND dlg, HWND ctl, bool select_text);

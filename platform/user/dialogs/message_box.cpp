@@ -112,13 +112,9 @@ void LayOut(HWND dlg, const BoxRequest& box) {
     SendMessage(dlg, DM_SETDEFID, WPARAM(box.buttons[size_t(def)].id), 0);
 
     // Centred on the screen, the frame around the laid-out client area.
-    RECT window, client;
-    GetWindowRect(dlg, &window);
-    GetClientRect(dlg, &client);
-    int w = client_w + (window.right - window.left) - client.right;
-    int h = client_h + (window.bottom - window.top) - client.bottom;
-    MoveWindow(dlg, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h,
-               FALSE);
+    SIZE size = dialogs::WindowSizeFor(dlg, client_w, client_h);
+    MoveWindow(dlg, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2,
+               size.cx, size.cy, FALSE);
     if (focus) dialogs::SetDialogFocus(dlg, focus, false);
 }
 
