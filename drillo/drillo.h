@@ -20,6 +20,17 @@ enum {
     IDM_ABOUT = 133,
 };
 
+// Context numbers of the topics in "drillo.hlp" that the program opens.
+enum {
+    HELPID_COMMANDS = 2,
+    HELPID_CARDSEDIT = 10,
+    HELPID_EDITCARD = 11,
+    HELPID_SETUP = 12,
+    HELPID_DRILL = 13,
+    HELPID_FILES = 14,
+    HELPID_FIRSTLIST = 15,
+};
+
 int WinMain(HINSTANCE hinstance, HINSTANCE hprevinstance, LPSTR lpszcmdparam, int ncmdshow);
 
 // The main window procedure. It lives in a namespace of its own because the platform's type of window

@@ -66,7 +66,9 @@ const DLGTEMPLATEDEF kHelpAbout = {
 
 const MENURESDEF kMenus[] = {{"DRILLO", kMenu, int(sizeof kMenu / sizeof kMenu[0])}};
 const ACCELRESDEF kAccelTables[] = {{"DRILLO", kAccelerators, int(sizeof kAccelerators / sizeof kAccelerators[0])}};
-const DIALOGRESDEF kDialogs[] = {{"HELPABOUTDB", &kHelpAbout}};
+const DIALOGRESDEF kDialogs[] = {
+    {"HELPABOUTDB", &kHelpAbout},
+};
 
 }  // namespace
 
@@ -78,7 +80,7 @@ const RESOURCETABLE* DrilloResources() {
     };
     static const IMAGERESDEF icons[] = {{"DRILLO", drillo_image_drillo_bmp, drillo_image_drillo_bmp_size}};
     static const RESOURCETABLE table = {
-        kMenus, 1, kAccelTables, 1, kDialogs, 1, nullptr, 0, bitmaps, 3, icons, 1,
+        kMenus, 1, kAccelTables, 1, kDialogs, int(sizeof kDialogs / sizeof kDialogs[0]), nullptr, 0, bitmaps, 3, icons, 1,
     };
     return &table;
 }
