@@ -8,3 +8,4 @@
 #include "win16/mmsystem.h"
 #include "win16/resources.h"
 #include "win16/program.h"
+#include "win16/dde.h"
