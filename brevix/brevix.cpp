@@ -177,7 +177,11 @@ int MessageString(HWND hwnd, UINT id, UINT type) {
     return MessageBox(hwnd, text, caption, type);
 }
 
-BOOL QuitInstallation(HWND hwnd) { return MessageString(hwnd, IDS_QUIT, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+BOOL QuitInstallation(HWND hwnd) {
+    // No answer at all (the box could not be shown, or the program is being ended) quits too.
+    const int answer = MessageString(hwnd, IDS_QUIT, MB_YESNO | MB_ICONQUESTION);
+    return answer == IDYES || answer == 0;
+}
 
 int ErrorMessage(HWND hwnd, WORD code) {
     char text[256] = {};

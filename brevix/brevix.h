@@ -73,7 +73,7 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 int ErrorMessage(HWND hwnd, WORD code);
 // Shows string id in a box owned by hwnd with the caption "Brevix"; returns the button pressed.
 int MessageString(HWND hwnd, UINT id, UINT type);
-// Asks "Quit installation"; TRUE for Yes.
+// Asks "Quit installation"; TRUE for Yes, and when the box got no answer.
 BOOL QuitInstallation(HWND hwnd);
 // Paints the main window: the gradient with the script's title.
 void PaintWindow(HWND hwnd);

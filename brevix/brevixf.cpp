@@ -95,7 +95,7 @@ void CopyNextFile(HWND hdlg) {
             filesdone++;
             break;
         }
-        if (answer == IDCANCEL && QuitInstallation(hdlg)) {
+        if ((answer == IDCANCEL || answer == 0) && QuitInstallation(hdlg)) {
             stepresult = ERROR_QUIT;
             quit = 1;
             break;
