@@ -145,3 +145,23 @@ TEST_F(BrevixRun, WithoutAServerTheWarningComesAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// More commands than the 2048 bytes of the original block: all of them arrive.
+TEST_F(BrevixRun, ALongCommandTextIsSentWhole) {
+    const std::string destination = "C:\\" + std::string(90, 'D');
+    Put("P.EXE", "#!/bin/sh\n");
+    std::string items;
+    for (int i = 0; i < 20; i++) items += "@@DIR@@\\P.EXE, Item " + std::to_string(100 + i) + "\r\n";
+    Script("Title\r\nRED\r\nA:\r\n" + destination + "\r\n1\r\nP.EXE\r\nBig\r\n20\r\n" + items);
+    automation::Session& s = Start();
+    AcceptDirectories();
+    EXPECT_EQ(WaitForBox(), "Installation successful");
+    s.Press(VK_RETURN);
+    const std::string group = ReadBytes(DriveC("WINDOWS/BIG.GRP"));
+    for (int i = 0; i < 20; i++) EXPECT_NE(group.find("Title=Item " + std::to_string(100 + i)), std::string::npos) << i;
+    EXPECT_NE(group.find("[Item20]"), std::string::npos);
+}
+
+}  // namespace
