@@ -9,3 +9,4 @@
 #include "win16/lzexpand.h"
 #include "win16/resources.h"
 #include "win16/program.h"
+#include "win16/dde.h"
