@@ -1,5 +1,6 @@
 // brevix-disk: builds install disks for Brevix. Compresses files into SZDD, writes an installation
 // script in plain or inverted form, and checks a script against a disk folder.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -169,8 +170,17 @@ int Check(const std::vector<std::string>& args) {
             return Fail("check: neither brevix.ini nor install.ini in " + paths[0]);
         }
     }
-    std::string shown = script_host.empty() ? (disk / (script[3] == 'B' ? "brevix.ini" : "install.ini")).string()
-                                            : script_file;
+    std::string shown = script_file;
+    if (script_host.empty()) {
+        // The script's name on the disk, in the case it has there.
+        std::string wanted = script == "A:\\BREVIX.INI" ? "brevix.ini" : "install.ini";
+        for (const auto& entry : std::filesystem::directory_iterator(disk, error)) {
+            std::string name = entry.path().filename().string();
+            std::string lower = name;
+            for (char& c : lower) c = char(tolower(static_cast<unsigned char>(c)));
+            if (lower == wanted) shown = (disk / name).string();
+        }
+    }
     std::vector<brevixdisk::Problem> problems = brevixdisk::CheckScript(script);
     for (const brevixdisk::Problem& p : problems) printf("%s:%u: %s\n", shown.c_str(), p.line, p.text.c_str());
     if (problems.empty()) printf("%s: no problems\n", shown.c_str());
