@@ -25,6 +25,32 @@ std::string Value(const std::string& entry, const std::string& key) {
 
 bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
 
+// What a shell command prints (standard output and error), and its exit status.
+std::string Output(const std::string& command, int* status) {
+    FILE* out = popen((command + " 2>&1").c_str(), "r");
+    std::string said;
+    char buffer[512];
+    while (out && fgets(buffer, sizeof buffer, out)) said += buffer;
+    *status = out ? pclose(out) : -1;
+    return said;
+}
+
+// The application menu as the freedesktop menu code of python3-xdg builds it from the prefix's
+// folders alone: one line per submenu and entry.
+const char kMenuWalk[] = R"(
+import sys, xdg.Menu
+def walk(menu, depth):
+    for e in menu.getEntries():
+        if isinstance(e, xdg.Menu.Menu):
+            print("  " * depth + "menu " + e.getName())
+            walk(e, depth + 1)
+        elif isinstance(e, xdg.Menu.MenuEntry):
+            print("  " * depth + "entry " + e.DesktopFileID + " " + e.DesktopEntry.getName())
+walk(xdg.Menu.parse(sys.argv[1]), 0)
+)";
+const char kRootMenu[] = "<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>"
+                         "<DefaultMergeDirs/></Menu>\n";
+
 TEST_F(DdeTest, AConversationMakesTheGroupItsItemsAndTheirMenuEntries) {
     Start();
     InstallQuizzle();
@@ -89,14 +115,28 @@ TEST_F(DdeTest, AConversationMakesTheGroupItsItemsAndTheirMenuEntries) {
     if (HaveTool("desktop-file-validate")) {
         for (const fs::path& file : {Applications() / "win16-quizzle-quizzle-drill.desktop",
                                      Prefix() / "xdg/data/desktop-directories/win16-quizzle.directory"}) {
-            std::string command = "desktop-file-validate --no-hints '" + file.string() + "' 2>&1";
-            FILE* out = popen(command.c_str(), "r");
-            char buffer[512];
-            std::string said;
-            while (fgets(buffer, sizeof buffer, out)) said += buffer;
-            EXPECT_EQ(pclose(out), 0) << file << ": " << said;
+            int status;
+            std::string said = Output("desktop-file-validate --no-hints '" + file.string() + "'", &status);
+            EXPECT_EQ(status, 0) << file << ": " << said;
             EXPECT_EQ(said, "") << file;
         }
+    }
+    int status;
+    Output("/usr/bin/python3 -c 'import xdg.Menu'", &status);
+    if (status == 0) {
+        fs::path root = Prefix() / "menu-root/menus/applications.menu";
+        WriteText(root, kRootMenu);
+        WriteText(Prefix() / "menu-walk.py", kMenuWalk);
+        std::string menu_tree = Output("XDG_CONFIG_HOME='" + (Prefix() / "xdg/config").string() + "' XDG_DATA_HOME='" +
+                                           (Prefix() / "xdg/data").string() + "' XDG_CONFIG_DIRS='" +
+                                           (Prefix() / "menu-root").string() +
+                                           "' XDG_DATA_DIRS=/nonexistent /usr/bin/python3 '" +
+                                           (Prefix() / "menu-walk.py").string() + "' '" + root.string() + "'",
+                                       &status);
+        EXPECT_EQ(status, 0) << menu_tree;
+        EXPECT_EQ(menu_tree, "menu Quizzle\n"
+                             "  entry win16-quizzle-drillo.desktop DRILLO\n"
+                             "  entry win16-quizzle-quizzle-drill.desktop Quizzle drill\n");
     }
     // The desktop's own launcher reads the entry back: the program starts in Path with the words of
     // the item's command line and the prefix.
