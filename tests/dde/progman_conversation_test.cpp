@@ -177,6 +177,7 @@ TEST_F(DdeTest, BadCommandsAreRefusedWithTheirStatusAndWriteNothingOutside) {
     InstallQuizzle();
     Initiate();
     ASSERT_EQ(Execute("[CreateGroup(Quizzle)]"), DDE_FACK);
+    WriteText(Windows() / "UNLISTED.GRP", "someone else's\r\n");
     const struct {
         const char* text;
         progman::Status status;
@@ -197,6 +198,7 @@ TEST_F(DdeTest, BadCommandsAreRefusedWithTheirStatusAndWriteNothingOutside) {
         {"[CreateGroup()]", progman::kBadArguments},
         {"[CreateGroup(Evil, ..\\EVIL.GRP)]", progman::kBadArguments},
         {"[CreateGroup(Evil, EVIL.INI)]", progman::kBadArguments},
+        {"[CreateGroup(Evil, UNLISTED.GRP)]", progman::kBadArguments},
         {"[ShowGroup(Nowhere, 1)]", progman::kNoSuchGroup},
         {"[ShowGroup(Quizzle, 9)]", progman::kBadArguments},
         {"[ShowGroup(Quizzle)]", progman::kBadArguments},
@@ -222,18 +224,18 @@ TEST_F(DdeTest, BadCommandsAreRefusedWithTheirStatusAndWriteNothingOutside) {
     EXPECT_TRUE(g_talk.blocks_freed);
 
     EXPECT_EQ(Profile("Groups", "Group2", "PROGMAN.INI"), "(none)");
+    EXPECT_EQ(ReadText(Windows() / "UNLISTED.GRP"), "someone else's\r\n");
     EXPECT_EQ(Profile("Item1", "Title", "C:\\WINDOWS\\QUIZZLE.GRP"), "Kept");
     EXPECT_EQ(Profile("Item2", "Title", "C:\\WINDOWS\\QUIZZLE.GRP"), "(none)");
-    // Nothing named Evil anywhere in or next to the prefix.
-    for (const fs::path& root : {Prefix(), Prefix().parent_path()}) {
-        for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied);
-             it != fs::recursive_directory_iterator(); ++it) {
-            if (root != Prefix() && it->path() == Prefix()) it.disable_recursion_pending();
-            if (root != Prefix() && it.depth() > 0) it.disable_recursion_pending();
-            std::string name = it->path().filename().string();
-            EXPECT_EQ(name.find("evil"), std::string::npos) << it->path();
-            EXPECT_EQ(name.find("EVIL"), std::string::npos) << it->path();
-        }
+    // Nothing named Evil anywhere in the prefix or next to it (where other tests come and go).
+    auto named_evil = [](const fs::path& path) {
+        std::string name = path.filename().string();
+        return name.find("evil") != std::string::npos || name.find("EVIL") != std::string::npos;
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(Prefix())) EXPECT_FALSE(named_evil(entry.path())) << entry.path();
+    std::error_code ec;
+    for (fs::directory_iterator it(Prefix().parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        EXPECT_FALSE(named_evil(it->path())) << it->path();
     }
 }
 
