@@ -105,7 +105,7 @@ Status Executor::Run(const std::string& text) {
 }
 
 Status Executor::CreateGroup(const std::vector<std::string>& args) {
-    if (args.empty() || args.size() > 2) return Fail(kBadArguments, "CreateGroup takes a name and a group file");
+    if (args.empty() || args.size() > 2) return Fail(kBadArguments, "CreateGroup takes a name and perhaps a group file");
     const std::string& name = args[0];
     if (!GoodGroupName(name)) return Fail(kBadGroupName, "bad group name");
     Group group;
@@ -143,7 +143,8 @@ Status Executor::ShowGroup(const std::vector<std::string>& args) {
 }
 
 Status Executor::AddItem(const std::vector<std::string>& args) {
-    if (args.empty() || args.size() > 9 || args[0].empty()) return Fail(kBadArguments, "AddItem needs a command line");
+    if (args.size() > 9) return Fail(kBadArguments, "AddItem takes at most nine arguments");
+    if (args.empty() || args[0].empty()) return Fail(kBadArguments, "AddItem needs a command line");
     Item item;
     item.command = args[0];
     item.title = Arg(args, 1);

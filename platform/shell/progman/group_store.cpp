@@ -194,7 +194,8 @@ bool GroupFileTaken(const std::string& file, const std::string& name) {
         Group g;
         return !ReadGroupFile(listed.file, &g) || !kernel::AnsiEqualNoCase(g.name, name);
     }
-    return false;
+    std::string host = WindowsFileHost(file);
+    return host.empty() || kernel::HostExists(host);  // a file that is not a listed group is not ours
 }
 
 std::string ChooseGroupFile(const std::string& name) {

@@ -54,7 +54,8 @@ bool LastGroup(Group* group);
 std::string ChooseGroupFile(const std::string& name);
 // Whether a group file name is one the stand-in writes: 1 to 8 letters, digits, '_' or '-', ".GRP".
 bool IsGroupFileName(const std::string& file);
-// Whether a listed group other than one named name uses this file.
+// Whether this file belongs to a listed group other than one named name, or exists without being
+// listed (so it is not ours to write).
 bool GroupFileTaken(const std::string& file, const std::string& name);
 // Writes the group file whole (through a temporary file) and lists it in PROGMAN.INI when it is not
 // listed yet. False when either cannot be written.

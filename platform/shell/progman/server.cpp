@@ -1,6 +1,7 @@
 // The stand-in's window: the DDE side of Program Manager. One window serves every conversation; its
 // partners are the client windows whose initiate it acknowledged.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -64,7 +65,13 @@ void OnExecute(HWND hwnd, HWND client, LPARAM lparam) {
     if (!state || !IsPartner(state, client)) return;  // not in a conversation with us
     HGLOBAL block = HIWORD(lparam);
     std::string text;
-    Status status = CommandText(block, &text) ? state->executor.Run(text) : kBadSyntax;
+    Status status = kBadSyntax;
+    if (!CommandText(block, &text)) {
+        std::fprintf(stderr, "Program Manager: the command block is not a text\n");
+    } else if ((status = state->executor.Run(text)) != kDone) {
+        // The status goes back to the client; the reason is for whoever watches the installation.
+        std::fprintf(stderr, "Program Manager: refused (%d): %s\n", int(status), state->executor.Reason().c_str());
+    }
     WORD ack = status == kDone ? WORD(DDE_FACK) : WORD(status);
     // The block stays the client's; when it cannot be told, it is freed here.
     if (!PostMessage(client, WM_DDE_ACK, hwnd, MAKELPARAM(ack, block))) GlobalFree(block);
