@@ -50,6 +50,8 @@ struct StepCase {
     std::string closing;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 class ProfileStep : public BrevixRun, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(ProfileStep, ReportsAsItShould) {

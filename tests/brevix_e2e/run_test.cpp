@@ -153,6 +153,8 @@ struct CountCase {
     std::string closing;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 class CountLines : public BrevixRun, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountLines, EndTheRunAsTheySay) {
