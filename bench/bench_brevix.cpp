@@ -12,6 +12,7 @@
 #include <string>
 
 #include "automation/harness.h"
+#include "brevix/disk_files.h"
 #include "brevix.h"
 #include "brevixd.h"
 #include "brevixf.h"
@@ -38,13 +39,8 @@ const fs::path& Disk() {
     for (int i = 0; i < kFiles; i++) {
         std::string bytes(kFileBytes, 0);
         for (char& c : bytes) c = char(random());
-        std::string szdd = "SZDD\x88\xF0\x27\x33";
-        szdd += 'A';
-        szdd += 'T';
-        for (int b = 0; b < 4; b++) szdd += char((bytes.size() >> (8 * b)) & 0xFF);
-        for (size_t at = 0; at < bytes.size(); at += 8) szdd += char(0xFF) + bytes.substr(at, 8);
         const std::string name = "F" + std::to_string(i) + ".DA_";
-        std::ofstream(disk / name, std::ios::binary) << szdd;
+        std::ofstream(disk / name, std::ios::binary) << Compressed(bytes, 'T');
         script += "@@SUB@@\\DATA\\" + name + "\r\n";
     }
     std::ofstream(disk / "brevix.ini", std::ios::binary) << script;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "brevix/script_form.h"
+#include "brevix/disk_files.h"
 #include "brevixs.h"
 #include "wndlib/test_prefix.h"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "automation/harness.h"
+#include "brevix/disk_files.h"
 #include "brevix.h"
 
 namespace fs = std::filesystem;
@@ -23,21 +24,6 @@ extern int g_lzstarts;
 inline std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A file in the compressed-file format, its data all literals; last is the character its name had
-// before the last one was replaced.
-inline std::string Compressed(const std::string& bytes, char last) {
-    std::string out = "SZDD\x88\xF0\x27\x33";
-    out += 'A';
-    out += last;
-    for (int i = 0; i < 4; i++) out += char((bytes.size() >> (8 * i)) & 0xFF);
-    for (size_t i = 0; i < bytes.size(); i += 8) {
-        const size_t n = std::min<size_t>(8, bytes.size() - i);
-        out += char((1u << n) - 1);  // a set bit: a literal byte follows
-        out += bytes.substr(i, n);
-    }
-    return out;
 }
 
 class BrevixRun : public ::testing::Test {

@@ -3,7 +3,7 @@
 // message; the same from the script in inverted form; and a run with no DDE server at all.
 #include <algorithm>
 
-#include "brevix/script_form.h"
+#include "brevix/disk_files.h"
 #include "gdi/surface.h"
 #include "install_fixture.h"
 
