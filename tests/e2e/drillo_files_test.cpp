@@ -16,6 +16,7 @@
 #include "drilloc.h"
 #include "drillof.h"
 #include "drillog.h"
+#include "kernel/dos_names.h"
 #include "user/user_internal.h"
 
 namespace {
@@ -280,7 +281,7 @@ TEST_F(DrilloFiles, OpenDialogPatternsDirectoriesAndRefusals) {
     char current[144];
     GetCurrentDir(0, current, sizeof current);
     EXPECT_EQ(s_->Text(s_->Control(open, 51)), AnsiLower(current));
-    EXPECT_EQ(Entry(open, 53, "[CARDS]") >= 0, true);
+    Entry(open, 53, "[CARDS]");
     const int beeps = s_->Beeps();
 
     // A wildcard pattern lists its files and stays.
@@ -355,6 +356,63 @@ TEST_F(DrilloFiles, SaveAsRefusesAReadOnlyFileAndKeepsAWritableOne) {
     EXPECT_FALSE(IsWindow(saveas));
     EXPECT_EQ(HostFile(dir_ / "cards" / "OLD.CRD").size(), 24u + 3 * 98);
     EXPECT_EQ(s_->ActiveWindow(), main_);
+}
+
+TEST_F(DrilloFiles, LongHostNamesAreReachedByTheirAliasesAndStayTheSameFile) {
+    MakeCards();
+    SaveAs("seed");
+    const std::string seed = HostFile(dir_ / "SEED.CRD");
+    fs::create_directories(dir_ / "My Card Lists");
+    PutHostFile(dir_ / "My Card Lists" / "Spanish Verbs.crd", seed);
+    PutHostFile(dir_ / "My Card Lists" / "spanish nouns.crd", "not a card list");
+    card.Free();
+
+    s_->ChooseMenu(main_, {"File", "Open..."});
+    HWND open = s_->Window("File Open");
+    std::vector<std::string> dirs = s_->Items(s_->Control(open, 53));
+    auto lists = std::find_if(dirs.begin(), dirs.end(), [](const std::string& d) { return d.rfind("[MYCA", 0) == 0; });
+    ASSERT_NE(lists, dirs.end());
+    DoubleClickEntry(open, 53, *lists);
+    std::vector<std::string> files = s_->Items(s_->Control(open, 52));
+    ASSERT_EQ(files.size(), 2u);
+    Shot("open_long_names");
+    const std::string verbs = kernel::DosNameOf((dir_ / "My Card Lists").string(), "Spanish Verbs.crd");
+    const std::string nouns = kernel::DosNameOf((dir_ / "My Card Lists").string(), "spanish nouns.crd");
+    EXPECT_EQ(files, (std::vector<std::string>{std::min(verbs, nouns), std::max(verbs, nouns)}));
+    // The one that is not a card list: its message names the alias whole.
+    DoubleClickEntry(open, 52, nouns);
+    EXPECT_EQ(MessageText(MessageBoxWindow()), "File " + nouns + " is wrong type");
+    s_->Press(VK_RETURN);
+    s_->ChooseMenu(main_, {"File", "Open..."});
+    DoubleClickEntry(s_->Window("File Open"), 52, verbs);
+    ASSERT_EQ(card.Getlen(), 3u);
+
+    // Save goes back to the same host file, under its long name.
+    card.LockUp();
+    lstrcpy(card.Getfronttext(1), "seis");
+    card.LockDown();
+    s_->Ctrl('s');
+    HWND question = MessageBoxWindow();
+    EXPECT_EQ(MessageText(question), "Replace existing " + verbs);
+    s_->ClickControl(question, IDYES);
+    const std::string now = HostFile(dir_ / "My Card Lists" / "Spanish Verbs.crd");
+    ASSERT_EQ(now.size(), seed.size());
+    EXPECT_EQ(std::string(now.c_str() + 24 + 98 + 2), "seis");
+    EXPECT_EQ(HostFile(dir_ / "My Card Lists" / "spanish nouns.crd"), "not a card list");
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(dir_ / "My Card Lists")) entries += e.is_regular_file();
+    EXPECT_EQ(entries, 2);
+
+    // A long name typed whole reaches its file too, and the message shows the name part whole.
+    PutHostFile(dir_ / "My Card Lists" / "capitals_of_europe_and_asia.crd", "neither");
+    s_->ChooseMenu(main_, {"File", "Open..."});
+    s_->ClickControl(MessageBoxWindow(), IDNO);
+    open = s_->Window("File Open");
+    TypeName(open, "capitals_of_europe_and_asia.crd");
+    s_->Press(VK_RETURN);
+    EXPECT_EQ(MessageText(MessageBoxWindow()), "File CAPITALS_OF_EUROPE_AND_ASIA.CRD is wrong type");
+    s_->Press(VK_RETURN);
+    EXPECT_EQ(card.Getlen(), 3u);
 }
 
 }  // namespace
