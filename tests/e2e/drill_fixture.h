@@ -120,6 +120,11 @@ public:
             if (GetMenu(hwnd) && IsWindowVisible(hwnd)) main = hwnd;
     }
 
+    ~Drillo() {
+        s.reset();
+        card.Free();
+    }
+
     // A list of cards as after opening a file: the cards and Run enabled.
     void Load(const std::vector<CardText>& cards) {
         card.Free();
