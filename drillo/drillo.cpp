@@ -92,6 +92,9 @@ void Command(HWND hwnd, WPARAM id) {
     case IDM_EXIT:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
         break;
+    case IDM_RUN:
+        CommandRun(hwnd);
+        break;
     case IDM_SOUND:
         global.Setsound(ToggleOption(hwnd, IDM_SOUND, global.Getsound()));
         break;

@@ -69,6 +69,9 @@ const MENURESDEF kMenus[] = {{"DRILLO", kMenu, int(sizeof kMenu / sizeof kMenu[0
 const ACCELRESDEF kAccelTables[] = {{"DRILLO", kAccelerators, int(sizeof kAccelerators / sizeof kAccelerators[0])}};
 const DIALOGRESDEF kDialogs[] = {
     {"HELPABOUTDB", &kHelpAbout},
+    {"FLASHCARDHDB", &kFlashcardHorizontal},
+    {"FLASHCARDVDB", &kFlashcardVertical},
+    {"RESULTSDB", &kResults},
     {"FILEOPENDB", &kFileOpenDB},
     {"FILESAVEASDB", &kFileSaveasDB},
 };
