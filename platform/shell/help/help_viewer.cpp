@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/help/viewer_state.h"
+#include "user/user_internal.h"
 
 namespace help {
 namespace {
@@ -200,6 +201,7 @@ bool OpenWindow(Viewer* v) {
     v->frame = CreateWindow(kFrameClass, v->file.title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             std::max(0, sw - w - 16), 16, w, h, 0, MakeMenu(), 0, nullptr);
     if (!v->frame) return false;
+    user::SetOwnTask(v->frame);  // as Windows' help was a program of its own
     for (int i = 0; i < 4; ++i) {
         v->buttons[i] = CreateWindow("BUTTON", kButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10,
                                      10, v->frame, HMENU(uint16_t(kButtons[i].id)), 0, nullptr);
