@@ -196,6 +196,7 @@ TEST_F(HelpViewer, HistoryListsTheTopicsSeenAndGoesToOne) {
     HWND history = s.Window("Help History");
     EXPECT_EQ(s.Items(s.Control(history, help::IDC_HISTORY_LIST)),
               (std::vector<std::string>{"Sample Contents", "Commands"}));
+    s.Screenshot((fs::temp_directory_path() / "help-viewer-history.png").string());
     s.Press(VK_DOWN);
     s.Press(VK_RETURN);
     EXPECT_FALSE(IsWindow(history));
@@ -253,6 +254,30 @@ TEST_F(HelpViewer, ALongTopicScrolls) {
     EXPECT_TRUE(help::HotspotScreenRect(0, &ignored));
 }
 
+TEST_F(HelpViewer, ADialogsHelpButtonOpensAViewerThatWorksWhileTheDialogWaits) {
+    Start();
+    automation::Session& s = *session_;
+    helptest::g_context = 5;
+    Ask(VK_F4);
+    HWND asking = s.Window("Asking");
+    s.ClickControl(asking, helptest::kHelpButton);
+    HWND viewer = s.Window("Sample Help");
+    EXPECT_EQ(s.ActiveWindow(), viewer);
+    EXPECT_EQ(Shown(), "Tools and Gadgets");
+    s.Alt('c');
+    EXPECT_EQ(Shown(), "Sample Contents");
+    s.Press(VK_TAB);
+    s.Press(VK_RETURN);
+    EXPECT_EQ(Shown(), "Commands");
+    s.ChooseMenu(viewer, {"File", "Exit"});
+    EXPECT_FALSE(IsWindow(viewer));
+    // The dialog is still there and takes its keys.
+    s.Click(asking, 2, 2);
+    s.Press(VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(asking));
+    EXPECT_TRUE(s.Running());
+}
+
 // A help file that cannot be shown is said in a message box over the program; no viewer opens and the
 // program goes on.
 struct Unusable {
@@ -272,6 +297,7 @@ TEST_P(UnusableHelpFile, IsToldInAMessageBox) {
     HWND box = s.Window("Help");
     EXPECT_NE(s.Describe().find(c.message), std::string::npos) << s.Describe();
     EXPECT_EQ(help::ViewerWindow(), 0);
+    s.Screenshot((fs::temp_directory_path() / (std::string("help-unusable-") + c.name + ".png")).string());
     s.Press(VK_RETURN);
     EXPECT_FALSE(IsWindow(box));
     EXPECT_EQ(helptest::g_result, FALSE);

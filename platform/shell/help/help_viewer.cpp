@@ -108,13 +108,15 @@ void CopyTopic(Viewer* v) {
 
 void Command(Viewer* v, int id) {
     int topic = -1;
+    const std::string path = v->path;  // a program may give the viewer another file while a dialog is open
+    auto still = [&] { return TheViewer() == v && v->path == path; };
     switch (id) {
     case IDC_HELP_CONTENTS:
         GoToTopic(v->file.contents, true);
         break;
     case IDC_HELP_SEARCH:
         topic = SearchDialog(v->frame, v->file);
-        if (TheViewer() == v && topic >= 0) GoToTopic(topic, true);
+        if (still() && topic >= 0) GoToTopic(topic, true);
         break;
     case IDC_HELP_BACK:
         if (!v->back.empty()) {
@@ -125,7 +127,7 @@ void Command(Viewer* v, int id) {
         break;
     case IDC_HELP_HISTORY:
         topic = HistoryDialog(v->frame, v->file, v->history);
-        if (TheViewer() == v && topic >= 0) GoToTopic(topic, true);
+        if (still() && topic >= 0) GoToTopic(topic, true);
         break;
     case IDM_HELP_EXIT:
         DestroyWindow(v->frame);
