@@ -65,6 +65,19 @@ TEST(DrilloHelp, F1OpensTheIndexAndHelpCommandsTheCommandsTopic) {
     fs::remove_all(options.workdir);
 }
 
+TEST(DrilloHelp, WithoutItsHelpFileF1SaysSoAndDrilloGoesOn) {
+    automation::Session s(WinMain, DrilloResources());  // a fresh folder without drillo.hlp
+    s.Press(VK_ESCAPE);
+    HWND main = s.ActiveWindow();
+    s.Press(VK_F1);
+    HWND box = s.Window("Help");
+    EXPECT_NE(s.Describe().find("Cannot find the help file drillo.hlp."), std::string::npos) << s.Describe();
+    s.Press(VK_RETURN);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_EQ(help::ViewerWindow(), 0);
+    EXPECT_EQ(s.ActiveWindow(), main);
+}
+
 // Every topic a dialog's Help button opens (the context numbers of drillo.h) is in drillo.hlp.
 TEST(DrilloHelp, TheHelpFileHasATopicForEveryContextTheProgramOpens) {
     std::ifstream in(kHelpSource, std::ios::binary);

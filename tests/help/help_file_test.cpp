@@ -82,6 +82,20 @@ TEST(HelpFileReader, WithoutContentsTheFirstTopicIsTheContents) {
     EXPECT_EQ(file.FindContext(1), 1);
 }
 
+TEST(HelpFileReader, NumberedItemsKeepTheirNumbers) {
+    help::HelpFile file;
+    std::string error;
+    ASSERT_TRUE(help::ParseHelpFile("@help H\n@topic a\n1. first\n12. second\n1234. text\n1.5 text\n", &file, &error))
+        << error;
+    const std::vector<help::Block>& blocks = file.topics[0].blocks;
+    ASSERT_EQ(blocks.size(), 2u);  // four digits or no blank after the stop: text of the item before
+    EXPECT_EQ(blocks[0].number, "1.");
+    EXPECT_EQ(blocks[1].kind, help::Block::kItem);
+    EXPECT_EQ(blocks[1].number, "12.");
+    EXPECT_EQ(blocks[1].runs[0].text, "second 1234. text 1.5 text");
+    EXPECT_EQ(file.Text(0), "a\r\n\r\n1. first\r\n\r\n12. second 1234. text 1.5 text\r\n");
+}
+
 struct Damaged {
     const char* name;
     std::string text;

@@ -103,6 +103,16 @@ TEST_F(HelpViewer, IndexOpensAWindowOfItsOwnOnTheContents) {
     EXPECT_GT(green, (jump.right - jump.left));  // the underline alone is a whole row
     s.Screenshot((fs::temp_directory_path() / "help-viewer-contents.png").string());
 
+    // Edit, Copy puts the topic's text on the clipboard.
+    s.ChooseMenu(viewer, {"Edit", "Copy"});
+    ASSERT_TRUE(OpenClipboard(asker_));
+    HANDLE text = GetClipboardData(CF_TEXT);
+    ASSERT_NE(text, 0);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(text)),
+                 "Sample Contents\r\n\r\nRead about the commands or the tools.\r\n");
+    GlobalUnlock(text);
+    CloseClipboard();
+
     // File, Exit closes the viewer; the program goes on.
     s.ChooseMenu(viewer, {"File", "Exit"});
     EXPECT_FALSE(IsWindow(viewer));
