@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 namespace {
 
 using Texts = std::vector<std::string>;
+
+std::string Shot(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 std::string Field(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
 
@@ -181,6 +184,7 @@ TEST_F(CardsEditTest, The668thCardIsAddedAndThe669thRefused) {
     HWND list = s.Control(dlg, IDD_CARDLIST);
     EXPECT_EQ(s.Items(list).size(), 667u);
     EXPECT_EQ(s.Items(list)[666], "card 666");
+    s.Screenshot(Shot("drillo-cardsedit-full.png"));
 
     s.ClickControl(dlg, IDD_ADD);
     TypeCard("the last", "one");
@@ -232,6 +236,7 @@ TEST_F(CardsEditTest, SimpleEditorChangesOnlyTheTexts) {
     EXPECT_EQ(s.Text(s.Control(editor, IDD_FRONTTEXT)), "old");
     EXPECT_EQ(GetDlgItem(editor, IDD_FRONTCOLOR), 0);  // the simple template has texts only
     s.Type("new");  // the whole old text is selected, so this replaces it
+    s.Screenshot(Shot("drillo-editcard-simple.png"));
     s.Press(VK_RETURN);
 
     CARD_CLASS::CARD_STRUCT after = Record(0);
