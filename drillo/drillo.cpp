@@ -84,6 +84,12 @@ void Command(HWND hwnd, WPARAM id) {
     case IDM_RANDOM:
         global.Setrandom(ToggleOption(hwnd, IDM_RANDOM, global.Getrandom()));
         break;
+    case IDM_HELPINDEX:
+        HELP_CLASS(hwnd, szHelpFile).HelpIndex();
+        break;
+    case IDM_HELPCOMMANDS:
+        HELP_CLASS(hwnd, szHelpFile).Help(HELPID_COMMANDS);
+        break;
     case IDM_ABOUT:
         CommandAbout(hwnd);
         break;
