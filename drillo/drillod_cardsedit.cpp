@@ -2,6 +2,7 @@
 // Every button changes the card list and the list box together.
 #include "drillod.h"
 
+#include "drillo.h"
 #include "drilloc.h"
 #include "drillog.h"
 #include "wndclass.h"
@@ -139,6 +140,9 @@ BOOL CARDSEDIT(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
             break;
         case IDD_EDIT:
             Edit(hdlg);
+            break;
+        case IDD_HELP:
+            HELP_CLASS(hdlg, szHelpFile).Help(HELPID_CARDSEDIT);
             break;
         case IDOK:
         case IDCANCEL:

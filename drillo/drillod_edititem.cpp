@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "drillo.h"
 #include "drilloc.h"
 #include "drillog.h"
 #include "wndclass.h"
@@ -91,6 +92,8 @@ BOOL EDITITEM(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
         if (wparam == IDOK || wparam == IDCANCEL) {
             Store(hdlg);
             EndDialog(hdlg, 0);
+        } else if (wparam == IDD_HELP) {
+            HELP_CLASS(hdlg, szHelpFile).Help(HELPID_EDITCARD);
         }
         return TRUE;
     default:

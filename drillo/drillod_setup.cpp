@@ -2,6 +2,7 @@
 // only complex mode uses (ids 244 to 262) are hidden; they keep their states and are stored all the same.
 #include "drillod.h"
 
+#include "drillo.h"
 #include "drillog.h"
 #include "wndclass.h"
 
@@ -107,6 +108,9 @@ BOOL CARDSSETUP(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
             break;
         case IDCANCEL:
             EndDialog(hdlg, 0);
+            break;
+        case IDD_SETUPHELP:
+            HELP_CLASS(hdlg, szHelpFile).Help(HELPID_SETUP);
             break;
         default:
             break;
