@@ -2,6 +2,7 @@
 // the bitmaps "ABOUT", "FACE0" and "FACE1" (BMP files of the resources folder, embedded by the build).
 #include "drillo.h"
 #include "drillod.h"
+#include "drillo_resources_files.h"
 
 extern const unsigned char drillo_image_about_bmp[];
 extern const size_t drillo_image_about_bmp_size;
@@ -72,6 +73,11 @@ const DIALOGRESDEF kDialogs[] = {
     {"EDITCARDDB", &kEditCardTemplate},
     {"EDITITEMDB", &kEditItemTemplate},
     {"CARDSSETUPDB", &kCardsSetupTemplate},
+    {"FLASHCARDHDB", &kFlashcardHorizontal},
+    {"FLASHCARDVDB", &kFlashcardVertical},
+    {"RESULTSDB", &kResults},
+    {"FILEOPENDB", &kFileOpenDB},
+    {"FILESAVEASDB", &kFileSaveasDB},
 };
 
 }  // namespace

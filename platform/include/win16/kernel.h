@@ -111,6 +111,8 @@ int MakeDir(LPCSTR path);                  // 0 or a DOS error (5 when it exists
 int RemoveDir(LPCSTR path);                // 0 or a DOS error (5 not empty, 16 the current directory)
 int DeleteDosFile(LPCSTR path);            // 0 or a DOS error
 int RenameDosFile(LPCSTR from, LPCSTR to); // 0 or a DOS error (5 when the target exists, 17 across drives)
+// Renames from over to in one step, replacing a to that exists and is not read-only (then 5).
+int ReplaceDosFile(LPCSTR from, LPCSTR to);
 DWORD GetDosFileAttributes(LPCSTR path);   // 0xFFFFFFFF when it does not exist
 BOOL IsDriveMapped(int drive);             // drive 0 = A:
 #define FA_NORMAL 0x00
