@@ -49,12 +49,13 @@ const DLGITEMDEF kEditItemItems[] = {
 };
 #undef SIDE_ITEMS
 
-// Automatic radio buttons keep one checked within a WS_GROUP group, in creation order. "Simple" and
-// "Complex" lie in different frames with other groups between them, so each stands alone here and
-// CARDSSETUP keeps the pair in step.
+// Automatic radio buttons keep one checked within a WS_GROUP group, in creation order, and only the
+// checked one is the group's Tab stop. "Simple" and "Complex" lie in different frames, so "Complex" is
+// made right after "Simple": the two form one group that Tab reaches and the arrows move through.
 const DLGITEMDEF kCardsSetupItems[] = {
     GroupBox("", -1, 6, 4, 274, 58),
     AutoRadioButton("Simple", IDD_SIMPLE, 12, 14, 40, 12, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Complex", IDD_COMPLEX, 12, 76, 44, 12),
     GroupBox("&Orientation", -1, 60, 12, 76, 42, WS_GROUP),
     AutoRadioButton("Vertical", IDD_VERTICAL, 66, 26, 60, 12, WS_GROUP | WS_TABSTOP),
     AutoRadioButton("Horizontal", IDD_HORIZONTAL, 66, 40, 60, 12),
@@ -63,7 +64,6 @@ const DLGITEMDEF kCardsSetupItems[] = {
     LText("&Back color:", -1, 144, 39, 44, 8),
     Control("", IDD_BACKCOLOR, "COMBOBOX", kDropDownList, 188, 38, 80, 56),
     GroupBox("", -1, 6, 66, 274, 88, WS_GROUP),
-    AutoRadioButton("Complex", IDD_COMPLEX, 12, 76, 44, 12, WS_GROUP | WS_TABSTOP),
     GroupBox("&Times", IDD_TIMESFRAME, 60, 74, 76, 74, WS_GROUP),
     AutoRadioButton("Ten", IDD_TEN, 66, 88, 40, 12, WS_GROUP | WS_TABSTOP),
     AutoRadioButton("Twenty", IDD_TWENTY, 66, 102, 40, 12),

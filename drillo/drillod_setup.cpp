@@ -48,11 +48,9 @@ void Open(HWND hdlg) {
     if (global.Getsimple()) SendMessage(hdlg, WM_COMMAND, IDD_SIMPLE, 0);
 }
 
-// Simple hides the complex-only controls, Complex shows them; the pair sits in two groups, so the
-// click on one unchecks the other here.
+// Simple hides the complex-only controls, Complex shows them.
 void ChooseMode(HWND hdlg, int mode) {
     DIALOGBOXWINDOW_CLASS dialog(hdlg);
-    dialog.CheckRadio(IDD_SIMPLE, IDD_COMPLEX, mode);
     for (int id = IDD_TEN; id <= IDD_BACKLABEL; id++) {
         if (mode == IDD_SIMPLE)
             dialog.HideItem(id);

@@ -217,8 +217,14 @@ TEST_F(SetupTest, SimpleHidesExactlyTheComplexOnlyControls) {
     s.ClickControl(dlg, IDD_SIMPLE);
     expect_layout(dlg, true);
     s.Screenshot((std::filesystem::temp_directory_path() / "drillo-setup-simple.png").string());
-    s.ClickControl(dlg, IDD_COMPLEX);
-    s.ClickControl(dlg, IDOK);
+    // The two form one group for the keyboard: Down from the focused "Simple" checks "Complex".
+    ASSERT_EQ(s.Focus(), s.Control(dlg, IDD_SIMPLE));
+    s.Press(VK_DOWN);
+    expect_layout(dlg, false);
+    s.Press(VK_UP);
+    expect_layout(dlg, true);
+    s.Press(VK_DOWN);
+    s.Press(VK_RETURN);
     EXPECT_EQ(global.Getsimple(), 0);
 }
 
