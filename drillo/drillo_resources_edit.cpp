@@ -29,13 +29,13 @@ const DLGITEMDEF kEditCardItems[] = {
 // One side of the complex card editor, in a group box whose left edge is at x.
 #define SIDE_ITEMS(title, x, text, color, italics, bmplabel, bmp, wavlabel, wav)                  \
     GroupBox(title, -1, x, 4, 122, 104),                                                         \
-    LText("Text:", -1, x + 6, 19, 24, 8),                                                        \
-    Control("", text, "EDIT", kFieldEdit, x + 30, 17, 86, 12),                                   \
-    LText("Color:", -1, x + 6, 37, 24, 8),                                                       \
-    Control("", color, "COMBOBOX", kDropDownList, x + 30, 35, 86, 80),                           \
-    AutoCheckBox("Italics", italics, x + 30, 52, 50, 12),                                        \
-    LText("BMP:", bmplabel, x + 6, 71, 24, 8),                                                   \
-    Control("", bmp, "EDIT", kFieldEdit, x + 30, 69, 62, 12),                                    \
+    LText("Text:", -1, x + 6, 14, 24, 8),                                                        \
+    Control("", text, "EDIT", kFieldEdit, x + 6, 23, 110, 12),                                   \
+    LText("Color:", -1, x + 6, 42, 24, 8),                                                       \
+    Control("", color, "COMBOBOX", kDropDownList, x + 30, 40, 86, 80),                           \
+    AutoCheckBox("Italics", italics, x + 30, 55, 50, 12),                                        \
+    LText("BMP:", bmplabel, x + 6, 73, 24, 8),                                                   \
+    Control("", bmp, "EDIT", kFieldEdit, x + 30, 71, 62, 12),                                    \
     LText("WAV:", wavlabel, x + 6, 89, 24, 8),                                                   \
     Control("", wav, "EDIT", kFieldEdit, x + 30, 87, 62, 12)
 

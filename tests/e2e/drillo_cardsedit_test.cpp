@@ -236,12 +236,16 @@ TEST_F(CardsEditTest, SimpleEditorChangesOnlyTheTexts) {
     EXPECT_EQ(s.Text(s.Control(editor, IDD_FRONTTEXT)), "old");
     EXPECT_EQ(GetDlgItem(editor, IDD_FRONTCOLOR), 0);  // the simple template has texts only
     s.Type("new");  // the whole old text is selected, so this replaces it
+    s.Press(VK_TAB);
+    s.Type("Wednesday afternoons");  // all 20 characters fit the edit
     s.Screenshot(Shot("drillo-editcard-simple.png"));
     s.Press(VK_RETURN);
 
     CARD_CLASS::CARD_STRUCT after = Record(0);
     EXPECT_EQ(std::string(after.fronttext), "new");
+    EXPECT_EQ(std::string(after.backtext), "Wednesday afternoons");
     std::memcpy(after.fronttext, before.fronttext, sizeof after.fronttext);
+    std::memcpy(after.backtext, before.backtext, sizeof after.backtext);
     EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0) << "only the front text may change";
     EXPECT_EQ(s.Items(s.Control(dlg, IDD_CARDLIST)), (Texts{"new"}));
 }
@@ -281,6 +285,8 @@ TEST_F(CardsEditTest, ComplexEditorShowsAndStoresEveryField) {
     for (int id : {IDD_FRONTWAVLABEL, IDD_FRONTWAV, IDD_BACKBMPLABEL, IDD_BACKBMP})
         EXPECT_FALSE(s.Visible(s.Control(editor, id))) << id;
 
+    // A text of all 20 characters fits its edit whole.
+    s.Type("Wednesday afternoons");
     // Front: the next colour with the Down key, italics on, a bitmap name longer than 8.3 cut to 12.
     s.Press(VK_TAB);  // to the front colour list
     ASSERT_EQ(s.Focus(), front);
@@ -290,11 +296,12 @@ TEST_F(CardsEditTest, ComplexEditorShowsAndStoresEveryField) {
     s.Press(VK_END);
     s.Type("picture");
     s.ClickControl(editor, IDD_BACKITALICS);
+    s.Screenshot(Shot("drillo-editcard-complex.png"));
     s.Press(VK_ESCAPE);  // stores as OK does
     EXPECT_FALSE(IsWindow(editor));
 
     CARD_CLASS::CARD_STRUCT after = Record(0);
-    EXPECT_EQ(std::string(after.fronttext), "perro");
+    EXPECT_EQ(std::string(after.fronttext), "Wednesday afternoons");
     EXPECT_EQ(after.frontcolor, 3);
     EXPECT_EQ(after.frontflag, 1);
     EXPECT_EQ(std::string(after.frontbmp), "dog.bmppictu");
