@@ -9,7 +9,10 @@ void SaveasOk(HWND hdlg, FILEDB_CLASS* f) {
     GetDlgItemText(hdlg, IDD_FILENAME, f->filename, 80);
     if (!f->filename[0]) return RefuseName(f);
     if (OpenFile(f->filename, &f->of, OF_PARSE) == HFILE_ERROR || !TakeReopenPath(f)) return RefuseName(f);
-    if (!NameHasDot(f) && !AppendName(f, f->defaultspec[0] ? f->defaultspec + 1 : "")) return RefuseName(f);
+    // The default extension, in capitals as the rest of the resolved path.
+    char extension[sizeof f->defaultspec];
+    lstrcpyn(extension, f->defaultspec[0] ? f->defaultspec + 1 : "", int(sizeof extension));
+    if (!NameHasDot(f) && !AppendName(f, AnsiUpper(extension))) return RefuseName(f);
     int result = 0;
     if (OpenFile(f->filename, &f->of, OF_EXIST | OF_WRITE) != HFILE_ERROR) {
         result = 2;
