@@ -39,6 +39,13 @@ std::string ListText(HWND list, int index) {
     return text;
 }
 
+// Makes one of two push buttons the default, with its thick border.
+void SetDefault(HWND dlg, int id, int other) {
+    SendMessage(dlg, DM_SETDEFID, WPARAM(id), 0);
+    SendDlgItemMessage(dlg, other, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendDlgItemMessage(dlg, id, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
 // ---- Search --------------------------------------------------------------------------------------------
 
 struct Search {
@@ -96,7 +103,7 @@ void ShowTopics(HWND dlg) {
     }
     SendMessage(topics, LB_SETCURSEL, 0, 0);
     EnableWindow(GetDlgItem(dlg, IDC_SEARCH_GOTO), TRUE);
-    SendMessage(dlg, DM_SETDEFID, IDC_SEARCH_GOTO, 0);
+    SetDefault(dlg, IDC_SEARCH_GOTO, IDC_SEARCH_SHOW);
     SetFocus(topics);
 }
 
@@ -125,8 +132,10 @@ BOOL SearchProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
             if (HIWORD(lparam) == EN_CHANGE) {
                 char word[130];
                 GetDlgItemText(dlg, IDC_SEARCH_WORD, word, sizeof word);
-                if (word[0]) SendDlgItemMessage(dlg, IDC_SEARCH_KEYWORDS, LB_SELECTSTRING, WPARAM(-1), LPARAM(word));
-                SendMessage(dlg, DM_SETDEFID, IDC_SEARCH_SHOW, 0);
+                if (!word[0] ||
+                    SendDlgItemMessage(dlg, IDC_SEARCH_KEYWORDS, LB_SELECTSTRING, WPARAM(-1), LPARAM(word)) == LB_ERR)
+                    SendDlgItemMessage(dlg, IDC_SEARCH_KEYWORDS, LB_SETCURSEL, WPARAM(-1), 0);
+                SetDefault(dlg, IDC_SEARCH_SHOW, IDC_SEARCH_GOTO);
             }
             return TRUE;
         case IDC_SEARCH_KEYWORDS:
@@ -136,7 +145,7 @@ BOOL SearchProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
                 HWND edit = GetDlgItem(dlg, IDC_SEARCH_WORD);
                 // Kept from choosing again while the edit follows the list.
                 SendMessage(edit, WM_SETTEXT, 0, LPARAM(keyword.c_str()));
-                SendMessage(dlg, DM_SETDEFID, IDC_SEARCH_SHOW, 0);
+                SetDefault(dlg, IDC_SEARCH_SHOW, IDC_SEARCH_GOTO);
             } else if (HIWORD(lparam) == LBN_DBLCLK) {
                 ShowTopics(dlg);
             }

@@ -88,6 +88,13 @@ private:
             if (!CloseBlock() || !OpenBlock(Block::kItem)) return false;
             return Inline(Trim(line.substr(1)));
         }
+        size_t digits = 0;
+        while (digits < line.size() && digits < 4 && isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
+        if (digits > 0 && digits < 4 && line.size() > digits + 1 && line[digits] == '.' && IsBlank(line[digits + 1])) {
+            if (!CloseBlock() || !OpenBlock(Block::kItem)) return false;
+            Current().number = line.substr(0, digits + 1);
+            return Inline(Trim(line.substr(digits + 1)));
+        }
         if (!open_ && !OpenBlock(Block::kParagraph)) return false;
         if (!Current().runs.empty()) Append(" ", bold_, -1);
         return Inline(line);
@@ -310,7 +317,7 @@ std::string HelpFile::Text(int index) const {
     std::string text = topic.title;
     for (const Block& block : topic.blocks) {
         text += "\r\n\r\n";
-        if (block.kind == Block::kItem) text += "- ";
+        if (block.kind == Block::kItem) text += block.number.empty() ? "- " : block.number + " ";
         for (const Run& run : block.runs) text += run.text;
     }
     text += "\r\n";

@@ -13,6 +13,7 @@
 //   paragraph, with **bold** words and
 //   a {jump to a topic|commands}.
 //   - an item of a list                 a bulleted paragraph
+//   1. a step                           a numbered one (the number as written, up to three digits)
 //
 // A backslash takes the next character as it is (\{ \} \* \\, or \@ \= \- \; at the start of a line).
 // The reader checks everything (every jump names a topic, names and context numbers are unique) so that
@@ -35,6 +36,7 @@ struct Run {
 struct Block {
     enum Kind { kParagraph, kHeading, kItem };
     Kind kind = kParagraph;
+    std::string number;  // a numbered item's "1.", empty for a bulleted one
     std::vector<Run> runs;
 };
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kParagraphGap = 6;
 constexpr int kItemIndent = 16;
+constexpr int kNumberIndent = 24;
 constexpr char kBullet[] = "\x95";  // Windows-1252 bullet
 
 struct Fragment {
@@ -187,8 +188,9 @@ TopicLayout LayOutTopic(HDC hdc, const TopicFonts& fonts, const Topic& topic, in
         int left = kTopicMargin;
         if (block.kind == Block::kHeading) y += kParagraphGap;
         if (block.kind == Block::kItem) {
-            layouter.Flow({{Fragment{kBullet, kBodyFont, -1}}}, left + 4, y);
-            left += kItemIndent;
+            std::string marker = block.number.empty() ? kBullet : block.number;
+            layouter.Flow({{Fragment{marker, kBodyFont, -1}}}, left + 4, y);
+            left += block.number.empty() ? kItemIndent : kNumberIndent;
         }
         y = layouter.Flow(words_of_block, left, y) + kParagraphGap;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/help/viewer_state.h"
+#include "user/user_internal.h"
 
 namespace help {
 namespace {
@@ -107,13 +108,15 @@ void CopyTopic(Viewer* v) {
 
 void Command(Viewer* v, int id) {
     int topic = -1;
+    const std::string path = v->path;  // a program may give the viewer another file while a dialog is open
+    auto still = [&] { return TheViewer() == v && v->path == path; };
     switch (id) {
     case IDC_HELP_CONTENTS:
         GoToTopic(v->file.contents, true);
         break;
     case IDC_HELP_SEARCH:
         topic = SearchDialog(v->frame, v->file);
-        if (TheViewer() == v && topic >= 0) GoToTopic(topic, true);
+        if (still() && topic >= 0) GoToTopic(topic, true);
         break;
     case IDC_HELP_BACK:
         if (!v->back.empty()) {
@@ -124,7 +127,7 @@ void Command(Viewer* v, int id) {
         break;
     case IDC_HELP_HISTORY:
         topic = HistoryDialog(v->frame, v->file, v->history);
-        if (TheViewer() == v && topic >= 0) GoToTopic(topic, true);
+        if (still() && topic >= 0) GoToTopic(topic, true);
         break;
     case IDM_HELP_EXIT:
         DestroyWindow(v->frame);
@@ -200,6 +203,7 @@ bool OpenWindow(Viewer* v) {
     v->frame = CreateWindow(kFrameClass, v->file.title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             std::max(0, sw - w - 16), 16, w, h, 0, MakeMenu(), 0, nullptr);
     if (!v->frame) return false;
+    user::SetOwnTask(v->frame);  // as Windows' help was a program of its own
     for (int i = 0; i < 4; ++i) {
         v->buttons[i] = CreateWindow("BUTTON", kButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10,
                                      10, v->frame, HMENU(uint16_t(kButtons[i].id)), 0, nullptr);
