@@ -127,7 +127,7 @@ TEST(CardFace, TextIsScaledToTheWidthAndCentredInTheCardArea) {
         EXPECT_LT(ink.bottom, top + h);
         EXPECT_GT(ink.Height(), h / 2) << "the letters are about as high as the font";
         EXPECT_NEAR((ink.left + ink.right) / 2, area.right / 2, 4 + h / 10);
-        if (!c.grows) EXPECT_TRUE(ink.left > 0 && ink.right < area.right - 1) << "a long text fits the card's width";
+        if (!c.grows) { EXPECT_TRUE(ink.left > 0 && ink.right < area.right - 1) << "a long text fits the card's width"; }
         one.d.s->Screenshot((drilltest::fs::temp_directory_path() / (std::string("drillo-face-") + c.name + ".png")).string());
     }
 }

@@ -138,7 +138,7 @@ TEST(DrillOrder, RandomRuns) {
         EXPECT_EQ(fronts, expected);
         ASSERT_EQ(int(fronts.size()), c.cards);
         for (size_t i = 1; i < fronts.size(); ++i)
-            if (c.list > 1) EXPECT_NE(fronts[i], fronts[i - 1]) << "a card twice in a row at " << i;
+            if (c.list > 1) { EXPECT_NE(fronts[i], fronts[i - 1]) << "a card twice in a row at " << i; }
         EXPECT_EQ(global.Getcount(), 1) << "random picks leave the in-order position alone";
     }
 }
@@ -210,8 +210,8 @@ TEST(AnswerButtons, FilledFromBackTextsAnsweredByClicks) {
                 EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size());
                 const int right = SlotOf(d, front, BackText(drilled));
                 ASSERT_GE(right, 0);
-                if (i == 0) EXPECT_EQ(right, first_slot);
-                if (c.buttons == c.list) EXPECT_EQ(texts, std::multiset<std::string>(backs.begin(), backs.end()));
+                if (i == 0) { EXPECT_EQ(right, first_slot); }
+                if (c.buttons == c.list) { EXPECT_EQ(texts, std::multiset<std::string>(backs.begin(), backs.end())); }
                 // A click on the card does not answer; a button does, right on even cards.
                 d.ClickCard(front);
                 ASSERT_TRUE(IsWindow(front));
