@@ -20,7 +20,9 @@ enum {
     IDM_ABOUT = 133,
 };
 
-// Context numbers of the topics in "drillo.hlp" that the program opens.
+// The help file, found by WinHelp next to the program, and the context numbers of its topics that the
+// program opens (through HELP_CLASS).
+constexpr char szHelpFile[] = "drillo.hlp";
 enum {
     HELPID_COMMANDS = 2,
     HELPID_CARDSEDIT = 10,
