@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,3 +207,31 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
     EXPECT_EQ(Run("check --script " + Host("disk/brevix.ini") + " " + Host("disk")), 1);
     EXPECT_EQ(Run("check " + Host("nofolder")), 1);
 }
+
+#ifdef DEMO_DISK
+// The demo disk that the build makes: the program expands to the freshly built Drillo under its own
+// name, the script is the format 1.2 one with the Quizzle group, and the disk passes the check.
+TEST_F(BrevixDiskTest, DemoDiskHoldsTheBuiltDrillo) {
+    Settings(std::string("[drives]\nA=") + DEMO_DISK + "\n");
+    char name[OFS_MAXPATHNAME];
+    ASSERT_EQ(GetExpandedName("A:\\DRILLO.EX_", name), 1);
+    EXPECT_STREQ(name, "A:\\DRILLO.EXE");
+    OFSTRUCT of_in, of_out;
+    HFILE in = LZOpenFile("A:\\DRILLO.EX_", &of_in, OF_READ);
+    HFILE out = LZOpenFile("C:\\WORK\\DRILLO.EXE", &of_out, OF_CREATE);
+    EXPECT_GT(LZCopy(in, out), 1000);
+    LZClose(in);
+    LZClose(out);
+    std::ifstream built(DRILLO_PROGRAM, std::ios::binary);
+    std::stringstream program;
+    program << built.rdbuf();
+    EXPECT_TRUE(ReadHost("drive_c/WORK/DRILLO.EXE") == program.str());
+
+    std::ifstream script_file(std::string(DEMO_DISK) + "/BREVIX.INI", std::ios::binary);
+    std::stringstream script;
+    script << script_file.rdbuf();
+    EXPECT_EQ(script.str().rfind("@@VER@@=1.2\r\n", 0), 0u);
+    EXPECT_NE(script.str().find("\r\nQuizzle\r\n1 ; item\r\n@@DIR@@\\DRILLO.EXE, Quizzle\r\n"), std::string::npos);
+    EXPECT_EQ(Run(std::string("check ") + DEMO_DISK), 0) << Output();
+}
+#endif
