@@ -47,10 +47,43 @@ void CommandNew(HWND hwnd) {
     global.Setbuttons(0);
 }
 
+void CommandOpen(HWND hwnd) {
+    if (card.Getlen() && FileMessage(hwnd) == IDCANCEL) return;
+    fc.Setdefaultspec("*.crd");
+    if (!fc.FileOpen(hwnd, 1)) return;
+    if (!FileRead(hwnd)) return;
+    lstrcpyn(global.Getfilename(), fc.Getfilename(), int(sizeof global.filename));
+    EnableFileCommands(hwnd, card.Getlen() != 0);
+}
+
+void CommandSaveas(HWND hwnd) {
+    fc.Setdefaultspec("*.crd");
+    fc.Setfilespec("");
+    if (fc.FileSaveas(hwnd, 1)) FileWrite(hwnd, 0);
+}
+
+void CommandSave(HWND hwnd) {
+    if (global.Getfilename()[0])
+        FileWrite(hwnd, 1);
+    else
+        CommandSaveas(hwnd);
+}
+
 void CommandAbout(HWND hwnd) {
     DIALOGBOX_CLASS dialog(global.Gethinstance(), hwnd);
     dialog.DialogBox(HELPABOUT, "HELPABOUTDB");
     global.Setstart(1);
+}
+
+void CommandSetup(HWND hwnd) {
+    DIALOGBOX_CLASS dialog(global.Gethinstance(), hwnd);
+    dialog.DialogBox(CARDSSETUP, "CARDSSETUPDB");
+}
+
+void CommandEdit(HWND hwnd) {
+    DIALOGBOX_CLASS dialog(global.Gethinstance(), hwnd);
+    dialog.DialogBox(CARDSEDIT, "CARDSEDITDB");
+    EnableFileCommands(hwnd, card.Getlen() != 0);
 }
 
 void Command(HWND hwnd, WPARAM id) {
@@ -58,14 +91,38 @@ void Command(HWND hwnd, WPARAM id) {
     case IDM_NEW:
         CommandNew(hwnd);
         break;
+    case IDM_SETUP:
+        CommandSetup(hwnd);
+        break;
+    case IDM_EDIT:
+        CommandEdit(hwnd);
+        break;
+    case IDM_OPEN:
+        CommandOpen(hwnd);
+        break;
+    case IDM_SAVE:
+        CommandSave(hwnd);
+        break;
+    case IDM_SAVEAS:
+        CommandSaveas(hwnd);
+        break;
     case IDM_EXIT:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case IDM_RUN:
+        CommandRun(hwnd);
         break;
     case IDM_SOUND:
         global.Setsound(ToggleOption(hwnd, IDM_SOUND, global.Getsound()));
         break;
     case IDM_RANDOM:
         global.Setrandom(ToggleOption(hwnd, IDM_RANDOM, global.Getrandom()));
+        break;
+    case IDM_HELPINDEX:
+        HELP_CLASS(hwnd, szHelpFile).HelpIndex();
+        break;
+    case IDM_HELPCOMMANDS:
+        HELP_CLASS(hwnd, szHelpFile).Help(HELPID_COMMANDS);
         break;
     case IDM_ABOUT:
         CommandAbout(hwnd);
@@ -127,6 +184,8 @@ int WinMain(HINSTANCE hinstance, HINSTANCE hprevinstance, LPSTR, int) {
 
     SeedRandom(LOWORD(GetCalendarTime()));
     global.Sethinstance(hinstance);
+    fc.Sethinstance(hinstance);
+    fc.Setapplicationname("Quizzle");
 
     WINDOWACCEL_CLASS window(hinstance, szAppName);
     window.Setwindowname("Quizzle");

@@ -8,6 +8,7 @@
 #include "wnddc.h"
 #include "wnddde.h"
 #include "wndfile.h"
+#include "wndfiledb.h"
 #include "wndgrad.h"
 #include "wndinst.h"
 #include "wndmem.h"
