@@ -11,7 +11,7 @@ namespace {
 
 const DLGITEMDEF kDirectoryItems[] = {
     LText("Directory:", -1, 4, 6, 34, 8),
-    EditText(IDC_DIRECTORY, 41, 4, 124, 12),
+    EditText(IDC_DIRECTORY, 41, 4, 124, 12, ES_AUTOHSCROLL),  // scrolls, so all 100 characters fit
     DefPushButton("OK", IDOK, 41, 22, 40, 10, WS_GROUP),
     PushButton("Cancel", IDCANCEL, 90, 22, 40, 10),
 };

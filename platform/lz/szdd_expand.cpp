@@ -3,6 +3,7 @@
 // follow; without it each expansion makes its own.
 #include <mspack.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,11 +13,22 @@
 namespace lz {
 namespace {
 
-// What a "file name" handed to libmspack stands for: the source file, or the sink.
+// What a "file name" handed to libmspack stands for: the source file, or the sink. The expander
+// writes a byte or a match at a time, so writes to a file are gathered here first.
 struct Channel {
     HFILE source = HFILE_ERROR;
     Sink* sink = nullptr;
+    BYTE pending[0x10000];
+    size_t used = 0;
 };
+
+bool Flush(Channel* channel) {
+    Sink* sink = channel->sink;
+    if (channel->used == 0 || sink->write_failed) return !sink->write_failed;
+    if (_hwrite(sink->file, channel->pending, LONG(channel->used)) != LONG(channel->used)) sink->write_failed = true;
+    channel->used = 0;
+    return !sink->write_failed;
+}
 
 Channel* ChannelOf(mspack_file* file) { return reinterpret_cast<Channel*>(file); }
 
@@ -39,19 +51,24 @@ int Read(mspack_file* file, void* buffer, int bytes) {
 }
 
 int Write(mspack_file* file, void* buffer, int bytes) {
-    Sink* sink = ChannelOf(file)->sink;
+    Channel* channel = ChannelOf(file);
+    Sink* sink = channel->sink;
     if (bytes < 0 || DWORD(bytes) > sink->limit - sink->written) {
         sink->overflow = true;
         return -1;
     }
-    if (sink->file != HFILE_ERROR) {
-        if (_hwrite(sink->file, buffer, bytes) != bytes) {
-            sink->write_failed = true;
-            return -1;
-        }
+    const BYTE* from = static_cast<const BYTE*>(buffer);
+    if (sink->file == HFILE_ERROR) {
+        sink->memory->insert(sink->memory->end(), from, from + bytes);
     } else {
-        const BYTE* bytes_in = static_cast<const BYTE*>(buffer);
-        sink->memory->insert(sink->memory->end(), bytes_in, bytes_in + bytes);
+        for (size_t left = size_t(bytes); left > 0;) {
+            if (channel->used == sizeof channel->pending && !Flush(channel)) return -1;
+            size_t n = std::min(left, sizeof channel->pending - channel->used);
+            memcpy(channel->pending + channel->used, from, n);
+            channel->used += n;
+            from += n;
+            left -= n;
+        }
     }
     sink->written += DWORD(bytes);
     return bytes;
@@ -93,10 +110,12 @@ LONG ExpandSzdd(HFILE source, const SzddHeader& header, Sink* sink) {
     msszdd_decompressor* own = started ? nullptr : NewDecompressor();
     msszdd_decompressor* decompressor = started ? started : own;
     if (!decompressor) return LZERROR_GLOBALLOC;
-    Channel in, out;
+    static Channel in, out;  // one expansion at a time, as the platform has one thread
     in.source = source;
     out.sink = sink;
+    out.used = 0;
     sink->limit = header.length;
+    if (sink->memory) sink->memory->reserve(std::min<DWORD>(header.length, 0x1000000));
     LONG result;
     msszddd_header* opened = decompressor->open(decompressor, reinterpret_cast<const char*>(&in));
     if (!opened) {
@@ -104,6 +123,7 @@ LONG ExpandSzdd(HFILE source, const SzddHeader& header, Sink* sink) {
     } else {
         int error = decompressor->extract(decompressor, opened, reinterpret_cast<const char*>(&out));
         decompressor->close(decompressor, opened);
+        if (sink->file != HFILE_ERROR) Flush(&out);
         if (sink->write_failed) {
             result = LZERROR_WRITE;
         } else if (error == MSPACK_ERR_NOMEMORY) {

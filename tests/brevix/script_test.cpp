@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "brevix/disk_files.h"
 #include "brevixs.h"
 #include "wndlib/test_prefix.h"
 
 namespace {
-
-// The inverted form of a plain script: the marker line as it is, every byte after it complemented.
-std::string Inverted(const std::string& plain) {
-    std::string out = "&C!~Kx\r\n";
-    for (char c : plain) out += char(~c);
-    return out;
-}
 
 struct HeaderCase {
     const char* name;

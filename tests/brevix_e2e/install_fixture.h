@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "automation/harness.h"
+#include "brevix/disk_files.h"
 #include "brevix.h"
 
 namespace fs = std::filesystem;
@@ -23,21 +24,6 @@ extern int g_lzstarts;
 inline std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A file in the compressed-file format, its data all literals; last is the character its name had
-// before the last one was replaced.
-inline std::string Compressed(const std::string& bytes, char last) {
-    std::string out = "SZDD\x88\xF0\x27\x33";
-    out += 'A';
-    out += last;
-    for (int i = 0; i < 4; i++) out += char((bytes.size() >> (8 * i)) & 0xFF);
-    for (size_t i = 0; i < bytes.size(); i += 8) {
-        const size_t n = std::min<size_t>(8, bytes.size() - i);
-        out += char((1u << n) - 1);  // a set bit: a literal byte follows
-        out += bytes.substr(i, n);
-    }
-    return out;
 }
 
 class BrevixRun : public ::testing::Test {
@@ -61,14 +47,16 @@ protected:
     }
     void Script(const std::string& text) { Put("brevix.ini", text); }
 
-    // Starts Brevix in the disk folder, which is also drive A:; settings are more [platform] lines.
-    automation::Session& Start(std::vector<std::string> settings = {}, const std::string& cmdline = "") {
+    // Starts Brevix in the disk folder, which is also drive A: unless drive_a names another folder;
+    // settings are more [platform] lines.
+    automation::Session& Start(std::vector<std::string> settings = {}, const std::string& cmdline = "",
+                               const fs::path& drive_a = {}) {
         automation::Options options;
         options.workdir = disk_.string();
         options.cmdline = cmdline;
         options.settings = settings;
         options.settings.push_back("[drives]");
-        options.settings.push_back("A=" + disk_.string());
+        options.settings.push_back("A=" + (drive_a.empty() ? disk_ : drive_a).string());
         session_ = std::make_unique<automation::Session>(WinMain, BrevixResources(), options);
         return *session_;
     }
@@ -95,6 +83,14 @@ protected:
         session_->Press(VK_RETURN);
         session_->Window("Install from");
         session_->Press(VK_RETURN);
+    }
+    // The width of the status gauge's done part: its magenta pixels in a row below the percentage.
+    int GaugeDone() {
+        HWND gauge = session_->Control(session_->Window("Status of installation"), 103);
+        RECT r = session_->ClientScreenRect(gauge);
+        int n = 0;
+        for (int x = r.left; x < r.right; x++) n += session_->Pixel(x, r.bottom - 3) == 0xFF00FFu;
+        return n;
     }
     // The host path of a DOS path on drive C:, e.g. "SAMPLE/DATA".
     fs::path DriveC(const std::string& path) const { return fs::path(session_->Prefix()) / "drive_c" / path; }

@@ -3,6 +3,7 @@
 // message; the same from the script in inverted form; and a run with no DDE server at all.
 #include <algorithm>
 
+#include "brevix/disk_files.h"
 #include "gdi/surface.h"
 #include "install_fixture.h"
 
@@ -11,12 +12,6 @@ namespace {
 const std::string kProgram = "#!/bin/sh\necho sample\n";
 const std::string kReadme = "Read me first.\r\nThen install.\r\n";
 const std::string kData = std::string(3000, 'x') + "end";
-
-std::string Inverted(const std::string& plain) {
-    std::string out = "&C!~Kx\r\n";
-    for (char c : plain) out += char(~c);
-    return out;
-}
 
 const std::string kScript =
     "@@VER@@=1.2\r\n"
@@ -46,14 +41,6 @@ protected:
     }
 };
 
-// Magenta pixels in the middle row of the gauge.
-int MagentaWidth(automation::Session& s, HWND gauge) {
-    RECT r = s.ClientScreenRect(gauge);
-    int n = 0;
-    for (int x = r.left; x < r.right; x++) n += s.Pixel(x, (r.top + r.bottom) / 2) == 0xFF00FFu;
-    return n;
-}
-
 TEST_P(Install, InstallsTheFilesTheGroupAndTheProfileEntry) {
     PutDisk();
     automation::Session& s = Start();
@@ -66,7 +53,7 @@ TEST_P(Install, InstallsTheFilesTheGroupAndTheProfileEntry) {
     EXPECT_EQ(s.Text(s.Control(status, 105)), "Source file:");
     EXPECT_EQ(s.Text(s.Control(status, 104)), "Destination file:");
     HWND gauge = s.Control(status, 103);
-    EXPECT_EQ(MagentaWidth(s, gauge), 0);
+    EXPECT_EQ(GaugeDone(), 0);
 
     // The first file, then the disk prompt: the gauge stands at a third.
     EXPECT_EQ(WaitForBox(), "Please insert disk #2");
@@ -75,7 +62,7 @@ TEST_P(Install, InstallsTheFilesTheGroupAndTheProfileEntry) {
     EXPECT_EQ(s.Text(s.Control(status, 101)), "C:\\SAMPLE\\SAMPLE.EXE");
     RECT gr;
     GetClientRect(gauge, &gr);
-    EXPECT_EQ(MagentaWidth(s, gauge), gr.right / 3 - 2);  // inside the black outline
+    EXPECT_EQ(GaugeDone(), gr.right / 3 - 2);  // inside the black outline
     s.Press(VK_RETURN);
 
     EXPECT_EQ(WaitForBox(), "Installation successful");
@@ -155,6 +142,26 @@ TEST_F(BrevixRun, WithoutAServerTheWarningComesAndTheRunGoesOn) {
     EXPECT_FALSE(fs::exists(DriveC("WINDOWS/PROGMAN.INI")));
     s.Press(VK_RETURN);
     EXPECT_FALSE(s.Running());
+}
+
+}  // namespace
+
+namespace {
+
+// More commands than the 2048 bytes of the original block: all of them arrive.
+TEST_F(BrevixRun, ALongCommandTextIsSentWhole) {
+    const std::string destination = "C:\\" + std::string(90, 'D');
+    Put("P.EXE", "#!/bin/sh\n");
+    std::string items;
+    for (int i = 0; i < 20; i++) items += "@@DIR@@\\P.EXE, Item " + std::to_string(100 + i) + "\r\n";
+    Script("Title\r\nRED\r\nA:\r\n" + destination + "\r\n1\r\nP.EXE\r\nBig\r\n20\r\n" + items);
+    automation::Session& s = Start();
+    AcceptDirectories();
+    EXPECT_EQ(WaitForBox(), "Installation successful");
+    s.Press(VK_RETURN);
+    const std::string group = ReadBytes(DriveC("WINDOWS/BIG.GRP"));
+    for (int i = 0; i < 20; i++) EXPECT_NE(group.find("Title=Item " + std::to_string(100 + i)), std::string::npos) << i;
+    EXPECT_NE(group.find("[Item20]"), std::string::npos);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <mspack.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "kernel/prefix_fixture.h"
 #include "lz/lz_fixture.h"
@@ -130,4 +132,76 @@ TEST_F(BrevixDiskTest, HelpAndMistakes) {
     EXPECT_EQ(Run("compress " + Host("missing.txt")), 1);
     EXPECT_NE(Output().find("cannot read"), std::string::npos);
     EXPECT_EQ(Run("script " + Host("missing.ini") + " " + Host("x.ini")), 1);
+}
+
+namespace {
+
+// A format 1.2 script whose every line is right for a disk holding A.DA_ and B.DA_.
+std::string GoodScript(const std::string& files_part) {
+    return "@@VER@@=1.2\r\nSample\r\nDARKBLUE BLACK @@ITA@@\r\nA:\\\r\nC:\\SAMPLE\r\n" + files_part +
+           "Sample Group\r\n1\r\n@@DIR@@\\A.EXE, Sample\r\n1 ; one entry\r\nSample,Path,\"@@DIR@@, here\",SAMPLE.INI\r\n"
+           "@@NONE@@\r\n";
+}
+
+}  // namespace
+
+TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
+    const std::string files = "2\r\nA.DA_\r\n@@DISK@@\r\n@@SUB@@\\DATA\\B.DA_\r\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> problems;  // "line: text" pieces of the output; none: the check passes
+    };
+    const Case cases[] = {
+        {"good", GoodScript(files), {}},
+        {"good, inverted", "&C!~Kx\r\n", {}},  // the script above in inverted form (made below)
+        {"a file not on the disk", GoodScript("2\r\nA.DA_\r\nC.DA_\r\n"), {":8: C.DA_ is not on the disk"}},
+        {"a count too small",
+         GoodScript("1\r\nA.DA_\r\nB.DA_\r\n"),
+         {":9: the item count line \"Sample Group\" is not a count",
+          ":11: a profile line needs a section, a key and a value", ":14: never read by Brevix"}},
+        {"a count too large", GoodScript("3\r\nA.DA_\r\nB.DA_\r\n"), {":9: Sample Group is not on the disk", ":11: the item count line \"@@DIR@@\\A.EXE, Sample\" is not a count"}},
+        {"an unknown macro", GoodScript("2\r\nA.DA_\r\n@@FOO@@\\B.DA_\r\n"), {":8: unknown macro @@FOO@@"}},
+        {"a file line too long", GoodScript("2\r\nA.DA_\r\n" + std::string(150, 'x') + "\r\n"),
+         {":8: longer than 101 characters", ":8: " + std::string(101, 'x') + " is not on the disk"}},
+        {"a long title and an unknown colour",
+         "Title " + std::string(40, 't') + "\r\nPURPLE BLACK\r\nA:\r\nC:\\X\r\n@@NONE@@\r\n@@NONE@@\r\n0\r\n",
+         {":1: the title is longer than 40", ":2: \"PURPLE\" is not a colour name"}},
+        {"the script ends in the file list", "T\r\nRED BLACK\r\nA:\r\nC:\\X\r\n2\r\nA.DA_\r\n",
+         {":7: the script ends before the file line (1 of 2 files read)"}},
+        {"an incomplete profile line", GoodScript(files).replace(GoodScript(files).find("Sample,Path"), 38, "Sample,Path"),
+         {":14: a profile line needs a section, a key and a value"}},
+        {"too long after expansion",
+         "T\r\nRED BLACK\r\nA:\r\nC:\\" + std::string(90, 'd') + "\r\n@@NONE@@\r\nG\r\n1\r\n@@DIR@@\\@@DIR@@\\" +
+             std::string(80, 'x') + "\r\n",
+         {":8: longer than 255 characters after its macros"}},
+        {"a broken version line", "@@VER@@ =1.2\r\nT\r\nRED\r\nA:\r\nC:\\X\r\n", {":1: Brevix cannot read the header"}},
+        {"too large", "T\r\n" + std::string(70000, ';') + "\r\n", {":0: the script has 70005 bytes"}},
+        {"a negative count", "T\r\nRED BLACK\r\nA:\r\nC:\\X\r\n-2\r\n@@NONE@@\r\n0\r\n", {":5: a negative file count"}},
+    };
+    MakeHostDir("disk");
+    WriteHost("disk/A.DA_", "a");
+    WriteHost("disk/b.da_", "b");  // names match without regard to case, as on the platform
+    for (const Case& c : cases) {
+        std::string script = c.script;
+        if (std::string(c.what) == "good, inverted") {
+            for (char ch : GoodScript(files)) script += char(~ch);
+        }
+        WriteHost("disk/brevix.ini", script);
+        int status = Run("check " + Host("disk"));
+        std::string output = Output();
+        EXPECT_EQ(status, c.problems.empty() ? 0 : 1) << c.what << "\n" << output;
+        if (c.problems.empty()) {
+            EXPECT_NE(output.find("no problems"), std::string::npos) << c.what << "\n" << output;
+        }
+        for (const std::string& problem : c.problems) {
+            EXPECT_NE(output.find(problem), std::string::npos) << c.what << ": wanted " << problem << "\n" << output;
+        }
+        size_t lines = std::count(output.begin(), output.end(), '\n');
+        if (!c.problems.empty()) {
+            EXPECT_EQ(lines, c.problems.size()) << c.what << "\n" << output;
+        }
+    }
+    EXPECT_EQ(Run("check --script " + Host("disk/brevix.ini") + " " + Host("disk")), 1);
+    EXPECT_EQ(Run("check " + Host("nofolder")), 1);
 }

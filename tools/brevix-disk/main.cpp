@@ -1,14 +1,20 @@
 // brevix-disk: builds install disks for Brevix. Compresses files into SZDD, writes an installation
 // script in plain or inverted form, and checks a script against a disk folder.
+#include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "script_check.h"
 #include "script_form.h"
 #include "szdd_writer.h"
+#include "win16.h"
 
 namespace {
 
@@ -112,6 +118,75 @@ int Script(const std::vector<std::string>& args) {
     return 0;
 }
 
+// A fresh platform prefix of the check's own (removed afterwards), drive A: the disk folder.
+class CheckPrefix {
+public:
+    explicit CheckPrefix(const std::filesystem::path& disk) {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("brevix-disk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(folder_);
+        WriteFile((folder_ / "platform.ini").string(), "[drives]\nA=" + disk.string() + "\n");
+        setenv("WIN16_PREFIX", folder_.c_str(), 1);
+        ResetPlatformState();
+    }
+    ~CheckPrefix() {
+        ResetPlatformState();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+int Check(const std::vector<std::string>& args) {
+    std::string script_file;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--script" && i + 1 < args.size()) {
+            script_file = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return Fail("check: unknown option " + args[i]);
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (paths.size() != 1) return Fail("check: give the disk folder (see brevix-disk --help)");
+    std::error_code error;
+    std::filesystem::path disk = std::filesystem::canonical(paths[0], error);
+    if (error || !std::filesystem::is_directory(disk)) return Fail("check: no folder " + paths[0]);
+    std::string script_host = script_file.empty() ? "" : std::filesystem::absolute(script_file).string();
+
+    CheckPrefix prefix(disk);
+    std::string script = "A:\\BREVIX.INI";
+    OFSTRUCT of;
+    if (!script_host.empty()) {
+        char dos[260];
+        if (!HostPathToDos(script_host.c_str(), dos, sizeof dos)) return Fail("check: cannot reach " + script_file);
+        script = dos;
+    } else if (OpenFile(script.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
+        script = "A:\\INSTALL.INI";
+        if (OpenFile(script.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
+            return Fail("check: neither brevix.ini nor install.ini in " + paths[0]);
+        }
+    }
+    std::string shown = script_file;
+    if (script_host.empty()) {
+        // The script's name on the disk, in the case it has there.
+        std::string wanted = script == "A:\\BREVIX.INI" ? "brevix.ini" : "install.ini";
+        for (const auto& entry : std::filesystem::directory_iterator(disk, error)) {
+            std::string name = entry.path().filename().string();
+            std::string lower = name;
+            for (char& c : lower) c = char(tolower(static_cast<unsigned char>(c)));
+            if (lower == wanted) shown = (disk / name).string();
+        }
+    }
+    std::vector<brevixdisk::Problem> problems = brevixdisk::CheckScript(script);
+    for (const brevixdisk::Problem& p : problems) printf("%s:%u: %s\n", shown.c_str(), p.line, p.text.c_str());
+    if (problems.empty()) printf("%s: no problems\n", shown.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +203,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "compress") return Compress(args);
     if (command == "script") return Script(args);
+    if (command == "check") return Check(args);
     fprintf(stderr, "brevix-disk: unknown command %s\n\n%s", command.c_str(), kUsage);
     return 2;
 }
