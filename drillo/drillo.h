@@ -41,5 +41,10 @@ namespace drillo {
 LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 }
 
+// The Run command: drills the card list in flash card dialogs owned by hwnd, then shows the results.
+void CommandRun(HWND hwnd);
+// A random index below n from the program's one generator: (n * r) / 32768, r in 0..32767.
+int16_t RandomIndex(int16_t n);
+
 // The resources of the program: menu, accelerators, icon, dialogs and bitmaps.
 const RESOURCETABLE* DrilloResources();

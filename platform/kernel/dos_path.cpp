@@ -162,31 +162,6 @@ std::string DosPathString(const DosPath& path) {
     return s;
 }
 
-bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name) {
-    std::string utf8 = AnsiStringToUtf8(ansi_name);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return false;
-    bool found = false;
-    std::string match;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (name == utf8) {
-            match = name;
-            found = true;
-            break;
-        }
-        std::string ansi;
-        if (!found && Utf8StringToAnsi(name, &ansi) && AnsiEqualNoCase(ansi, ansi_name)) {
-            match = name;
-            found = true;  // keep looking for an exact match
-        }
-    }
-    closedir(dir);
-    if (found) *host_name = match;
-    return found;
-}
-
 int ResolveDosPath(const DosPath& path, HostEntry* out) {
     std::string host = DriveFolder(path.drive);
     if (host.empty() || !HostIsDir(host)) return 3;
