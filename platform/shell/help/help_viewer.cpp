@@ -3,6 +3,7 @@
 #include "shell/help/help_viewer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "shell/help/viewer_state.h"
