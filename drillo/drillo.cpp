@@ -75,10 +75,27 @@ void CommandAbout(HWND hwnd) {
     global.Setstart(1);
 }
 
+void CommandSetup(HWND hwnd) {
+    DIALOGBOX_CLASS dialog(global.Gethinstance(), hwnd);
+    dialog.DialogBox(CARDSSETUP, "CARDSSETUPDB");
+}
+
+void CommandEdit(HWND hwnd) {
+    DIALOGBOX_CLASS dialog(global.Gethinstance(), hwnd);
+    dialog.DialogBox(CARDSEDIT, "CARDSEDITDB");
+    EnableFileCommands(hwnd, card.Getlen() != 0);
+}
+
 void Command(HWND hwnd, WPARAM id) {
     switch (id) {
     case IDM_NEW:
         CommandNew(hwnd);
+        break;
+    case IDM_SETUP:
+        CommandSetup(hwnd);
+        break;
+    case IDM_EDIT:
+        CommandEdit(hwnd);
         break;
     case IDM_OPEN:
         CommandOpen(hwnd);
