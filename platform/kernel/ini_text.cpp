@@ -35,7 +35,20 @@ bool KeyLine(const std::string& line, std::string* key, std::string* value) {
     return true;
 }
 
+bool HasAny(const std::string& s, const char* chars) { return s.find_first_of(chars) != std::string::npos; }
+
+const char kLineBreaks[] = "\r\n\x1a";
+
 }  // namespace
+
+bool IniText::Writable(const char* section, const char* key, const char* value) {
+    if (!section || HasAny(section, kLineBreaks) || HasAny(section, "]")) return false;
+    if (key) {
+        std::string k = Trim(key);
+        if (k.empty() || k[0] == '[' || k[0] == ';' || HasAny(k, kLineBreaks) || HasAny(k, "=")) return false;
+    }
+    return !value || !HasAny(value, kLineBreaks);
+}
 
 IniText::IniText(const std::string& whole) {
     // A DOS end-of-file mark ends the text; nothing after it counts.
@@ -65,9 +78,10 @@ std::string IniText::Text() const {
 }
 
 bool IniText::FindSection(const std::string& section, size_t* header, size_t* end) const {
+    const std::string wanted = Trim(section);
     for (size_t i = 0; i < lines_.size(); ++i) {
         std::string name;
-        if (!SectionName(lines_[i], &name) || !AnsiEqualNoCase(name, section)) continue;
+        if (!SectionName(lines_[i], &name) || !AnsiEqualNoCase(name, wanted)) continue;
         size_t j = i + 1;
         while (j < lines_.size() && !SectionName(lines_[j], &name)) ++j;
         *header = i;
@@ -78,9 +92,10 @@ bool IniText::FindSection(const std::string& section, size_t* header, size_t* en
 }
 
 bool IniText::FindKey(size_t begin, size_t end, const std::string& key, size_t* line) const {
+    const std::string wanted = Trim(key);
     for (size_t i = begin; i < end; ++i) {
         std::string k;
-        if (KeyLine(lines_[i], &k, nullptr) && AnsiEqualNoCase(k, Trim(key))) {
+        if (KeyLine(lines_[i], &k, nullptr) && AnsiEqualNoCase(k, wanted)) {
             *line = i;
             return true;
         }
@@ -124,7 +139,7 @@ void IniText::Set(const std::string& section, const std::string& key, const std:
     size_t header, end, line;
     if (!FindSection(section, &header, &end)) {
         if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.push_back("");
-        lines_.push_back("[" + section + "]");
+        lines_.push_back("[" + Trim(section) + "]");
         lines_.push_back(entry);
         final_newline_ = true;
         return;

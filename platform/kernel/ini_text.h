@@ -19,6 +19,12 @@ public:
     std::vector<std::string> Keys(const std::string& section) const;
     std::vector<std::string> Sections() const;
 
+    // Whether a section name, key and value can be written so that they read back as given (blanks
+    // around each, and one pair of quotes around a value, aside): none holds a line break or an
+    // end-of-file mark, a section no ']', a key no '=' and it neither starts with '[' or ';' nor is blank.
+    // A null key or value is not checked.
+    static bool Writable(const char* section, const char* key, const char* value);
+
     // Sets key to value, adding the key at the end of its section or a new section at the end.
     void Set(const std::string& section, const std::string& key, const std::string& value);
     // Each returns whether anything changed.

@@ -8,6 +8,7 @@
 #include "kernel/dos_path.h"
 #include "kernel/host_files.h"
 #include "kernel/ini_text.h"
+#include "kernel/profile_store.h"
 #include "win16/kernel.h"
 
 namespace kernel {
@@ -88,5 +89,6 @@ const char* PlatformPrefix() { return kernel::SettingsFolder().c_str(); }
 
 void ResetPlatformState() {
     kernel::Cached().reset();
+    kernel::ForgetAllProfiles();
     kernel::ResetDrives();
 }
