@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "kernel/charset.h"
 #include "kernel/host_files.h"
@@ -45,13 +47,23 @@ std::string EnsureSubfolder(const std::string& folder, const std::string& name) 
     return path;
 }
 
-// Drive C: holds the Windows and system directories and WIN.INI from the first use on.
+// Drive C: holds the Windows and system directories and WIN.INI from the first use on. Where they cannot
+// be made (drive C: a file, a folder without write rights) programs would start without them and without
+// a word, so the folder is named on stderr, once.
 void PrepareDriveC(const std::string& folder) {
-    MakeHostDirs(folder);
-    std::string windows = EnsureSubfolder(folder, "WINDOWS");
-    EnsureSubfolder(windows, "SYSTEM");
-    std::string ini;
-    if (!FindHostName(windows, "WIN.INI", &ini)) ReplaceHostFile(windows + "/WIN.INI", "");
+    std::string windows, ini;
+    bool ok = MakeHostDirs(folder);
+    if (ok) {
+        windows = EnsureSubfolder(folder, "WINDOWS");
+        ok = HostIsDir(windows) && HostIsDir(EnsureSubfolder(windows, "SYSTEM"));
+    }
+    if (ok && !FindHostName(windows, "WIN.INI", &ini)) ok = ReplaceHostFile(windows + "/WIN.INI", "");
+    static std::set<std::string> warned;
+    if (!ok && warned.insert(folder).second) {
+        fprintf(stderr, "win16: cannot make C:\\WINDOWS, C:\\WINDOWS\\SYSTEM and WIN.INI in %s "
+                        "(a file in the way, or no right to write there); profiles will not be kept\n",
+                folder.c_str());
+    }
 }
 
 void LoadDriveMap(DriveState* state) {

@@ -1,9 +1,12 @@
 // Where the platform's settings live and what platform.ini says; read once, until ResetPlatformState.
 #include "kernel/settings.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "kernel/dos_path.h"
 #include "kernel/host_files.h"
@@ -65,6 +68,22 @@ const std::string& DriveCFolder() { return Load().drive_c; }
 
 bool PlatformSettingValue(const std::string& section, const std::string& key, std::string* value) {
     return Load().ini.Find(section, key, value);
+}
+
+int PlatformSettingInRange(const char* key, int def, int low, int high) {
+    std::string value;
+    if (!PlatformSettingValue("platform", key, &value)) return def;
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(value.c_str(), &end, 10);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (end != value.c_str() && *end == '\0' && errno == 0 && v >= low && v <= high) return int(v);
+    static std::set<std::string> reported;
+    if (reported.insert(std::string(key) + "=" + value).second) {
+        fprintf(stderr, "win16: platform.ini: %s=%s is ignored (a whole number from %d to %d); %d is used\n", key,
+                value.c_str(), low, high, def);
+    }
+    return def;
 }
 
 }  // namespace kernel

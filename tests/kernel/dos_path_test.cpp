@@ -31,6 +31,32 @@ TEST_F(DosPathTest, DriveCHoldsTheWindowsFoldersFromTheStart) {
     EXPECT_EQ(small[5], '#');
 }
 
+TEST_F(DosPathTest, ABrokenDriveCIsNamedOnceOnStderr) {
+    struct Case {
+        std::string prefix;
+        std::string folder;      // made first
+        std::string in_the_way;  // a file where a folder must be
+    };
+    const Case cases[] = {{"broken1", "broken1", "broken1/drive_c"},
+                          {"broken2", "broken2/drive_c", "broken2/drive_c/WINDOWS"}};
+    for (const Case& c : cases) {
+        MakeHostDir(c.prefix);
+        MakeHostDir(c.folder);
+        WriteHost(c.in_the_way, "not a folder");
+        setenv("WIN16_PREFIX", Host(c.prefix).c_str(), 1);
+        testing::internal::CaptureStderr();
+        char windows[64];
+        for (int start = 0; start < 2; ++start) {
+            ResetPlatformState();
+            GetWindowsDirectory(windows, sizeof windows);
+        }
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(Host(c.prefix + "/drive_c")), std::string::npos) << said;
+        EXPECT_EQ(said.find("win16:"), said.rfind("win16:")) << "said more than once: " << said;
+    }
+    setenv("WIN16_PREFIX", prefix_.c_str(), 1);
+}
+
 TEST_F(DosPathTest, StartsInTheHostWorkingDirectory) {
     EXPECT_EQ(GetCurrentDrive(), 2);
     EXPECT_EQ(CurrentDir(), "C:\\WORK");
