@@ -1,6 +1,5 @@
 #include "kernel/dos_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <set>
 
 #include "kernel/charset.h"
+#include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
 #include "kernel/ini_text.h"
 #include "kernel/settings.h"
@@ -174,38 +174,37 @@ std::string DosPathString(const DosPath& path) {
     return s;
 }
 
-bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name) {
-    std::string utf8 = AnsiStringToUtf8(ansi_name);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return false;
-    bool found = false;
-    std::string match;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (name == utf8) {
-            match = name;
-            found = true;
-            break;
-        }
-        std::string ansi;
-        if (!found && Utf8StringToAnsi(name, &ansi) && AnsiEqualNoCase(ansi, ansi_name)) {
-            match = name;
-            found = true;  // keep looking for an exact match
-        }
+namespace {
+
+// The host name in a folder's listing for an ANSI name: an exact match first, else the first entry
+// equal without regard to case.
+bool FindListedName(const FolderListing& listing, const std::string& ansi_name, std::string* host_name) {
+    auto exact = listing.exact.find(AnsiStringToUtf8(ansi_name));
+    if (exact != listing.exact.end()) {
+        *host_name = exact->first;
+        return true;
     }
-    closedir(dir);
-    if (found) *host_name = match;
-    return found;
+    auto other_case = listing.by_upper.find(AnsiStringUpper(ansi_name));
+    if (other_case == listing.by_upper.end()) return false;
+    *host_name = listing.names[other_case->second];
+    return true;
+}
+
+}  // namespace
+
+bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name) {
+    const FolderListing* listing = ListFolder(folder);
+    return listing && FindListedName(*listing, ansi_name, host_name);
 }
 
 int ResolveDosPath(const DosPath& path, HostEntry* out) {
     std::string host = DriveFolder(path.drive);
-    if (host.empty() || !HostIsDir(host)) return 3;
+    const FolderListing* listing = host.empty() ? nullptr : ListFolder(host);
+    if (!listing) return 3;
     for (size_t i = 0; i < path.parts.size(); ++i) {
         std::string name;
         bool last = i + 1 == path.parts.size();
-        if (!FindHostName(host, path.parts[i], &name)) {
+        if (!FindListedName(*listing, path.parts[i], &name)) {
             if (!last) return 3;
             out->path = (host == "/" ? "" : host) + "/" + AnsiStringToUtf8(path.parts[i]);
             out->exists = false;
@@ -213,7 +212,7 @@ int ResolveDosPath(const DosPath& path, HostEntry* out) {
             return 0;
         }
         host = (host == "/" ? "" : host) + "/" + name;
-        if (!last && !HostIsDir(host)) return 3;
+        if (!last && !(listing = ListFolder(host))) return 3;  // not a folder, or one that cannot be read
     }
     struct stat st;
     out->path = host;
@@ -295,6 +294,9 @@ DosPath SystemDir() {
     return path;
 }
 
-void ResetDrives() { Cached().reset(); }
+void ResetDrives() {
+    Cached().reset();
+    ForgetFolderListings();
+}
 
 }  // namespace kernel

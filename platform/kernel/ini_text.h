@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kernel {
@@ -37,6 +38,10 @@ private:
     bool FindKey(size_t begin, size_t end, const std::string& key, size_t* line) const;
 
     std::vector<std::string> lines_;
+    // The header line of the first section of each name (in upper case), so that a large file kept
+    // parsed answers without a scan; built on first use, dropped by every change.
+    mutable std::unordered_map<std::string, size_t> headers_;
+    mutable bool indexed_ = false;
     std::string newline_ = "\r\n";
     bool final_newline_ = true;
 };

@@ -12,35 +12,6 @@
 namespace kernel {
 namespace {
 
-// What identifies one version of a file: a replace gives it a new inode, an edit in place a new
-// change time or size.
-struct FileStamp {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{}, changed{};
-
-    bool operator==(const FileStamp& o) const {
-        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
-FileStamp StampOf(const std::string& host) {
-    FileStamp stamp;
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0) return stamp;
-    stamp.exists = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modified = st.st_mtim;
-    stamp.changed = st.st_ctim;
-    return stamp;
-}
-
 struct CachedFile {
     FileStamp stamp;
     IniText ini;
@@ -81,10 +52,11 @@ const IniText& CachedProfile(const std::string& host) {
     FileStamp now = StampOf(host);
     auto found = Cache().find(host);
     if (found != Cache().end() && found->second.stamp == now) return found->second.ini;
-    // The stamp is taken before the read: a change during the read makes the next call read again.
+    // The stamp is taken before the read: a change during the read makes the next call read again, as
+    // does a file changed of late.
     std::string text;
     CachedFile& entry = Cache()[host];
-    entry.stamp = ReadHostFile(host, &text) ? now : FileStamp();
+    entry.stamp = ReadHostFile(host, &text) && StampIsSettled(now) ? now : FileStamp();
     entry.ini = IniText(text);
     return entry.ini;
 }
@@ -99,8 +71,8 @@ ProfileChange ChangeProfile(const std::string& host, const std::function<bool(In
     if (existed && HostIsReadOnly(host)) return ProfileChange::kFailed;  // as DOS would refuse to open it
     IniText ini(text);
     if (!change(&ini)) return ProfileChange::kUnchanged;
+    // The file just written is not kept: its stamp cannot yet tell the next change (StampIsSettled).
     if (!ReplaceHostFile(host, ini.Text())) return ProfileChange::kFailed;
-    Cache()[host] = CachedFile{StampOf(host), ini};
     return ProfileChange::kWritten;
 }
 

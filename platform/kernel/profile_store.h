@@ -1,5 +1,6 @@
 // The profiles this process has parsed, one copy per host file, each checked against the file's identity
-// and change time before it is used, so a change made by another program shows at once. Writers change a
+// and change time before it is used, so a change made by another program shows at once (a file changed
+// of late is read afresh each time, see StampIsSettled). Writers change a
 // profile under an exclusive lock on its folder (read, change, replace), so writers in several processes
 // never lose each other's entries; readers need no lock, as a replace is one rename.
 #pragma once

@@ -294,3 +294,17 @@ TEST_F(ProfileTest, DamagedFilesReadWhatTheyCanAndWritesRepairNothingElse) {
     EXPECT_EQ(Get("t", "new"), "2");
     EXPECT_NE(ReadHost(kIni).find(std::string("junk\0line", 9)), std::string::npos);
 }
+
+// A profile still long enough to be kept parsed: a change made outside in place, of the same size,
+// shows at once, and so does a replace.
+TEST_F(ProfileTest, AKeptProfileFollowsChangesFromOutside) {
+    WriteHost(kIni, "[s]\r\nk=1\r\n");
+    sleep(3);
+    EXPECT_EQ(Get("s", "k"), "1");
+    EXPECT_EQ(Get("s", "k"), "1");
+    WriteHost(kIni, "[s]\r\nk=2\r\n");
+    EXPECT_EQ(Get("s", "k"), "2");
+    WriteHost("drive_c/WINDOWS/other.ini", "[s]\r\nk=3\r\n");
+    ASSERT_EQ(rename(Host("drive_c/WINDOWS/other.ini").c_str(), Host(kIni).c_str()), 0);
+    EXPECT_EQ(Get("s", "k"), "3");
+}
