@@ -47,6 +47,28 @@ void CommandNew(HWND hwnd) {
     global.Setbuttons(0);
 }
 
+void CommandOpen(HWND hwnd) {
+    if (card.Getlen() && FileMessage(hwnd) == IDCANCEL) return;
+    fc.Setdefaultspec("*.crd");
+    if (!fc.FileOpen(hwnd, 1)) return;
+    if (!FileRead(hwnd)) return;
+    lstrcpyn(global.Getfilename(), fc.Getfilename(), int(sizeof global.filename));
+    EnableFileCommands(hwnd, card.Getlen() != 0);
+}
+
+void CommandSaveas(HWND hwnd) {
+    fc.Setdefaultspec("*.crd");
+    fc.Setfilespec("");
+    if (fc.FileSaveas(hwnd, 1)) FileWrite(hwnd, 0);
+}
+
+void CommandSave(HWND hwnd) {
+    if (global.Getfilename()[0])
+        FileWrite(hwnd, 1);
+    else
+        CommandSaveas(hwnd);
+}
+
 void CommandAbout(HWND hwnd) {
     DIALOGBOX_CLASS dialog(global.Gethinstance(), hwnd);
     dialog.DialogBox(HELPABOUT, "HELPABOUTDB");
@@ -57,6 +79,15 @@ void Command(HWND hwnd, WPARAM id) {
     switch (id) {
     case IDM_NEW:
         CommandNew(hwnd);
+        break;
+    case IDM_OPEN:
+        CommandOpen(hwnd);
+        break;
+    case IDM_SAVE:
+        CommandSave(hwnd);
+        break;
+    case IDM_SAVEAS:
+        CommandSaveas(hwnd);
         break;
     case IDM_EXIT:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
@@ -127,6 +158,8 @@ int WinMain(HINSTANCE hinstance, HINSTANCE hprevinstance, LPSTR, int) {
 
     SeedRandom(LOWORD(GetCalendarTime()));
     global.Sethinstance(hinstance);
+    fc.Sethinstance(hinstance);
+    fc.Setapplicationname("Quizzle");
 
     WINDOWACCEL_CLASS window(hinstance, szAppName);
     window.Setwindowname("Quizzle");

@@ -2,6 +2,7 @@
 // the bitmaps "ABOUT", "FACE0" and "FACE1" (BMP files of the resources folder, embedded by the build).
 #include "drillo.h"
 #include "drillod.h"
+#include "drillo_resources_files.h"
 
 extern const unsigned char drillo_image_about_bmp[];
 extern const size_t drillo_image_about_bmp_size;
@@ -68,6 +69,8 @@ const MENURESDEF kMenus[] = {{"DRILLO", kMenu, int(sizeof kMenu / sizeof kMenu[0
 const ACCELRESDEF kAccelTables[] = {{"DRILLO", kAccelerators, int(sizeof kAccelerators / sizeof kAccelerators[0])}};
 const DIALOGRESDEF kDialogs[] = {
     {"HELPABOUTDB", &kHelpAbout},
+    {"FILEOPENDB", &kFileOpenDB},
+    {"FILESAVEASDB", &kFileSaveasDB},
 };
 
 }  // namespace

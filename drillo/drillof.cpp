@@ -1,10 +1,156 @@
-// Card list files.
+// Card list files: the layout, the reader and the writer, and the messages about them.
 #include "drillof.h"
 
 #include "drillo.h"
+#include "drilloc.h"
+#include "drillog.h"
+
+FILEDB_CLASS fc;
+
+namespace {
+
+const DWORD kCardSize = sizeof(CARD_CLASS::CARD_STRUCT);
+
+WORD WordAt(const BYTE* at) { return WORD(at[0] | (at[1] << 8)); }
+
+void PutWord(BYTE* at, WORD value) {
+    at[0] = BYTE(value & 0xFF);
+    at[1] = BYTE(value >> 8);
+}
+
+// The settings in file order, as 8-bit values; setup.cards, a whole word, comes before them.
+BYTE* SettingBytes(int i) {
+    BYTE* settings[8] = {&global.all,       &global.setup.simple,   &global.setup.dfrontcolor,
+                         &global.setup.frontflag, &global.setup.dbackcolor, &global.setup.backflag,
+                         &global.setup.vertical,  &global.setup.buttons};
+    return settings[i];
+}
+
+// A name beside the file at path that no file has yet: path's directory and "~DRLxxxx.TMP". False when
+// none could be found or it would not fit.
+BOOL TemporaryBeside(LPCSTR path, LPSTR temp, int size) {
+    LPCSTR slash = nullptr;
+    for (LPCSTR p = path; *p; p = AnsiNext(p)) {
+        if (*p == '\\' || *p == ':') slash = p;
+    }
+    const int dir = slash ? int(slash - path) + 1 : 0;
+    if (dir + 13 > size) return FALSE;
+    const WORD seed = WORD(GetTickCount());
+    for (WORD k = 0; k < 64; k++) {
+        lstrcpyn(temp, path, dir + 1);
+        wsprintfn(temp + dir, size_t(size - dir), "~DRL%04X.TMP", UINT(WORD(seed + k * 0x9E37)));
+        OFSTRUCT probe;
+        if (OpenFile(temp, &probe, OF_EXIST) == HFILE_ERROR && probe.nErrCode == DOSERR_FILE_NOT_FOUND)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// The path of the reopen record, in ANSI characters.
+void ReopenPath(const FILE_CLASS* file, LPSTR path) {
+    char oem[OFS_MAXPATHNAME];
+    lstrcpyn(oem, file->of.szPathName, OFS_MAXPATHNAME);
+    OemToAnsi(oem, path);
+}
+
+}  // namespace
+
+void CardFileHeader(BYTE header[CARDFILE_HEADER], WORD n) {
+    PutWord(header, CARDFILE_TYPE);
+    PutWord(header + 2, CARDFILE_VERSION);
+    PutWord(header + 4, WORD(global.setup.cards));
+    for (int i = 0; i < 8; i++) PutWord(header + 6 + 2 * i, *SettingBytes(i));
+    PutWord(header + 22, n);
+}
+
+int CardFileCheck(const BYTE* header, DWORD size, WORD* n) {
+    if (size < CARDFILE_HEADER || WordAt(header) != CARDFILE_TYPE) return CARDFILE_WRONGTYPE;
+    const WORD count = WordAt(header + 22);
+    if (count > CARDFILE_MAXCARDS || size - CARDFILE_HEADER < DWORD(count) * kCardSize) return CARDFILE_WRONGTYPE;
+    *n = count;
+    return CARDFILE_DONE;
+}
+
+void CardFileSettings(const BYTE header[CARDFILE_HEADER]) {
+    // The version word decides nothing.
+    global.setup.cards = int16_t(WordAt(header + 4));
+    for (int i = 0; i < 8; i++) *SettingBytes(i) = BYTE(WordAt(header + 6 + 2 * i) & 0xFF);
+}
+
+int ReadCardFile(FILE_CLASS* file) {
+    if (file->OpenRead(nullptr) == HFILE_ERROR) return CARDFILE_NOOPEN;
+    const LONG end = file->Seek(0, 2);
+    file->Seek(0, 0);
+    BYTE header[CARDFILE_HEADER] = {};
+    const DWORD got = file->ReadBuffer(header, CARDFILE_HEADER);
+    WORD n = 0;
+    if (end < 0 || CardFileCheck(header, got < CARDFILE_HEADER ? got : DWORD(end), &n) != CARDFILE_DONE) {
+        file->Close();
+        return CARDFILE_WRONGTYPE;
+    }
+    if (n == 0) {
+        card.Free();
+    } else {
+        if (!card.Alloc(int16_t(n))) {
+            file->Close();
+            return CARDFILE_NOMEMORY;  // the list is empty, the settings as they were
+        }
+        card.LockUp();
+        const DWORD block = DWORD(n) * kCardSize;
+        const BOOL whole = file->ReadBuffer(card.Getp_mem(), block) == block;
+        card.LockDown();
+        if (!whole) {  // the file was cut while it was read
+            card.Free();
+            file->Close();
+            return CARDFILE_WRONGTYPE;
+        }
+    }
+    CardFileSettings(header);
+    file->Close();
+    return CARDFILE_DONE;
+}
+
+int WriteCardFile(FILE_CLASS* file) {
+    char target[OFS_MAXPATHNAME];
+    char temp[OFS_MAXPATHNAME];
+    ReopenPath(file, target);
+    if (!target[0] || !TemporaryBeside(target, temp, int(sizeof temp))) return CARDFILE_NOCREATE;
+
+    FILE_CLASS out;
+    if (out.Open(temp, OF_CREATE | OF_WRITE) == HFILE_ERROR) return CARDFILE_NOCREATE;
+    const WORD n = card.Getlen();
+    BYTE header[CARDFILE_HEADER];
+    CardFileHeader(header, n);
+    BOOL whole = out.WriteBuffer(header, CARDFILE_HEADER) == CARDFILE_HEADER;
+    if (whole && n) {
+        const DWORD block = DWORD(n) * kCardSize;
+        card.LockUp();
+        whole = out.WriteBuffer(card.Getp_mem(), block) == block;
+        card.LockDown();
+    }
+    whole = _lclose(out.hfile) == 0 && whole;
+    out.hfile = 0;
+    if (!whole || ReplaceDosFile(temp, target) != 0) {
+        DeleteDosFile(temp);
+        return CARDFILE_NOCREATE;
+    }
+    return CARDFILE_DONE;
+}
+
+int FileRead(HWND hwnd) {
+    const int result = ReadCardFile(&fc);
+    if (result == CARDFILE_DONE) return 1;
+    fc.FileMessage(hwnd, result);
+    return 0;
+}
+
+void FileWrite(HWND hwnd, int flag) {
+    if (flag && fc.FileMessage(hwnd, 4) != IDYES) return;
+    if (WriteCardFile(&fc) != CARDFILE_DONE) fc.FileMessage(hwnd, CARDFILE_NOCREATE);
+}
 
 int FileMessage(HWND hwnd) {
-    int answer = MessageBox(hwnd, "Save current card list?", "Quizzle", MB_YESNOCANCEL | MB_ICONQUESTION);
+    int answer = MessageBox(hwnd, "Save current card list?", fc.applicationname, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) SendMessage(hwnd, WM_COMMAND, IDM_SAVE, 0);
     return answer;
 }

@@ -1,8 +1,58 @@
-// Card list files: the question asked before a card list is discarded.
+// Card list files: the file layout, its reader and writer, and the question asked before a card list
+// is discarded.
+//
+// A card list file is 24 + 98 x N bytes of little-endian words: the type word 0x0A1D, the version word
+// 100, the settings setup.cards, all, setup.simple, setup.dfrontcolor, setup.frontflag,
+// setup.dbackcolor, setup.backflag, setup.vertical and setup.buttons (the 8-bit ones with a high byte
+// of 0), the card count N, then the N card records exactly as CARD_CLASS::CARD_STRUCT lays them out.
 #pragma once
 
 #include "win16.h"
+#include "wndclass.h"
 
+enum {
+    CARDFILE_TYPE = 0x0A1D,
+    CARDFILE_VERSION = 100,
+    CARDFILE_HEADER = 24,     // bytes before the first card
+    CARDFILE_MAXCARDS = 668,  // the most cards the card list can hold
+};
+
+// Results of the reader and the writer: CARDFILE_DONE, or the FILEDB_CLASS::FileMessage code that
+// tells the user what went wrong.
+enum {
+    CARDFILE_DONE = -1,
+    CARDFILE_NOMEMORY = 0,   // "Memory error, task aborted"
+    CARDFILE_NOOPEN = 1,     // "Cannot open file %s"
+    CARDFILE_WRONGTYPE = 2,  // "File %s is wrong type"
+    CARDFILE_NOCREATE = 3,   // "Cannot create file %s"
+};
+
+// The header of a file holding n cards, from the settings in global.
+void CardFileHeader(BYTE header[CARDFILE_HEADER], WORD n);
+// Checks a header against the size of its file: the type word, N at most 668, and room for N cards
+// (a longer file holds N cards and something after them). CARDFILE_DONE with N in *n, or
+// CARDFILE_WRONGTYPE.
+int CardFileCheck(const BYTE* header, DWORD size, WORD* n);
+// Sets global's settings from a checked header (the low byte of each 8-bit setting's word).
+void CardFileSettings(const BYTE header[CARDFILE_HEADER]);
+
+// Reads the file named by file's reopen record into card and global. Either both are replaced, or,
+// on any failure, neither: the result is then the message code. Needs no window.
+int ReadCardFile(FILE_CLASS* file);
+// Writes card and global to the file named by file's reopen record. The bytes go to a new file beside
+// it, which replaces the old file only when every byte was written, so a failed write leaves the old
+// file as it was. CARDFILE_DONE or CARDFILE_NOCREATE. Needs no window.
+int WriteCardFile(FILE_CLASS* file);
+
+// Reads the file last chosen through fc into card and global; 1 when it was read, 0 (after telling
+// the user why) when not.
+int FileRead(HWND hwnd);
+// Writes card and global to the file last chosen through fc; with flag nonzero, first asks whether to
+// replace it and writes nothing on No.
+void FileWrite(HWND hwnd, int flag);
 // Asks "Save current card list?" with Yes, No and Cancel; Yes sends the Save command to the window
 // before returning. Returns the answer (IDYES, IDNO or IDCANCEL).
 int FileMessage(HWND hwnd);
+
+// The program's file dialogs and the file they chose.
+extern FILEDB_CLASS fc;

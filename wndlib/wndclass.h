@@ -6,6 +6,7 @@
 #include "wnddb.h"
 #include "wnddc.h"
 #include "wndfile.h"
+#include "wndfiledb.h"
 #include "wndinst.h"
 #include "wndmem.h"
 #include "wndshell.h"

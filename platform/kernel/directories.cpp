@@ -116,6 +116,20 @@ int RenameDosFile(LPCSTR from, LPCSTR to) {
     return rename(host_from.path.c_str(), host_to.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
 }
 
+int ReplaceDosFile(LPCSTR from, LPCSTR to) {
+    DosPath dos_from, dos_to;
+    HostEntry host_from, host_to;
+    int error = Locate(from, &dos_from, &host_from);
+    if (error) return error;
+    if (!host_from.exists || host_from.is_dir) return DOSERR_FILE_NOT_FOUND;
+    error = Locate(to, &dos_to, &host_to);
+    if (error) return error;
+    if (dos_from.drive != dos_to.drive) return DOSERR_NOT_SAME_DEVICE;
+    if (host_to.is_dir || (host_to.exists && kernel::HostIsReadOnly(host_to.path))) return DOSERR_ACCESS_DENIED;
+    // The host's rename puts the new file in place in one step: the old one stays whole until then.
+    return rename(host_from.path.c_str(), host_to.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+}
+
 DWORD GetDosFileAttributes(LPCSTR path) {
     DosPath dos;
     HostEntry host;

@@ -174,29 +174,6 @@ std::string DosPathString(const DosPath& path) {
     return s;
 }
 
-namespace {
-
-// The host name in a folder's listing for an ANSI name: an exact match first, else the first entry
-// equal without regard to case.
-bool FindListedName(const FolderListing& listing, const std::string& ansi_name, std::string* host_name) {
-    auto exact = listing.exact.find(AnsiStringToUtf8(ansi_name));
-    if (exact != listing.exact.end()) {
-        *host_name = exact->first;
-        return true;
-    }
-    auto other_case = listing.by_upper.find(AnsiStringUpper(ansi_name));
-    if (other_case == listing.by_upper.end()) return false;
-    *host_name = listing.names[other_case->second];
-    return true;
-}
-
-}  // namespace
-
-bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name) {
-    const FolderListing* listing = ListFolder(folder);
-    return listing && FindListedName(*listing, ansi_name, host_name);
-}
-
 int ResolveDosPath(const DosPath& path, HostEntry* out) {
     std::string host = DriveFolder(path.drive);
     const FolderListing* listing = host.empty() ? nullptr : ListFolder(host);

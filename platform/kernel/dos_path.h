@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/dos_names.h"  // FindHostName, DosNameOf
+
 namespace kernel {
 
 struct DosPath {
@@ -27,9 +29,6 @@ struct HostEntry {
 // Maps a DOS path to the host: existing names are found whatever their case; a missing last part keeps
 // the case it was given. Returns 0, or 3 when a directory on the way does not exist.
 int ResolveDosPath(const DosPath& path, HostEntry* out);
-// The entry of a host folder whose name matches an ANSI name without regard to case (an exact match
-// first); false when none does.
-bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name);
 
 // The DOS path of a host path: under the drive whose folder holds it most closely (Z: = the root).
 // False when a name cannot be written in ANSI.

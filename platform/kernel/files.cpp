@@ -79,6 +79,16 @@ HFILE OpenHostFile(const std::string& host, Access access, bool create, bool rea
         *dos_error = DOSERR_ACCESS_DENIED;
         return HFILE_ERROR;
     }
+    // A new file needs a folder its owner may write, whoever runs the program (root included).
+    if (!exists && create) {
+        size_t slash = host.rfind('/');
+        std::string folder = slash == 0 ? "/" : host.substr(0, slash);
+        struct stat dir;
+        if (stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_IWUSR) == 0) {
+            *dos_error = DOSERR_ACCESS_DENIED;
+            return HFILE_ERROR;
+        }
+    }
     int flags = O_CLOEXEC;
     if (create) {
         flags |= O_RDWR | O_CREAT | O_TRUNC;

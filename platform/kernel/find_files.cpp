@@ -55,48 +55,28 @@ bool FcbMatches(const FcbName pattern, const FcbName name) {
     return true;
 }
 
-bool IsDosNameChar(unsigned char c) {
-    if (c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    return strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != 0;
-}
-
-// A name DOS can hold: 1 to 8 characters, then optionally a dot and 1 to 3 more.
-bool IsValid83(const std::string& name) {
-    size_t dot = name.find('.');
-    std::string base = name.substr(0, dot);
-    std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-    if (dot != std::string::npos && ext.empty()) return false;
-    for (unsigned char c : base + ext) {
-        if (!IsDosNameChar(c)) return false;
-    }
-    return true;
-}
-
+// The entries of a folder by their DOS names (see kernel/dos_names.h); "." and ".." below a root.
 void Collect(const std::string& folder, bool at_root, const std::string& pattern, UINT attrib,
              std::vector<Found>* out) {
     FcbName fcb_pattern;
     ToFcb(pattern, fcb_pattern);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    while (dirent* entry = readdir(dir)) {
-        std::string host_name = entry->d_name;
-        bool dots = host_name == "." || host_name == "..";
-        if (dots && at_root) continue;
-        std::string name;
-        if (!kernel::Utf8StringToAnsi(host_name, &name)) continue;
-        if (!dots && !IsValid83(name)) continue;
-        name = kernel::AnsiStringUpper(name);
+    std::vector<kernel::DosNameEntry> entries = kernel::DosNamesOf(folder);
+    if (!at_root) {
+        entries.push_back({".", ".", false});
+        entries.push_back({"..", "..", false});
+    }
+    for (const kernel::DosNameEntry& entry : entries) {
+        if (entry.hidden && !(attrib & FA_HIDDEN)) continue;
         FcbName fcb_name;
-        ToFcb(name, fcb_name);
+        ToFcb(entry.dos, fcb_name);
         if (!FcbMatches(fcb_pattern, fcb_name)) continue;
         struct stat st;
-        std::string path = (folder == "/" ? "" : folder) + "/" + host_name;
+        std::string path = (folder == "/" ? "" : folder) + "/" + entry.host;
         if (stat(path.c_str(), &st) != 0) continue;
-        Found found{name, FA_NORMAL, 0};
+        Found found{entry.dos, BYTE(entry.hidden ? FA_HIDDEN : FA_NORMAL), 0};
         if (S_ISDIR(st.st_mode)) {
             if (!(attrib & FA_DIREC)) continue;
-            found.attrib = FA_DIREC;
+            found.attrib |= FA_DIREC;
         } else if (S_ISREG(st.st_mode)) {
             found.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : DWORD(st.st_size);
         } else {
@@ -105,7 +85,6 @@ void Collect(const std::string& folder, bool at_root, const std::string& pattern
         if ((st.st_mode & S_IWUSR) == 0) found.attrib |= FA_RDONLY;
         out->push_back(found);
     }
-    closedir(dir);
     std::sort(out->begin(), out->end(), [](const Found& a, const Found& b) { return a.name < b.name; });
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <map>
 
 #include "kernel/charset.h"
@@ -28,14 +29,17 @@ bool Read(const std::string& folder, FolderListing* out) {
     if (!dir) return false;
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        size_t index = out->names.size();
-        out->names.push_back(name);
-        out->exact.emplace(name, index);
-        std::string ansi;
-        if (Utf8StringToAnsi(name, &ansi)) out->by_upper.emplace(AnsiStringUpper(ansi), index);
+        if (name != "." && name != "..") out->names.push_back(name);
     }
     closedir(dir);
+    std::sort(out->names.begin(), out->names.end());
+    for (size_t i = 0; i < out->names.size(); ++i) {
+        out->exact.emplace(out->names[i], i);
+        std::string ansi;
+        if (Utf8StringToAnsi(out->names[i], &ansi)) out->by_upper.emplace(AnsiStringUpper(ansi), i);
+    }
+    out->dos = DosNamesOfSorted(out->names);
+    for (size_t i = 0; i < out->dos.size(); ++i) out->by_dos.emplace(out->dos[i].dos, i);
     return true;
 }
 

@@ -111,6 +111,8 @@ int MakeDir(LPCSTR path);                  // 0 or a DOS error (5 when it exists
 int RemoveDir(LPCSTR path);                // 0 or a DOS error (5 not empty, 16 the current directory)
 int DeleteDosFile(LPCSTR path);            // 0 or a DOS error
 int RenameDosFile(LPCSTR from, LPCSTR to); // 0 or a DOS error (5 when the target exists, 17 across drives)
+// Renames from over to in one step, replacing a to that exists and is not read-only (then 5).
+int ReplaceDosFile(LPCSTR from, LPCSTR to);
 DWORD GetDosFileAttributes(LPCSTR path);   // 0xFFFFFFFF when it does not exist
 BOOL IsDriveMapped(int drive);             // drive 0 = A:
 #define FA_NORMAL 0x00
@@ -122,8 +124,9 @@ BOOL IsDriveMapped(int drive);             // drive 0 = A:
 #define FA_ARCH 0x20
 
 // Directory listing with DOS wildcards ("*.*" also matches names without a dot), sorted by name.
-// Directories (and "." and ".." below a drive's root) only when attrib holds FA_DIREC. Host names
-// that are not valid 8.3 names are skipped; names come in upper case.
+// Directories (and "." and ".." below a drive's root) only when attrib holds FA_DIREC. Names come in
+// upper case; a host name that is not a valid 8.3 name comes as its alias (PPPPHH~N.EEE, the rule of
+// DESIGN.md's "Files and DOS paths"), which names the same file in every call that takes a path.
 struct DOSFINDDATA {
     char name[13];        // an 8.3 name
     BYTE attrib;          // FA_ bits

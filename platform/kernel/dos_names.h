@@ -1,0 +1,38 @@
+// The DOS names of host files. A host name that is a valid 8.3 name (in Windows-1252, surviving the
+// trip through code page 437 that the reopen record makes) is its own DOS name, in capitals. Every
+// other name (long, with blanks, not in Windows-1252, starting with a dot, or the second of two names
+// that differ only in case) gets an alias of the form PPPPHH~N.EEE: up to four letters and digits
+// of the name, two hex digits of a hash of the whole host name, a number 1..9 that tells apart the
+// names of a folder that would share the rest, and up to three letters and digits of the last
+// extension. The alias depends on the name itself, so it stays the same when other files come and
+// go (but for names that share letters, hash and extension, which are numbered in byte order).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kernel {
+
+struct DosNameEntry {
+    std::string host;  // the host name (UTF-8)
+    std::string dos;   // its DOS name, upper case ANSI
+    bool hidden;       // host names starting with a dot
+};
+
+// The entries of a host folder ("." and ".." left out) with their DOS names, sorted by host name. An
+// entry whose alias would need a number above 9 has no DOS name and is left out.
+std::vector<DosNameEntry> DosNamesOf(const std::string& folder);
+// The DOS name of one entry of a folder; empty when the folder holds no such entry.
+std::string DosNameOf(const std::string& folder, const std::string& host_name);
+// The entry of a folder that an ANSI name means: the one whose DOS name it is (without regard to
+// case), else the one whose host name it is in ANSI (exactly, then without regard to case). False
+// when none is.
+bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name);
+
+// The same rules over names already read: DosNamesOf for a folder's host names in byte order, and
+// FindHostName in a folder's listing.
+std::vector<DosNameEntry> DosNamesOfSorted(const std::vector<std::string>& names);
+struct FolderListing;
+bool FindListedName(const FolderListing& listing, const std::string& ansi_name, std::string* host_name);
+
+}  // namespace kernel
