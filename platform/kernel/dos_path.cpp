@@ -93,8 +93,10 @@ DriveState& State() {
     if (getcwd(cwd, sizeof cwd) && HostToDosPath(cwd, &start)) {
         cached->current = start.drive;
         cached->cwd[start.drive] = start.parts;
-    } else if (cached->folder[kDriveC].empty()) {
-        cached->current = kDriveZ;
+    } else {
+        if (cached->folder[kDriveC].empty()) cached->current = kDriveZ;
+        fprintf(stderr, "win16: the working directory %s has no DOS path; starting in %c:\\\n",
+                getcwd(cwd, sizeof cwd) ? cwd : "(unknown)", char('A' + cached->current));
     }
     return *cached;
 }
@@ -219,17 +221,22 @@ bool HostToDosPath(const std::string& host, DosPath* out) {
     DosPath path;
     path.drive = best;
     std::string rest = real.substr(best_length);
+    std::string folder = state.folder[best];
     size_t start = 0;
     while (start < rest.size()) {
         size_t slash = rest.find('/', start);
         if (slash == std::string::npos) slash = rest.size();
         if (slash > start) {
+            std::string name = rest.substr(start, slash - start);
             std::string ansi;
-            if (!Utf8StringToAnsi(rest.substr(start, slash - start), &ansi)) return false;
-            for (unsigned char c : ansi) {
-                if (c == '\\' || IsBadNameChar(c, false)) return false;  // no DOS path can name it
-            }
+            bool usable = Utf8StringToAnsi(name, &ansi);
+            for (unsigned char c : ansi) usable = usable && c != '\\' && !IsBadNameChar(c, false);
+            // A name no DOS path can hold (not in ANSI, or with : * ? " < > |) goes by its alias, as the
+            // directory listings show it.
+            if (!usable) ansi = DosNameOf(folder, name);
+            if (ansi.empty()) return false;
             path.parts.push_back(AnsiStringUpper(ansi));
+            folder = (folder == "/" ? "" : folder) + "/" + name;
         }
         start = slash + 1;
     }

@@ -65,6 +65,31 @@ TEST_F(DosPathTest, StartsInTheHostWorkingDirectory) {
     EXPECT_FALSE(IsDriveMapped(0));
 }
 
+// A working directory whose name no DOS path can hold starts there all the same, under the alias the
+// directory listings give it, and the alias leads back to it.
+TEST_F(DosPathTest, AWorkingDirectoryWithoutADosNameGoesByItsAlias) {
+    const char* names[] = {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "a:b", "what?", "say \"hi\"", "x<y>z|w", "star*"};
+    for (const char* name : names) {
+        std::string folder = std::string("drive_c/WORK/") + name;
+        MakeHostDir(folder);
+        WriteHost(folder + "/drillo.ini", "[s]\r\nwhere=" + std::string(name) + "\r\n");
+        ASSERT_EQ(chdir(Host(folder).c_str()), 0);
+        testing::internal::CaptureStderr();
+        ResetPlatformState();
+        std::string dir = CurrentDir();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+        EXPECT_EQ(dir.rfind("C:\\WORK\\", 0), 0u) << name << " became " << dir;
+        EXPECT_NE(dir.find('~'), std::string::npos) << name << " became " << dir;
+        EXPECT_EQ(ToHost(dir.c_str()), Host(folder)) << name;
+        char value[64];
+        GetPrivateProfileString("s", "where", "", value, sizeof value, (dir + "\\DRILLO.INI").c_str());
+        EXPECT_STREQ(value, name);
+        char dos[256];
+        ASSERT_TRUE(HostPathToDos(Host(folder).c_str(), dos, sizeof dos)) << name;
+        EXPECT_EQ(dos, dir);
+    }
+}
+
 TEST_F(DosPathTest, HostPathsSeenThroughTheMap) {
     Settings("[drives]\nA=" + Host("disk1") + "\n");
     MakeHostDir("disk1");
