@@ -92,6 +92,8 @@ void ShowLowerName(HWND hdlg, LPCSTR text) {
     char lower[sizeof FILEDB_CLASS::filename];
     lstrcpyn(lower, text, int(sizeof lower));
     SetDlgItemText(hdlg, IDD_FILENAME, lstrtolower(lower));
+    // Selected, so that the next name typed replaces it.
+    SendDlgItemMessage(hdlg, IDD_FILENAME, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
 }
 
 BOOL TakeReopenPath(FILEDB_CLASS* f) {

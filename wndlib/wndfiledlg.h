@@ -11,7 +11,7 @@ void FileDialogStart(HWND hdlg, FILEDB_CLASS* f);
 // The commands both dialogs treat alike: a change of the name field (OK is enabled while it holds
 // text) and Cancel. TRUE when the command was one of them.
 BOOL FileDialogCommand(HWND hdlg, WPARAM id, WORD code);
-// Shows a copy of text in lower case in the name field.
+// Shows a copy of text in lower case in the name field, selected.
 void ShowLowerName(HWND hdlg, LPCSTR text);
 // filename = the reopen record's path in ANSI characters; FALSE, with filename untouched, when it
 // does not fit.

@@ -103,6 +103,9 @@ public:
 
     // ---- Pictures and sound ----
     bool Screenshot(const std::string& hostpath) const;  // the whole screen as PNG
+    // What the program and the platform wrote to the debug output (OutputDebugString, and the
+    // reasons the platform refused input such as a bitmap), the last lines, oldest first.
+    std::vector<std::string> DebugOutput() const;
     uint32_t Pixel(int x, int y) const;                   // screen pixel, 0x00RRGGBB
     uint32_t ClientPixel(HWND hwnd, int x, int y) const;  // pixel at client coordinates
     const std::vector<display::Wave>& Played() const;     // waves played so far

@@ -27,6 +27,10 @@ int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* 
 // WM_NCDESTROY.
 void SetWindowData(HWND hwnd, void* data);
 void* GetWindowData(HWND hwnd);
+// A top-level window of the platform's own that stands for a program of its own (the help viewer): the
+// keys typed into it and its children are not the running program's accelerators.
+void SetOwnTask(HWND hwnd);
+bool InOwnTask(HWND hwnd);  // the window or its top-level window was marked so
 // Top-level windows, topmost first (hidden ones included; see IsWindowVisible).
 std::vector<HWND> TopLevelWindows();
 // Children of a window in z-order, topmost first.
