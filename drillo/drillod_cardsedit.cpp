@@ -31,7 +31,8 @@ void EnableButtons(DIALOGBOXWINDOW_CLASS& dialog) {
     dialog.EnableItem(IDD_DELETE, filled);
     dialog.EnableItem(IDD_EDIT, filled);
     // A button disabled while it had the focus leaves the dialog without one, deaf to the keyboard.
-    if (!GetFocus()) SendMessage(dialog.Gethwnd(), WM_NEXTDLGCTL, dialog.GetItem(room ? IDD_ADD : IDD_CARDLIST), TRUE);
+    if (!GetFocus())
+        SendMessage(dialog.Gethwnd(), WM_NEXTDLGCTL, dialog.GetItem(room ? IDD_ADD : IDD_CARDLIST), TRUE);
 }
 
 void RunCardEditor(HWND hdlg) {

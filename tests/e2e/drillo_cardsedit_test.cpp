@@ -217,6 +217,26 @@ TEST_F(CardsEditTest, The668thCardIsAddedAndThe669thRefused) {
     s.ClickControl(dlg, IDOK);
 }
 
+// When no memory can be had for the first card, Add beeps and the dialog stays empty.
+TEST_F(CardsEditTest, AddWithoutMemoryBeepsAndChangesNothing) {
+    HWND dlg = OpenEditor();
+    std::vector<HGLOBAL> taken;  // every memory handle there is
+    for (HGLOBAL block; (block = GlobalAlloc(GMEM_MOVEABLE, 1)) != 0;) taken.push_back(block);
+    ASSERT_FALSE(taken.empty());
+    const int beeps = s.Beeps();
+    s.ClickControl(dlg, IDD_ADD);
+    EXPECT_EQ(s.Beeps(), beeps + 1);
+    EXPECT_EQ(s.ActiveWindow(), dlg) << "no card editor opens";
+    EXPECT_EQ(card.Getlen(), 0);
+    EXPECT_TRUE(s.Items(s.Control(dlg, IDD_CARDLIST)).empty());
+    for (int id : {IDD_INSERT, IDD_DELETE, IDD_EDIT}) EXPECT_FALSE(s.Enabled(s.Control(dlg, id))) << id;
+    for (HGLOBAL block : taken) GlobalFree(block);
+    s.ClickControl(dlg, IDD_ADD);
+    TypeCard("uno", "one");
+    EXPECT_EQ(Fronts(), (Texts{"uno"}));
+    EXPECT_EQ(s.Items(s.Control(dlg, IDD_CARDLIST)), (Texts{"uno"}));
+}
+
 TEST_F(CardsEditTest, SimpleEditorChangesOnlyTheTexts) {
     ASSERT_TRUE(card.Add());
     card.LockUp();
