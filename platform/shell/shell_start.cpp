@@ -24,6 +24,12 @@ int RunWin16Program(int argc, char** argv, WINMAINPROC winmain, const RESOURCETA
     std::string error;
     display::DisplayDriver* driver = display::Select(&error);
     const char* name = argc > 0 && argv && argv[0] ? argv[0] : "program";
+    // The headless driver takes its input from the test harness alone: a program started by a person
+    // would wait for input that can never come.
+    if (driver == display::HeadlessDriver()) {
+        driver = nullptr;
+        error = "the headless display driver runs only under the test harness; use driver=sdl";
+    }
     if (!driver) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/surface.h"
+#include "kernel/settings.h"
 #include "kernel/time_source.h"
 #include "user/core.h"
 #include "user/user_internal.h"
@@ -14,10 +15,7 @@ namespace user {
 namespace {
 display::DisplayDriver* opened = nullptr;
 
-int ScreenSetting(LPCSTR key, int def) {
-    int v = GetPlatformSettingInt(key, def);
-    return v >= 64 && v <= 8192 ? v : def;
-}
+int ScreenSetting(LPCSTR key, int def) { return kernel::PlatformSettingInRange(key, def, 64, 8192); }
 }  // namespace
 
 bool Startup(display::DisplayDriver* driver, std::string* error) {

@@ -58,11 +58,6 @@ void TrackMenuBarByKey(HWND hwnd, char mnemonic);
 // Opens the system menu of a window (Restore, Move, Size, Minimize, Maximize, Close); sends
 // WM_SYSCOMMAND for a chosen item.
 void TrackSystemMenu(HWND hwnd, bool by_keyboard);
-// For the test harness: the screen rectangle of item pos of a window's menu bar, and of item pos of
-// the popup menu that is open now (the innermost); false when there is none.
-bool MenuBarItemScreenRect(HWND hwnd, int pos, RECT* rect);
-HMENU OpenPopupMenu();
-bool OpenPopupItemScreenRect(int pos, RECT* rect);
 void RegisterMenuClasses();
 
 // ---- Window scroll bars (implemented with the scroll bar control) ------------------------------------
