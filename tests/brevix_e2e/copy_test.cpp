@@ -145,6 +145,21 @@ TEST_F(BrevixRun, SubdirectoriesAndTheSystemDirectory) {
     s.Press(VK_RETURN);
 }
 
+TEST_F(BrevixRun, ASubdirectoryThatCannotBeMadeIsCode10AndADestinationThatCannotBeWrittenCode11) {
+    Put("X.DAT", "x");
+    Script(Header() + "2\r\n@@SUB@@\\BAD*NAME\\X.DAT\r\n@@SUB@@\\FILE\\X.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start();
+    AcceptDirectories();
+    // C:\SAMPLE\FILE is a file, not a directory: nothing can be written into it.
+    std::ofstream(DriveC("SAMPLE/FILE")) << "in the way";
+    EXPECT_EQ(WaitForBox(), "Error: creating directory(s), skip file");
+    EXPECT_EQ(Answer('Y'), "Error: writing files(s), skip file");
+    EXPECT_EQ(Answer('Y'), "Installation completed (with errors)");
+    EXPECT_EQ(installerror, 11);
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/FILE")), "in the way");
+    s.Press(VK_RETURN);
+}
+
 TEST_F(BrevixRun, AFileListThatEndsEarlyEndsWithErrors) {
     Put("A.DAT", "a");
     Script(Header() + "3\r\nA.DAT\r\n");
