@@ -5,9 +5,7 @@
 
 namespace {
 
-std::string Header(const std::string& source = "A:\\") {
-    return "Title\r\nRED\r\n" + source + "\r\nC:\\SAMPLE\r\n";
-}
+std::string Header(const std::string& source = "A:\\") { return "Title\r\nRED\r\n" + source + "\r\nC:\\SAMPLE\r\n"; }
 const std::string kNoGroup = "@@STOP@@\r\n";
 
 int GaugeWidth(automation::Session& s) {
@@ -133,7 +131,8 @@ TEST_F(BrevixRun, SubdirectoriesAndTheSystemDirectory) {
     Put("X.DA_", Compressed("x data", 'T'));
     Put("Y.DAT", "y");
     Put("Z.DL_", Compressed("z library", 'L'));
-    Script(Header() + "4\r\n@@SUB@@\\DATA\\DEEP\\X.DA_\r\n@@SUB@@\\DATA\\Y.DAT\r\n@@SUB@@\\Y.DAT\r\n@@SYS@@\\Z.DL_\r\n" +
+    Script(Header() +
+           "4\r\n@@SUB@@\\DATA\\DEEP\\X.DA_\r\n@@SUB@@\\DATA\\Y.DAT\r\n@@SUB@@\\Y.DAT\r\n@@SYS@@\\Z.DL_\r\n" +
            kNoGroup);
     automation::Session& s = Start();
     AcceptDirectories();
