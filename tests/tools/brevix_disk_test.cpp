@@ -133,11 +133,16 @@ TEST_F(BrevixDiskTest, ScriptsInBothForms) {
     ASSERT_EQ(Run("script --plain " + Host("plain.ini") + " " + Host("same.ini")), 0) << Output();
     EXPECT_EQ(ReadHost("same.ini"), plain);
 
-    // A first byte whose complement is a line break would be read as part of the marker's line.
-    WriteHost("odd.ini", std::string(1, char(0xF2)) + "title\r\n");
-    EXPECT_EQ(Run("script --inverted " + Host("odd.ini") + " " + Host("odd_inverted.ini")), 1);
-    EXPECT_NE(Output().find("first byte"), std::string::npos) << Output();
-    EXPECT_FALSE(HostExists("odd_inverted.ini"));
+    // A first byte whose complement is a line break stays a byte of the first line: the complemented
+    // bytes begin right after the marker's own line break.
+    std::string odd = std::string(1, char(0xF2)) + "title\r\nRED BLACK\r\nA:\r\nC:\\X\r\n@@NONE@@\r\n@@NONE@@\r\n0\r\n";
+    WriteHost("odd.ini", odd);
+    ASSERT_EQ(Run("script --inverted " + Host("odd.ini") + " " + Host("odd_inverted.ini")), 0) << Output();
+    ASSERT_EQ(Run("script " + Host("odd_inverted.ini") + " " + Host("odd_back.ini")), 0) << Output();
+    EXPECT_EQ(ReadHost("odd_back.ini"), odd);
+    MakeHostDir("odd_disk");
+    WriteHost("odd_disk/install.ini", ReadHost("odd_inverted.ini"));
+    EXPECT_EQ(Run("check " + Host("odd_disk")), 0) << Output();
 }
 
 TEST_F(BrevixDiskTest, HelpAndMistakes) {
