@@ -46,6 +46,20 @@ LPCSTR LastComponent(LPCSTR path) {
     return (slash && *slash == '\\') ? slash + 1 : path;
 }
 
+// The name a file is expanded under before it takes its place: ~BREVIX with the file's own extension
+// (which decides whether the platform makes it a program), in the same directory.
+void WorkPath(LPCSTR destinationpath, LPSTR workpath, int size) {
+    lstrcpyn(workpath, destinationpath, size);
+    LPSTR name = workpath + (LastComponent(workpath) - workpath);
+    LPCSTR dot = lstrrchr(LastComponent(destinationpath), '.');
+    const int room = size - int(name - workpath);
+    lstrcpyn(name, "~BREVIX", room);
+    if (dot && *dot == '.') {
+        const int length = lstrlen(workpath);
+        lstrcpyn(workpath + length, dot, size - length);
+    }
+}
+
 // Copies the existing source file to the destination directory under its expanded name.
 int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counted) {
     char expanded[OFS_MAXPATHNAME] = {};
@@ -59,14 +73,20 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
     OFSTRUCT sourceof = {};
     const HFILE from = LZOpenFile(sourcepath, &sourceof, OF_READ);
     if (from == HFILE_ERROR) return ERROR_READ;
+    // The file is expanded beside its place and put there only when whole: a damaged or cut source
+    // leaves no half-written file behind, and an installed copy stays as it was.
+    char workpath[kPathSize];
+    WorkPath(destinationpath, workpath, sizeof workpath);
     int16_t result = 0;
     OFSTRUCT destinationof = {};
-    const HFILE to = LZOpenFile(destinationpath, &destinationof, OF_CREATE);
+    const HFILE to = LZOpenFile(workpath, &destinationof, OF_CREATE);
     if (to == HFILE_ERROR) {
         result = ERROR_WRITE;
     } else {
         if (LZCopy(from, to) <= 0) result = ERROR_COPY;
         LZClose(to);
+        if (result == 0 && ReplaceDosFile(workpath, destinationpath) != 0) result = ERROR_WRITE;
+        if (result) DeleteDosFile(workpath);
     }
     LZClose(from);
     if (result == 0 && counted) filesdone++;

@@ -68,6 +68,37 @@ TEST_F(BrevixRun, AnEmptyFileIsCode12AndYesSkipsIt) {
     s.Press(VK_RETURN);
 }
 
+TEST_F(BrevixRun, ACutCompressedFileLeavesNothingHalfWrittenAndKeepsAnInstalledCopy) {
+    std::string text;
+    for (int i = 0; i < 2000; i++) text += "line " + std::to_string(i) + "\n";
+    const std::string whole = Compressed(text, 'T');
+    Put("OLD.TX_", whole.substr(0, whole.size() / 2));
+    Put("NEW.TX_", whole.substr(0, whole.size() / 2));
+    Put("PROG.EX_", Compressed("program", 'E'));
+    Script(Header() + "3\r\nOLD.TX_\r\nNEW.TX_\r\nPROG.EX_\r\n" + kNoGroup);
+    automation::Session& s = Start();
+    fs::create_directories(DriveC("SAMPLE"));
+    std::ofstream(DriveC("SAMPLE/OLD.TXT")) << "installed before";
+    s.Window("Install to");
+    s.Press(VK_RETURN);
+    EXPECT_EQ(WaitForBox(), "Directory already exists, use anyway");
+    s.Press('Y');
+    s.Window("Install from");
+    s.Press(VK_RETURN);
+    EXPECT_EQ(WaitForBox(), "Error: copying files(s), skip file");
+    EXPECT_EQ(Answer('Y'), "Error: copying files(s), skip file");
+    EXPECT_EQ(Answer('Y'), "Installation completed (with errors)");
+    EXPECT_TRUE(ReadBytes(DriveC("SAMPLE/OLD.TXT")) == "installed before");
+    EXPECT_FALSE(fs::exists(DriveC("SAMPLE/NEW.TXT")));
+    // A whole file still takes its place, a program as a program.
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/PROG.EXE")), "program");
+    EXPECT_NE(fs::status(DriveC("SAMPLE/PROG.EXE")).permissions() & fs::perms::owner_exec, fs::perms::none);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(DriveC("SAMPLE"))) names.push_back(entry.path().filename());
+    EXPECT_EQ(names.size(), 2u) << testing::PrintToString(names);
+    s.Press(VK_RETURN);
+}
+
 TEST_F(BrevixRun, AMissingFileCanBeRetriedOnceItIsThere) {
     Script(Header() + "1\r\nLATE.DAT\r\n" + kNoGroup);
     automation::Session& s = Start();
