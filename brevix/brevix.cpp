@@ -227,7 +227,14 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_DDE_ACK: GroupAck(hwnd, wparam, lparam); return 0;
     case WM_DDE_TERMINATE:
-        if (GroupTerminate(hwnd, wparam)) AfterGroup(hwnd);
+        if (GroupTerminate(hwnd, wparam)) {
+            // Commands the server refused are told, and the run goes on as after a server that did them.
+            if (dderefused) {
+                installerror = ERROR_GROUP;
+                ErrorMessage(hwnd, ERROR_GROUP);
+            }
+            AfterGroup(hwnd);
+        }
         return 0;
     case WM_CLOSE: Close(hwnd); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;

@@ -9,6 +9,7 @@ WORD ddestate = 0;
 HWND ddeserver = 0;
 DDEMEMORY_CLASS ddememory;
 ATOM_CLASS ddeatom;
+BYTE dderefused = 0;
 
 namespace {
 
@@ -84,8 +85,9 @@ void GroupAck(HWND hwnd, WPARAM wparam, LPARAM lparam) {
         GlobalDeleteAtom(HIWORD(lparam));
         Answered(hwnd, HWND(wparam));
     } else if (ddestate == 1 && HWND(wparam) == ddeserver) {
-        // The status is not looked at; the block comes back to be freed.
+        // The block comes back to be freed; without DDE_FACK the server did not carry out every command.
         ddestate = 2;
+        dderefused = (LOWORD(lparam) & DDE_FACK) ? 0 : 1;
         ddememory.Free();
         Terminate(hwnd);
     }
@@ -94,8 +96,10 @@ void GroupAck(HWND hwnd, WPARAM wparam, LPARAM lparam) {
 BOOL GroupTerminate(HWND hwnd, WPARAM wparam) {
     if ((ddestate != 1 && ddestate != 2) || HWND(wparam) != ddeserver) return FALSE;
     if (ddestate == 1) {
-        // The server ended the conversation before it acknowledged the commands: answer it.
+        // The server ended the conversation before it acknowledged the commands: answer it. What it
+        // did with them is not known.
         ddememory.Free();
+        dderefused = 1;
         Terminate(hwnd);
     }
     ddestate = 3;

@@ -144,6 +144,27 @@ TEST_F(BrevixRun, WithoutAServerTheWarningComesAndTheRunGoesOn) {
     EXPECT_FALSE(s.Running());
 }
 
+// Commands the server refuses (a group name with an unquoted parenthesis, an item whose program is
+// not there) are told as code 4, and the run goes on with the profile step.
+class RefusedGroup : public BrevixRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedGroup, IsCode4AndTheRunGoesOn) {
+    Script(std::string("@@VER@@=1.2\nT\nRED\nA:\nAPP\n@@NONE@@\n") + GetParam() + "1\nS,K,V,X.INI\n@@NONE@@\n");
+    automation::Session& s = Start();
+    AcceptDirectories();
+    EXPECT_EQ(WaitForBox(), "Warning: Error with program group or item(s)");
+    EXPECT_EQ(Answer(VK_RETURN), "Installation completed (with errors)");
+    EXPECT_EQ(installerror, 4);
+    char value[8] = {};
+    GetPrivateProfileString("S", "K", "", value, sizeof value, "X.INI");
+    EXPECT_STREQ(value, "V");
+    s.Press(VK_RETURN);
+    EXPECT_FALSE(s.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(BrevixRun, RefusedGroup,
+                         ::testing::Values("Group (beta)\n0\n", "Group\n1\n@@DIR@@\\NOPE.EXE, Nope\n"));
+
 }  // namespace
 
 namespace {
