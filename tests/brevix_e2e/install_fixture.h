@@ -26,6 +26,17 @@ inline std::string ReadBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A profile entry as the platform reads it back ("(none)" when it is not there); file 0 is WIN.INI.
+inline std::string Profile(const char* section, const char* key, const char* file) {
+    char value[256] = {};
+    if (file) {
+        GetPrivateProfileString(section, key, "(none)", value, sizeof value, file);
+    } else {
+        GetProfileString(section, key, "(none)", value, sizeof value);
+    }
+    return value;
+}
+
 class BrevixRun : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -90,9 +90,7 @@ TEST_P(Install, InstallsTheFilesTheGroupAndTheProfileEntry) {
     EXPECT_EQ(entries, 1);
 
     // The profile entry, in the Windows directory's SAMPLE.INI.
-    char value[64] = {};
-    GetPrivateProfileString("Sample", "Path", "", value, sizeof value, "SAMPLE.INI");
-    EXPECT_STREQ(value, "C:\\SAMPLE");
+    EXPECT_EQ(Profile("Sample", "Path", "SAMPLE.INI"), "C:\\SAMPLE");
 
     s.Press(VK_RETURN);
     EXPECT_FALSE(s.Running());
@@ -136,9 +134,7 @@ TEST_F(BrevixRun, WithoutAServerTheWarningComesAndTheRunGoesOn) {
     EXPECT_EQ(WaitForBox(), "Warning: Error with program group or item(s)");
     // Past the group lines, the profile step reads its own.
     EXPECT_EQ(Answer(VK_RETURN), "Installation completed (with errors)");
-    char value[8] = {};
-    GetPrivateProfileString("S", "K", "", value, sizeof value, "X.INI");
-    EXPECT_STREQ(value, "V");
+    EXPECT_EQ(Profile("S", "K", "X.INI"), "V");
     EXPECT_FALSE(fs::exists(DriveC("WINDOWS/PROGMAN.INI")));
     s.Press(VK_RETURN);
     EXPECT_FALSE(s.Running());
@@ -155,9 +151,7 @@ TEST_P(RefusedGroup, IsCode4AndTheRunGoesOn) {
     EXPECT_EQ(WaitForBox(), "Warning: Error with program group or item(s)");
     EXPECT_EQ(Answer(VK_RETURN), "Installation completed (with errors)");
     EXPECT_EQ(installerror, 4);
-    char value[8] = {};
-    GetPrivateProfileString("S", "K", "", value, sizeof value, "X.INI");
-    EXPECT_STREQ(value, "V");
+    EXPECT_EQ(Profile("S", "K", "X.INI"), "V");
     s.Press(VK_RETURN);
     EXPECT_FALSE(s.Running());
 }

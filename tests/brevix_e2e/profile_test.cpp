@@ -12,16 +12,6 @@ std::string Script12(const std::string& rest) {
     return "@@VER@@=1.2\r\nTitle\r\nRED\r\nA:\\\r\nC:\\SAMPLE\r\n@@NONE@@\r\n@@STOP@@\r\n" + rest;
 }
 
-std::string Profile(const char* section, const char* key, const char* file) {
-    char value[256] = {};
-    if (file) {
-        GetPrivateProfileString(section, key, "(none)", value, sizeof value, file);
-    } else {
-        GetProfileString(section, key, "(none)", value, sizeof value);
-    }
-    return value;
-}
-
 TEST_F(BrevixRun, ProfileLinesAsTheyAreWritten) {
     Script(
         Script12("6\r\n"
