@@ -154,6 +154,11 @@ TEST_F(BrevixDiskTest, HelpAndMistakes) {
     EXPECT_EQ(Run("compress " + Host("missing.txt")), 1);
     EXPECT_NE(Output().find("cannot read"), std::string::npos);
     EXPECT_EQ(Run("script " + Host("missing.ini") + " " + Host("x.ini")), 1);
+    // A file whose compressed name is its own name is not written over itself.
+    WriteHost("KEEP.TX_", "plain text");
+    EXPECT_EQ(Run("compress -o " + prefix_ + " " + Host("KEEP.TX_")), 1);
+    EXPECT_NE(Output().find("over itself"), std::string::npos) << Output();
+    EXPECT_EQ(ReadHost("KEEP.TX_"), "plain text");
 }
 
 namespace {

@@ -87,6 +87,10 @@ int Compress(const std::vector<std::string>& args) {
         char missing;
         std::string compressed_name = brevixdisk::CompressedName(name, &missing);
         std::string target = dir + "/" + compressed_name;
+        std::error_code same_error;
+        if (std::filesystem::equivalent(path, target, same_error)) {
+            return Fail("compress: " + path + " would be written over itself; give it another NAME or -o DIR");
+        }
         if (!WriteFile(target, brevixdisk::CompressSzdd(data, missing))) return Fail("cannot write " + target);
         printf("%s -> %s\n", path.c_str(), target.c_str());
     }
