@@ -21,9 +21,7 @@ UserObject* FindUserObject(HANDLE handle, ObjectKind kind) {
     return object && object->kind == kind ? object : nullptr;
 }
 
-bool RemoveUserObject(HANDLE handle, ObjectKind kind) {
-    return FindUserObject(handle, kind) && Table().Remove(handle);
-}
+bool RemoveUserObject(HANDLE handle, ObjectKind kind) { return FindUserObject(handle, kind) && Table().Remove(handle); }
 
 void RemoveUserObjects(ObjectKind kind) {
     std::vector<HANDLE> handles;
