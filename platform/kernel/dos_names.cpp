@@ -52,7 +52,7 @@ std::string AliasLetters(const std::string& text, size_t most) {
     return out;
 }
 
-// What an alias is made of but its number: "PPPPHH" and "EEE".
+// What an alias is made of but its number: "PPPHHH" and "EEE".
 void AliasParts(const std::string& host, std::string* stem, std::string* ext) {
     const size_t start = host.find_first_not_of('.');
     const std::string name = start == std::string::npos ? "" : host.substr(start);
@@ -61,9 +61,9 @@ void AliasParts(const std::string& host, std::string* stem, std::string* ext) {
     *ext = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1), 3);
     uint32_t hash = 2166136261u;  // FNV-1a over the host name's bytes
     for (unsigned char c : host) hash = (hash ^ c) * 16777619u;
-    const unsigned folded = (hash ^ (hash >> 8) ^ (hash >> 16) ^ (hash >> 24)) & 0xFF;
+    const unsigned folded = (hash ^ (hash >> 12) ^ (hash >> 24)) & 0xFFF;
     const char hex[] = "0123456789ABCDEF";
-    *stem = AliasLetters(base, 4) + hex[folded >> 4] + hex[folded & 15];
+    *stem = AliasLetters(base, 3) + hex[folded >> 8] + hex[(folded >> 4) & 15] + hex[folded & 15];
 }
 
 std::vector<std::string> HostNames(const std::string& folder) {
@@ -79,10 +79,8 @@ std::vector<std::string> HostNames(const std::string& folder) {
     return names;
 }
 
-}  // namespace
-
-std::vector<DosNameEntry> DosNamesOf(const std::string& folder) {
-    const std::vector<std::string> names = HostNames(folder);
+// The DOS names of a folder's host names (sorted); an entry that gets none keeps an empty one.
+std::vector<DosNameEntry> Assign(const std::vector<std::string>& names) {
     std::vector<std::string> dos(names.size());
     // Short names first; of two that differ only in case, the one in capitals (else the first) keeps it.
     std::map<std::string, size_t> owner;
@@ -115,9 +113,16 @@ std::vector<DosNameEntry> DosNamesOf(const std::string& folder) {
         }
     }
     std::vector<DosNameEntry> entries;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (!dos[i].empty()) entries.push_back({names[i], dos[i], names[i][0] == '.'});
-    }
+    for (size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], dos[i], names[i][0] == '.'});
+    return entries;
+}
+
+}  // namespace
+
+std::vector<DosNameEntry> DosNamesOf(const std::string& folder) {
+    std::vector<DosNameEntry> entries = Assign(HostNames(folder));
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const DosNameEntry& e) { return e.dos.empty(); }),
+                  entries.end());
     return entries;
 }
 
@@ -129,9 +134,9 @@ std::string DosNameOf(const std::string& folder, const std::string& host_name) {
 }
 
 bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name) {
-    const std::vector<DosNameEntry> entries = DosNamesOf(folder);
+    const std::vector<DosNameEntry> entries = Assign(HostNames(folder));
     for (const DosNameEntry& entry : entries) {
-        if (AnsiEqualNoCase(entry.dos, ansi_name)) {
+        if (!entry.dos.empty() && AnsiEqualNoCase(entry.dos, ansi_name)) {
             *host_name = entry.host;
             return true;
         }
@@ -139,13 +144,13 @@ bool FindHostName(const std::string& folder, const std::string& ansi_name, std::
     // A long name given whole: exactly as it is, else without regard to case.
     const std::string utf8 = AnsiStringToUtf8(ansi_name);
     std::string loose;
-    for (const std::string& name : HostNames(folder)) {
-        if (name == utf8) {
-            *host_name = name;
+    for (const DosNameEntry& entry : entries) {
+        if (entry.host == utf8) {
+            *host_name = entry.host;
             return true;
         }
         std::string ansi;
-        if (loose.empty() && Utf8StringToAnsi(name, &ansi) && AnsiEqualNoCase(ansi, ansi_name)) loose = name;
+        if (loose.empty() && Utf8StringToAnsi(entry.host, &ansi) && AnsiEqualNoCase(ansi, ansi_name)) loose = entry.host;
     }
     if (loose.empty()) return false;
     *host_name = loose;

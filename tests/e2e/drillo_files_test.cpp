@@ -370,7 +370,7 @@ TEST_F(DrilloFiles, LongHostNamesAreReachedByTheirAliasesAndStayTheSameFile) {
     s_->ChooseMenu(main_, {"File", "Open..."});
     HWND open = s_->Window("File Open");
     std::vector<std::string> dirs = s_->Items(s_->Control(open, 53));
-    auto lists = std::find_if(dirs.begin(), dirs.end(), [](const std::string& d) { return d.rfind("[MYCA", 0) == 0; });
+    auto lists = std::find_if(dirs.begin(), dirs.end(), [](const std::string& d) { return d.rfind("[MYC", 0) == 0; });
     ASSERT_NE(lists, dirs.end());
     DoubleClickEntry(open, 53, *lists);
     std::vector<std::string> files = s_->Items(s_->Control(open, 52));
