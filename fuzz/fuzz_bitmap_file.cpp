@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "drillog.h"
+#include "fuzz_prefix.h"
 
 namespace {
 HDC screen = 0;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A prefix of its own, so no run touches the user's settings; C:\WORK is the current directory.
     char pattern[] = "/tmp/win16-fuzz-bitmap-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string work = std::string(pattern) + "/drive_c/WORK";
-    std::filesystem::create_directories(work);
-    if (chdir(work.c_str()) != 0) return 1;
-    setenv("WIN16_PREFIX", pattern, 1);
-    ResetPlatformState();
+    if (!EnterFuzzPrefix(pattern)) return 1;
     screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     return 0;
 }

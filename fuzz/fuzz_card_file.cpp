@@ -14,6 +14,7 @@
 #include "drilloc.h"
 #include "drillof.h"
 #include "drillog.h"
+#include "fuzz_prefix.h"
 
 namespace {
 FILE_CLASS input;
@@ -22,12 +23,7 @@ FILE_CLASS output;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/win16-fuzz-cards-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string work = std::string(pattern) + "/drive_c/WORK";
-    std::filesystem::create_directories(work);
-    if (chdir(work.c_str()) != 0) return 1;
-    setenv("WIN16_PREFIX", pattern, 1);
-    ResetPlatformState();
+    if (!EnterFuzzPrefix(pattern)) return 1;
     if (OpenFile("FUZZ.CRD", &input.of, OF_PARSE) != 0 || OpenFile("BACK.CRD", &output.of, OF_PARSE) != 0) abort();
     return 0;
 }
