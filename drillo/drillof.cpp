@@ -63,12 +63,13 @@ void CardFileHeader(BYTE header[CARDFILE_HEADER], WORD n) {
     PutWord(header + 22, n);
 }
 
-int CardFileCheck(const BYTE* header, DWORD size, WORD* n) {
-    if (size < CARDFILE_HEADER || WordAt(header) != CARDFILE_TYPE) return CARDFILE_WRONGTYPE;
+int CardFileProblem(const BYTE* header, DWORD size, WORD* n) {
+    if (size < CARDFILE_HEADER || WordAt(header) != CARDFILE_TYPE) return CARDFILE_NOTYPE;
     const WORD count = WordAt(header + 22);
-    if (count > CARDFILE_MAXCARDS || size - CARDFILE_HEADER < DWORD(count) * kCardSize) return CARDFILE_WRONGTYPE;
+    if (count > CARDFILE_MAXCARDS) return CARDFILE_TOOMANY;
+    if (size - CARDFILE_HEADER < DWORD(count) * kCardSize) return CARDFILE_SHORT;
     *n = count;
-    return CARDFILE_DONE;
+    return CARDFILE_FITS;
 }
 
 void CardFileSettings(const BYTE header[CARDFILE_HEADER]) {
@@ -84,7 +85,7 @@ int ReadCardFile(FILE_CLASS* file) {
     BYTE header[CARDFILE_HEADER] = {};
     const DWORD got = file->ReadBuffer(header, CARDFILE_HEADER);
     WORD n = 0;
-    if (end < 0 || CardFileCheck(header, got < CARDFILE_HEADER ? got : DWORD(end), &n) != CARDFILE_DONE) {
+    if (end < 0 || CardFileProblem(header, got < CARDFILE_HEADER ? got : DWORD(end), &n) != CARDFILE_FITS) {
         file->Close();
         return CARDFILE_WRONGTYPE;
     }
