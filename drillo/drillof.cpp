@@ -11,21 +11,6 @@ namespace {
 
 const DWORD kCardSize = sizeof(CARD_CLASS::CARD_STRUCT);
 
-WORD WordAt(const BYTE* at) { return WORD(at[0] | (at[1] << 8)); }
-
-void PutWord(BYTE* at, WORD value) {
-    at[0] = BYTE(value & 0xFF);
-    at[1] = BYTE(value >> 8);
-}
-
-// The settings in file order, as 8-bit values; setup.cards, a whole word, comes before them.
-BYTE* SettingBytes(int i) {
-    BYTE* settings[8] = {&global.all,       &global.setup.simple,   &global.setup.dfrontcolor,
-                         &global.setup.frontflag, &global.setup.dbackcolor, &global.setup.backflag,
-                         &global.setup.vertical,  &global.setup.buttons};
-    return settings[i];
-}
-
 // A name beside the file at path that no file has yet: path's directory and "~DRLxxxx.TMP". False when
 // none could be found or it would not fit.
 BOOL TemporaryBeside(LPCSTR path, LPSTR temp, int size) {
@@ -55,29 +40,6 @@ void ReopenPath(const FILE_CLASS* file, LPSTR path) {
 
 }  // namespace
 
-void CardFileHeader(BYTE header[CARDFILE_HEADER], WORD n) {
-    PutWord(header, CARDFILE_TYPE);
-    PutWord(header + 2, CARDFILE_VERSION);
-    PutWord(header + 4, WORD(global.setup.cards));
-    for (int i = 0; i < 8; i++) PutWord(header + 6 + 2 * i, *SettingBytes(i));
-    PutWord(header + 22, n);
-}
-
-int CardFileProblem(const BYTE* header, DWORD size, WORD* n) {
-    if (size < CARDFILE_HEADER || WordAt(header) != CARDFILE_TYPE) return CARDFILE_NOTYPE;
-    const WORD count = WordAt(header + 22);
-    if (count > CARDFILE_MAXCARDS) return CARDFILE_TOOMANY;
-    if (size - CARDFILE_HEADER < DWORD(count) * kCardSize) return CARDFILE_SHORT;
-    *n = count;
-    return CARDFILE_FITS;
-}
-
-void CardFileSettings(const BYTE header[CARDFILE_HEADER]) {
-    // The version word decides nothing.
-    global.setup.cards = int16_t(WordAt(header + 4));
-    for (int i = 0; i < 8; i++) *SettingBytes(i) = BYTE(WordAt(header + 6 + 2 * i) & 0xFF);
-}
-
 int ReadCardFile(FILE_CLASS* file) {
     if (file->OpenRead(nullptr) == HFILE_ERROR) return CARDFILE_NOOPEN;
     const LONG end = file->Seek(0, 2);
@@ -106,7 +68,7 @@ int ReadCardFile(FILE_CLASS* file) {
             return CARDFILE_WRONGTYPE;
         }
     }
-    CardFileSettings(header);
+    CardFileSettings(&global, header);
     file->Close();
     return CARDFILE_DONE;
 }
@@ -121,7 +83,7 @@ int WriteCardFile(FILE_CLASS* file) {
     if (out.Open(temp, OF_CREATE | OF_WRITE) == HFILE_ERROR) return CARDFILE_NOCREATE;
     const WORD n = card.Getlen();
     BYTE header[CARDFILE_HEADER];
-    CardFileHeader(header, n);
+    CardFileHeader(global, header, n);
     BOOL whole = out.WriteBuffer(header, CARDFILE_HEADER) == CARDFILE_HEADER;
     if (whole && n) {
         const DWORD block = DWORD(n) * kCardSize;

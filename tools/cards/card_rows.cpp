@@ -177,16 +177,17 @@ bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRule
                             " rows); a card list holds at most " + std::to_string(CARDFILE_MAXCARDS));
         return false;
     }
+    if (!card.Alloc(int16_t(rows.size()))) {
+        messages->push_back("no memory for the cards");
+        return false;
+    }
     bool ok = true;
-    for (const std::vector<Field>& row : rows) {
-        if (!card.Add()) {
-            messages->push_back("no memory for the cards");
-            card.Free();
-            return false;
-        }
+    for (size_t i = 0; i < rows.size(); i++) {
+        const std::vector<Field>& row = rows[i];
+        card.Setpnt(int16_t(i));
         card.LockUp();
-        card.Setfrontcolor(global.Getdfrontcolor());
-        card.Setbackcolor(global.Getdbackcolor());
+        card.Setfrontcolor(rules.frontcolor);
+        card.Setbackcolor(rules.backcolor);
         for (const Field& field : row) {
             const size_t k = size_t(field.column - 1);
             if (k >= rules.columns.size()) {
@@ -208,6 +209,7 @@ bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRule
         }
         card.LockDown();
     }
+    card.Setpnt(0);
     if (!ok) card.Free();
     return ok;
 }

@@ -25,9 +25,10 @@ struct ImportRules {
     std::vector<int> columns;
     bool html = false;  // fields hold HTML
     bool cut = false;   // cut texts and names that are too long, with a warning, instead of refusing
+    unsigned char frontcolor = 1, backcolor = 4;  // for cards whose row gives none
 };
 
-// Makes the card list from the rows, in order; the colours not given are the settings' defaults.
+// Makes the card list from the rows, in order.
 // Every problem goes to *messages as "line L, column C: ..."; false, with the card list left empty,
 // when there was one that is not a warning.
 bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRules& rules,

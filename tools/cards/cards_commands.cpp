@@ -23,6 +23,9 @@ namespace cards {
 
 namespace {
 
+// The drill settings of the card list in hand (the program keeps them in global).
+GLOBAL_CLASS drill;
+
 const char kUsage[] =
     "usage: cards import IN.csv|IN.tsv|- -o OUT.crd [options]\n"
     "       cards export IN.crd -o OUT.csv|OUT.tsv|- [--columns LIST] [--tsv] [--no-header]\n"
@@ -171,7 +174,7 @@ bool WriteAtomically(const std::string& path, const std::string& data, std::stri
 std::string CardFileBytes() {
     BYTE header[CARDFILE_HEADER];
     const WORD n = card.Getlen();
-    CardFileHeader(header, n);
+    CardFileHeader(drill, header, n);
     std::string bytes(reinterpret_cast<const char*>(header), CARDFILE_HEADER);
     if (n) {
         card.LockUp();
@@ -190,7 +193,7 @@ const char* ProblemText(int problem) {
     }
 }
 
-// Reads a card list file into card and global, as Drillo's reader takes it.
+// Reads a card list file into card and drill, as Drillo's reader takes it.
 bool LoadCardFile(const std::string& path, std::istream& in, std::string* error, std::string* bytes) {
     if (!ReadWhole(path, in, bytes, error)) return false;
     WORD n = 0;
@@ -208,7 +211,7 @@ bool LoadCardFile(const std::string& path, std::istream& in, std::string* error,
         std::memcpy(card.Getp_mem(), bytes->data() + CARDFILE_HEADER, size_t(n) * sizeof(CARD_CLASS::CARD_STRUCT));
         card.LockDown();
     }
-    CardFileSettings(reinterpret_cast<const BYTE*>(bytes->data()));
+    CardFileSettings(&drill, reinterpret_cast<const BYTE*>(bytes->data()));
     return true;
 }
 
@@ -225,22 +228,22 @@ bool ColourSetting(const std::string& name, int16_t* into, std::string* error) {
 
 // The drill settings: the New command's, then the options.
 bool Settings(const Arguments& a, const std::vector<int>& columns, int rows, std::string* error) {
-    global.Setall(1);
-    global.Setsimple(a.complex ? 0 : 1);
-    global.Setvertical(a.horizontal ? 0 : 1);
-    global.Setbuttons(0);
-    global.Setcards(int16_t(rows));
+    drill.Setall(1);
+    drill.Setsimple(a.complex ? 0 : 1);
+    drill.Setvertical(a.horizontal ? 0 : 1);
+    drill.Setbuttons(0);
+    drill.Setcards(int16_t(rows));
     int16_t front = 1, back = 4;  // DARKBLUE, DARKRED
     if (!a.front_color.empty() && !ColourSetting(a.front_color, &front, error)) return false;
     if (!a.back_color.empty() && !ColourSetting(a.back_color, &back, error)) return false;
-    global.Setdfrontcolor(front);
-    global.Setdbackcolor(back);
+    drill.Setdfrontcolor(front);
+    drill.Setdbackcolor(back);
     if (!a.buttons.empty()) {
         if (a.buttons != "0" && a.buttons != "2" && a.buttons != "3" && a.buttons != "4") {
             *error = "--buttons takes 0, 2, 3 or 4";
             return false;
         }
-        global.Setbuttons(int16_t(a.buttons[0] - '0'));
+        drill.Setbuttons(int16_t(a.buttons[0] - '0'));
     }
     if (!a.count.empty() && a.count != "all") {
         char* end = nullptr;
@@ -249,8 +252,8 @@ bool Settings(const Arguments& a, const std::vector<int>& columns, int rows, std
             *error = "--count takes all or a number from 1 to 668";
             return false;
         }
-        global.Setall(0);
-        global.Setcards(int16_t(n));
+        drill.Setall(0);
+        drill.Setcards(int16_t(n));
     }
     int frontflag = 0, backflag = 0;
     for (int c : columns) {
@@ -261,8 +264,8 @@ bool Settings(const Arguments& a, const std::vector<int>& columns, int rows, std
         if (c == kBackBmp) backflag |= 2;
         if (c == kBackWav) backflag |= 4;
     }
-    global.Setfrontflag(int16_t(frontflag));
-    global.Setbackflag(int16_t(backflag));
+    drill.Setfrontflag(int16_t(frontflag));
+    drill.Setbackflag(int16_t(backflag));
     return true;
 }
 
@@ -322,6 +325,8 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err) {
         err << "cards: " << error << "\n";
         return kExitUsage;
     }
+    rules.frontcolor = drill.Getdfrontcolor();
+    rules.backcolor = drill.Getdbackcolor();
     std::vector<std::string> messages;
     const bool made = CardsFromRows(table.rows, rules, &messages);
     for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
@@ -403,11 +408,11 @@ int Show(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& 
         return kExitData;
     }
     out << a.files[0] << ": " << card.Getlen() << " cards\n";
-    out << "drill: " << (global.Getall() ? std::string("every card") : std::to_string(global.Getcards()) + " cards")
-        << ", " << (global.Getsimple() ? "simple" : "complex") << " cards, " << int(global.Getbuttons())
-        << " answer buttons, " << (global.Getvertical() ? "tall" : "wide") << " layout\n";
-    out << "front: " << ColourName(global.Getdfrontcolor()) << "," << FlagNames(global.Getfrontflag()) << "\n";
-    out << "back:  " << ColourName(global.Getdbackcolor()) << "," << FlagNames(global.Getbackflag()) << "\n";
+    out << "drill: " << (drill.Getall() ? std::string("every card") : std::to_string(drill.Getcards()) + " cards")
+        << ", " << (drill.Getsimple() ? "simple" : "complex") << " cards, " << int(drill.Getbuttons())
+        << " answer buttons, " << (drill.Getvertical() ? "tall" : "wide") << " layout\n";
+    out << "front: " << ColourName(drill.Getdfrontcolor()) << "," << FlagNames(drill.Getfrontflag()) << "\n";
+    out << "back:  " << ColourName(drill.Getdbackcolor()) << "," << FlagNames(drill.Getbackflag()) << "\n";
     out << "\n" << Pad("#", 4) << Pad("front", 21) << Pad("back", 21) << Pad("colours", 22) << "files\n";
     for (int i = 0; i < int(card.Getlen()); i++) {
         const std::vector<std::string> r =
