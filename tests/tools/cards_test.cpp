@@ -167,6 +167,16 @@ TEST_F(CardsTool, SettingsOptionsAndTheNewCommandsDefaults) {
     EXPECT_EQ(Run({}), cards::kExitUsage);
 }
 
+TEST_F(CardsTool, TheSampleSpreadsheetImportsAsTheReadmeShows) {
+    const std::string sheet = std::string(TEST_SOURCE_DIR) + "/../samples/german.csv";
+    ASSERT_EQ(Run({"import", sheet, "--header", "--complex", "--buttons", "3", "-o", Path("GERMAN.CRD")}), cards::kExitOk)
+        << err_;
+    EXPECT_EQ(Run({"check", Path("GERMAN.CRD")}), cards::kExitOk) << err_;
+    EXPECT_NE(out_.find("15 cards, no problems"), std::string::npos);
+    EXPECT_EQ(Run({"show", Path("GERMAN.CRD")}), cards::kExitOk);
+    EXPECT_NE(out_.find("4   der Baum, die B\u00e4ume  tree, trees          DARKBLUE/DARKGREEN"), std::string::npos) << out_;
+}
+
 std::string Word(unsigned v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
 
 TEST_F(CardsTool, CheckAndShowReportTheReadersRefusalsAndDamagedCards) {
