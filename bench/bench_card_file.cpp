@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "display/headless/headless.h"
+#include "automation/harness.h"
 #include "drillo.h"
 #include "drilloc.h"
 #include "drillof.h"
@@ -116,7 +116,7 @@ int DialogWinMain(HINSTANCE hinstance, HINSTANCE, LPSTR, int) {
         fc.Setdefaultspec("*.crd");
         // Due at once, but a timer comes only after every paint.
         SetTimer(0, 0, 1, CancelOnTimer);
-        display::headless::AdvanceTime(1);
+        automation::headless::AdvanceTime(1);
         listed = 0;
         if (fc.FileOpen(0, 1) != 0 || listed != 2000) running->SkipWithError("the dialog did not list the files");
     }

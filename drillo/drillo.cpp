@@ -75,10 +75,27 @@ void CommandAbout(HWND hwnd) {
     global.Setstart(1);
 }
 
+void CommandSetup(HWND hwnd) {
+    DIALOGBOX_CLASS dialog(global.Gethinstance(), hwnd);
+    dialog.DialogBox(CARDSSETUP, "CARDSSETUPDB");
+}
+
+void CommandEdit(HWND hwnd) {
+    DIALOGBOX_CLASS dialog(global.Gethinstance(), hwnd);
+    dialog.DialogBox(CARDSEDIT, "CARDSEDITDB");
+    EnableFileCommands(hwnd, card.Getlen() != 0);
+}
+
 void Command(HWND hwnd, WPARAM id) {
     switch (id) {
     case IDM_NEW:
         CommandNew(hwnd);
+        break;
+    case IDM_SETUP:
+        CommandSetup(hwnd);
+        break;
+    case IDM_EDIT:
+        CommandEdit(hwnd);
         break;
     case IDM_OPEN:
         CommandOpen(hwnd);
@@ -92,11 +109,20 @@ void Command(HWND hwnd, WPARAM id) {
     case IDM_EXIT:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
         break;
+    case IDM_RUN:
+        CommandRun(hwnd);
+        break;
     case IDM_SOUND:
         global.Setsound(ToggleOption(hwnd, IDM_SOUND, global.Getsound()));
         break;
     case IDM_RANDOM:
         global.Setrandom(ToggleOption(hwnd, IDM_RANDOM, global.Getrandom()));
+        break;
+    case IDM_HELPINDEX:
+        HELP_CLASS(hwnd, szHelpFile).HelpIndex();
+        break;
+    case IDM_HELPCOMMANDS:
+        HELP_CLASS(hwnd, szHelpFile).Help(HELPID_COMMANDS);
         break;
     case IDM_ABOUT:
         CommandAbout(hwnd);

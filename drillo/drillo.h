@@ -20,7 +20,9 @@ enum {
     IDM_ABOUT = 133,
 };
 
-// Context numbers of the topics in "drillo.hlp" that the program opens.
+// The help file, found by WinHelp next to the program, and the context numbers of its topics that the
+// program opens (through HELP_CLASS).
+constexpr char szHelpFile[] = "drillo.hlp";
 enum {
     HELPID_COMMANDS = 2,
     HELPID_CARDSEDIT = 10,
@@ -38,6 +40,11 @@ int WinMain(HINSTANCE hinstance, HINSTANCE hprevinstance, LPSTR lpszcmdparam, in
 namespace drillo {
 LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 }
+
+// The Run command: drills the card list in flash card dialogs owned by hwnd, then shows the results.
+void CommandRun(HWND hwnd);
+// A random index below n from the program's one generator: (n * r) / 32768, r in 0..32767.
+int16_t RandomIndex(int16_t n);
 
 // The resources of the program: menu, accelerators, icon, dialogs and bitmaps.
 const RESOURCETABLE* DrilloResources();

@@ -69,6 +69,13 @@ const MENURESDEF kMenus[] = {{"DRILLO", kMenu, int(sizeof kMenu / sizeof kMenu[0
 const ACCELRESDEF kAccelTables[] = {{"DRILLO", kAccelerators, int(sizeof kAccelerators / sizeof kAccelerators[0])}};
 const DIALOGRESDEF kDialogs[] = {
     {"HELPABOUTDB", &kHelpAbout},
+    {"CARDSEDITDB", &kCardsEditTemplate},
+    {"EDITCARDDB", &kEditCardTemplate},
+    {"EDITITEMDB", &kEditItemTemplate},
+    {"CARDSSETUPDB", &kCardsSetupTemplate},
+    {"FLASHCARDHDB", &kFlashcardHorizontal},
+    {"FLASHCARDVDB", &kFlashcardVertical},
+    {"RESULTSDB", &kResults},
     {"FILEOPENDB", &kFileOpenDB},
     {"FILESAVEASDB", &kFileSaveasDB},
 };

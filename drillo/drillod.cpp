@@ -5,6 +5,20 @@
 #include "wndclass.h"
 #include "wnddb.h"
 
+void PaintPicture(HWND control, HBITMAP picture, int width, int height) {
+    RECT rect;
+    GetClientRect(control, &rect);
+    // Let the control paint itself first; the picture goes over it.
+    InvalidateRect(control, nullptr, TRUE);
+    UpdateWindow(control);
+    BITMAP_CLASS bitmap;
+    bitmap.Get(control);
+    bitmap.Setup(picture);
+    bitmap.Stretch(0, 0, rect.right, rect.bottom, 0, 0, width, height);
+    bitmap.Release();
+    bitmap.Cleanup();
+}
+
 BOOL HELPABOUT(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
@@ -14,21 +28,9 @@ BOOL HELPABOUT(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
         if (!global.Getstart()) SetWindowText(hdlg, "Quizzle");
         return TRUE;
     }
-    case WM_PAINT: {
-        HWND picture = GetDlgItem(hdlg, IDD_ABOUTPICTURE);
-        RECT rect;
-        GetClientRect(picture, &rect);
-        // Let the frame control paint itself first; the picture goes over it.
-        InvalidateRect(picture, nullptr, TRUE);
-        UpdateWindow(picture);
-        BITMAP_CLASS bitmap;
-        bitmap.Get(picture);
-        bitmap.Setup(global.Gethabout());
-        bitmap.Stretch(0, 0, rect.right, rect.bottom, 0, 0, 128, 64);
-        bitmap.Release();
-        bitmap.Cleanup();
+    case WM_PAINT:
+        PaintPicture(GetDlgItem(hdlg, IDD_ABOUTPICTURE), global.Gethabout(), 128, 64);
         return FALSE;
-    }
     case WM_COMMAND:
         if (wparam == IDOK || wparam == IDCANCEL) EndDialog(hdlg, 0);
         return TRUE;

@@ -57,20 +57,22 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bitmap headers are rea
 const uint64_t kLargestBlock = 16u * 1024 * 1024;
 
 uint64_t ColorTableEntries(const BITMAPINFOHEADER& header) {
-    if (header.biClrUsed) return header.biClrUsed & 0xFFFF;
+    // The three colour masks after a 40-byte header of a 16- or 32-bit picture come first.
+    const uint64_t masks = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(header) ? 3 : 0;
+    if (header.biClrUsed) return masks + (header.biClrUsed & 0xFFFF);
     switch (header.biBitCount) {
         case 1:
         case 4:
         case 8:
             return uint64_t(1) << header.biBitCount;
         default:
-            return 0;
+            return masks;
     }
 }
 
 // Bytes of pixels the header describes; 0 when it describes nothing a bitmap can be made of.
 uint64_t PixelBytes(const BITMAPINFOHEADER& header) {
-    if (header.biCompression != BI_RGB) return header.biSizeImage;
+    if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) return header.biSizeImage;
     const int64_t width = header.biWidth;
     const int64_t height = header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight;
     if (width <= 0 || width > 16384 || height > 16384) return 0;
@@ -78,41 +80,49 @@ uint64_t PixelBytes(const BITMAPINFOHEADER& header) {
     return stride * uint64_t(height);
 }
 
+// A refusal shows nothing on the card; whoever debugs the program can read why.
+HBITMAP Refused(LPCSTR string, LPCSTR why) {
+    char line[128];
+    wsprintf(line, "OpenBitmap %.40s: %s", string, why);
+    OutputDebugString(line);
+    return 0;
+}
+
 }  // namespace
 
 HBITMAP GLOBAL_CLASS::OpenBitmap(HDC hdc, LPCSTR string) {
     if (!string || !*string) return 0;
     FILE_CLASS file;
-    if (file.Open(string, OF_READ) == HFILE_ERROR) return 0;
+    if (file.Open(string, OF_READ) == HFILE_ERROR) return Refused(string, "cannot open the file");
     const LONG length = file.Seek(0, 2);
     file.Seek(0, 0);
 
     BITMAPFILEHEADER fileheader = {};
     if (length < LONG(sizeof(fileheader))) return 0;
     file.ReadBuffer(&fileheader, sizeof(fileheader));
-    if (file.Geteof() != 0 || fileheader.bfType != 0x4D42) return 0;
+    if (file.Geteof() != 0 || fileheader.bfType != 0x4D42) return Refused(string, "not a bitmap file");
     const uint64_t rest = uint64_t(length) - sizeof(fileheader);
-    if (rest > kLargestBlock) return 0;
+    if (rest > kLargestBlock) return Refused(string, "file too large");
 
     // The header decides how much the block must hold: a file cut short still converts, with what
     // it lacks taken as zero bytes.
     BITMAPINFOHEADER header = {};
     file.ReadBuffer(&header, sizeof(header));
     file.Seek(sizeof(fileheader), 0);
-    if (header.biSize < sizeof(header)) return 0;
+    if (header.biSize < sizeof(header)) return Refused(string, "header too short");
     const uint64_t bitsoffset = uint64_t(header.biSize) + 4 * ColorTableEntries(header);
-    if (bitsoffset > kLargestBlock) return 0;
+    if (bitsoffset > kLargestBlock) return Refused(string, "colour table too large");
     const uint64_t claimed = std::min(bitsoffset + PixelBytes(header), kLargestBlock);
     const DWORD blocksize = DWORD(std::max(rest, claimed));
 
     GLOBALMEMORY_CLASS block;
-    if (!block.Alloc(blocksize)) return 0;
+    if (!block.Alloc(blocksize)) return Refused(string, "out of memory");
     block.Lock();
     char* memory = block.Getp_mem();
-    if (!memory) return 0;
+    if (!memory) return Refused(string, "out of memory");
     file.ReadBuffer(memory, DWORD(rest));
     HBITMAP bitmap = CreateDIBitmapChecked(hdc, (const BITMAPINFO*)memory, size_t(bitsoffset),
                                            memory + bitsoffset, size_t(blocksize - bitsoffset));
     block.Unlock();
-    return bitmap;
+    return bitmap ? bitmap : Refused(string, "the picture cannot be converted");
 }

@@ -10,7 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libmspack-dev
   fonts-liberation fonts-dejavu-core
   xvfb xdotool imagemagick x11-utils
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -91,9 +91,15 @@ if [ -z "$window" ]; then
   exit 1
 fi
 pass "window $window \"$(xdotool getwindowname "$window")\" appeared"
-sleep 1  # let the program paint its first picture
-
+# The first picture: a loaded machine may take a while to paint it.
 shot="$out/shot.png"
+for _ in $(seq 50); do
+  sleep 0.2
+  import -window root "$shot"
+  colours="$(convert "$shot" -format '%k' info: 2>/dev/null)"
+  [ "${colours:-0}" -gt 1 ] && break
+done
+sleep 0.5  # and the rest of it
 import -window root "$shot"
 colours="$(convert "$shot" -format '%k' info: 2>/dev/null)"
 if [ "${colours:-0}" -gt 1 ]; then

@@ -171,6 +171,13 @@ void Session::Wait(int ms) {
                  "waiting " + std::to_string(ms) + " ms");
 }
 
+void Session::Give(const display::Event& event) { impl_->Give(event, "giving an event"); }
+
+void Session::Nudge() {
+    if (impl_->broken) return;
+    impl_->Check(display::headless::Nudge(impl_->options.watchdog_ms), "letting the program run");
+}
+
 bool Session::WaitUntil(const std::function<bool()>& cond, int max_ms) {
     constexpr int kStep = 10;
     for (int waited = 0; !cond(); waited += kStep) {

@@ -5,6 +5,7 @@
 
 #include "automation/session_impl.h"
 #include "gdi/surface.h"
+#include "kernel/debug_output.h"
 #include "user/user_internal.h"
 
 namespace automation {
@@ -165,5 +166,7 @@ const std::vector<display::Wave>& Session::Played() const {
 }
 
 int Session::Beeps() const { return display::headless::Beeps(); }
+
+std::vector<std::string> Session::DebugOutput() const { return kernel::DebugLines(); }
 
 }  // namespace automation

@@ -1,9 +1,11 @@
 // Parsing DIB headers and decoding their pixel bits.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "gdi/dib.h"
 #include "gdi/objects.h"
+#include "kernel/debug_output.h"
 
 namespace gdi {
 
@@ -32,8 +34,28 @@ uint32_t From555(unsigned v) {
     return (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
 }
 
+// A masked pixel; with alpha it is composed over white, the background a picture is drawn on.
+uint32_t FromMasks(const DibFormat& f, uint32_t v) {
+    uint32_t r = f.red.Scale(v), g = f.green.Scale(v), b = f.blue.Scale(v);
+    if (f.alpha.mask) {
+        const uint32_t a = f.alpha.Scale(v), white = 255 * (255 - a);
+        r = (r * a + white + 127) / 255;
+        g = (g * a + white + 127) / 255;
+        b = (b * a + white + 127) / 255;
+    }
+    return r << 16 | g << 8 | b;
+}
+
+uint32_t Word16(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8; }
+uint32_t Word32(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
 // One stored row to pixels; the depth is chosen once per row, not per pixel.
 void DecodeRow(const DibFormat& f, const uint8_t* row, uint32_t* out) {
+    if (f.masked) {
+        if (f.bits_per_pixel == 16) FillRow(f.width, out, [&](int x) { return FromMasks(f, Word16(row + 2 * x)); });
+        else FillRow(f.width, out, [&](int x) { return FromMasks(f, Word32(row + 4 * x)); });
+        return;
+    }
     const uint32_t* table = f.table.data();
     const size_t entries = f.table.size();
     auto colour = [&](unsigned index) { return index < entries ? table[index] : 0u; };
@@ -103,20 +125,71 @@ void DecodeRle(const DibFormat& f, const uint8_t* bits, size_t size, DibImage* i
 }
 }  // namespace
 
+namespace {
+
+bool Refuse(const std::string& why) {
+    kernel::DebugOutput("DIB refused: " + why);
+    return false;
+}
+
+// A channel mask is one run of bits inside the pixel.
+bool MakeChannel(uint32_t mask, int bpp, DibChannel* channel) {
+    if (mask == 0 || (bpp == 16 && mask > 0xFFFF)) return false;
+    int shift = 0;
+    while (!(mask >> shift & 1)) ++shift;
+    const uint32_t run = mask >> shift;
+    if (run & (run + 1)) return false;  // bits with a gap between them
+    *channel = {mask, shift, run};
+    return true;
+}
+
+// The masks of a BI_BITFIELDS header: right after a 40-byte header, or inside a longer one (which
+// may also carry an alpha mask).
+bool ReadMasks(const BITMAPINFOHEADER& h, const uint8_t* bytes, size_t info_size, DibFormat* f) {
+    if (h.biBitCount != 16 && h.biBitCount != 32) return Refuse("colour masks need 16 or 32 bits per pixel");
+    uint32_t masks[4] = {};
+    const size_t count = h.biSize >= 56 ? 4 : 3;
+    if (sizeof(BITMAPINFOHEADER) + 4 * count > info_size) return Refuse("colour masks cut short");
+    for (size_t i = 0; i < count; ++i) masks[i] = Word32(bytes + sizeof(BITMAPINFOHEADER) + 4 * i);
+    if (!MakeChannel(masks[0], h.biBitCount, &f->red) || !MakeChannel(masks[1], h.biBitCount, &f->green) ||
+        !MakeChannel(masks[2], h.biBitCount, &f->blue)) {
+        return Refuse("a colour mask is zero, too wide or not one run of bits");
+    }
+    if (masks[3] && !MakeChannel(masks[3], h.biBitCount, &f->alpha)) return Refuse("bad alpha mask");
+    if ((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]) ||
+        (masks[3] & (masks[0] | masks[1] | masks[2]))) {
+        return Refuse("colour masks overlap");
+    }
+    f->masked = true;
+    return true;
+}
+
+}  // namespace
+
 bool ParseDib(const BITMAPINFO* info, size_t info_size, DibFormat* f) {
-    if (!info || info_size < sizeof(BITMAPINFOHEADER)) return false;
+    if (!info || info_size < sizeof(BITMAPINFOHEADER)) return Refuse("no room for a header");
     BITMAPINFOHEADER h;
     std::memcpy(&h, info, sizeof h);
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || !KnownDepth(h.biBitCount)) return false;
+    if (h.biSize < sizeof(BITMAPINFOHEADER)) return Refuse("header of " + std::to_string(h.biSize) + " bytes");
+    if (h.biPlanes != 1 || !KnownDepth(h.biBitCount)) {
+        return Refuse(std::to_string(h.biPlanes) + " planes of " + std::to_string(h.biBitCount) + " bits");
+    }
     int64_t width = h.biWidth, height = h.biHeight < 0 ? -int64_t(h.biHeight) : int64_t(h.biHeight);
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
-        width * height > kMaxBitmapPixels) {
-        return false;
+        width * height > kMaxDibPixels) {
+        return Refuse(std::to_string(h.biWidth) + " x " + std::to_string(h.biHeight) + " pixels");
     }
     bool rle = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
-    if (h.biCompression != BI_RGB && !rle) return false;
-    if ((h.biCompression == BI_RLE8 && h.biBitCount != 8) || (h.biCompression == BI_RLE4 && h.biBitCount != 4)) return false;
-    if (rle && h.biHeight < 0) return false;  // compressed pictures are always stored bottom-up
+    *f = DibFormat();
+    if (h.biCompression == BI_BITFIELDS) {
+        if (!ReadMasks(h, reinterpret_cast<const uint8_t*>(info), info_size, f)) return false;
+    } else if (h.biCompression != BI_RGB && !rle) {
+        return Refuse("compression " + std::to_string(h.biCompression));
+    }
+    if ((h.biCompression == BI_RLE8 && h.biBitCount != 8) || (h.biCompression == BI_RLE4 && h.biBitCount != 4)) {
+        return Refuse("run-length compression of " + std::to_string(h.biBitCount) + " bits");
+    }
+    if (rle && h.biHeight < 0) return Refuse("compressed picture stored top-down");
     f->width = int(width);
     f->height = int(height);
     f->top_down = h.biHeight < 0;
@@ -136,11 +209,13 @@ bool ParseDib(const BITMAPINFO* info, size_t info_size, DibFormat* f) {
 size_t DibInfoSize(const BITMAPINFOHEADER& h) {
     size_t entries = h.biClrUsed;
     if (entries == 0 && h.biBitCount <= 8) entries = size_t(1) << h.biBitCount;
+    // The three masks that follow a 40-byte header count as part of its colour table.
+    if (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER)) entries += 3;
     return size_t(h.biSize) + 4 * entries;
 }
 
 size_t DibBitsSize(const BITMAPINFOHEADER& h, const DibFormat& f, size_t lines) {
-    if (f.compression != BI_RGB) return h.biSizeImage;
+    if (f.compression != BI_RGB && f.compression != BI_BITFIELDS) return h.biSizeImage;
     return f.row_bytes * lines;
 }
 
@@ -149,7 +224,7 @@ void DecodeDib(const DibFormat& f, const uint8_t* bits, size_t bits_size, int st
     image->written.assign(size_t(f.width) * size_t(f.height), 0);
     image->whole_row.assign(size_t(f.height), 0);
     if (!bits) bits_size = 0;
-    if (f.compression == BI_RGB) DecodeRgb(f, bits, bits_size, start, lines, image);
+    if (f.compression == BI_RGB || f.compression == BI_BITFIELDS) DecodeRgb(f, bits, bits_size, start, lines, image);
     else DecodeRle(f, bits, bits_size, image);
 }
 

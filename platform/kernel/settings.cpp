@@ -1,13 +1,17 @@
 // Where the platform's settings live and what platform.ini says; read once, until ResetPlatformState.
 #include "kernel/settings.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "kernel/dos_path.h"
 #include "kernel/host_files.h"
 #include "kernel/ini_text.h"
+#include "kernel/profile_store.h"
 #include "win16/kernel.h"
 
 namespace kernel {
@@ -66,6 +70,22 @@ bool PlatformSettingValue(const std::string& section, const std::string& key, st
     return Load().ini.Find(section, key, value);
 }
 
+int PlatformSettingInRange(const char* key, int def, int low, int high) {
+    std::string value;
+    if (!PlatformSettingValue("platform", key, &value)) return def;
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(value.c_str(), &end, 10);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (end != value.c_str() && *end == '\0' && errno == 0 && v >= low && v <= high) return int(v);
+    static std::set<std::string> reported;
+    if (reported.insert(std::string(key) + "=" + value).second) {
+        fprintf(stderr, "win16: platform.ini: %s=%s is ignored (a whole number from %d to %d); %d is used\n", key,
+                value.c_str(), low, high, def);
+    }
+    return def;
+}
+
 }  // namespace kernel
 
 int GetPlatformSetting(LPCSTR key, LPCSTR def, LPSTR buffer, int size) {
@@ -88,5 +108,6 @@ const char* PlatformPrefix() { return kernel::SettingsFolder().c_str(); }
 
 void ResetPlatformState() {
     kernel::Cached().reset();
+    kernel::ForgetAllProfiles();
     kernel::ResetDrives();
 }

@@ -12,5 +12,8 @@ const std::string& SettingsFolder();
 const std::string& DriveCFolder();
 // A value of platform.ini; false when it is not set.
 bool PlatformSettingValue(const std::string& section, const std::string& key, std::string* value);
+// A whole number of [platform] from low to high, else def. A value that is set but is no such number
+// is reported on stderr, once per key and value, so a mistyped setting does not pass unseen.
+int PlatformSettingInRange(const char* key, int def, int low, int high);
 
 }  // namespace kernel

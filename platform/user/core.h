@@ -46,6 +46,7 @@ struct Window {
     HINSTANCE instance = 0;
     std::vector<uint8_t> extra;   // cbWndExtra bytes
     void* data = nullptr;         // SetWindowData
+    bool own_task = false;        // top-level windows: SetOwnTask
     // Painting
     RectList update;              // client coordinates
     bool erase = false;           // WM_ERASEBKGND due at BeginPaint
@@ -86,6 +87,8 @@ bool IsShowing(const Window* w);
 // The part of the screen the window (whole = with its frame, else the client area) can draw on: clipped by
 // its ancestors, without its visible children and the windows above it. Screen coordinates.
 RectList VisibleRegion(const Window* w, bool whole);
+// The part of the screen a window and its children show: its visible region with its children's areas in.
+RectList ShownRegion(const Window* w);
 // A window rectangle of this place and size, kept within 16-bit coordinates.
 RECT PlacementRect(int x, int y, int width, int height);
 // The window's rectangle on the screen within its ancestors' client areas (what it covers when shown).

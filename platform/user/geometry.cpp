@@ -47,7 +47,8 @@ bool IsShowing(const Window* w) {
     return w != nullptr;
 }
 
-RectList VisibleRegion(const Window* w, bool whole) {
+namespace {
+RectList VisibleArea(const Window* w, bool whole, bool without_children) {
     RectList area;
     if (!IsShowing(w)) return area;
     RECT base = whole ? WindowRectOnScreen(w) : ClientRectOnScreen(w);
@@ -67,7 +68,7 @@ RectList VisibleRegion(const Window* w, bool whole) {
         }
         cur = p;
     }
-    if (!(w->style & WS_MINIMIZE)) {
+    if (without_children && !(w->style & WS_MINIMIZE)) {
         for (HWND c : w->children) {
             const Window* child = Find(c);
             if (child && (child->style & WS_VISIBLE)) area.Subtract(WindowRectOnScreen(child));
@@ -75,6 +76,11 @@ RectList VisibleRegion(const Window* w, bool whole) {
     }
     return area;
 }
+}  // namespace
+
+RectList VisibleRegion(const Window* w, bool whole) { return VisibleArea(w, whole, true); }
+
+RectList ShownRegion(const Window* w) { return VisibleArea(w, true, false); }
 
 RECT PlacementRect(int x, int y, int width, int height) {
     // Coordinates are 16-bit: keep the rectangle inside that range instead of letting it wrap.

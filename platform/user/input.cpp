@@ -1,7 +1,9 @@
 // Input: driver events become keyboard and mouse messages for the window they belong to, at the moment
 // they are retrieved (so a focus change by an earlier key decides where the next key goes).
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 #include "gdi/surface.h"
 #include "user/core.h"
@@ -77,13 +79,15 @@ WPARAM MouseKeys(const display::Event& e) {
     return w;
 }
 
-Window* DeepestWindowAt(Window* root, POINT pt) {
+// The deepest visible window at a screen point, passing over the windows in skip (and so their children).
+Window* DeepestWindowAt(Window* root, POINT pt, const std::vector<Window*>& skip = {}) {
     for (HWND c : root->children) {
         Window* w = Find(c);
         if (!w || !(w->style & WS_VISIBLE)) continue;
         if (!RectContains(WindowRectOnScreen(w), pt.x, pt.y)) continue;
+        if (std::find(skip.begin(), skip.end(), w) != skip.end()) continue;
         if (!(w->style & WS_MINIMIZE) && RectContains(ClientRectOnScreen(w), pt.x, pt.y)) {
-            return DeepestWindowAt(w, pt);
+            return DeepestWindowAt(w, pt, skip);
         }
         return w;
     }
@@ -110,7 +114,9 @@ void RouteMouse(const RawEvent& r, Routed* out) {
     int hit = HTCLIENT;
     if (!w) {
         w = DeepestWindowAt(Desktop(), pt);
-        // HTTRANSPARENT passes the point on to the window below: here, the parent.
+        // HTTRANSPARENT passes the point on to the window below: a sibling under it (the controls in a
+        // group box), else its parent.
+        std::vector<Window*> transparent;
         for (;;) {
             if (!w || w == Desktop()) {
                 out->drop = true;
@@ -129,7 +135,8 @@ void RouteMouse(const RawEvent& r, Routed* out) {
             }
             hit = int(int16_t(SendTo(w, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y))));
             if (hit != HTTRANSPARENT) break;
-            w = Find(w->parent);
+            transparent.push_back(w);
+            w = DeepestWindowAt(Desktop(), pt, transparent);
         }
         if (hit == HTERROR || hit == HTNOWHERE) {
             out->drop = true;

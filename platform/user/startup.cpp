@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/surface.h"
+#include "kernel/settings.h"
 #include "kernel/time_source.h"
 #include "user/core.h"
 #include "user/user_internal.h"
@@ -14,10 +15,7 @@ namespace user {
 namespace {
 display::DisplayDriver* opened = nullptr;
 
-int ScreenSetting(LPCSTR key, int def) {
-    int v = GetPlatformSettingInt(key, def);
-    return v >= 64 && v <= 8192 ? v : def;
-}
+int ScreenSetting(LPCSTR key, int def) { return kernel::PlatformSettingInRange(key, def, 64, 8192); }
 }  // namespace
 
 bool Startup(display::DisplayDriver* driver, std::string* error) {
@@ -88,6 +86,12 @@ int RunWin16Program(int argc, char** argv, WINMAINPROC winmain, const RESOURCETA
     std::string error;
     display::DisplayDriver* driver = display::Select(&error);
     const char* name = argc > 0 && argv && argv[0] ? argv[0] : "program";
+    // The headless driver takes its input from the test harness alone: a program started by a person
+    // would wait for input that can never come.
+    if (driver == display::HeadlessDriver()) {
+        driver = nullptr;
+        error = "the headless display driver runs only under the test harness; use driver=sdl";
+    }
     if (!driver) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 1;

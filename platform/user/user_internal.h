@@ -27,6 +27,10 @@ int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* 
 // WM_NCDESTROY.
 void SetWindowData(HWND hwnd, void* data);
 void* GetWindowData(HWND hwnd);
+// A top-level window of the platform's own that stands for a program of its own (the help viewer): the
+// keys typed into it and its children are not the running program's accelerators.
+void SetOwnTask(HWND hwnd);
+bool InOwnTask(HWND hwnd);  // the window or its top-level window was marked so
 // Top-level windows, topmost first (hidden ones included; see IsWindowVisible).
 std::vector<HWND> TopLevelWindows();
 // Children of a window in z-order, topmost first.
@@ -53,11 +57,6 @@ void TrackMenuBarByKey(HWND hwnd, char mnemonic);
 // Opens the system menu of a window (Restore, Move, Size, Minimize, Maximize, Close); sends
 // WM_SYSCOMMAND for a chosen item.
 void TrackSystemMenu(HWND hwnd, bool by_keyboard);
-// For the test harness: the screen rectangle of item pos of a window's menu bar, and of item pos of
-// the popup menu that is open now (the innermost); false when there is none.
-bool MenuBarItemScreenRect(HWND hwnd, int pos, RECT* rect);
-HMENU OpenPopupMenu();
-bool OpenPopupItemScreenRect(int pos, RECT* rect);
 void RegisterMenuClasses();
 
 // ---- Window scroll bars (implemented with the scroll bar control) ------------------------------------

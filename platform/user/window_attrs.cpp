@@ -16,6 +16,16 @@ void* GetWindowData(HWND hwnd) {
     return w ? w->data : nullptr;
 }
 
+void SetOwnTask(HWND hwnd) {
+    if (Window* w = Find(hwnd)) w->own_task = true;
+}
+
+bool InOwnTask(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (w) w = TopLevelOf(w);
+    return w && w->own_task;
+}
+
 }  // namespace user
 
 using namespace user;

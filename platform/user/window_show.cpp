@@ -146,7 +146,8 @@ void Raise(Window* w, bool topmost_band) {
 
 void Restack(Window* w, HWND after) {
     if (!TellPosition(w, WM_WINDOWPOSCHANGING, after, 0)) return;
-    RectList before = VisibleRegion(w, true);
+    // Children included: raising a window uncovers its controls too.
+    RectList before = ShownRegion(w);
     Window* p = Find(w->parent);
     if (!p) return;
     auto& list = p->children;
@@ -161,7 +162,7 @@ void Restack(Window* w, HWND after) {
         list.insert(it == list.end() ? it : it + 1, w->hwnd);
     }
     if (IsShowing(w)) {
-        RectList now = VisibleRegion(w, true);
+        RectList now = ShownRegion(w);
         RectList uncovered = before;
         uncovered.Subtract(now);
         InvalidateScreen(uncovered);  // windows below see what the lowered window showed

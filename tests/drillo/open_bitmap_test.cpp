@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drillog.h"
+#include "kernel/debug_output.h"
 #include "wndlib/test_prefix.h"
 
 namespace {
@@ -34,6 +35,12 @@ struct Pixel {
 
 class OpenBitmapTest : public PrefixTest {
 protected:
+    static void ClearDebugOutput() { kernel::ClearDebugLines(); }
+    static std::string DebugOutputText() {
+        std::string text;
+        for (const std::string& line : kernel::DebugLines()) text += line + "\n";
+        return text;
+    }
     void SetUp() override {
         PrefixTest::SetUp();
         // Bitmaps are made for the device they are drawn on: here the screen, in colour.
@@ -142,6 +149,61 @@ TEST_F(OpenBitmapTest, FilesLargerThanSixtyFourKilobytesAreReadWhole) {
     const std::string bytes = ReadHostFile(path);
     ASSERT_GT(bytes.size(), 65535u);
     ExpectPicture(bytes, 200, 120, {{199, 0, kRed}, {0, 119, kRed}, {198, 0, kLime}, {100, 60, kLime}});
+}
+
+// A 2x1 file of 16-bit 5-6-5 pixels: a 40-byte header, its three masks, then the bits.
+std::string FiveSixFiveFile() {
+    std::string bytes(14 + 40 + 12 + 4, '\0');
+    bytes[0] = 'B', bytes[1] = 'M';
+    bytes = Put32(Put32(Put32(bytes, kInfoSize, 40), kWidth, 2), kHeight, 1);
+    bytes[26] = 1, bytes[28] = 16, bytes[30] = BI_BITFIELDS;
+    bytes = Put32(Put32(Put32(bytes, kTable, 0xF800), kTable + 4, 0x07E0), kTable + 8, 0x001F);
+    // Pure green (0x07E0), then red 16 of 31 with blue 31 (0x801F).
+    const char pixels[4] = {'\xE0', '\x07', '\x1F', '\x80'};
+    return bytes.replace(kTable + 12, 4, pixels, 4);
+}
+
+TEST_F(OpenBitmapTest, SixteenBitMasksCountAsPartOfTheColourTable) {
+    const std::vector<Pixel> pixels = {{0, 0, kLime}, {1, 0, RGB(132, 0, 255)}};
+    ExpectPicture(FiveSixFiveFile(), 2, 1, pixels);
+    // Where the file header says the bits are does not matter: they follow the masks.
+    ExpectPicture(Put32(FiveSixFiveFile(), kOffBits, 0), 2, 1, pixels);
+}
+
+TEST_F(OpenBitmapTest, TodaysThirtyTwoBitFilesWithAlphaLieOverWhite) {
+    // ImageMagick writes 32 bits with masks in a 124-byte header: half-transparent red, opaque blue.
+    const std::string path = work_ + "/ALPHA.BMP";
+    const std::string command = "convert -size 2x1 xc:'rgba(255,0,0,0.5)' -fill blue -draw 'point 1,0' BMP:'" + path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string bytes = ReadHostFile(path);
+    ASSERT_EQ(uint8_t(bytes[kInfoSize]), 124);
+    ASSERT_EQ(uint8_t(bytes[30]), BI_BITFIELDS);
+    const int offbits = uint8_t(bytes[kOffBits]);
+    const int alpha = uint8_t(bytes[offbits + 3]);  // the first pixel's alpha byte, as stored
+    const int white = (255 * (255 - alpha) + 127) / 255;
+    ExpectPicture(bytes, 2, 1, {{0, 0, RGB(255, white, white)}, {1, 0, kBlue}});
+}
+
+TEST_F(OpenBitmapTest, RefusalsAreSilentButTheDebugOutputSaysWhy) {
+    const std::string good = Fixture("bits24.bmp");
+    std::string wrong_magic = good;
+    wrong_magic[0] = 'X';
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"NotBM", wrong_magic, "not a bitmap file"},
+        {"Overlapping masks", Put32(FiveSixFiveFile(), kTable + 4, 0xFFE0), "overlap"},
+        // A 1-bit file of a few bytes whose header claims 64 M pixels.
+        {"Too many pixels", Put32(Put32(Fixture("bits1.bmp"), kWidth, 8192), kHeight, 8192), "8192 x 8192"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDebugOutput();
+        EXPECT_EQ(Open(c.bytes), 0);
+        EXPECT_NE(DebugOutputText().find(c.reason), std::string::npos) << DebugOutputText();
+    }
 }
 
 TEST_F(OpenBitmapTest, RefusedFilesGiveNoBitmap) {

@@ -267,7 +267,7 @@ TEST_F(DibTest, AbsurdOrUnknownHeadersAreRefused) {
         {"zero height", [](BITMAPINFOHEADER& h) { h.biHeight = 0; }},
         {"width above 16384", [](BITMAPINFOHEADER& h) { h.biWidth = 16385; }},
         {"height above 16384", [](BITMAPINFOHEADER& h) { h.biHeight = -20000; }},
-        {"more than 64 M pixels", [](BITMAPINFOHEADER& h) { h.biWidth = 16384, h.biHeight = 8192; }},
+        {"more than 16 M pixels", [](BITMAPINFOHEADER& h) { h.biWidth = 4097, h.biHeight = 4096; }},
         {"two planes", [](BITMAPINFOHEADER& h) { h.biPlanes = 2; }},
         {"three bits per pixel", [](BITMAPINFOHEADER& h) { h.biBitCount = 3; }},
         {"unknown compression", [](BITMAPINFOHEADER& h) { h.biCompression = 7; }},

@@ -107,6 +107,22 @@ TEST_F(ButtonTest, ControlsInAGroupBoxShowAndHideOverItsBackground) {
     EXPECT_EQ(S().Checked(twenty), 1u) << "hidden, it kept its state";
 }
 
+// A group box lies above the controls made after it; its hit test passes a click on to them.
+TEST_F(ButtonTest, ClicksInAGroupBoxReachTheControlsUnderIt) {
+    Start({GroupBox("Front", -1, 10, 10, 120, 70), AutoCheckBox("Italics", kButton, 16, 24, 60, 12),
+           Control("", 102, "EDIT", ES_LEFT | WS_BORDER | WS_TABSTOP, 16, 44, 60, 12)});
+    S().Click(Item(kButton));
+    EXPECT_EQ(S().Checked(Item(kButton)), 1u);
+    EXPECT_EQ(CountFrom(kButton, BN_CLICKED), 1);
+    S().Click(Item(102));
+    EXPECT_EQ(S().Focus(), Item(102));
+    // Where no control lies, the box passes the click on to the dialog, which leaves the focus alone.
+    RECT box = S().ScreenRect(Item(kButton));
+    S().ClickAt(box.right + 20, box.top + 2);
+    EXPECT_EQ(S().Focus(), Item(102));
+    EXPECT_EQ(S().Checked(Item(kButton)), 1u);
+}
+
 TEST_F(ButtonTest, DialogCodesTellTheDialogManagerWhatEachButtonIs) {
     struct {
         DWORD style;

@@ -43,7 +43,9 @@ TEST_P(MessageBoxKeys, AnswerTheBox) {
         }
     }
     EXPECT_EQ(s.Running(), !c.ends);
-    if (c.ends) EXPECT_EQ(s.ExitCode(), c.result);
+    if (c.ends) {
+        EXPECT_EQ(s.ExitCode(), c.result);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,11 +143,13 @@ std::vector<int> g_commands;
 int g_count = -1;
 BOOL g_count_ok = FALSE;
 LPARAM g_init_param = 0;
+bool g_hide_name = false;  // the procedure hides the first tab stop while it initialises the dialog
 
 BOOL SettingsProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_INITDIALOG:
         g_init_param = lparam;
+        if (g_hide_name) ShowWindow(GetDlgItem(dlg, kName), SW_HIDE);
         SetDlgItemText(dlg, kName, "uno");
         SetDlgItemInt(dlg, kCount, 20, FALSE);
         CheckRadioButton(dlg, kVertical, kHorizontal, kVertical);
@@ -170,6 +174,7 @@ protected:
         g_commands.clear();
         g_count = -1;
         g_count_ok = FALSE;
+        g_hide_name = false;
     }
 };
 
@@ -201,6 +206,38 @@ TEST_F(DialogTest, InitialFocusTabOrderAndEnter) {
     EXPECT_EQ(s.ExitCode(), 100);
     EXPECT_EQ(g_count, 7);
     EXPECT_TRUE(g_count_ok);
+}
+
+// Push buttons that are no tab stops, as a card with answer buttons has them.
+const DLGITEMDEF kUntabbedItems[] = {
+    DialogItem("BUTTON", "one", 20, 4, 40, 40, 14, BS_PUSHBUTTON | WS_GROUP),
+    DialogItem("BUTTON", "two", 21, 50, 40, 40, 14, BS_PUSHBUTTON),
+};
+const DLGTEMPLATEDEF kUntabbed = {WS_POPUP | WS_BORDER | WS_VISIBLE, 20, 20, 100, 60, nullptr, "MS Sans Serif", 8,
+                                  kUntabbedItems, 2, nullptr, nullptr};
+
+int UntabbedProgram(HINSTANCE inst, HINSTANCE, LPSTR, int) {
+    return DialogBoxIndirectParam(inst, &kUntabbed, 0, SettingsProc, 0);
+}
+
+TEST_F(DialogTest, TheFirstFocusIsTakenAfterInitialisation) {
+    // A tab stop the procedure hid does not get the focus; the next one does.
+    g_hide_name = true;
+    {
+        automation::Session s(DialogProgram, nullptr);
+        HWND dlg = s.Window("Settings");
+        EXPECT_EQ(s.Focus(), s.Control(dlg, kCount));
+    }
+    // With no tab stop the dialog keeps the focus, and Enter is IDOK rather than a button's press.
+    g_hide_name = false;
+    g_commands.clear();
+    automation::Session s(UntabbedProgram, nullptr);
+    HWND dlg = s.ActiveWindow();
+    ASSERT_NE(dlg, 0);
+    EXPECT_EQ(s.Focus(), dlg);
+    s.Press(VK_RETURN);
+    EXPECT_EQ(g_commands, (std::vector<int>{IDOK}));
+    EXPECT_EQ(s.ExitCode(), 100);
 }
 
 TEST_F(DialogTest, ArrowsMoveThroughTheRadioGroupAndCheckIt) {

@@ -12,6 +12,8 @@
 #include <iterator>
 
 #include "display/driver.h"
+#include "display/sdl/sdl_audio.h"
+#include "display/sdl/sdl_scale.h"
 #include "win16.h"
 #include "wndlib/test_prefix.h"
 
@@ -216,32 +218,61 @@ TEST_F(SdlDriver, TheHostWindowIsTheScreenTimesTheScaleAndTheMouseIsDividedByIt)
     EXPECT_EQ(quit.kind, display::EventKind::Quit);
 }
 
-TEST_F(SdlDriver, PresentShowsOnlyTheDamagedPartAgain) {
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
-    ASSERT_NE(renderer, nullptr);
-    auto shown = [renderer](int x, int y) {
-        Uint32 pixel = 0;
+// What the host window shows at a screen pixel: its frame buffer, or what its renderer drew.
+Uint32 Shown(int x, int y) {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    Uint32 pixel = 0;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
         SDL_Rect one = {x * kScale, y * kScale, 1, 1};
         SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4);
         return pixel & 0xFFFFFF;
-    };
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return 0xDEAD;
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + (y * kScale) * surface->pitch;
+    std::memcpy(&pixel, row + x * kScale * surface->format->BytesPerPixel, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return Uint32(r) << 16 | Uint32(g) << 8 | b;
+}
+
+// Both ways of showing frames: the window's frame buffer (the default) and the renderer fallback.
+void ExpectPresentShowsOnlyTheDamagedPart(display::DisplayDriver* driver) {
     gdi::Surface screen(320, 200, 0x123456);
-    driver_->present(screen, nullptr);
-    EXPECT_EQ(shown(5, 5), 0x123456u);
-    EXPECT_EQ(shown(300, 190), 0x123456u);
+    driver->present(screen, nullptr);
+    EXPECT_EQ(Shown(5, 5), 0x123456u);
+    EXPECT_EQ(Shown(300, 190), 0x123456u);
 
     // Both corners change, but only the top-left one is damaged.
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) screen.Row(y)[x] = 0xABCDEF;
     RECT dirty = {0, 0, 10, 10};
-    driver_->present(screen, &dirty);
-    EXPECT_EQ(shown(5, 5), 0xABCDEFu);
-    EXPECT_EQ(shown(300, 190), 0x123456u);
+    driver->present(screen, &dirty);
+    EXPECT_EQ(Shown(5, 5), 0xABCDEFu);
+    EXPECT_EQ(Shown(9, 9), 0xABCDEFu);
+    EXPECT_EQ(Shown(10, 10), 0x123456u);
+    EXPECT_EQ(Shown(300, 190), 0x123456u);
 
     // A screen of a new size is shown whole, whatever the damage.
-    gdi::Surface bigger(400, 300, 0x00FF00);
-    driver_->present(bigger, &dirty);
-    EXPECT_EQ(shown(300, 190), 0x00FF00u);
+    gdi::Surface bigger(300, 190, 0x00FF00);
+    driver->present(bigger, &dirty);
+    EXPECT_EQ(Shown(299, 189), 0x00FF00u);
+}
+
+TEST_F(SdlDriver, FramesGoIntoTheWindowsFrameBufferScaledAndOnlyTheDamagedPartAgain) {
+    EXPECT_EQ(SDL_GetRenderer(SDL_GetWindowFromID(1)), nullptr) << "no renderer, no GPU";
+    ExpectPresentShowsOnlyTheDamagedPart(driver_);
+}
+
+TEST_F(SdlDriver, TheRendererTakesOverWhenTheSettingAsksForIt) {
+    driver_->close();
+    std::ofstream(prefix_ + "/platform.ini") << "[platform]\nscale=" << kScale << "\npresent=renderer\n";
+    ResetPlatformState();
+    std::string error;
+    ASSERT_TRUE(driver_->open(320, 200, &error)) << error;
+    Drain();
+    ASSERT_NE(SDL_GetRenderer(SDL_GetWindowFromID(1)), nullptr);
+    ExpectPresentShowsOnlyTheDamagedPart(driver_);
 }
 
 TEST_F(SdlDriver, SoundIsQueuedOnTheAudioDeviceAndASyncPlayWaitsForItsEnd) {
@@ -283,6 +314,80 @@ TEST_F(SdlDriver, TheBeepIsAShortTone) {
     size_t loud = LoudSamples(AudioWritten());
     EXPECT_GE(loud, tone_samples * 6 / 10);
     EXPECT_LE(loud, tone_samples);
+}
+
+TEST_F(SdlDriver, TheDeviceIsOpenOnlyWhileASoundPlays) {
+    EXPECT_FALSE(display::sdl::AudioOpen()) << "nothing sounds at start";
+    display::Wave tone;
+    tone.rate = 22050;
+    tone.channels = 1;
+    tone.bits = 16;
+    for (int i = 0; i < tone.rate / 10; ++i) {
+        int16_t v = int16_t(std::sin(i * 0.3) * 12000);
+        tone.data.push_back(char(v & 0xFF));
+        tone.data.push_back(char((v >> 8) & 0xFF));
+    }
+    ASSERT_TRUE(driver_->play_wave(tone, false));
+    EXPECT_TRUE(display::sdl::AudioOpen());
+    // Waiting for input with nothing to come: the driver wakes when the sound is over and closes the
+    // device, then goes on waiting.
+    display::Event e;
+    EXPECT_FALSE(driver_->wait_event(&e, 600));
+    EXPECT_FALSE(display::sdl::AudioOpen());
+    // The whole tone was played, and nothing more is written while all is quiet.
+    const std::string after_sound = AudioWritten();
+    EXPECT_GE(LoudSamples(after_sound), 4 * LoudSamples(tone.data) * 95 / 100);
+    EXPECT_FALSE(driver_->wait_event(&e, 200));
+    EXPECT_EQ(AudioWritten().size(), after_sound.size());
+    EXPECT_GE(driver_->wave_devices(), 1) << "the devices are still counted";
+}
+
+TEST_F(SdlDriver, AnUncoveredWindowIsShownAgainByTheDriverAlone) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = 1;
+    SDL_PushEvent(&e);
+    display::Event got;
+    EXPECT_FALSE(driver_->wait_event(&got, 50)) << "no event for the platform to present the screen again";
+}
+
+TEST_F(SdlDriver, TheHostWindowIsNamedAfterTheProgramUntilTheProgramNamesIt) {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "test_user");
+    driver_->set_title("Quizzle");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Quizzle");
+}
+
+TEST(SdlScale, TheSettingAsFarAsTheDisplayHasRoom) {
+    struct Case {
+        const char* setting;
+        int display_w, display_h;
+        int scale;
+        const char* warning;  // a part of it; empty: none
+    } cases[] = {
+        {"auto", 3840, 2160, 2, ""},  // a 1024x768 screen on a 4K monitor
+        {"", 1920, 1080, 1, ""},
+        {"auto", 0, 0, 1, ""},  // display unknown
+        {"auto", 800, 600, 1, ""},  // does not fit even at 1: still 1
+        {"auto", 20000, 20000, 8, ""},
+        {"2", 3840, 2160, 2, ""},
+        {"1", 3840, 2160, 1, ""},
+        {"1000", 1920, 1080, 1, "does not fit the 1920x1080 display; using 1"},
+        {"3", 3840, 2160, 2, "using 2"},
+        {"1000", 0, 0, 8, "above the largest scale; using 8"},
+        {"abc", 3840, 2160, 2, "scale=abc is neither"},
+        {"-5", 3840, 2160, 2, "using auto"},
+        {"2x", 3840, 2160, 2, "using auto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " on " + std::to_string(c.display_w) + "x" + std::to_string(c.display_h));
+        std::string warning;
+        EXPECT_EQ(display::sdl::ScaleFor(c.setting, 1024, 768, c.display_w, c.display_h, &warning), c.scale);
+        if (*c.warning) EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+        else EXPECT_EQ(warning, "");
+    }
 }
 
 TEST_F(SdlDriver, TheClipboardKeepsText) {

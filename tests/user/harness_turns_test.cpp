@@ -157,3 +157,17 @@ TEST_F(HarnessTurns, AProgramThatDoesNotComeBackToWaitEndsTheTestProcessShowingI
 }
 
 }  // namespace
+
+int WritesDebugLines(HINSTANCE, HINSTANCE, LPSTR, int) {
+    OutputDebugString("card 3: no picture\n");
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h, h.biWidth = 2, h.biHeight = 2, h.biPlanes = 1, h.biBitCount = 24, h.biCompression = 9;
+    const uint8_t bits[16] = {};
+    return CreateDIBitmapChecked(0, reinterpret_cast<const BITMAPINFO*>(&h), sizeof h, bits, sizeof bits) ? 1 : 0;
+}
+
+TEST_F(HarnessTurns, TheTestReadsWhatTheProgramAndThePlatformWroteToTheDebugOutput) {
+    Session s(WritesDebugLines, nullptr);
+    EXPECT_EQ(s.ExitCode(), 0);
+    EXPECT_EQ(s.DebugOutput(), std::vector<std::string>({"card 3: no picture", "DIB refused: compression 9"}));
+}

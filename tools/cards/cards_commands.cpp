@@ -1,14 +1,10 @@
 #include "cards_commands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <strings.h>
-
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -110,6 +106,11 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::str
     return true;
 }
 
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+}
+
 bool EndsWith(const std::string& s, const std::string& tail) {
     if (s.size() < tail.size()) return false;
     for (size_t i = 0; i < tail.size(); i++) {
@@ -141,33 +142,36 @@ bool ReadWhole(const std::string& path, std::istream& in, std::string* data, std
 // Writes data to a new file beside path and renames it over path, so that path is either the old
 // file or the whole new one.
 bool WriteAtomically(const std::string& path, const std::string& data, std::string* error) {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = dir + (slash == std::string::npos ? "/." : ".") + name + ".XXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
-    pattern.push_back(0);
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code ec;
+    fs::path temp;
+    for (unsigned k = 0;; k++) {
+        temp = target;
+        temp += "." + std::to_string(unsigned(std::random_device{}()) % 1000000u + k) + ".part";
+        if (!fs::exists(temp, ec)) break;
+        if (k == 100) {
+            *error = "cannot write " + path;
+            return false;
+        }
+    }
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(data.data(), std::streamsize(data.size()));
+        out.close();
+        if (!out) {
+            *error = "cannot write " + path;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        *error = "cannot write " + path + ": " + ec.message();
+        fs::remove(temp, ec);
         return false;
     }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < data.size()) {
-        const ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += size_t(n);
-    }
-    const int saved = errno;
-    ok = fchmod(fd, 0644) == 0 && fsync(fd) == 0 && close(fd) == 0 && ok;
-    if (ok) ok = rename(pattern.data(), path.c_str()) == 0;
-    if (!ok) {
-        *error = "cannot write " + path + ": " + std::strerror(saved ? saved : errno);
-        unlink(pattern.data());
-    }
-    return ok;
+    return true;
 }
 
 // The card list file's bytes, laid out by the program's own header and card records.
@@ -217,7 +221,7 @@ bool LoadCardFile(const std::string& path, std::istream& in, std::string* error,
 
 bool ColourSetting(const std::string& name, int16_t* into, std::string* error) {
     for (int i = 0; i < 16; i++) {
-        if (strcasecmp(name.c_str(), colornames[i]) == 0 || name == std::to_string(i)) {
+        if (Lower(name) == Lower(colornames[i]) || name == std::to_string(i)) {
             *into = int16_t(i);
             return true;
         }

@@ -4,6 +4,8 @@
 #include "display/sdl/host_allocations.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +73,66 @@ bool Convert(const Wave& wave, std::vector<Uint8>* out) {
     return ok;
 }
 
+// Audio libraries complain on stderr when a machine has no sound card; that is no news to the user of
+// a program that plays sounds only now and then. Held around their calls, this sends it nowhere.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(2)) {
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, 2);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+bool subsystem = false;  // SDL's audio is started: the devices are counted, none need be open
+Uint32 ends_at = 0;      // when the sound being played should be over (ticks), for closing the device
+
+// The device is open only while something sounds: an open stream keeps a laptop's audio awake, shows
+// the program as playing in the desktop's sound panel, and runs the callback over and over.
+bool OpenDevice() {
+    if (device) return true;
+    if (!subsystem) return false;
+    HostAllocations host_allocations;
+    QuietStderr quiet;
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = Feed;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &output, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device) SDL_PauseAudioDevice(device, 0);
+    return device != 0;
+}
+
+void CloseDevice() {
+    if (!device) return;
+    QuietStderr quiet;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    sound.clear();
+    looping = false;
+    played = 0;
+}
+
+bool SoundOver() {
+    SDL_LockAudioDevice(device);
+    bool over = sound.empty() || (!looping && calls_after_end > 0);
+    SDL_UnlockAudioDevice(device);
+    return over;
+}
+
 // Milliseconds a number of bytes of device samples lasts.
 Uint32 DurationMs(size_t bytes) {
     size_t frame = size_t(SDL_AUDIO_BITSIZE(output.format) / 8) * output.channels;
@@ -83,39 +145,45 @@ Uint32 DurationMs(size_t bytes) {
 void OpenAudio() {
     devices = 0;
     HostAllocations host_allocations;
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want;
-    SDL_zero(want);
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = Feed;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &output, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem = true;
+    int count = SDL_GetNumAudioDevices(0);
+    if (count > 0) {
+        devices = count;
         return;
     }
-    SDL_PauseAudioDevice(device, 0);
-    // Some back ends cannot count their devices (-1) yet open the default one.
-    int count = SDL_GetNumAudioDevices(0);
-    devices = count > 0 ? count : 1;
+    // Some back ends cannot count their devices (-1) yet open the default one: try it once.
+    if (count < 0 && OpenDevice()) devices = 1;
+    CloseDevice();
 }
 
 void CloseAudio() {
-    if (device) {
-        SDL_CloseAudioDevice(device);
-        device = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    CloseDevice();
+    if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem = false;
     devices = 0;
+}
+
+int AudioWakeMs() {
+    if (!device) return -1;
+    if (looping) return -1;  // a loop plays until it is stopped
+    // Past the end, the device is asked again every 10 ms until it has taken the last bytes.
+    Sint32 left = Sint32(ends_at - SDL_GetTicks());
+    return left > 10 ? int(left) : 10;
+}
+
+void AudioIdle() {
+    if (!device) return;
+    // A device that stalls is closed all the same, two seconds after its sound should have ended.
+    if (SoundOver() || (!looping && SDL_TICKS_PASSED(SDL_GetTicks(), ends_at + 2000))) CloseDevice();
 }
 
 int AudioDevices() { return devices; }
 
 bool PlayAudio(const Wave& wave, bool sync) {
-    if (!device) return false;
     if (wave.channels < 1 || wave.channels > 2 || (wave.bits != 8 && wave.bits != 16) || wave.rate <= 0) return false;
+    if (!OpenDevice()) return false;
     std::vector<Uint8> samples;
     if (!wave.data.empty() && !Convert(wave, &samples)) return false;
     // A new sound cuts the one playing short.
@@ -125,6 +193,8 @@ bool PlayAudio(const Wave& wave, bool sync) {
     played = 0;
     calls_after_end = 0;
     SDL_UnlockAudioDevice(device);
+    // The device has taken the last bytes one buffer after they were handed over.
+    ends_at = SDL_GetTicks() + DurationMs(sound.size()) + 1000 * Uint32(output.samples) / Uint32(output.freq) + 20;
     if (sync) {
         // Never longer than the sound could last, whatever the device does.
         Uint32 limit = SDL_GetTicks() + DurationMs(sound.size()) + 2000;
@@ -135,29 +205,24 @@ bool PlayAudio(const Wave& wave, bool sync) {
             if (done || SDL_TICKS_PASSED(SDL_GetTicks(), limit)) break;
             SDL_Delay(5);
         }
+        CloseDevice();
     }
     return true;
 }
 
-void StopAudio() {
-    if (!device) return;
-    SDL_LockAudioDevice(device);
-    sound.clear();
-    looping = false;
-    played = 0;
-    SDL_UnlockAudioDevice(device);
-}
+void StopAudio() { CloseDevice(); }
 
 bool AudioPlaying() {
     if (!device) return false;
-    SDL_LockAudioDevice(device);
-    bool playing = calls_after_end == 0 && !sound.empty();
-    SDL_UnlockAudioDevice(device);
-    return playing;
+    if (!SoundOver()) return true;
+    CloseDevice();
+    return false;
 }
 
+bool AudioOpen() { return device != 0; }
+
 void BeepAudio() {
-    if (!device) return;
+    if (!subsystem) return;
     Wave tone;
     tone.rate = kBeepRate;
     tone.channels = 1;

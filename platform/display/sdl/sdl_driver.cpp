@@ -1,5 +1,8 @@
 // The sdl driver: one resizable host window showing the screen, its keyboard, mouse and sound.
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <deque>
@@ -10,18 +13,15 @@
 #include "display/sdl/host_allocations.h"
 #include "display/sdl/sdl_audio.h"
 #include "display/sdl/sdl_keys.h"
+#include "display/sdl/sdl_present.h"
+#include "display/sdl/sdl_scale.h"
 #include "win16/kernel.h"
 
 namespace display {
 
 namespace {
 
-constexpr int kMaxScale = 8;
-
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
-int texture_width = 0, texture_height = 0;
 int scale = 1;
 Uint32 start_ticks = 0;
 std::deque<Event> pending;  // events made from one SDL event beyond the first
@@ -33,39 +33,49 @@ constexpr SDL_SystemCursor kCursorShapes[9] = {
     SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,
 };
 
-// Until the program's main window gives the host window its title.
-constexpr char kDefaultTitle[] = "Drillo";
+// Until the program's main window gives the host window its title: the program's host file name.
+std::string ProgramName() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = '\0';
+    const char* name = strrchr(path, '/');
+    return name ? name + 1 : path;
+}
 
-void ShowTexture() {
-    sdl::HostAllocations host_allocations;  // the first frame shown makes the window's frame buffer
-    SDL_RenderClear(renderer);
-    if (texture) {
-        SDL_Rect dst = {0, 0, texture_width * scale, texture_height * scale};
-        SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    }
-    SDL_RenderPresent(renderer);
+// The scale the screen is shown at: the setting, as far as the display lets it.
+int ChooseScale(int width, int height) {
+    char setting[16] = "";
+    GetPlatformSetting("scale", "auto", setting, sizeof setting);
+    SDL_Rect usable = {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    std::string warning;
+    int chosen = sdl::ScaleFor(setting, width, height, usable.w, usable.h, &warning);
+    if (!warning.empty()) fprintf(stderr, "win16: %s\n", warning.c_str());
+    return chosen;
 }
 
 bool Open(int width, int height, std::string* error) {
     sdl::HostAllocations host_allocations;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
-    scale = std::clamp(GetPlatformSettingInt("scale", 1), 1, kMaxScale);
-    window = SDL_CreateWindow(kDefaultTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+    scale = ChooseScale(width, height);
+    window = SDL_CreateWindow(ProgramName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                               height * scale, SDL_WINDOW_RESIZABLE);
-    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!window || !renderer) {
+    if (!window) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return false;
+    }
+    if (!sdl::OpenPresenter(window, error)) {
+        SDL_DestroyWindow(window);
         window = nullptr;
         SDL_Quit();
         return false;
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_StartTextInput();
     sdl::OpenAudio();
     start_ticks = SDL_GetTicks();
@@ -78,38 +88,15 @@ void Close() {
         if (cursor) SDL_FreeCursor(cursor);
         cursor = nullptr;
     }
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    sdl::ClosePresenter();
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
-    texture_width = texture_height = 0;
     pending.clear();
     SDL_Quit();
 }
 
 void Present(const gdi::Surface& screen, const RECT* dirty) {
-    if (!renderer || screen.width <= 0 || screen.height <= 0) return;
-    if (!texture || texture_width != screen.width || texture_height != screen.height) {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screen.width,
-                                    screen.height);
-        texture_width = screen.width;
-        texture_height = screen.height;
-        dirty = nullptr;
-        if (!texture) return;
-    }
-    SDL_Rect area = {0, 0, screen.width, screen.height};
-    if (dirty) {
-        int left = std::max(0, int(dirty->left)), top = std::max(0, int(dirty->top));
-        int right = std::min(screen.width, int(dirty->right)), bottom = std::min(screen.height, int(dirty->bottom));
-        if (right <= left || bottom <= top) return;
-        area = {left, top, right - left, bottom - top};
-    }
-    const uint32_t* first = screen.Row(area.y) + area.x;
-    SDL_UpdateTexture(texture, &area, first, screen.width * int(sizeof(uint32_t)));
-    ShowTexture();
+    if (window) sdl::PresentScreen(screen, dirty, scale);
 }
 
 // The character a key event types: the text SDL sends right after the key, else what the key types
@@ -175,8 +162,8 @@ bool Translate(const SDL_Event& e) {
                 out.width = std::max(1, e.window.data1 / scale);
                 out.height = std::max(1, e.window.data2 / scale);
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                ShowTexture();
-                out.kind = EventKind::Expose;
+                sdl::ShowAgain();  // the frame buffer still holds the screen: nothing to draw again
+                return false;
             } else {
                 return false;
             }
@@ -242,18 +229,22 @@ bool Translate(const SDL_Event& e) {
     return true;
 }
 
+// Sleeps in SDL until an event comes or the time is up; a sound that ends meanwhile wakes it just
+// long enough to close the audio device.
 bool WaitEvent(Event* event, int timeout_ms) {
     Uint32 started = SDL_GetTicks();
     while (pending.empty()) {
         SDL_Event e;
-        int got;
-        if (timeout_ms < 0) {
-            got = SDL_WaitEvent(&e);
-        } else {
-            int left = timeout_ms - int(SDL_GetTicks() - started);
-            got = left > 0 ? SDL_WaitEventTimeout(&e, left) : SDL_PollEvent(&e);
+        int left = timeout_ms < 0 ? -1 : std::max(0, timeout_ms - int(SDL_GetTicks() - started));
+        int audio = sdl::AudioWakeMs();
+        int wait = audio < 0 ? left : left < 0 ? audio : std::min(left, audio);
+        int got = wait < 0 ? SDL_WaitEvent(&e) : wait > 0 ? SDL_WaitEventTimeout(&e, wait) : SDL_PollEvent(&e);
+        if (!got) {
+            sdl::AudioIdle();
+            if (left >= 0 && int(SDL_GetTicks() - started) >= timeout_ms) return false;
+            if (audio < 0 || wait == left) return false;
+            continue;
         }
-        if (!got) return false;
         Translate(e);
     }
     *event = pending.front();

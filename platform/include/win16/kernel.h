@@ -221,6 +221,10 @@ void Yield();
 int GetModuleFileName(HINSTANCE inst, LPSTR buffer, int size);
 HINSTANCE GetInstance();  // the one instance handle of this process
 void FatalAppExit(UINT action, LPCSTR message);
+// A line for whoever debugs the program: printed on stderr when the platform setting debug=1 (or the
+// environment variable WIN16_DEBUG=1) asks for it, and kept for the test harness. The platform writes
+// here too, for instance why it refused a bitmap.
+void OutputDebugString(LPCSTR text);
 
 // ---- Platform settings -------------------------------------------------------------------------------
 // The platform's own settings file (platform.ini in the settings folder, or under the prefix named by

@@ -57,14 +57,14 @@ HFONT CreateTemplateFont(const DLGTEMPLATEDEF* tmpl) {
     return CreateFontIndirect(&lf);
 }
 
-// The first control that takes the focus by Tab, or the first control at all.
+// The first visible, enabled control that takes the focus by Tab; 0 when there is none (the focus then
+// stays with the dialog itself).
 HWND FirstTabStop(HWND dlg) {
-    std::vector<HWND> controls = Controls(dlg);
-    for (HWND ctl : controls) {
+    for (HWND ctl : Controls(dlg)) {
         DWORD style = DWORD(GetWindowLong(ctl, GWL_STYLE));
         if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return ctl;
     }
-    return controls.empty() ? 0 : controls.front();
+    return 0;
 }
 
 }  // namespace
@@ -177,7 +177,10 @@ HWND CreateFromTemplate(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, 
     }
 
     HWND first = FirstTabStop(dlg);
-    if (proc && proc(dlg, WM_INITDIALOG, first, param)) {
+    if (proc && proc(dlg, WM_INITDIALOG, first, param) && IsWindow(dlg)) {
+        // The procedure may have hidden or disabled controls: the focus goes to the first tab stop
+        // that can take it now.
+        first = FirstTabStop(dlg);
         if (first) SetDialogFocus(dlg, first, true);
     }
     if (IsWindow(dlg) && (tmpl->style & WS_VISIBLE) && !state->ended) ShowWindow(dlg, SW_SHOWNORMAL);

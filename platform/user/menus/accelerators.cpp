@@ -5,6 +5,7 @@
 
 #include "user/menus/handle_table.h"
 #include "user/menus/menu_internal.h"
+#include "user/user_internal.h"
 #include "win16/resources.h"
 
 namespace {
@@ -49,6 +50,8 @@ HACCEL LoadAccelerators(HINSTANCE, LPCSTR name) {
 int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg) {
     const AccelTable* table = Tables().Get(accel);
     if (!table || !msg || !IsWindow(hwnd)) return 0;
+    // Keys typed into a window that stands for a program of its own are that program's.
+    if (user::InOwnTask(msg->hwnd) && !user::InOwnTask(hwnd)) return 0;
     for (const ACCELDEF& entry : *table) {
         if (!Matches(entry, *msg)) continue;
         UINT command = entry.cmd;

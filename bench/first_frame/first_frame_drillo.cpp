@@ -1,0 +1,33 @@
+// Drillo on the real sdl driver, ended at its first full frame: the screen has been shown whole and
+// Drillo's main window is on it. Everything before (SDL, fonts, the program's start) is what a user
+// waits for.
+#include <unistd.h>
+
+#include "display/driver.h"
+#include "drillo.h"
+#include "user/user_internal.h"
+
+namespace {
+
+display::DisplayDriver driver;
+void (*real_present)(const gdi::Surface&, const RECT*) = nullptr;
+bool shown_whole = false;
+
+void Present(const gdi::Surface& screen, const RECT* dirty) {
+    real_present(screen, dirty);
+    if (!dirty || (dirty->left <= 0 && dirty->top <= 0 && dirty->right >= screen.width && dirty->bottom >= screen.height))
+        shown_whole = true;
+    HWND main = FindWindow(nullptr, "Quizzle");
+    if (shown_whole && main && IsWindowVisible(main)) _exit(0);  // the frame is on the X server: done
+}
+
+}  // namespace
+
+int main() {
+    display::DisplayDriver* sdl = display::SdlDriver();
+    if (!sdl) return 1;
+    driver = *sdl;
+    real_present = sdl->present;
+    driver.present = Present;
+    return user::RunProgram(WinMain, DrilloResources(), "", &driver);
+}

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Whole-program figures of the sdl driver under Xvfb, each the median of several runs, beside anchors
+# measured in the same run: the first full frame (wall time) and peak memory at 1024x768 and 1920x1080
+# for Drillo (window frame buffer, and the renderer fallback), a bare SDL window through a renderer,
+# one through its window surface, and a bare Xlib window; then Drillo's idle CPU over 10 s and the
+# CPU of 40 resizes of its window.
+# Usage: bench/first_frame/run_first_frame.sh BUILD_DIR [RUNS] [DRILLO_TO_COMPARE]
+#   BUILD_DIR          a release build (build/release)
+#   DRILLO_TO_COMPARE  another drillo binary (an older build) whose idle and resize costs are measured too
+set -uo pipefail
+build="$1"
+runs="${2:-9}"
+other="${3:-}"
+bin="$build/bench/first_frame"
+work="$(mktemp -d /tmp/firstframe.XXXXXX)"
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy WIN16_PREFIX="$work/prefix" WIN16_DRIVER=sdl
+
+start_x() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$work/display")"
+  mkdir -p "$WIN16_PREFIX"
+  printf '[platform]\nwidth=%s\nheight=%s\n' "$1" "$2" >"$WIN16_PREFIX/platform.ini"
+}
+
+median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# One row: the median wall milliseconds and peak MiB of a command over the runs, after one warm-up.
+row() {
+  local name="$1"
+  shift
+  "$@" >/dev/null 2>&1
+  : >"$work/times"
+  for _ in $(seq 1 "$runs"); do
+    /usr/bin/time -f '%e %M' -o "$work/one" "$@" >/dev/null 2>&1
+    cat "$work/one" >>"$work/times"
+  done
+  local ms mib
+  ms="$(awk '{print $1 * 1000}' "$work/times" | median)"
+  mib="$(awk '{printf "%.1f\n", $2 / 1024}' "$work/times" | median)"
+  printf '| %s | %s ms | %s MiB |\n' "$name" "$ms" "$mib"
+}
+
+for size in "1024 768" "1920 1080"; do
+  set -- $size
+  start_x "$1" "$2"
+  echo
+  echo "First full frame at $1x$2 (median of $runs)"
+  echo "| program | first frame | peak memory |"
+  echo "|---|---|---|"
+  row "Drillo, window frame buffer" "$bin/first_frame_drillo"
+  row "Drillo, renderer fallback" env WIN16_PRESENT=renderer "$bin/first_frame_drillo"
+  row "bare SDL window, renderer" "$bin/first_frame_sdl" renderer "$1" "$2"
+  row "bare SDL window, window surface" "$bin/first_frame_sdl" surface "$1" "$2"
+  [ -x "$bin/first_frame_xlib" ] && row "bare Xlib window" "$bin/first_frame_xlib" "$1" "$2"
+done
+
+# CPU ticks (1/100 s) a process has used.
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Idle CPU over 10 s and the CPU of 40 resizes of the host window, for one drillo binary.
+idle_and_resize() {
+  local name="$1" program="$2" pid window before after
+  "$program" >/dev/null 2>&1 &
+  pid=$!
+  window="$(xdotool search --sync --onlyvisible --name '^Quizzle$' 2>/dev/null | head -1)"
+  sleep 2
+  before="$(ticks "$pid")"
+  sleep 10
+  after="$(ticks "$pid")"
+  printf '| %s | idle: %s ms CPU in 10 s' "$name" "$(( (after - before) * 10 ))"
+  before="$(ticks "$pid")"
+  for i in $(seq 1 40); do
+    xdotool windowsize "$window" $((800 + (i % 2) * 200)) $((600 + (i % 2) * 150)) >/dev/null 2>&1
+    sleep 0.05
+  done
+  sleep 1
+  after="$(ticks "$pid")"
+  printf ' | 40 resizes: %s ms CPU | threads: %s |\n' "$(( (after - before) * 10 ))" "$(ls /proc/$pid/task | wc -l)"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+start_x 1024 768
+rm -f "$WIN16_PREFIX/platform.ini"
+echo
+echo "Idle and resizing (1024x768, SDL_AUDIODRIVER=dummy)"
+idle_and_resize "Drillo, window frame buffer" "$build/drillo/drillo"
+WIN16_PRESENT=renderer idle_and_resize "Drillo, renderer fallback" "$build/drillo/drillo"
+[ -n "$other" ] && idle_and_resize "Drillo to compare ($other)" "$other"
+exit 0

@@ -1,0 +1,101 @@
+// The flash card dialog: one side of the drilled card, its sound, and on the front the answer buttons
+// labelled with back texts of this and other cards.
+#include "drillo.h"
+#include "drilloc.h"
+#include "drillod.h"
+#include "drillog.h"
+#include "wndclass.h"
+
+namespace {
+
+const int kSlots = 4;
+
+int16_t side = 0;  // the side of the open dialog: 0 front, 1 back
+int16_t but = 0;   // the slot that holds the drilled card's own back text
+
+// The side's sound, when the Sound option and the side's WAVs switch are on. Played to its end before
+// the card shows; a file that cannot be played is silent.
+void PlaySideSound() {
+    if (!(global.Getsound() & 1)) return;
+    const BOOL enabled = side ? global.GetbackWAV() : global.GetfrontWAV();
+    char wave[13];
+    lstrcpyn(wave, side ? card.Getbackwav() : card.Getfrontwav(), sizeof wave);
+    if (enabled && wave[0]) sndPlaySound(wave, SND_SYNC | SND_NODEFAULT);
+}
+
+// Fills the answer slots: the drilled card's back text on a random slot, other cards' on the rest,
+// no card twice. Returns the number of slots filled.
+int16_t FillAnswers(DIALOGBOXWINDOW_CLASS& dialog) {
+    const int16_t buttons = global.Getbuttons();
+    const int16_t len = int16_t(card.Getlen());
+    const int16_t drilled = int16_t(card.Getpnt());
+    int16_t placed[kSlots];
+    but = RandomIndex(buttons);
+    for (int16_t n = 0; n < buttons; n++) {
+        int16_t k = drilled;
+        if (n != but) {
+            bool taken;
+            do {
+                k = RandomIndex(len);
+                taken = k == drilled;
+                for (int16_t below = 0; below < n; below++) taken = taken || placed[below] == k;
+            } while (taken);
+        }
+        placed[n] = k;
+        char text[21];
+        lstrcpyn(text, card.Getbacktext(k), sizeof text);
+        dialog.SetText(IDD_ANSWER + n, text);
+    }
+    return buttons;
+}
+
+void Initialize(HWND hdlg, LPARAM lparam) {
+    MOVEWINDOW_CLASS move;
+    move.StartCenter(hdlg);
+    side = int16_t(LOWORD(lparam));
+    DIALOGBOXWINDOW_CLASS dialog(hdlg);
+    int16_t filled = 0;
+    if (global.Getsimple() == 0) {
+        card.LockUp();
+        PlaySideSound();
+        if (ShowsAnswerButtons(side)) filled = FillAnswers(dialog);
+        card.LockDown();
+    }
+    for (int16_t n = filled; n < kSlots; n++) dialog.HideItem(IDD_ANSWER + n);
+}
+
+}  // namespace
+
+BOOL ShowsAnswerButtons(int side) {
+    const int buttons = global.Getbuttons();
+    // More slots than the dialog has come only from a damaged file: no buttons then.
+    return global.Getsimple() == 0 && side == 0 && buttons != 0 && buttons <= kSlots && buttons <= card.Getlen();
+}
+
+BOOL FLASHCARD(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
+    DIALOGBOXWINDOW_CLASS dialog(hdlg);
+    switch (message) {
+    case WM_INITDIALOG:
+        Initialize(hdlg, lparam);
+        return TRUE;
+    case WM_PAINT:
+        global.PaintCard(hdlg, side);
+        return FALSE;
+    case WM_LBUTTONDOWN:
+        if (!ShowsAnswerButtons(side)) dialog.End(1);
+        return TRUE;
+    case WM_COMMAND:
+        if (wparam == IDOK) {
+            dialog.End(1);
+        } else if (wparam == IDCANCEL) {
+            dialog.End(0);
+        } else if (wparam >= IDD_ANSWER && wparam < IDD_ANSWER + kSlots) {
+            if (int16_t(wparam - IDD_ANSWER) == but) global.Inccorrect();
+            global.Incguess();
+            dialog.End(1);
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
