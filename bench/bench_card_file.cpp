@@ -33,7 +33,8 @@ public:
         const std::string many = folder_ + "/drive_c/MANY/";
         for (int i = 0; i < 2000; ++i) {
             // Half of them card files, named both ways: 8.3 names and long ones.
-            const std::string name = i % 2 ? "CARD" + std::to_string(i) + ".CRD" : "Card list " + std::to_string(i) + ".crd";
+            const std::string name = i % 2 ? "CARD" + std::to_string(i) + ".CRD"
+                                           : "Card list " + std::to_string(i) + ".crd";
             std::ofstream(many + name) << "x";
         }
     }

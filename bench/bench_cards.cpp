@@ -27,8 +27,7 @@ struct Files {
         crd = folder + "/words.crd";
         std::ofstream out(csv);
         out << "front,back,backcolor\n";
-        for (int i = 0; i < 668; i++)
-            out << "\"palabra, " << i << "\",\"word \"\"" << i << "\"\" \u00e9\",DARKGREEN\n";
+        for (int i = 0; i < 668; i++) out << "\"palabra, " << i << "\",\"word \"\"" << i << "\"\" \u00e9\",DARKGREEN\n";
     }
     ~Files() { std::filesystem::remove_all(folder); }
 };

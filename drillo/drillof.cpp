@@ -25,8 +25,7 @@ BOOL TemporaryBeside(LPCSTR path, LPSTR temp, int size) {
         lstrcpyn(temp, path, dir + 1);
         wsprintfn(temp + dir, size_t(size - dir), "~DRL%04X.TMP", UINT(WORD(seed + k * 0x9E37)));
         OFSTRUCT probe;
-        if (OpenFile(temp, &probe, OF_EXIST) == HFILE_ERROR && probe.nErrCode == DOSERR_FILE_NOT_FOUND)
-            return TRUE;
+        if (OpenFile(temp, &probe, OF_EXIST) == HFILE_ERROR && probe.nErrCode == DOSERR_FILE_NOT_FOUND) return TRUE;
     }
     return FALSE;
 }

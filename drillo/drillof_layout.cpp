@@ -17,8 +17,14 @@ void PutWord(BYTE* at, WORD value) {
 
 // The settings in file order, as 8-bit values; setup.cards, a whole word, comes before them.
 BYTE* SettingBytes(GLOBAL_CLASS* g, int i) {
-    BYTE* settings[8] = {&g->all,             &g->setup.simple,     &g->setup.dfrontcolor, &g->setup.frontflag,
-                         &g->setup.dbackcolor, &g->setup.backflag, &g->setup.vertical,    &g->setup.buttons};
+    BYTE* settings[8] = {&g->all,
+                         &g->setup.simple,
+                         &g->setup.dfrontcolor,
+                         &g->setup.frontflag,
+                         &g->setup.dbackcolor,
+                         &g->setup.backflag,
+                         &g->setup.vertical,
+                         &g->setup.buttons};
     return settings[i];
 }
 

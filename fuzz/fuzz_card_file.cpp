@@ -19,7 +19,7 @@
 namespace {
 FILE_CLASS input;
 FILE_CLASS output;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/win16-fuzz-cards-XXXXXX";
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (WriteCardFile(&output) != CARDFILE_DONE) abort();
         std::ifstream back("BACK.CRD", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
-        if (bytes.size() != CARDFILE_HEADER + cards || std::memcmp(bytes.data() + CARDFILE_HEADER, data + CARDFILE_HEADER, cards) != 0)
+        if (bytes.size() != CARDFILE_HEADER + cards ||
+            std::memcmp(bytes.data() + CARDFILE_HEADER, data + CARDFILE_HEADER, cards) != 0)
             abort();
     }
     static volatile unsigned touched;

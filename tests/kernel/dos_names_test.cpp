@@ -14,7 +14,8 @@ protected:
     std::vector<std::string> Listed(const char* pattern = "*.*", UINT attrib = FA_NORMAL) {
         std::vector<std::string> names;
         DOSFINDDATA data;
-        for (int rc = FindDosFirst(pattern, attrib, &data); rc == 0; rc = FindDosNext(&data)) names.push_back(data.name);
+        for (int rc = FindDosFirst(pattern, attrib, &data); rc == 0; rc = FindDosNext(&data))
+            names.push_back(data.name);
         FindDosClose(&data);
         return names;
     }
@@ -35,8 +36,19 @@ protected:
 TEST_F(DosNamesTest, EveryListedNameOpensItsOwnFile) {
     // Each file holds its own host name, so a name that reaches the wrong file shows.
     const std::vector<std::string> hosts = {
-        "Spanish Verbs.crd", "spanish nouns.crd", "capitals_of_europe.crd", "Ärger.crd", "日本語.crd",
-        "a.crd", "A.CRD", "b.crd", "x.tar.gz", "über.crd", "noext name", ".hidden.crd", "Z\xC3\xA9.CRD",
+        "Spanish Verbs.crd",
+        "spanish nouns.crd",
+        "capitals_of_europe.crd",
+        "Ärger.crd",
+        "日本語.crd",
+        "a.crd",
+        "A.CRD",
+        "b.crd",
+        "x.tar.gz",
+        "über.crd",
+        "noext name",
+        ".hidden.crd",
+        "Z\xC3\xA9.CRD",
     };
     for (const std::string& host : hosts) WriteHost("drive_c/WORK/" + host, host);
     const std::vector<std::string> listed = Listed();

@@ -68,8 +68,7 @@ TEST_F(CardsTool, EveryFieldRoundTripsThroughTsvWithAHeader) {
         "rojo\tred\tRED\tDARKRED\tRED.BMP\t\tRED.WAV\t\t1\t0\n"
         "\"tab\there\"\tblue\tBLUE\tWHITE\t\tBLUE.BMP\t\tBLUE.WAV\t0\t1\n";
     Put("all.tsv", tsv);
-    ASSERT_EQ(Run({"import", Path("all.tsv"), "-o", Path("all.crd"), "--header", "--no-html"}), cards::kExitOk)
-        << err_;
+    ASSERT_EQ(Run({"import", Path("all.tsv"), "-o", Path("all.crd"), "--header", "--no-html"}), cards::kExitOk) << err_;
     ASSERT_EQ(Run({"export", Path("all.crd"), "-o", Path("out.tsv")}), cards::kExitOk) << err_;
     EXPECT_EQ(ReadHostFile(Path("out.tsv")), tsv);
     // The side switches follow the columns given: italics, bitmaps and sounds on both sides.
@@ -99,14 +98,22 @@ TEST_F(CardsTool, RefusalsNameTheirLineAndColumnAndWriteNothing) {
     std::string many;
     for (int i = 0; i < 669; i++) many += "q" + std::to_string(i) + ",a\n";
     const Case cases[] = {
-        {"a text over 20 characters", "ok,fine\r\nuno,one\r\nfine,twenty-one characters\r\n", {},
+        {"a text over 20 characters",
+         "ok,fine\r\nuno,one\r\nfine,twenty-one characters\r\n",
+         {},
          "line 3, column 2: the text of 21 characters, at most 20"},
-        {"a file name over 12", "a,b,LONGNAMEX.BMP\n", {"--columns", "front,back,frontbmp"},
+        {"a file name over 12",
+         "a,b,LONGNAMEX.BMP\n",
+         {"--columns", "front,back,frontbmp"},
          "line 1, column 3: the file name of 13 characters, at most 12"},
         // The line break inside the quoted field counts: the second field of that row is on line 3.
-        {"a character Windows-1252 lacks", "a,b\n\"x\ny\",\u0151\n", {},
+        {"a character Windows-1252 lacks",
+         "a,b\n\"x\ny\",\u0151\n",
+         {},
          "line 3, column 2: \"\u0151\" (U+0151) has no character in the cards' character set (Windows-1252)"},
-        {"a colour that is none", "a,b,PINK\n", {"--columns", "front,back,backcolor"},
+        {"a colour that is none",
+         "a,b,PINK\n",
+         {"--columns", "front,back,backcolor"},
          "line 1, column 3: \"PINK\" is not a colour"},
         {"a quote never closed", "a,b\nc,\"d\ne,f\n", {}, "line 2, column 2: a quote that is never closed"},
         {"text after a closing quote", "a,\"b\"c\n", {}, "line 1, column 2: text after the closing quote"},
@@ -131,8 +138,9 @@ TEST_F(CardsTool, RefusalsNameTheirLineAndColumnAndWriteNothing) {
     // --cut cuts and warns, and writes.
     Put("in.csv", "uno,twenty-one characters\n");
     EXPECT_EQ(Run({"import", Path("in.csv"), "-o", Path("cut.crd"), "--cut"}), cards::kExitOk);
-    EXPECT_NE(err_.find("line 1, column 2: warning: the text of 21 characters, at most 20: cut to \"twenty-one character\""),
-              std::string::npos)
+    EXPECT_NE(
+        err_.find("line 1, column 2: warning: the text of 21 characters, at most 20: cut to \"twenty-one character\""),
+        std::string::npos)
         << err_;
     Run({"export", Path("cut.crd"), "-o", "-", "--columns", "front,back"});
     EXPECT_EQ(out_, "uno,twenty-one character\r\n");
@@ -143,20 +151,30 @@ TEST_F(CardsTool, SettingsOptionsAndTheNewCommandsDefaults) {
     ASSERT_EQ(Run({"import", Path("in.csv"), "-o", Path("plain.crd")}), cards::kExitOk);
     // cards = 2, all = 1, simple = 1, DARKBLUE, no front switches, DARKRED, none, tall, 0 buttons, 2 cards.
     const std::string plain = ReadHostFile(Path("plain.crd")).substr(0, 24);
-    EXPECT_EQ(plain, std::string("\x1D\x0A\x64\x00\x02\x00\x01\x00\x01\x00\x01\x00\x00\x00\x04\x00\x00\x00\x01\x00\x00\x00\x02\x00", 24));
+    EXPECT_EQ(
+        plain,
+        std::string("\x1D\x0A\x64\x00\x02\x00\x01\x00\x01\x00\x01\x00\x00\x00\x04\x00\x00\x00\x01\x00\x00\x00\x02\x00",
+                    24));
     ASSERT_EQ(Run({"import", Path("in.csv"), "-o", Path("set.crd"), "--complex", "--buttons", "3", "--count", "5",
                    "--front-color", "red", "--back-color", "Yellow", "--horizontal"}),
               cards::kExitOk)
         << err_;
     const std::string set = ReadHostFile(Path("set.crd")).substr(0, 24);
-    EXPECT_EQ(set, std::string("\x1D\x0A\x64\x00\x05\x00\x00\x00\x00\x00\x0C\x00\x00\x00\x0E\x00\x00\x00\x00\x00\x03\x00\x02\x00", 24));
+    EXPECT_EQ(
+        set,
+        std::string("\x1D\x0A\x64\x00\x05\x00\x00\x00\x00\x00\x0C\x00\x00\x00\x0E\x00\x00\x00\x00\x00\x03\x00\x02\x00",
+                    24));
     // The cards take the default colours.
     EXPECT_EQ(ReadHostFile(Path("set.crd"))[24], '\x0C');
     EXPECT_EQ(ReadHostFile(Path("set.crd"))[24 + 49], '\x0E');
 
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--buttons", "5"}, {"--count", "0"}, {"--count", "669"},
-                                         {"--front-color", "PINK"}, {"--columns", "front,fronte"},
-                                         {"--columns", "front,front"}, {"--frobnicate"}}) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--buttons", "5"},
+                                         {"--count", "0"},
+                                         {"--count", "669"},
+                                         {"--front-color", "PINK"},
+                                         {"--columns", "front,fronte"},
+                                         {"--columns", "front,front"},
+                                         {"--frobnicate"}}) {
         std::vector<std::string> args = {"import", Path("in.csv"), "-o", Path("bad.crd")};
         args.insert(args.end(), bad.begin(), bad.end());
         EXPECT_EQ(Run(args), cards::kExitUsage) << bad[0];
@@ -169,12 +187,14 @@ TEST_F(CardsTool, SettingsOptionsAndTheNewCommandsDefaults) {
 
 TEST_F(CardsTool, TheSampleSpreadsheetImportsAsTheReadmeShows) {
     const std::string sheet = std::string(TEST_SOURCE_DIR) + "/../samples/german.csv";
-    ASSERT_EQ(Run({"import", sheet, "--header", "--complex", "--buttons", "3", "-o", Path("GERMAN.CRD")}), cards::kExitOk)
+    ASSERT_EQ(Run({"import", sheet, "--header", "--complex", "--buttons", "3", "-o", Path("GERMAN.CRD")}),
+              cards::kExitOk)
         << err_;
     EXPECT_EQ(Run({"check", Path("GERMAN.CRD")}), cards::kExitOk) << err_;
     EXPECT_NE(out_.find("15 cards, no problems"), std::string::npos);
     EXPECT_EQ(Run({"show", Path("GERMAN.CRD")}), cards::kExitOk);
-    EXPECT_NE(out_.find("4   der Baum, die B\u00e4ume  tree, trees          DARKBLUE/DARKGREEN"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("4   der Baum, die B\u00e4ume  tree, trees          DARKBLUE/DARKGREEN"), std::string::npos)
+        << out_;
 }
 
 std::string Word(unsigned v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
@@ -185,7 +205,7 @@ TEST_F(CardsTool, CheckAndShowReportTheReadersRefusalsAndDamagedCards) {
     std::memcpy(&good[2], "uno", 3);
     std::memcpy(&good[51], "one", 3);
     std::memset(&bad[2], 'x', 21);  // the front text has no terminator
-    bad[49] = 16;                    // nor is 16 a colour
+    bad[49] = 16;                   // nor is 16 a colour
     Put("damaged.crd", header + Word(2) + good + bad);
     EXPECT_EQ(Run({"check", Path("damaged.crd")}), cards::kExitData);
     EXPECT_NE(err_.find("card 2: front text has no terminator"), std::string::npos) << err_;

@@ -12,8 +12,8 @@ namespace cards {
 
 namespace {
 
-const char* const kNames[] = {"front",    "back",    "frontcolor",  "backcolor",  "frontbmp",
-                              "backbmp",  "frontwav", "backwav",    "frontitalic", "backitalic"};
+const char* const kNames[] = {"front",   "back",     "frontcolor", "backcolor",   "frontbmp",
+                              "backbmp", "frontwav", "backwav",    "frontitalic", "backitalic"};
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -89,8 +89,7 @@ bool ItalicOf(const std::string& text, BYTE* flag) {
 }
 
 // Stores one field into the current card; false with *problem when it cannot be.
-bool Store(int column, const std::string& value, const ImportRules& rules, std::string* problem,
-           std::string* warning) {
+bool Store(int column, const std::string& value, const ImportRules& rules, std::string* problem, std::string* warning) {
     CARD_CLASS::CARD_STRUCT* c = card.Getcard();
     if (column == kFrontColor || column == kBackColor) {
         if (!ColourOf(value, column == kFrontColor ? &c->frontcolor : &c->backcolor)) {
@@ -106,9 +105,12 @@ bool Store(int column, const std::string& value, const ImportRules& rules, std::
         }
         return true;
     }
-    char* target = column == kFront ? c->fronttext : column == kBack ? c->backtext
-                 : column == kFrontBmp ? c->frontbmp : column == kBackBmp ? c->backbmp
-                 : column == kFrontWav ? c->frontwav : c->backwav;
+    char* target = column == kFront      ? c->fronttext
+                   : column == kBack     ? c->backtext
+                   : column == kFrontBmp ? c->frontbmp
+                   : column == kBackBmp  ? c->backbmp
+                   : column == kFrontWav ? c->frontwav
+                                         : c->backwav;
     const size_t width = (column == kFront || column == kBack) ? sizeof c->fronttext : sizeof c->frontbmp;
     std::string text = rules.html && (column == kFront || column == kBack) ? PlainFromHtml(value) : value;
     std::string ansi;
@@ -144,7 +146,8 @@ bool ParseColumns(const std::string& list, std::vector<int>* columns, std::strin
         for (int i = 0; i < kSkip; i++)
             if (name == kNames[i]) column = i;
         if (column < 0) {
-            *error = "\"" + name + "\" is not a column (front, back, frontcolor, backcolor, frontbmp, backbmp, "
+            *error = "\"" + name +
+                     "\" is not a column (front, back, frontcolor, backcolor, frontbmp, backbmp, "
                      "frontwav, backwav, frontitalic, backitalic, or - for one to skip)";
             return false;
         }
@@ -192,8 +195,8 @@ bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRule
             const size_t k = size_t(field.column - 1);
             if (k >= rules.columns.size()) {
                 if (!field.text.empty()) {
-                    messages->push_back(Where(field) + ": more fields than the " + std::to_string(rules.columns.size()) +
-                                        " columns named");
+                    messages->push_back(Where(field) + ": more fields than the " +
+                                        std::to_string(rules.columns.size()) + " columns named");
                     ok = false;
                 }
                 continue;

@@ -10,7 +10,16 @@
 namespace cards {
 
 enum Column {
-    kFront, kBack, kFrontColor, kBackColor, kFrontBmp, kBackBmp, kFrontWav, kBackWav, kFrontItalic, kBackItalic,
+    kFront,
+    kBack,
+    kFrontColor,
+    kBackColor,
+    kFrontBmp,
+    kBackBmp,
+    kFrontWav,
+    kBackWav,
+    kFrontItalic,
+    kBackItalic,
     kSkip,  // a column that holds nothing for the cards ("-" in a list)
 };
 

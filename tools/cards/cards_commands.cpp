@@ -307,7 +307,8 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err) {
             std::vector<int> one;
             std::string ignored;
             names.push_back(ParseColumns(name, &one, &ignored) ? name : "-");
-            if (names.back() == "-" && name != "-") err << "cards: " << input << ": the column " << name << " is skipped\n";
+            if (names.back() == "-" && name != "-")
+                err << "cards: " << input << ": the column " << name << " is skipped\n";
         }
         list = JoinNames(names);
     }
@@ -419,9 +420,8 @@ int Show(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& 
     out << "back:  " << ColourName(drill.Getdbackcolor()) << "," << FlagNames(drill.Getbackflag()) << "\n";
     out << "\n" << Pad("#", 4) << Pad("front", 21) << Pad("back", 21) << Pad("colours", 22) << "files\n";
     for (int i = 0; i < int(card.Getlen()); i++) {
-        const std::vector<std::string> r =
-            RowOfCard(i, {kFront, kBack, kFrontColor, kBackColor, kFrontBmp, kFrontWav, kBackBmp, kBackWav, kFrontItalic,
-                          kBackItalic});
+        const std::vector<std::string> r = RowOfCard(i, {kFront, kBack, kFrontColor, kBackColor, kFrontBmp, kFrontWav,
+                                                         kBackBmp, kBackWav, kFrontItalic, kBackItalic});
         std::string files;
         for (int k = 4; k < 8; k++)
             if (!r[size_t(k)].empty()) files += (files.empty() ? "" : " ") + r[size_t(k)];

@@ -14,16 +14,15 @@ struct Entity {
 };
 
 const Entity kEntities[] = {
-    {"amp", '&'},     {"lt", '<'},       {"gt", '>'},        {"quot", '"'},     {"apos", '\''},
-    {"nbsp", 0xA0},   {"shy", 0xAD},     {"copy", 0xA9},     {"reg", 0xAE},     {"deg", 0xB0},
-    {"euro", 0x20AC}, {"hellip", 0x2026}, {"ndash", 0x2013}, {"mdash", 0x2014}, {"lsquo", 0x2018},
-    {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"laquo", 0xAB},   {"raquo", 0xBB},
-    {"iexcl", 0xA1},  {"iquest", 0xBF},  {"szlig", 0xDF},    {"auml", 0xE4},    {"ouml", 0xF6},
-    {"uuml", 0xFC},   {"Auml", 0xC4},    {"Ouml", 0xD6},     {"Uuml", 0xDC},    {"aacute", 0xE1},
-    {"eacute", 0xE9}, {"iacute", 0xED},  {"oacute", 0xF3},   {"uacute", 0xFA},  {"ntilde", 0xF1},
-    {"Aacute", 0xC1}, {"Eacute", 0xC9},  {"Iacute", 0xCD},   {"Oacute", 0xD3},  {"Uacute", 0xDA},
-    {"Ntilde", 0xD1}, {"agrave", 0xE0},  {"egrave", 0xE8},   {"ccedil", 0xE7},  {"Ccedil", 0xC7},
-    {"ecirc", 0xEA},  {"acirc", 0xE2},   {"ocirc", 0xF4},    {"times", 0xD7},   {"middot", 0xB7},
+    {"amp", '&'},      {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"apos", '\''},    {"nbsp", 0xA0},
+    {"shy", 0xAD},     {"copy", 0xA9},    {"reg", 0xAE},     {"deg", 0xB0},     {"euro", 0x20AC},  {"hellip", 0x2026},
+    {"ndash", 0x2013}, {"mdash", 0x2014}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D},
+    {"laquo", 0xAB},   {"raquo", 0xBB},   {"iexcl", 0xA1},   {"iquest", 0xBF},  {"szlig", 0xDF},   {"auml", 0xE4},
+    {"ouml", 0xF6},    {"uuml", 0xFC},    {"Auml", 0xC4},    {"Ouml", 0xD6},    {"Uuml", 0xDC},    {"aacute", 0xE1},
+    {"eacute", 0xE9},  {"iacute", 0xED},  {"oacute", 0xF3},  {"uacute", 0xFA},  {"ntilde", 0xF1},  {"Aacute", 0xC1},
+    {"Eacute", 0xC9},  {"Iacute", 0xCD},  {"Oacute", 0xD3},  {"Uacute", 0xDA},  {"Ntilde", 0xD1},  {"agrave", 0xE0},
+    {"egrave", 0xE8},  {"ccedil", 0xE7},  {"Ccedil", 0xC7},  {"ecirc", 0xEA},   {"acirc", 0xE2},   {"ocirc", 0xF4},
+    {"times", 0xD7},   {"middot", 0xB7},
 };
 
 void PutUtf8(uint32_t u, std::string* out) {
@@ -54,7 +53,8 @@ bool Reference(const std::string& html, size_t* at, std::string* out) {
     if (name[0] == '#') {
         const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
         const std::string digits = name.substr(hex ? 2 : 1);
-        if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+        if (digits.empty() ||
+            digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
             return false;
         code = uint32_t(std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10));
     } else {
@@ -84,7 +84,8 @@ std::string PlainFromHtml(const std::string& html) {
     for (size_t at = 0; at < html.size();) {
         const char c = html[at];
         const char next = at + 1 < html.size() ? html[at + 1] : 0;
-        const bool tag_start = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!';
+        const bool tag_start = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' ||
+                               next == '!';
         if (c == '<' && tag_start) {
             size_t end = html.find('>', at);
             if (end == std::string::npos) {  // not a tag after all
