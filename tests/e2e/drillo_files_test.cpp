@@ -270,6 +270,9 @@ TEST_F(DrilloFiles, OpenDialogPatternsDirectoriesAndRefusals) {
         PutHostFile(dir_ / name, std::string("\x1D\x0A") + std::string(22, '\0'));
     OpenByName("a.crd");
     ASSERT_EQ(card.Getlen(), 0u);
+    EXPECT_TRUE(Grayed(*s_, main_, IDM_SAVE)) << "a file without cards leaves Save, Save as and Run gray";
+    EXPECT_TRUE(Grayed(*s_, main_, IDM_SAVEAS));
+    EXPECT_TRUE(Grayed(*s_, main_, IDM_RUN));
     const std::string chosen = fc.Getfilename();
     const OFSTRUCT chosen_of = fc.of;
 
