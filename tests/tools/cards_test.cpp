@@ -53,6 +53,10 @@ TEST_F(CardsTool, CsvRoundTripsThroughACardListFile) {
     ASSERT_EQ(Run({"export", Path("words.crd"), "-o", "-", "--columns", "front,back"}), cards::kExitOk) << err_;
     EXPECT_EQ(out_, csv);
 
+    // From standard input the same.
+    ASSERT_EQ(Run({"import", "-", "-o", Path("stdin.crd")}, csv), cards::kExitOk) << err_;
+    EXPECT_EQ(ReadHostFile(Path("stdin.crd")), ReadHostFile(Path("words.crd")));
+
     // LF line ends and an empty line read the same; the exported file is the same CSV.
     std::string lf = csv;
     for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
