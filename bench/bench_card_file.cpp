@@ -1,6 +1,6 @@
 // Card list files: reading and writing a full card list (668 cards, one block each way), and the File
-// Open dialog coming up over a directory of 2,000 files until its first paint. Runs on the headless
-// driver in a temporary prefix of its own.
+// Open dialog coming up over a directory of 2,000 files until it is painted (through the harness, on
+// the headless driver). Runs in a temporary prefix of its own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -25,20 +25,21 @@ public:
         char pattern[] = "/tmp/win16-bench-cards-XXXXXX";
         folder_ = mkdtemp(pattern) ? pattern : "";
         setenv("WIN16_PREFIX", folder_.c_str(), 1);
-        setenv("WIN16_DRIVER", "headless", 1);
         ResetPlatformState();
         MakeDir("C:\\CARDS");
-        MakeDir("C:\\MANY");
         SetCurrentDir("C:\\CARDS");
-        const std::string many = folder_ + "/drive_c/MANY/";
+        std::filesystem::create_directories(folder_ + "/many");
+        const std::string many = folder_ + "/many/";
         for (int i = 0; i < 2000; ++i) {
-            // Half of them card files, named both ways: 8.3 names and long ones.
+            // Card files named both ways: 8.3 names and long ones.
             const std::string name = i % 2 ? "CARD" + std::to_string(i) + ".CRD"
                                            : "Card list " + std::to_string(i) + ".crd";
             std::ofstream(many + name) << "x";
         }
     }
     ~Prefix() { std::filesystem::remove_all(folder_); }
+    // A host folder of 2,000 card files, half with 8.3 names, half with long ones.
+    std::string Many() const { return folder_ + "/many"; }
 
 private:
     std::string folder_;
@@ -97,40 +98,25 @@ void BM_ReadCardFile668(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCardFile668)->Unit(benchmark::kMicrosecond);
 
-int listed = 0;  // files in the dialog's list when it was ended
-
-// Ends the dialog on its first timer message, which comes only after everything has been painted.
-void CALLBACK CancelOnTimer(HWND, UINT, UINT id, DWORD) {
-    KillTimer(0, id);
-    HWND dialog = GetActiveWindow();
-    listed = int(SendDlgItemMessage(dialog, IDD_FILELIST, LB_GETCOUNT, 0, 0));
-    SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-}
-
-benchmark::State* running = nullptr;
-
-// The measured loop, inside a program run of the platform (the headless screen, the system classes).
-int DialogWinMain(HINSTANCE hinstance, HINSTANCE, LPSTR, int) {
-    fc.Sethinstance(hinstance);
-    for (auto _ : *running) {
-        SetCurrentDir("C:\\MANY");
-        fc.Setdefaultspec("*.crd");
-        // Due at once, but a timer comes only after every paint.
-        SetTimer(0, 0, 1, CancelOnTimer);
-        automation::headless::AdvanceTime(1);
-        listed = 0;
-        if (fc.FileOpen(0, 1) != 0 || listed != 2000) running->SkipWithError("the dialog did not list the files");
-    }
-    return 0;
-}
-
+// From the Open command until the dialog has listed the folder, painted, and waits for the user.
 void BM_FileOpenDialog2000Files(benchmark::State& state) {
     ThePrefix();
-    running = &state;
-    char name[] = "bench_card_file";
-    char* argv[] = {name, nullptr};
-    RunWin16Program(1, argv, DialogWinMain, DrilloResources());
+    automation::Options options;
+    options.workdir = ThePrefix().Many();
+    automation::Session s(WinMain, DrilloResources(), options);
+    s.Press(VK_ESCAPE);  // the About box of the start
+    HWND main = GetActiveWindow();
+    for (auto _ : state) {
+        PostMessage(main, WM_COMMAND, IDM_OPEN, 0);
+        s.Nudge();
+        state.PauseTiming();
+        HWND open = s.TryWindow("File Open");
+        if (!open || s.Items(s.Control(open, IDD_FILELIST)).size() != 2000)
+            state.SkipWithError("the dialog did not list the files");
+        s.Press(VK_ESCAPE);
+        state.ResumeTiming();
+    }
 }
-BENCHMARK(BM_FileOpenDialog2000Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileOpenDialog2000Files)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
