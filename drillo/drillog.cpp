@@ -1,4 +1,4 @@
-// The program's state: the colour tables, Setup and Cleanup, and the bitmap file reader.
+// The program's state: Setup and Cleanup, and the bitmap file reader.
 #include "drillog.h"
 
 #include <algorithm>

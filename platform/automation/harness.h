@@ -37,6 +37,8 @@ struct Options {
                                  // fresh folder inside the prefix
     std::string cmdline;         // the command line WinMain gets
     int watchdog_ms = 20000;     // real time a program may run without waiting for input
+    std::vector<std::string> settings;  // more "key=value" lines of the [platform] section of
+                                        // platform.ini, e.g. "progman=0" (no Program Manager)
 };
 
 class Session {

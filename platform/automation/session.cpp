@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "automation/session_impl.h"
+#include "shell/shell_start.h"
 #include "user/user_internal.h"
 
 namespace automation {
@@ -85,6 +86,7 @@ Session::Session(WINMAINPROC winmain, const RESOURCETABLE* resources, Options op
     {
         std::ofstream settings(s.prefix + "/platform.ini");
         settings << "[platform]\ndriver=headless\nwidth=" << options.width << "\nheight=" << options.height << "\n";
+        for (const std::string& line : options.settings) settings << line << "\n";
     }
     s.workdir = options.workdir.empty() ? s.prefix + "/work" : options.workdir;
     std::error_code ec;
@@ -110,7 +112,7 @@ Session::Session(WINMAINPROC winmain, const RESOURCETABLE* resources, Options op
     display::headless::BeginTurns();
     s.program = std::thread([&s, winmain, resources] {
         display::headless::EnterProgramThread();
-        s.exit_code = user::RunProgram(winmain, resources, s.options.cmdline.c_str(), display::HeadlessDriver());
+        s.exit_code = shell::RunProgram(winmain, resources, s.options.cmdline.c_str(), display::HeadlessDriver());
         display::headless::LeaveProgramThread();
     });
     s.Check(display::headless::Start(options.watchdog_ms), "starting");

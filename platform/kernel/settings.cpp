@@ -18,6 +18,7 @@ namespace kernel {
 namespace {
 
 struct Settings {
+    std::string prefix;
     std::string folder;
     std::string drive_c;
     IniText ini;
@@ -49,6 +50,7 @@ const Settings& Load() {
     if (cached) return *cached;
     cached = std::make_unique<Settings>();
     std::string prefix = WithoutTrailingSlash(Env("WIN16_PREFIX"));
+    cached->prefix = prefix;
     if (!prefix.empty()) {
         cached->folder = prefix;
         cached->drive_c = prefix + "/drive_c";
@@ -63,7 +65,10 @@ const Settings& Load() {
 
 }  // namespace
 
+const std::string& PrefixFolder() { return Load().prefix; }
 const std::string& SettingsFolder() { return Load().folder; }
+std::string XdgDataHome() { return HomeFolder("XDG_DATA_HOME", "/.local/share"); }
+std::string XdgConfigHome() { return HomeFolder("XDG_CONFIG_HOME", "/.config"); }
 const std::string& DriveCFolder() { return Load().drive_c; }
 
 bool PlatformSettingValue(const std::string& section, const std::string& key, std::string* value) {

@@ -17,10 +17,11 @@ namespace user {
 bool Startup(display::DisplayDriver* driver, std::string* error);
 // Destroys every window, releases the system objects and closes the driver.
 void Shutdown();
-// Startup, RegisterResources, WinMain(instance, 0, cmdline, SW_SHOWNORMAL), Shutdown. Returns WinMain's
-// result, or 1 when the display could not be opened (the reason on stderr).
+// Startup, RegisterResources, start_services (the layers above USER start their windows there),
+// WinMain(instance, 0, cmdline, SW_SHOWNORMAL), Shutdown. Returns WinMain's result, or 1 when the
+// display could not be opened (the reason on stderr).
 int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* cmdline,
-               display::DisplayDriver* driver);
+               display::DisplayDriver* driver, void (*start_services)() = nullptr);
 
 // ---- Window core services for the other parts --------------------------------------------------------
 // One pointer of per-window state for the platform's own window classes; freed by its owner on

@@ -1,3 +1,5 @@
+#include <sys/wait.h>
+
 #include <string>
 
 #include "prefix_fixture.h"
@@ -223,6 +225,34 @@ TEST_F(DosPathTest, DirectoryOperationsGiveDosErrors) {
     EXPECT_TRUE(HostExists("drive_c/WORK/locked.txt"));
     EXPECT_FALSE(HostExists("drive_c/WORK/Full/a.txt"));
     EXPECT_FALSE(HostExists("drive_c/WORK/NEWDIR"));
+}
+
+// A directory that cannot be made is not "access denied" (which says it exists already). Root may
+// write anywhere, so as root the calls run in a child process that has given up root.
+TEST_F(DosPathTest, MakeDirTellsAnExistingDirectoryFromOneThatCannotBeMade) {
+    MakeHostDir("drive_c/WORK/LOCKED");
+    chmod(prefix_.c_str(), 0755);
+    chmod(Host("drive_c/WORK/LOCKED").c_str(), 0555);
+    auto results = [] { return MakeDir("LOCKED\\NEW") * 100 + MakeDir("LOCKED"); };
+    int seen;
+    if (geteuid() != 0) {
+        seen = results();
+    } else {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(255);
+            int both = results();
+            _exit(both == DOSERR_CANNOT_MAKE * 100 + DOSERR_ACCESS_DENIED ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 255) << "cannot give up root";
+        seen = WEXITSTATUS(status) == 0 ? DOSERR_CANNOT_MAKE * 100 + DOSERR_ACCESS_DENIED : -1;
+    }
+    EXPECT_EQ(seen, DOSERR_CANNOT_MAKE * 100 + DOSERR_ACCESS_DENIED);
+    EXPECT_FALSE(HostExists("drive_c/WORK/LOCKED/NEW"));
 }
 
 TEST_F(DosPathTest, MakeDirKeepsTheCaseGiven) {
