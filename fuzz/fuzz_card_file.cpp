@@ -2,7 +2,6 @@
 // reopen record, as File Open leaves it. Afterwards the list must be consistent (at most 668 records,
 // each addressable), and a list that was read must write back to the same card bytes.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -19,18 +18,21 @@
 namespace {
 FILE_CLASS input;
 FILE_CLASS output;
+std::string work;  // host path of C:\WORK
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/win16-fuzz-cards-XXXXXX";
-    if (!EnterFuzzPrefix(pattern)) return 1;
-    if (OpenFile("FUZZ.CRD", &input.of, OF_PARSE) != 0 || OpenFile("BACK.CRD", &output.of, OF_PARSE) != 0) abort();
+    work = MakeFuzzPrefix("cards");
+    if (work.empty()) return 1;
+    if (OpenFile("C:\\WORK\\FUZZ.CRD", &input.of, OF_PARSE) != 0 ||
+        OpenFile("C:\\WORK\\BACK.CRD", &output.of, OF_PARSE) != 0)
+        abort();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
-        std::ofstream file("FUZZ.CRD", std::ios::binary | std::ios::trunc);
+        std::ofstream file(work + "/FUZZ.CRD", std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
     const int result = ReadCardFile(&input);
@@ -46,13 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result == CARDFILE_DONE) {
         const size_t cards = size_t(card.Getlen()) * sizeof(CARD_CLASS::CARD_STRUCT);
         if (WriteCardFile(&output) != CARDFILE_DONE) abort();
-        std::ifstream back("BACK.CRD", std::ios::binary);
+        std::ifstream back(work + "/BACK.CRD", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
         if (bytes.size() != CARDFILE_HEADER + cards ||
             std::memcmp(bytes.data() + CARDFILE_HEADER, data + CARDFILE_HEADER, cards) != 0)
             abort();
     }
-    static volatile unsigned touched;
-    touched = sum;  // every byte of every record was read
+    __asm__ volatile("" : : "r"(sum));  // every byte of every record was read, and the sum is kept
     return 0;
 }

@@ -45,7 +45,9 @@ TEST_F(SamplesTest, TheShippedSamplesAreTheToolsOutputAndOpen) {
             EXPECT_NE(card.Getfronttext(i)[0], 0) << list.name << " card " << i;
             EXPECT_NE(card.Getbacktext(i)[0], 0) << list.name << " card " << i;
             for (LPCSTR named : {card.Getfrontbmp(i), card.Getfrontwav(i)}) {
-                if (*named) EXPECT_TRUE(fs::exists(made / named)) << named;
+                if (*named) {
+                    EXPECT_TRUE(fs::exists(made / named)) << named;
+                }
             }
         }
         card.LockDown();
