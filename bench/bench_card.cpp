@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "display/headless/headless.h"
+#include "automation/harness.h"
 #include "drillo.h"
 #include "drilloc.h"
 #include "drillod.h"
@@ -57,7 +57,7 @@ public:
         if (chdir(dir_.c_str()) != 0) std::perror("chdir");
         setenv("WIN16_PREFIX", (dir_ / "prefix").c_str(), 1);
         ResetPlatformState();
-        display::headless::Reset();
+        automation::headless::Reset();
         std::string error;
         if (!user::Startup(display::HeadlessDriver(), &error)) std::fprintf(stderr, "%s\n", error.c_str());
         RegisterResources(DrilloResources());

@@ -1,6 +1,9 @@
 // GDI speed: what a maximized window's repaint and a card's picture cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "gdi/surface.h"
@@ -113,5 +116,77 @@ void SmallShapesOnAWindowDc(benchmark::State& state) {
     DeleteDC(dc);
 }
 BENCHMARK(SmallShapesOnAWindowDc);
+
+// The main window's repaint at 1920x1080 as Windows orders it: the class background erased, then the
+// 50 bands of a gradient filled over it. The anchors beside it fill the same bytes with a plain loop
+// and with wmemset, so the figures compare on one machine in one run.
+const int kWide = 1920, kHigh = 1080;
+
+void MainWindowRepaint1920x1080(benchmark::State& state) {
+    gdi::Surface surface(kWide, kHigh, 0);
+    HDC dc = gdi::CreateSurfaceDC(&surface, POINT{0, 0}, {RECT{0, 0, kWide, kHigh}});
+    HBRUSH background = CreateSolidBrush(RGB(255, 255, 255));
+    RECT all{0, 0, kWide, kHigh};
+    const int bands = 50, band = (kHigh + 1) / bands;
+    for (auto _ : state) {
+        FillRect(dc, &all, background);
+        for (int y = 0; y < kHigh; y += band) {
+            COLORREF color = RGB(0, 0, 255 - y * 255 / kHigh);
+            HBRUSH brush = CreateSolidBrush(color);
+            HPEN pen = CreatePen(PS_SOLID, 1, color);
+            HGDIOBJ old_brush = SelectObject(dc, brush), old_pen = SelectObject(dc, pen);
+            Rectangle(dc, 0, y, kWide, std::min(y + band, kHigh));
+            SelectObject(dc, old_brush);
+            SelectObject(dc, old_pen);
+            DeleteObject(brush);
+            DeleteObject(pen);
+        }
+        benchmark::DoNotOptimize(surface.pixels.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kWide * kHigh * 4);
+    DeleteObject(background);
+    DeleteDC(dc);
+}
+BENCHMARK(MainWindowRepaint1920x1080);
+
+// Anchor: one plain loop over the same pixels (kept a loop of single stores by the volatile colour).
+void AnchorPlainFill1920x1080(benchmark::State& state) {
+    gdi::Surface surface(kWide, kHigh, 0);
+    volatile uint32_t color = 0x000080;
+    for (auto _ : state) {
+        uint32_t* p = surface.pixels.data();
+        uint32_t c = color;
+        for (size_t i = 0, n = surface.pixels.size(); i < n; ++i) p[i] = c;
+        benchmark::DoNotOptimize(p);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kWide * kHigh * 4);
+}
+BENCHMARK(AnchorPlainFill1920x1080);
+
+// Anchor: the C library's fill of the same bytes, at memory speed.
+void AnchorWmemset1920x1080(benchmark::State& state) {
+    gdi::Surface surface(kWide, kHigh, 0);
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wmemset fills 32-bit cells here");
+    for (auto _ : state) {
+        wmemset(reinterpret_cast<wchar_t*>(surface.pixels.data()), wchar_t(0x000080), surface.pixels.size());
+        benchmark::DoNotOptimize(surface.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kWide * kHigh * 4);
+}
+BENCHMARK(AnchorWmemset1920x1080);
+
+// Anchor for the blits: the C library's copy of the same bytes as BitBltCopy1024x768.
+void AnchorMemcpy1024x768(benchmark::State& state) {
+    gdi::Surface source(1024, 768, 0x123456), dest(1024, 768, 0);
+    for (auto _ : state) {
+        std::memcpy(dest.pixels.data(), source.pixels.data(), dest.pixels.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(dest.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 1024 * 768);
+}
+BENCHMARK(AnchorMemcpy1024x768);
 
 }  // namespace

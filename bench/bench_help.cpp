@@ -18,20 +18,8 @@ namespace {
 
 const std::string kHelpFile = std::string(SOURCE_DIR) + "/drillo/drillo.hlp";
 
-void BM_ReadDrilloHelp(benchmark::State& state) {
-    std::ifstream in(kHelpFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    for (auto _ : state) {
-        help::HelpFile file;
-        std::string error;
-        if (!help::ParseHelpFile(text.str(), &file, &error)) state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(file);
-    }
-}
-BENCHMARK(BM_ReadDrilloHelp)->Unit(benchmark::kMillisecond);
-
-void BM_OpenViewerOnDrilloHelp(benchmark::State& state) {
+// Runs the viewer's benchmark loop with the platform started on the headless screen.
+void OpenViewer(benchmark::State& state) {
     char prefix[] = "/tmp/bench_help_XXXXXX";
     if (!mkdtemp(prefix)) {
         state.SkipWithError("no temporary folder");
@@ -56,6 +44,26 @@ void BM_OpenViewerOnDrilloHelp(benchmark::State& state) {
     std::error_code ignored;
     std::filesystem::remove_all(prefix, ignored);
 }
+
+// The first time in a process: no glyph of the help's fonts rendered yet (this runs first).
+void BM_OpenViewerFirstTime(benchmark::State& state) { OpenViewer(state); }
+BENCHMARK(BM_OpenViewerFirstTime)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Again and again, as F1 pressed later in a session.
+void BM_OpenViewerOnDrilloHelp(benchmark::State& state) { OpenViewer(state); }
 BENCHMARK(BM_OpenViewerOnDrilloHelp)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDrilloHelp(benchmark::State& state) {
+    std::ifstream in(kHelpFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (auto _ : state) {
+        help::HelpFile file;
+        std::string error;
+        if (!help::ParseHelpFile(text.str(), &file, &error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(file);
+    }
+}
+BENCHMARK(BM_ReadDrilloHelp)->Unit(benchmark::kMillisecond);
 
 }  // namespace

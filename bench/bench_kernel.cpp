@@ -2,6 +2,7 @@
 // temporary prefix of its own.
 #include <benchmark/benchmark.h>
 #include <ftw.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-// A fresh prefix with a WIN.INI of many sections and a folder of many card files.
+// A fresh prefix with a WIN.INI of many sections, a 4 MB profile and a folder of many card files.
 class Prefix {
 public:
     Prefix() {
@@ -31,6 +32,13 @@ public:
         Write("C:\\WINDOWS\\WIN.INI", ini);
         for (int i = 0; i < 200; ++i) Write("C:\\CARDS\\CARD" + std::to_string(i) + ".CRD", "x");
         Write("C:\\WINDOWS\\SYSTEM\\TOOL.DAT", "x");
+        std::string big;
+        for (int s = 0; s < 40000; ++s) {
+            big += "[Big" + std::to_string(s) + "]\r\n";
+            for (int k = 0; k < 10; ++k) big += "Key" + std::to_string(k) + "=value " + std::to_string(k) + "\r\n";
+        }
+        Write("C:\\WINDOWS\\BIG.INI", big);
+        sleep(3);  // folder listings are kept once a folder has been still for a while
     }
     ~Prefix() {
         nftw(folder_.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
@@ -69,12 +77,37 @@ void BM_ProfileWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileWrite);
 
+// The search order: C:\CARDS (200 files), the Windows directory, then the system directory, which
+// holds the file. Folder listings are kept only for folders that have been still for a while, so the
+// benchmark first waits until the profile writes above are that long ago.
 void BM_OpenFileAlongTheSearchOrder(benchmark::State& state) {
     UsePrefix();
+    sleep(3);
     OFSTRUCT of;
     for (auto _ : state) benchmark::DoNotOptimize(OpenFile("tool.dat", &of, OF_EXIST));
 }
 BENCHMARK(BM_OpenFileAlongTheSearchOrder);
+
+// Anchor: one stat of the file the search above finds.
+void BM_AnchorStatOfTheFoundFile(benchmark::State& state) {
+    UsePrefix();
+    std::string host = std::string(PlatformPrefix()) + "/drive_c/WINDOWS/SYSTEM/TOOL.DAT";
+    struct stat st;
+    for (auto _ : state) benchmark::DoNotOptimize(stat(host.c_str(), &st));
+}
+BENCHMARK(BM_AnchorStatOfTheFoundFile);
+
+// Drillo's start reads 21 values from WIN.INI; here from a 4 MB profile (40000 sections of 10 keys).
+void BM_ProfileStartReadsOf4MbFile(benchmark::State& state) {
+    UsePrefix();
+    char value[64];
+    for (auto _ : state) {
+        for (int read = 0; read < 21; ++read) {
+            benchmark::DoNotOptimize(GetPrivateProfileString("Big39999", "Key9", "", value, sizeof value, "BIG.INI"));
+        }
+    }
+}
+BENCHMARK(BM_ProfileStartReadsOf4MbFile)->Unit(benchmark::kMillisecond);
 
 void BM_ListCardFiles(benchmark::State& state) {
     UsePrefix();

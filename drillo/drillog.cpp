@@ -1,20 +1,8 @@
-// The program's state: the colour tables, Setup and Cleanup, and the bitmap file reader.
+// The program's state: Setup and Cleanup, and the bitmap file reader.
 #include "drillog.h"
 
 #include <algorithm>
 #include <cstdint>
-
-const COLORREF cardcolors[16] = {
-    RGB(0, 0, 0),       RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128),
-    RGB(128, 0, 0),     RGB(128, 0, 128), RGB(128, 128, 0), RGB(128, 128, 128),
-    RGB(192, 192, 192), RGB(0, 0, 255),   RGB(0, 255, 0),   RGB(0, 255, 255),
-    RGB(255, 0, 0),     RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255),
-};
-
-const char* const colornames[16] = {
-    "BLACK", "DARKBLUE", "DARKGREEN", "DARKCYAN", "DARKRED", "DARKMAGENTA", "DARKYELLOW", "DARKGRAY",
-    "GRAY",  "BLUE",     "GREEN",     "CYAN",     "RED",     "MAGENTA",     "YELLOW",     "WHITE",
-};
 
 GLOBAL_CLASS global;
 

@@ -2,11 +2,7 @@
 // the drill in progress, the main window's colours and the bitmaps the program draws.
 #pragma once
 
-#include "wndclass.h"
-
-// Colour indexes 0..15: the colours and their names, in the same order.
-extern const COLORREF cardcolors[16];
-extern const char* const colornames[16];
+#include "wndclass.h"  // with the colour table cardcolors and colornames (indexes 0..15)
 
 class GLOBAL_CLASS : public INSTANCE_CLASS {
 public:

@@ -9,8 +9,8 @@ packages=(build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libmspack-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xdotool imagemagick x11-utils
-  clang libclang-rt-14-dev)
+  xvfb xdotool imagemagick x11-utils mscompress desktop-file-utils libglib2.0-bin python3-xdg
+  clang libclang-rt-14-dev clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -191,6 +191,7 @@ public:
     void SetlfHeight(int height) { logfont.lfHeight = int16_t(height); }
     void SetlfWeight(int weight) { logfont.lfWeight = int16_t(weight); }
     void SetlfItalic(int italic) { logfont.lfItalic = BYTE(italic); }
+    void SetlfUnderline(int underline) { logfont.lfUnderline = BYTE(underline); }
     LOGFONT* Getlogfont() { return &logfont; }
 
     // Returns the created font, 0 when it could not be made (then nothing is selected).

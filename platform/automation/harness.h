@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "display/driver.h"
+#include "user/harness_hooks.h"  // tests read the open menus through it
 #include "win16.h"
 
 namespace automation {
@@ -36,6 +37,8 @@ struct Options {
                                  // fresh folder inside the prefix
     std::string cmdline;         // the command line WinMain gets
     int watchdog_ms = 20000;     // real time a program may run without waiting for input
+    std::vector<std::string> settings;  // more "key=value" lines of the [platform] section of
+                                        // platform.ini, e.g. "progman=0" (no Program Manager)
 };
 
 class Session {
@@ -96,6 +99,10 @@ public:
     void ChooseMenu(HWND window, std::initializer_list<std::string> path);
     // Lets virtual time pass (timers fire), returning when the program waits for input again.
     void Wait(int ms);
+    // Hands the program one event of the driver's as it is (a button held, a wheel turn), or only its
+    // turn (after the test changed something of it directly); returns when it waits again.
+    void Give(const display::Event& event);
+    void Nudge();
     // Lets virtual time pass in small steps until cond() holds or max_ms has passed; returns cond().
     bool WaitUntil(const std::function<bool()>& cond, int max_ms);
     // The host window's close button (the sdl driver's Quit event).
@@ -117,15 +124,21 @@ private:
     Impl* impl_;
 };
 
-// The headless driver's controls, for tests that run without a Session.
+// The headless driver's controls, for tests that run without a Session: the one way tests reach the
+// driver (the driver's own header is the harness's).
 namespace headless {
+// Forgets queued input, the clock, what was played, beeps, the cursor shape and the title.
+void Reset();
 void SetWaveDevices(int count);
 void PushEvent(const display::Event& event);
-// Advances the virtual clock.
+// The virtual clock: advances it, reads it.
 void AdvanceTime(uint32_t ms);
+uint32_t Now();
 const std::vector<display::Wave>& Played();
 int Beeps();
-int CursorShape();  // the last shape set_cursor was given
+int Stops();              // stop_wave calls
+int CursorShape();        // the last shape set_cursor was given
+std::string Title();      // the last title set_title was given
 }  // namespace headless
 
 }  // namespace automation

@@ -4,11 +4,15 @@
 
 namespace automation::headless {
 
+void Reset() { display::headless::Reset(); }
+
 void SetWaveDevices(int count) { display::headless::SetWaveDevices(count); }
 
 void PushEvent(const display::Event& event) { display::headless::PushEvent(event); }
 
 void AdvanceTime(uint32_t ms) { display::headless::AdvanceTime(ms); }
+
+uint32_t Now() { return display::headless::Now(); }
 
 const std::vector<display::Wave>& Played() {
     static std::vector<display::Wave> played;
@@ -18,6 +22,10 @@ const std::vector<display::Wave>& Played() {
 
 int Beeps() { return display::headless::Beeps(); }
 
+int Stops() { return display::headless::Stops(); }
+
 int CursorShape() { return display::headless::CursorShape(); }
+
+std::string Title() { return display::headless::Title(); }
 
 }  // namespace automation::headless

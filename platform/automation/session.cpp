@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "automation/session_impl.h"
+#include "shell/shell_start.h"
 #include "user/user_internal.h"
 
 namespace automation {
@@ -85,6 +86,7 @@ Session::Session(WINMAINPROC winmain, const RESOURCETABLE* resources, Options op
     {
         std::ofstream settings(s.prefix + "/platform.ini");
         settings << "[platform]\ndriver=headless\nwidth=" << options.width << "\nheight=" << options.height << "\n";
+        for (const std::string& line : options.settings) settings << line << "\n";
     }
     s.workdir = options.workdir.empty() ? s.prefix + "/work" : options.workdir;
     std::error_code ec;
@@ -110,7 +112,7 @@ Session::Session(WINMAINPROC winmain, const RESOURCETABLE* resources, Options op
     display::headless::BeginTurns();
     s.program = std::thread([&s, winmain, resources] {
         display::headless::EnterProgramThread();
-        s.exit_code = user::RunProgram(winmain, resources, s.options.cmdline.c_str(), display::HeadlessDriver());
+        s.exit_code = shell::RunProgram(winmain, resources, s.options.cmdline.c_str(), display::HeadlessDriver());
         display::headless::LeaveProgramThread();
     });
     s.Check(display::headless::Start(options.watchdog_ms), "starting");
@@ -169,6 +171,13 @@ void Session::Wait(int ms) {
     if (impl_->broken || ms <= 0) return;
     impl_->Check(display::headless::PassTime(uint32_t(ms), impl_->options.watchdog_ms),
                  "waiting " + std::to_string(ms) + " ms");
+}
+
+void Session::Give(const display::Event& event) { impl_->Give(event, "giving an event"); }
+
+void Session::Nudge() {
+    if (impl_->broken) return;
+    impl_->Check(display::headless::Nudge(impl_->options.watchdog_ms), "letting the program run");
 }
 
 bool Session::WaitUntil(const std::function<bool()>& cond, int max_ms) {

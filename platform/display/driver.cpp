@@ -35,7 +35,7 @@ DisplayDriver* Select(std::string* error) {
         driver = HeadlessDriver();
     } else if (lstrcmpi(wanted, "sdl") == 0 || wanted[0] == 0) {
         if (wanted[0] == 0 && !DisplayAvailable()) {
-            if (error) *error = "no display is available (set DISPLAY, or WIN16_DRIVER=headless)";
+            if (error) *error = "no display is available (DISPLAY and WAYLAND_DISPLAY are not set)";
             return nullptr;
         }
         driver = SdlDriver();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gdi/text_bridge.h"
+#include "kernel/settings.h"
 #include "win16/kernel.h"
 
 namespace gdi {
@@ -43,7 +44,7 @@ std::map<HFONT, HandleEntry>& HandleFonts() {
     return fonts;
 }
 
-bool AntialiasSetting() { return GetPlatformSettingInt("antialias", 1) != 0; }
+bool AntialiasSetting() { return kernel::PlatformSettingInRange("antialias", 1, 0, 1) != 0; }
 
 std::shared_ptr<RealizedFont> Realize(const std::string& key, const LOGFONT& lf, bool antialias) {
     auto& recent = RecentFonts();

@@ -2,6 +2,7 @@
 #include "gdi/raster.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -32,24 +33,40 @@ static inline uint32_t EvalRop(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) 
     return r & 0xFFFFFFu;
 }
 
+// Solid fills are most of what the screen is painted with: they run at memory speed with 16-byte
+// stores, four a step (the plain loop stores one pixel at a time).
+static void FillPixels(uint32_t* dst, uint32_t value, int n) {
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    const Quad quad = {value, value, value, value};
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        std::memcpy(dst + i, &quad, 16);
+        std::memcpy(dst + i + 4, &quad, 16);
+        std::memcpy(dst + i + 8, &quad, 16);
+        std::memcpy(dst + i + 12, &quad, 16);
+    }
+    for (; i + 4 <= n; i += 4) std::memcpy(dst + i, &quad, 16);
+    for (; i < n; ++i) dst[i] = value;
+}
+
 void CombineRow(uint8_t rop, uint32_t* dst, const uint32_t* src, uint32_t src_const, const uint32_t* pat,
                 uint32_t pat_const, int n) {
     auto S = [&](int i) { return src ? src[i] : src_const; };
     auto P = [&](int i) { return pat ? pat[i] : pat_const; };
     switch (rop) {
-    case 0x00: std::fill(dst, dst + n, 0u); return;
-    case 0xFF: std::fill(dst, dst + n, 0xFFFFFFu); return;
+    case 0x00: FillPixels(dst, 0u, n); return;
+    case 0xFF: FillPixels(dst, 0xFFFFFFu, n); return;
     case 0xAA: return;
     case kRopDstInvert:
         for (int i = 0; i < n; ++i) dst[i] ^= 0xFFFFFFu;
         return;
     case kRopSrcCopy:
         if (src) std::copy(src, src + n, dst);
-        else std::fill(dst, dst + n, src_const);
+        else FillPixels(dst, src_const, n);
         return;
     case kRopPatCopy:
         if (pat) std::copy(pat, pat + n, dst);
-        else std::fill(dst, dst + n, pat_const);
+        else FillPixels(dst, pat_const, n);
         return;
     case 0x88:  // SRCAND
         for (int i = 0; i < n; ++i) dst[i] &= S(i);

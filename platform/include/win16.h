@@ -6,5 +6,7 @@
 #include "win16/gdi.h"
 #include "win16/user.h"
 #include "win16/mmsystem.h"
+#include "win16/lzexpand.h"
 #include "win16/resources.h"
 #include "win16/program.h"
+#include "win16/dde.h"

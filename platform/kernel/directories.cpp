@@ -80,7 +80,12 @@ int MakeDir(LPCSTR path) {
     int error = Locate(path, &dos, &host);
     if (error) return error;
     if (host.exists) return DOSERR_ACCESS_DENIED;
-    return mkdir(host.path.c_str(), 0777) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+    if (mkdir(host.path.c_str(), 0777) == 0) return 0;
+    // Access denied means the directory is there already, as DOS reports it; one that cannot be
+    // made (no permission, a read-only file system, a full disk) is a failure to create.
+    if (errno == EEXIST) return DOSERR_ACCESS_DENIED;
+    error = kernel::DosErrorFromErrno(errno);
+    return error == DOSERR_ACCESS_DENIED ? DOSERR_CANNOT_MAKE : error;
 }
 
 int RemoveDir(LPCSTR path) {

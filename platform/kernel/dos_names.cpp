@@ -1,7 +1,5 @@
 #include "kernel/dos_names.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <set>
 
 #include "kernel/charset.h"
+#include "kernel/folder_listing.h"
 
 namespace kernel {
 namespace {
@@ -66,23 +65,9 @@ void AliasParts(const std::string& host, std::string* stem, std::string* ext) {
     *stem = AliasLetters(base, 4) + hex[folded >> 4] + hex[folded & 15];
 }
 
-std::vector<std::string> HostNames(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return names;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
-std::vector<DosNameEntry> DosNamesOf(const std::string& folder) {
-    const std::vector<std::string> names = HostNames(folder);
+std::vector<DosNameEntry> DosNamesOfSorted(const std::vector<std::string>& names) {
     std::vector<std::string> dos(names.size());
     // Short names first; of two that differ only in case, the one in capitals (else the first) keeps it.
     std::map<std::string, size_t> owner;
@@ -121,35 +106,41 @@ std::vector<DosNameEntry> DosNamesOf(const std::string& folder) {
     return entries;
 }
 
+std::vector<DosNameEntry> DosNamesOf(const std::string& folder) {
+    const FolderListing* listing = ListFolder(folder);
+    return listing ? listing->dos : std::vector<DosNameEntry>();
+}
+
 std::string DosNameOf(const std::string& folder, const std::string& host_name) {
-    for (const DosNameEntry& entry : DosNamesOf(folder)) {
+    const FolderListing* listing = ListFolder(folder);
+    if (!listing) return "";
+    for (const DosNameEntry& entry : listing->dos) {
         if (entry.host == host_name) return entry.dos;
     }
     return "";
 }
 
-bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name) {
-    const std::vector<DosNameEntry> entries = DosNamesOf(folder);
-    for (const DosNameEntry& entry : entries) {
-        if (AnsiEqualNoCase(entry.dos, ansi_name)) {
-            *host_name = entry.host;
-            return true;
-        }
+bool FindListedName(const FolderListing& listing, const std::string& ansi_name, std::string* host_name) {
+    auto dos = listing.by_dos.find(AnsiStringUpper(ansi_name));
+    if (dos != listing.by_dos.end()) {
+        *host_name = listing.dos[dos->second].host;
+        return true;
     }
     // A long name given whole: exactly as it is, else without regard to case.
-    const std::string utf8 = AnsiStringToUtf8(ansi_name);
-    std::string loose;
-    for (const std::string& name : HostNames(folder)) {
-        if (name == utf8) {
-            *host_name = name;
-            return true;
-        }
-        std::string ansi;
-        if (loose.empty() && Utf8StringToAnsi(name, &ansi) && AnsiEqualNoCase(ansi, ansi_name)) loose = name;
+    auto exact = listing.exact.find(AnsiStringToUtf8(ansi_name));
+    if (exact != listing.exact.end()) {
+        *host_name = exact->first;
+        return true;
     }
-    if (loose.empty()) return false;
-    *host_name = loose;
+    auto loose = listing.by_upper.find(AnsiStringUpper(ansi_name));
+    if (loose == listing.by_upper.end()) return false;
+    *host_name = listing.names[loose->second];
     return true;
+}
+
+bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name) {
+    const FolderListing* listing = ListFolder(folder);
+    return listing && FindListedName(*listing, ansi_name, host_name);
 }
 
 }  // namespace kernel

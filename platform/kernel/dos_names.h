@@ -29,4 +29,10 @@ std::string DosNameOf(const std::string& folder, const std::string& host_name);
 // when none is.
 bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name);
 
+// The same rules over names already read: DosNamesOf for a folder's host names in byte order, and
+// FindHostName in a folder's listing.
+std::vector<DosNameEntry> DosNamesOfSorted(const std::vector<std::string>& names);
+struct FolderListing;
+bool FindListedName(const FolderListing& listing, const std::string& ansi_name, std::string* host_name);
+
 }  // namespace kernel

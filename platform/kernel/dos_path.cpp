@@ -1,14 +1,16 @@
 #include "kernel/dos_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "kernel/charset.h"
+#include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
 #include "kernel/ini_text.h"
 #include "kernel/settings.h"
@@ -45,13 +47,23 @@ std::string EnsureSubfolder(const std::string& folder, const std::string& name) 
     return path;
 }
 
-// Drive C: holds the Windows and system directories and WIN.INI from the first use on.
+// Drive C: holds the Windows and system directories and WIN.INI from the first use on. Where they cannot
+// be made (drive C: a file, a folder without write rights) programs would start without them and without
+// a word, so the folder is named on stderr, once.
 void PrepareDriveC(const std::string& folder) {
-    MakeHostDirs(folder);
-    std::string windows = EnsureSubfolder(folder, "WINDOWS");
-    EnsureSubfolder(windows, "SYSTEM");
-    std::string ini;
-    if (!FindHostName(windows, "WIN.INI", &ini)) ReplaceHostFile(windows + "/WIN.INI", "");
+    std::string windows, ini;
+    bool ok = MakeHostDirs(folder);
+    if (ok) {
+        windows = EnsureSubfolder(folder, "WINDOWS");
+        ok = HostIsDir(windows) && HostIsDir(EnsureSubfolder(windows, "SYSTEM"));
+    }
+    if (ok && !FindHostName(windows, "WIN.INI", &ini)) ok = ReplaceHostFile(windows + "/WIN.INI", "");
+    static std::set<std::string> warned;
+    if (!ok && warned.insert(folder).second) {
+        fprintf(stderr, "win16: cannot make C:\\WINDOWS, C:\\WINDOWS\\SYSTEM and WIN.INI in %s "
+                        "(a file in the way, or no right to write there); profiles will not be kept\n",
+                folder.c_str());
+    }
 }
 
 void LoadDriveMap(DriveState* state) {
@@ -81,8 +93,10 @@ DriveState& State() {
     if (getcwd(cwd, sizeof cwd) && HostToDosPath(cwd, &start)) {
         cached->current = start.drive;
         cached->cwd[start.drive] = start.parts;
-    } else if (cached->folder[kDriveC].empty()) {
-        cached->current = kDriveZ;
+    } else {
+        if (cached->folder[kDriveC].empty()) cached->current = kDriveZ;
+        fprintf(stderr, "win16: the working directory %s has no DOS path; starting in %c:\\\n",
+                getcwd(cwd, sizeof cwd) ? cwd : "(unknown)", char('A' + cached->current));
     }
     return *cached;
 }
@@ -164,11 +178,12 @@ std::string DosPathString(const DosPath& path) {
 
 int ResolveDosPath(const DosPath& path, HostEntry* out) {
     std::string host = DriveFolder(path.drive);
-    if (host.empty() || !HostIsDir(host)) return 3;
+    const FolderListing* listing = host.empty() ? nullptr : ListFolder(host);
+    if (!listing) return 3;
     for (size_t i = 0; i < path.parts.size(); ++i) {
         std::string name;
         bool last = i + 1 == path.parts.size();
-        if (!FindHostName(host, path.parts[i], &name)) {
+        if (!FindListedName(*listing, path.parts[i], &name)) {
             if (!last) return 3;
             out->path = (host == "/" ? "" : host) + "/" + AnsiStringToUtf8(path.parts[i]);
             out->exists = false;
@@ -176,7 +191,7 @@ int ResolveDosPath(const DosPath& path, HostEntry* out) {
             return 0;
         }
         host = (host == "/" ? "" : host) + "/" + name;
-        if (!last && !HostIsDir(host)) return 3;
+        if (!last && !(listing = ListFolder(host))) return 3;  // not a folder, or one that cannot be read
     }
     struct stat st;
     out->path = host;
@@ -206,17 +221,22 @@ bool HostToDosPath(const std::string& host, DosPath* out) {
     DosPath path;
     path.drive = best;
     std::string rest = real.substr(best_length);
+    std::string folder = state.folder[best];
     size_t start = 0;
     while (start < rest.size()) {
         size_t slash = rest.find('/', start);
         if (slash == std::string::npos) slash = rest.size();
         if (slash > start) {
+            std::string name = rest.substr(start, slash - start);
             std::string ansi;
-            if (!Utf8StringToAnsi(rest.substr(start, slash - start), &ansi)) return false;
-            for (unsigned char c : ansi) {
-                if (c == '\\' || IsBadNameChar(c, false)) return false;  // no DOS path can name it
-            }
+            bool usable = Utf8StringToAnsi(name, &ansi);
+            for (unsigned char c : ansi) usable = usable && c != '\\' && !IsBadNameChar(c, false);
+            // A name no DOS path can hold (not in ANSI, or with : * ? " < > |) goes by its alias, as the
+            // directory listings show it.
+            if (!usable) ansi = DosNameOf(folder, name);
+            if (ansi.empty()) return false;
             path.parts.push_back(AnsiStringUpper(ansi));
+            folder = (folder == "/" ? "" : folder) + "/" + name;
         }
         start = slash + 1;
     }
@@ -258,6 +278,9 @@ DosPath SystemDir() {
     return path;
 }
 
-void ResetDrives() { Cached().reset(); }
+void ResetDrives() {
+    Cached().reset();
+    ForgetFolderListings();
+}
 
 }  // namespace kernel

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace kernel {
@@ -92,6 +93,34 @@ bool HostIsDir(const std::string& path) {
 bool HostExists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+bool FileStamp::operator==(const FileStamp& o) const {
+    return exists == o.exists && is_dir == o.is_dir && device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+}
+
+FileStamp StampOf(const std::string& path) {
+    FileStamp stamp;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.is_dir = S_ISDIR(st.st_mode);
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
+}
+
+bool StampIsSettled(const FileStamp& stamp) {
+    const time_t kStillSeconds = 2;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    time_t newest = stamp.modified.tv_sec > stamp.changed.tv_sec ? stamp.modified.tv_sec : stamp.changed.tv_sec;
+    return stamp.exists && now.tv_sec - newest > kStillSeconds;
 }
 
 bool HostIsReadOnly(const std::string& path) {

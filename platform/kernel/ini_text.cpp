@@ -14,8 +14,17 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-// The name of a section header line ("[name]"), or false for any other line.
+char FirstNonBlank(const std::string& s) {
+    for (char c : s) {
+        if (!IsBlank(c)) return c;
+    }
+    return '\0';
+}
+
+// The name of a section header line ("[name]"), or false for any other line. Most lines are not
+// headers: they are told apart before anything is copied.
 bool SectionName(const std::string& line, std::string* name) {
+    if (FirstNonBlank(line) != '[') return false;
     std::string t = Trim(line);
     if (t.empty() || t[0] != '[') return false;
     size_t close = t.find(']');
@@ -35,7 +44,20 @@ bool KeyLine(const std::string& line, std::string* key, std::string* value) {
     return true;
 }
 
+bool HasAny(const std::string& s, const char* chars) { return s.find_first_of(chars) != std::string::npos; }
+
+const char kLineBreaks[] = "\r\n\x1a";
+
 }  // namespace
+
+bool IniText::Writable(const char* section, const char* key, const char* value) {
+    if (!section || HasAny(section, kLineBreaks) || HasAny(section, "]")) return false;
+    if (key) {
+        std::string k = Trim(key);
+        if (k.empty() || k[0] == '[' || k[0] == ';' || HasAny(k, kLineBreaks) || HasAny(k, "=")) return false;
+    }
+    return !value || !HasAny(value, kLineBreaks);
+}
 
 IniText::IniText(const std::string& whole) {
     // A DOS end-of-file mark ends the text; nothing after it counts.
@@ -65,22 +87,28 @@ std::string IniText::Text() const {
 }
 
 bool IniText::FindSection(const std::string& section, size_t* header, size_t* end) const {
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        std::string name;
-        if (!SectionName(lines_[i], &name) || !AnsiEqualNoCase(name, section)) continue;
-        size_t j = i + 1;
-        while (j < lines_.size() && !SectionName(lines_[j], &name)) ++j;
-        *header = i;
-        *end = j;
-        return true;
+    std::string name;
+    if (!indexed_) {
+        headers_.clear();
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            if (SectionName(lines_[i], &name)) headers_.emplace(AnsiStringUpper(name), i);
+        }
+        indexed_ = true;
     }
-    return false;
+    auto found = headers_.find(AnsiStringUpper(Trim(section)));
+    if (found == headers_.end()) return false;
+    size_t j = found->second + 1;
+    while (j < lines_.size() && !SectionName(lines_[j], &name)) ++j;
+    *header = found->second;
+    *end = j;
+    return true;
 }
 
 bool IniText::FindKey(size_t begin, size_t end, const std::string& key, size_t* line) const {
+    const std::string wanted = Trim(key);
     for (size_t i = begin; i < end; ++i) {
         std::string k;
-        if (KeyLine(lines_[i], &k, nullptr) && AnsiEqualNoCase(k, Trim(key))) {
+        if (KeyLine(lines_[i], &k, nullptr) && AnsiEqualNoCase(k, wanted)) {
             *line = i;
             return true;
         }
@@ -123,8 +151,9 @@ void IniText::Set(const std::string& section, const std::string& key, const std:
     std::string entry = Trim(key) + "=" + value;
     size_t header, end, line;
     if (!FindSection(section, &header, &end)) {
+        indexed_ = false;
         if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.push_back("");
-        lines_.push_back("[" + section + "]");
+        lines_.push_back("[" + Trim(section) + "]");
         lines_.push_back(entry);
         final_newline_ = true;
         return;
@@ -138,6 +167,7 @@ void IniText::Set(const std::string& section, const std::string& key, const std:
     // After the section's last non-blank line, so that a blank line before the next section stays.
     size_t at = end;
     while (at > header + 1 && Trim(lines_[at - 1]).empty()) --at;
+    indexed_ = false;
     lines_.insert(lines_.begin() + long(at), entry);
     if (at == lines_.size() - 1) final_newline_ = true;
 }
@@ -145,6 +175,7 @@ void IniText::Set(const std::string& section, const std::string& key, const std:
 bool IniText::RemoveKey(const std::string& section, const std::string& key) {
     size_t header, end, line;
     if (!FindSection(section, &header, &end) || !FindKey(header + 1, end, key, &line)) return false;
+    indexed_ = false;
     lines_.erase(lines_.begin() + long(line));
     return true;
 }
@@ -152,6 +183,7 @@ bool IniText::RemoveKey(const std::string& section, const std::string& key) {
 bool IniText::RemoveSection(const std::string& section) {
     size_t header, end;
     if (!FindSection(section, &header, &end)) return false;
+    indexed_ = false;
     lines_.erase(lines_.begin() + long(header), lines_.begin() + long(end));
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kernel {
@@ -19,6 +20,12 @@ public:
     std::vector<std::string> Keys(const std::string& section) const;
     std::vector<std::string> Sections() const;
 
+    // Whether a section name, key and value can be written so that they read back as given (blanks
+    // around each, and one pair of quotes around a value, aside): none holds a line break or an
+    // end-of-file mark, a section no ']', a key no '=' and it neither starts with '[' or ';' nor is blank.
+    // A null key or value is not checked.
+    static bool Writable(const char* section, const char* key, const char* value);
+
     // Sets key to value, adding the key at the end of its section or a new section at the end.
     void Set(const std::string& section, const std::string& key, const std::string& value);
     // Each returns whether anything changed.
@@ -31,6 +38,10 @@ private:
     bool FindKey(size_t begin, size_t end, const std::string& key, size_t* line) const;
 
     std::vector<std::string> lines_;
+    // The header line of the first section of each name (in upper case), so that a large file kept
+    // parsed answers without a scan; built on first use, dropped by every change.
+    mutable std::unordered_map<std::string, size_t> headers_;
+    mutable bool indexed_ = false;
     std::string newline_ = "\r\n";
     bool final_newline_ = true;
 };

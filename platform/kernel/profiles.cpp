@@ -1,11 +1,12 @@
-// Profiles (INI files). Every call reads the file afresh and every write replaces it whole through a
-// temporary file, so nothing goes stale between programs and a failed write leaves the old file.
+// Profiles (INI files). Reads use the parsed copy of profile_store, which notices any change to the file;
+// every write replaces the file whole through a temporary file under a lock, so writers in several
+// processes lose nothing and a failed write leaves the old file.
 #include <string>
 #include <vector>
 
 #include "kernel/dos_path.h"
-#include "kernel/host_files.h"
 #include "kernel/ini_text.h"
+#include "kernel/profile_store.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -29,10 +30,10 @@ bool ProfileHostPath(LPCSTR file, std::string* host) {
     return true;
 }
 
-kernel::IniText ReadProfile(LPCSTR file) {
-    std::string host, text;
-    if (ProfileHostPath(file, &host)) kernel::ReadHostFile(host, &text);
-    return kernel::IniText(text);
+const kernel::IniText& ReadProfile(LPCSTR file) {
+    static const kernel::IniText kNone;
+    std::string host;
+    return ProfileHostPath(file, &host) ? kernel::CachedProfile(host) : kNone;
 }
 
 // Names one after another, each NUL-terminated, and a second NUL at the end. When they do not all
@@ -75,7 +76,7 @@ std::string TrimTrailingBlanks(std::string s) {
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size, LPCSTR file) {
     if (!buffer || size <= 0) return 0;
-    kernel::IniText ini = ReadProfile(file);
+    const kernel::IniText& ini = ReadProfile(file);
     if (!section) return CopyList(ini.Sections(), buffer, size);
     if (!key) return CopyList(ini.Keys(section), buffer, size);
     std::string value;
@@ -97,21 +98,24 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-    // With nothing to write, this is the flush of a cache we do not keep.
-    if (!section) return !key && !value && file ? TRUE : FALSE;
-    std::string host, text;
-    if (!ProfileHostPath(file, &host)) return FALSE;
-    bool existed = kernel::ReadHostFile(host, &text);
-    if (!existed && kernel::HostExists(host)) return FALSE;
-    if (existed && kernel::HostIsReadOnly(host)) return FALSE;  // as DOS would refuse to open it
-    kernel::IniText ini(text);
-    if (!key || !value) {
-        bool changed = !key ? ini.RemoveSection(section) : ini.RemoveKey(section, key);
-        if (!changed) return TRUE;
-    } else {
-        ini.Set(section, key, value);
+    std::string host;
+    if (!section) {
+        // With nothing to write, the flush: the parsed copy goes, the next read takes the file afresh.
+        if (key || value || !file) return FALSE;
+        if (ProfileHostPath(file, &host)) kernel::ForgetProfile(host);
+        return TRUE;
     }
-    return kernel::ReplaceHostFile(host, ini.Text()) ? TRUE : FALSE;
+    // A line break, a ']' in a section or a '=' in a key would make other entries of the file.
+    if (!kernel::IniText::Writable(section, key, value)) return FALSE;
+    if (!ProfileHostPath(file, &host)) return FALSE;
+    kernel::ProfileChange done = kernel::ChangeProfile(host, [&](kernel::IniText* ini) {
+        if (key && value) {
+            ini->Set(section, key, value);
+            return true;
+        }
+        return !key ? ini->RemoveSection(section) : ini->RemoveKey(section, key);
+    });
+    return done == kernel::ProfileChange::kFailed ? FALSE : TRUE;
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size) {

@@ -11,6 +11,7 @@
 
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
+#include "kernel/program_start.h"
 #include "kernel/search_path.h"
 #include "win16/kernel.h"
 
@@ -41,7 +42,19 @@ void ReapChildren() {
     }
 }
 
-std::vector<std::string> Words(const std::string& text) {
+std::string CurrentHostDir() {
+    kernel::DosPath current;
+    current.drive = kernel::CurrentDrive();
+    current.parts = kernel::CurrentDirParts(current.drive);
+    kernel::HostEntry entry;
+    return kernel::ResolveDosPath(current, &entry) == 0 && entry.is_dir ? entry.path : "";
+}
+
+}  // namespace
+
+namespace kernel {
+
+std::vector<std::string> CommandWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
     for (char c : text) {
@@ -56,7 +69,6 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-// The host path of the program; 0 or WinExec's error value.
 UINT FindProgram(const std::string& name, std::string* host) {
     bool bare = name.find_first_of(":\\/") == std::string::npos;
     size_t slash = name.find_last_of("\\/");
@@ -86,26 +98,20 @@ UINT FindProgram(const std::string& name, std::string* host) {
     return error;
 }
 
-std::string CurrentHostDir() {
-    kernel::DosPath current;
-    current.drive = kernel::CurrentDrive();
-    current.parts = kernel::CurrentDirParts(current.drive);
-    kernel::HostEntry entry;
-    return kernel::ResolveDosPath(current, &entry) == 0 && entry.is_dir ? entry.path : "";
-}
+bool IsHostProgram(const std::string& host) { return access(host.c_str(), X_OK) == 0; }
 
-}  // namespace
+}  // namespace kernel
 
 UINT WinExec(LPCSTR cmdline, UINT show) {
     (void)show;  // the host's window manager places and shows the program's windows
     ReapChildren();
     if (!cmdline) return kFileNotFound;
-    std::vector<std::string> words = Words(cmdline);
+    std::vector<std::string> words = kernel::CommandWords(cmdline);
     if (words.empty()) return kFileNotFound;
     std::string program;
-    UINT error = FindProgram(words[0], &program);
+    UINT error = kernel::FindProgram(words[0], &program);
     if (error) return error;
-    if (access(program.c_str(), X_OK) != 0) return kInvalidExe;
+    if (!kernel::IsHostProgram(program)) return kInvalidExe;
 
     std::vector<std::string> host_words;
     host_words.push_back(program);

@@ -6,25 +6,24 @@
 
 #include <climits>
 #include <cstdlib>
-#include <vector>
+#include <functional>
 
 namespace kernel {
 namespace {
 
-std::vector<DosPath> SearchFolders() {
-    std::vector<DosPath> folders;
+// Offers the folders of the search order one by one until visit takes one; the later ones (which cost
+// a resolution of the host path each) are worked out only when the earlier ones did not do.
+bool VisitSearchFolders(const std::function<bool(const DosPath&)>& visit) {
     DosPath current;
     current.drive = CurrentDrive();
     current.parts = CurrentDirParts(current.drive);
-    folders.push_back(current);
-    folders.push_back(WindowsDir());
-    folders.push_back(SystemDir());
+    if (visit(current) || visit(WindowsDir()) || visit(SystemDir())) return true;
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n > 0) {
         std::string path(exe, size_t(n));
         DosPath program;
-        if (HostToDosPath(path.substr(0, path.rfind('/') + 1), &program)) folders.push_back(program);
+        if (HostToDosPath(path.substr(0, path.rfind('/') + 1), &program) && visit(program)) return true;
     }
     const char* env = getenv("PATH");
     std::string list = env ? env : "";
@@ -34,25 +33,24 @@ std::vector<DosPath> SearchFolders() {
         if (colon == std::string::npos) colon = list.size();
         std::string folder = list.substr(start, colon - start);
         DosPath dos;
-        if (!folder.empty() && folder[0] == '/' && HostToDosPath(folder, &dos)) folders.push_back(dos);
+        if (!folder.empty() && folder[0] == '/' && HostToDosPath(folder, &dos) && visit(dos)) return true;
         start = colon + 1;
     }
-    return folders;
+    return false;
 }
 
 }  // namespace
 
 bool SearchForFile(const std::string& name, DosPath* found, HostEntry* host) {
-    for (DosPath folder : SearchFolders()) {
-        folder.parts.push_back(name);
+    return VisitSearchFolders([&](const DosPath& folder) {
+        DosPath path = folder;
+        path.parts.push_back(name);
         HostEntry entry;
-        if (ResolveDosPath(folder, &entry) == 0 && entry.exists && !entry.is_dir) {
-            *found = folder;
-            *host = entry;
-            return true;
-        }
-    }
-    return false;
+        if (ResolveDosPath(path, &entry) != 0 || !entry.exists || entry.is_dir) return false;
+        *found = path;
+        *host = entry;
+        return true;
+    });
 }
 
 }  // namespace kernel

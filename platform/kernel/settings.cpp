@@ -1,19 +1,24 @@
 // Where the platform's settings live and what platform.ini says; read once, until ResetPlatformState.
 #include "kernel/settings.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "kernel/dos_path.h"
 #include "kernel/host_files.h"
 #include "kernel/ini_text.h"
+#include "kernel/profile_store.h"
 #include "win16/kernel.h"
 
 namespace kernel {
 namespace {
 
 struct Settings {
+    std::string prefix;
     std::string folder;
     std::string drive_c;
     IniText ini;
@@ -45,6 +50,7 @@ const Settings& Load() {
     if (cached) return *cached;
     cached = std::make_unique<Settings>();
     std::string prefix = WithoutTrailingSlash(Env("WIN16_PREFIX"));
+    cached->prefix = prefix;
     if (!prefix.empty()) {
         cached->folder = prefix;
         cached->drive_c = prefix + "/drive_c";
@@ -59,11 +65,30 @@ const Settings& Load() {
 
 }  // namespace
 
+const std::string& PrefixFolder() { return Load().prefix; }
 const std::string& SettingsFolder() { return Load().folder; }
+std::string XdgDataHome() { return HomeFolder("XDG_DATA_HOME", "/.local/share"); }
+std::string XdgConfigHome() { return HomeFolder("XDG_CONFIG_HOME", "/.config"); }
 const std::string& DriveCFolder() { return Load().drive_c; }
 
 bool PlatformSettingValue(const std::string& section, const std::string& key, std::string* value) {
     return Load().ini.Find(section, key, value);
+}
+
+int PlatformSettingInRange(const char* key, int def, int low, int high) {
+    std::string value;
+    if (!PlatformSettingValue("platform", key, &value)) return def;
+    errno = 0;
+    char* end = nullptr;
+    long v = strtol(value.c_str(), &end, 10);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    if (end != value.c_str() && *end == '\0' && errno == 0 && v >= low && v <= high) return int(v);
+    static std::set<std::string> reported;
+    if (reported.insert(std::string(key) + "=" + value).second) {
+        fprintf(stderr, "win16: platform.ini: %s=%s is ignored (a whole number from %d to %d); %d is used\n", key,
+                value.c_str(), low, high, def);
+    }
+    return def;
 }
 
 }  // namespace kernel
@@ -88,5 +113,6 @@ const char* PlatformPrefix() { return kernel::SettingsFolder().c_str(); }
 
 void ResetPlatformState() {
     kernel::Cached().reset();
+    kernel::ForgetAllProfiles();
     kernel::ResetDrives();
 }

@@ -10,7 +10,15 @@ const std::string& SettingsFolder();
 // Host folder of drive C:: $WIN16_PREFIX/drive_c, else $XDG_DATA_HOME/win16/drive_c
 // (~/.local/share/win16/drive_c).
 const std::string& DriveCFolder();
+// $WIN16_PREFIX without a trailing slash; empty when it is not set.
+const std::string& PrefixFolder();
+// $XDG_DATA_HOME (~/.local/share) and $XDG_CONFIG_HOME (~/.config), whatever the prefix.
+std::string XdgDataHome();
+std::string XdgConfigHome();
 // A value of platform.ini; false when it is not set.
 bool PlatformSettingValue(const std::string& section, const std::string& key, std::string* value);
+// A whole number of [platform] from low to high, else def. A value that is set but is no such number
+// is reported on stderr, once per key and value, so a mistyped setting does not pass unseen.
+int PlatformSettingInRange(const char* key, int def, int low, int high);
 
 }  // namespace kernel

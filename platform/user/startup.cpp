@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/surface.h"
+#include "kernel/settings.h"
 #include "kernel/time_source.h"
 #include "user/core.h"
 #include "user/user_internal.h"
@@ -14,10 +15,7 @@ namespace user {
 namespace {
 display::DisplayDriver* opened = nullptr;
 
-int ScreenSetting(LPCSTR key, int def) {
-    int v = GetPlatformSettingInt(key, def);
-    return v >= 64 && v <= 8192 ? v : def;
-}
+int ScreenSetting(LPCSTR key, int def) { return kernel::PlatformSettingInRange(key, def, 64, 8192); }
 }  // namespace
 
 bool Startup(display::DisplayDriver* driver, std::string* error) {
@@ -67,13 +65,14 @@ void Shutdown() {
 }
 
 int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* cmdline,
-               display::DisplayDriver* driver) {
+               display::DisplayDriver* driver, void (*start_services)()) {
     std::string error;
     if (!winmain || !Startup(driver, &error)) {
         std::fprintf(stderr, "%s\n", winmain ? error.c_str() : "no program to run");
         return 1;
     }
     RegisterResources(resources);
+    if (start_services) start_services();
     std::string line = cmdline ? cmdline : "";
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back(0);
@@ -83,19 +82,3 @@ int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* 
 }
 
 }  // namespace user
-
-int RunWin16Program(int argc, char** argv, WINMAINPROC winmain, const RESOURCETABLE* resources) {
-    std::string error;
-    display::DisplayDriver* driver = display::Select(&error);
-    const char* name = argc > 0 && argv && argv[0] ? argv[0] : "program";
-    if (!driver) {
-        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
-        return 1;
-    }
-    std::string cmdline;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) cmdline += ' ';
-        cmdline += argv[i];
-    }
-    return user::RunProgram(winmain, resources, cmdline.c_str(), driver);
-}

@@ -17,10 +17,11 @@ namespace user {
 bool Startup(display::DisplayDriver* driver, std::string* error);
 // Destroys every window, releases the system objects and closes the driver.
 void Shutdown();
-// Startup, RegisterResources, WinMain(instance, 0, cmdline, SW_SHOWNORMAL), Shutdown. Returns WinMain's
-// result, or 1 when the display could not be opened (the reason on stderr).
+// Startup, RegisterResources, start_services (the layers above USER start their windows there),
+// WinMain(instance, 0, cmdline, SW_SHOWNORMAL), Shutdown. Returns WinMain's result, or 1 when the
+// display could not be opened (the reason on stderr).
 int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* cmdline,
-               display::DisplayDriver* driver);
+               display::DisplayDriver* driver, void (*start_services)() = nullptr);
 
 // ---- Window core services for the other parts --------------------------------------------------------
 // One pointer of per-window state for the platform's own window classes; freed by its owner on
@@ -57,11 +58,6 @@ void TrackMenuBarByKey(HWND hwnd, char mnemonic);
 // Opens the system menu of a window (Restore, Move, Size, Minimize, Maximize, Close); sends
 // WM_SYSCOMMAND for a chosen item.
 void TrackSystemMenu(HWND hwnd, bool by_keyboard);
-// For the test harness: the screen rectangle of item pos of a window's menu bar, and of item pos of
-// the popup menu that is open now (the innermost); false when there is none.
-bool MenuBarItemScreenRect(HWND hwnd, int pos, RECT* rect);
-HMENU OpenPopupMenu();
-bool OpenPopupItemScreenRect(int pos, RECT* rect);
 void RegisterMenuClasses();
 
 // ---- Window scroll bars (implemented with the scroll bar control) ------------------------------------

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "automation/harness.h"
-#include "display/headless/headless.h"
 #include "drillo.h"
 #include "drilloc.h"
 #include "drillof.h"
@@ -98,7 +97,7 @@ protected:
     // the card editor has made cards; these tests make them through the card list's calls).
     void Command(UINT id) {
         PostMessage(main_, WM_COMMAND, id, 0);
-        display::headless::Nudge(20000);
+        s_->Nudge();
     }
     // The index of an entry in a list box of the dialog; fails the test when it is not there.
     int Entry(HWND dialog, int list, const std::string& text) {

@@ -1,5 +1,6 @@
 // Blits: every family of raster operation, stretching and mirroring, overlapping copies and the
 // conversions between colour and monochrome.
+#include "gdi/raster.h"
 #include "gdi_fixture.h"
 
 using namespace gdi_test;
@@ -13,6 +14,20 @@ struct RopCase {
     DWORD rop;
     std::function<uint32_t(uint32_t, uint32_t, uint32_t)> want;  // of pattern, source, destination
 };
+
+// The wide stores of a solid fill paint exactly the run asked for, whatever its length and alignment.
+TEST(SolidRuns, FillExactlyTheirPixels) {
+    for (int offset = 0; offset < 4; ++offset) {
+        for (int n = 0; n <= 40; ++n) {
+            std::vector<uint32_t> row(48, 0xABCDEFu);
+            gdi::CombineRow(gdi::kRopPatCopy, row.data() + offset, nullptr, 0, nullptr, 0x123456u, n);
+            for (int i = 0; i < 48; ++i) {
+                bool inside = i >= offset && i < offset + n;
+                ASSERT_EQ(row[size_t(i)], inside ? 0x123456u : 0xABCDEFu) << "offset " << offset << " n " << n << " at " << i;
+            }
+        }
+    }
+}
 
 TEST_F(Blits, EveryRasterOperationCombinesPatternSourceAndDestination) {
     const uint32_t P = 0x0F33C5, S = 0x3355AA, D = 0x5A0FF0;

@@ -243,9 +243,10 @@ TEST_F(HelpViewer, ContextShowsItsTopicAndTheOpenViewerFollows) {
     EXPECT_EQ(helptest::g_result, TRUE);
 }
 
+// Long: taller than 16-bit coordinates reach, with a word wider than any line.
 TEST_F(HelpViewer, ALongTopicScrolls) {
-    std::string text = "@help Long\n@topic long 1\n";
-    for (int i = 0; i < 80; ++i) text += "Paragraph " + std::to_string(i) + " of many.\n\n";
+    std::string text = "@help Long\n@topic long 1\n" + std::string(50000, 'w') + "\n\n";
+    while (text.size() < help::kMaxHelpFileSize - 100) text += "A paragraph of many in a long topic.\n\n";
     text += "The {end|long}.\n";
     Start(text);
     Ask(VK_F1);
@@ -258,6 +259,7 @@ TEST_F(HelpViewer, ALongTopicScrolls) {
     EXPECT_GT(GetScrollPos(view, SB_VERT), 0);
     s.Press(VK_END);
     EXPECT_TRUE(help::HotspotScreenRect(0, &ignored));
+    s.Screenshot((fs::temp_directory_path() / "help-viewer-long-end.png").string());
     s.Press(VK_HOME);
     EXPECT_EQ(GetScrollPos(view, SB_VERT), 0);
     s.Press(VK_TAB);  // choosing the jump scrolls it into view

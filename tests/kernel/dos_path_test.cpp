@@ -1,3 +1,5 @@
+#include <sys/wait.h>
+
 #include <string>
 
 #include "prefix_fixture.h"
@@ -31,12 +33,63 @@ TEST_F(DosPathTest, DriveCHoldsTheWindowsFoldersFromTheStart) {
     EXPECT_EQ(small[5], '#');
 }
 
+TEST_F(DosPathTest, ABrokenDriveCIsNamedOnceOnStderr) {
+    struct Case {
+        std::string prefix;
+        std::string folder;      // made first
+        std::string in_the_way;  // a file where a folder must be
+    };
+    const Case cases[] = {{"broken1", "broken1", "broken1/drive_c"},
+                          {"broken2", "broken2/drive_c", "broken2/drive_c/WINDOWS"}};
+    for (const Case& c : cases) {
+        MakeHostDir(c.prefix);
+        MakeHostDir(c.folder);
+        WriteHost(c.in_the_way, "not a folder");
+        setenv("WIN16_PREFIX", Host(c.prefix).c_str(), 1);
+        testing::internal::CaptureStderr();
+        char windows[64];
+        for (int start = 0; start < 2; ++start) {
+            ResetPlatformState();
+            GetWindowsDirectory(windows, sizeof windows);
+        }
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(Host(c.prefix + "/drive_c")), std::string::npos) << said;
+        EXPECT_EQ(said.find("win16:"), said.rfind("win16:")) << "said more than once: " << said;
+    }
+    setenv("WIN16_PREFIX", prefix_.c_str(), 1);
+}
+
 TEST_F(DosPathTest, StartsInTheHostWorkingDirectory) {
     EXPECT_EQ(GetCurrentDrive(), 2);
     EXPECT_EQ(CurrentDir(), "C:\\WORK");
     EXPECT_EQ(CurrentDir(26), "Z:\\");
     EXPECT_TRUE(IsDriveMapped(25));
     EXPECT_FALSE(IsDriveMapped(0));
+}
+
+// A working directory whose name no DOS path can hold starts there all the same, under the alias the
+// directory listings give it, and the alias leads back to it.
+TEST_F(DosPathTest, AWorkingDirectoryWithoutADosNameGoesByItsAlias) {
+    const char* names[] = {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "a:b", "what?", "say \"hi\"", "x<y>z|w", "star*"};
+    for (const char* name : names) {
+        std::string folder = std::string("drive_c/WORK/") + name;
+        MakeHostDir(folder);
+        WriteHost(folder + "/drillo.ini", "[s]\r\nwhere=" + std::string(name) + "\r\n");
+        ASSERT_EQ(chdir(Host(folder).c_str()), 0);
+        testing::internal::CaptureStderr();
+        ResetPlatformState();
+        std::string dir = CurrentDir();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+        EXPECT_EQ(dir.rfind("C:\\WORK\\", 0), 0u) << name << " became " << dir;
+        EXPECT_NE(dir.find('~'), std::string::npos) << name << " became " << dir;
+        EXPECT_EQ(ToHost(dir.c_str()), Host(folder)) << name;
+        char value[64];
+        GetPrivateProfileString("s", "where", "", value, sizeof value, (dir + "\\DRILLO.INI").c_str());
+        EXPECT_STREQ(value, name);
+        char dos[256];
+        ASSERT_TRUE(HostPathToDos(Host(folder).c_str(), dos, sizeof dos)) << name;
+        EXPECT_EQ(dos, dir);
+    }
 }
 
 TEST_F(DosPathTest, HostPathsSeenThroughTheMap) {
@@ -172,6 +225,34 @@ TEST_F(DosPathTest, DirectoryOperationsGiveDosErrors) {
     EXPECT_TRUE(HostExists("drive_c/WORK/locked.txt"));
     EXPECT_FALSE(HostExists("drive_c/WORK/Full/a.txt"));
     EXPECT_FALSE(HostExists("drive_c/WORK/NEWDIR"));
+}
+
+// A directory that cannot be made is not "access denied" (which says it exists already). Root may
+// write anywhere, so as root the calls run in a child process that has given up root.
+TEST_F(DosPathTest, MakeDirTellsAnExistingDirectoryFromOneThatCannotBeMade) {
+    MakeHostDir("drive_c/WORK/LOCKED");
+    chmod(prefix_.c_str(), 0755);
+    chmod(Host("drive_c/WORK/LOCKED").c_str(), 0555);
+    auto results = [] { return MakeDir("LOCKED\\NEW") * 100 + MakeDir("LOCKED"); };
+    int seen;
+    if (geteuid() != 0) {
+        seen = results();
+    } else {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(255);
+            int both = results();
+            _exit(both == DOSERR_CANNOT_MAKE * 100 + DOSERR_ACCESS_DENIED ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 255) << "cannot give up root";
+        seen = WEXITSTATUS(status) == 0 ? DOSERR_CANNOT_MAKE * 100 + DOSERR_ACCESS_DENIED : -1;
+    }
+    EXPECT_EQ(seen, DOSERR_CANNOT_MAKE * 100 + DOSERR_ACCESS_DENIED);
+    EXPECT_FALSE(HostExists("drive_c/WORK/LOCKED/NEW"));
 }
 
 TEST_F(DosPathTest, MakeDirKeepsTheCaseGiven) {

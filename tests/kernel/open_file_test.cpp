@@ -318,3 +318,22 @@ TEST_F(OpenFileTest, ReadOnlyAttributeOnCreate) {
     EXPECT_EQ(_lopen("FIXED.TXT", WRITE), HFILE_ERROR);
     EXPECT_EQ(GetDosFileAttributes("FIXED.TXT"), DWORD(FA_RDONLY));
 }
+
+// Folder listings are kept between calls: every change made to a folder that had been still (and so was
+// kept) shows at once, from this process or from outside.
+TEST_F(OpenFileTest, KeptFolderListingsFollowEveryChange) {
+    MakeHostDir("drive_c/WORK/still");
+    WriteHost("drive_c/WORK/still/old.txt", "x");
+    sleep(3);  // still long enough to be kept
+    OFSTRUCT of;
+    auto exists = [&](const char* name) { return OpenFile(name, &of, OF_EXIST) != HFILE_ERROR; };
+    EXPECT_TRUE(exists("C:\\WORK\\STILL\\OLD.TXT"));
+    EXPECT_FALSE(exists("C:\\WORK\\STILL\\NEW.TXT"));
+    WriteHost("drive_c/WORK/still/New.txt", "y");  // made outside the platform
+    EXPECT_TRUE(exists("C:\\WORK\\STILL\\NEW.TXT"));
+    ASSERT_EQ(rename(Host("drive_c/WORK/still/old.txt").c_str(), Host("drive_c/WORK/still/moved.txt").c_str()), 0);
+    EXPECT_FALSE(exists("C:\\WORK\\STILL\\OLD.TXT"));
+    EXPECT_TRUE(exists("C:\\WORK\\STILL\\MOVED.TXT"));
+    EXPECT_NE(OpenFile("C:\\WORK\\STILL\\NEW.TXT", &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_FALSE(exists("C:\\WORK\\STILL\\NEW.TXT"));
+}

@@ -1,8 +1,10 @@
 // Settings, time, chance and the program.
+#include <algorithm>
 #include <ctime>
 #include <set>
 #include <string>
 
+#include "kernel/settings.h"
 #include "kernel/time_source.h"
 #include "prefix_fixture.h"
 
@@ -21,6 +23,28 @@ TEST_F(PlatformTest, SettingsComeFromThePrefix) {
     EXPECT_STREQ(buffer, "head");
     EXPECT_EQ(GetPlatformSettingInt("scale", 1), 2);
     EXPECT_EQ(GetPlatformSettingInt("bad", 7), 7);
+}
+
+TEST_F(PlatformTest, IgnoredNumbersAreReportedOnce) {
+    Settings("[platform]\nwidth=-5\nheight=abc\nscale=12px\nantialias= 0 \nbig=99999999999\n");
+    struct Case {
+        const char* key;
+        int expected;
+        bool reported;
+    };
+    const Case cases[] = {{"width", 1024, true},  {"height", 768, true}, {"scale", 1, true},
+                          {"antialias", 0, false}, {"big", 5, true},     {"unset", 3, false}};
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(kernel::PlatformSettingInRange(c.key, c.expected, 0, 8192), c.expected) << c.key;
+        }
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.reported ? 1 : 0) << c.key << ": " << said;
+        if (c.reported) {
+            EXPECT_NE(said.find(std::string(c.key) + "="), std::string::npos) << said;
+        }
+    }
 }
 
 TEST_F(PlatformTest, WithoutAPrefixTheXdgFoldersAreUsed) {

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <string>
@@ -211,9 +212,72 @@ TEST_F(ProfileTest, WinIniInTheWindowsDirectory) {
     EXPECT_STREQ(buffer, "255 255 255");
     EXPECT_TRUE(WriteProfileString("colors", "count", "12"));
     EXPECT_EQ(GetProfileInt("COLORS", "Count", 0), 12u);
-    // Nothing is cached: a change made outside shows at once.
+    // A change made outside shows at once, even one that keeps the file's size and inode.
     WriteHost("drive_c/WINDOWS/WIN.INI", "[colors]\r\ncount=13\r\n");
     EXPECT_EQ(GetProfileInt("colors", "count", 0), 13u);
+    WriteHost("drive_c/WINDOWS/WIN.INI", "[colors]\r\ncount=14\r\n");
+    EXPECT_EQ(GetProfileInt("colors", "count", 0), 14u);
+    // The flush forgets the parsed copy; the file reads the same afterwards.
+    EXPECT_TRUE(WriteProfileString(nullptr, nullptr, nullptr));
+    EXPECT_EQ(GetProfileInt("colors", "count", 0), 14u);
+}
+
+TEST_F(ProfileTest, WritersInSeveralProcessesLoseNothing) {
+    const int kWriters = 4, kKeys = 200;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k) {
+                std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+                ok = WritePrivateProfileString("shared", key.c_str(), key.c_str(), "test.ini") && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<char> keys(size_t(kWriters * kKeys * 8) + 2);
+    int n = GetPrivateProfileString("shared", nullptr, "", keys.data(), int(keys.size()), "test.ini");
+    int count = 0;
+    for (const char* p = keys.data(); p < keys.data() + n; p += strlen(p) + 1) ++count;
+    EXPECT_EQ(count, kWriters * kKeys);
+    EXPECT_EQ(Get("shared", "w3k199"), "w3k199");
+}
+
+TEST_F(ProfileTest, WritesThatWouldMakeOtherEntriesAreRefused) {
+    const std::string old = "[s]\r\nk=v\r\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case refused[] = {
+        {"s", "k", "one\r\n[evil]\r\nx=1"}, {"s", "k", "cr\ronly"},  {"s", "k", "lf\nonly"},
+        {"s", "k", "end\x1amark"},             {"s", "a=b", "v"},        {"s", "[t]", "v"},
+        {"s", ";k", "v"},                       {"s", "  ;k", "v"},       {"s", "", "v"},
+        {"s", "   ", "v"},                      {"s", "k\n", "v"},       {"s]x", "k", "v"},
+        {"s\n[t", "k", "v"},                   {"s\r", "k", nullptr},   {"s]", nullptr, nullptr},
+    };
+    for (const Case& c : refused) {
+        WriteHost(kIni, old);
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, "test.ini"))
+            << c.section << "/" << (c.key ? c.key : "(null)") << "/" << (c.value ? c.value : "(null)");
+        EXPECT_EQ(ReadHost(kIni), old);
+    }
+    // Characters that only look dangerous are written and read back.
+    const Case accepted[] = {{"s", "k", "a=b;[c]"}, {"[s", "k", "v"}, {"t;u", "k[1]", "v"}, {" s ", " k ", "w"}};
+    for (const Case& c : accepted) {
+        EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, "test.ini")) << c.section << "/" << c.key;
+        EXPECT_EQ(Get(c.section, c.key), c.value) << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(Get("s", "k"), "w");  // " s " and " k " are the section and key "s" and "k"
 }
 
 TEST_F(ProfileTest, DamagedFilesReadWhatTheyCanAndWritesRepairNothingElse) {
@@ -229,4 +293,18 @@ TEST_F(ProfileTest, DamagedFilesReadWhatTheyCanAndWritesRepairNothingElse) {
     EXPECT_EQ(Get("t", "last"), "1");
     EXPECT_EQ(Get("t", "new"), "2");
     EXPECT_NE(ReadHost(kIni).find(std::string("junk\0line", 9)), std::string::npos);
+}
+
+// A profile still long enough to be kept parsed: a change made outside in place, of the same size,
+// shows at once, and so does a replace.
+TEST_F(ProfileTest, AKeptProfileFollowsChangesFromOutside) {
+    WriteHost(kIni, "[s]\r\nk=1\r\n");
+    sleep(3);
+    EXPECT_EQ(Get("s", "k"), "1");
+    EXPECT_EQ(Get("s", "k"), "1");
+    WriteHost(kIni, "[s]\r\nk=2\r\n");
+    EXPECT_EQ(Get("s", "k"), "2");
+    WriteHost("drive_c/WINDOWS/other.ini", "[s]\r\nk=3\r\n");
+    ASSERT_EQ(rename(Host("drive_c/WINDOWS/other.ini").c_str(), Host(kIni).c_str()), 0);
+    EXPECT_EQ(Get("s", "k"), "3");
 }

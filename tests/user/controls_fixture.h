@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "automation/harness.h"
-#include "display/headless/headless.h"
 #include "user/user_internal.h"
 #include "win16.h"
 
@@ -122,11 +121,11 @@ protected:
         e.y = y;
         e.button = 1;
         e.buttons = down ? 1 : 0;
-        ASSERT_EQ(display::headless::Give(e, 20000), display::headless::Turn::Waiting);
+        S().Give(e);
     }
     // Lets the program run after the test changed something of it directly (it repaints what that
     // uncovered or invalidated), until it waits again.
-    void LetItPaint() { ASSERT_EQ(display::headless::Nudge(20000), display::headless::Turn::Waiting); }
+    void LetItPaint() { S().Nudge(); }
     // A turn of the mouse wheel at a screen point (+1 away from the user).
     void Wheel(int x, int y, int steps) {
         S().MoveMouse(x, y);
@@ -135,7 +134,7 @@ protected:
         e.x = x;
         e.y = y;
         e.wheel = steps;
-        ASSERT_EQ(display::headless::Give(e, 20000), display::headless::Turn::Waiting);
+        S().Give(e);
     }
     HWND Dialog() const { return dialog_; }
     HWND Item(int id) { return session_->Control(dialog_, id); }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "automation/harness.h"
-#include "display/headless/headless.h"
 #include "gdi/surface.h"
 #include "user/user_internal.h"
 #include "win16.h"
@@ -131,7 +130,7 @@ protected:
         prefix_ = pattern;
         setenv("WIN16_PREFIX", prefix_.c_str(), 1);
         ResetPlatformState();
-        display::headless::Reset();
+        automation::headless::Reset();
         ResetLog();
         BeforeStartup();
         std::string error;

@@ -135,7 +135,7 @@ TEST_F(CoreInput, MouseMessagesPackClientCoordinatesAsSigned16Bits) {
     EXPECT_EQ(int16_t(HIWORD(down->lparam)), 30);
     EXPECT_EQ(down->wparam & MK_LBUTTON, MK_LBUTTON);
     EXPECT_EQ(GetMessagePos(), DWORD(MAKELONG(150, 130)));  // of the last message taken, on the screen
-    EXPECT_EQ(DWORD(GetMessageTime()), display::headless::Now());
+    EXPECT_EQ(DWORD(GetMessageTime()), automation::headless::Now());
     // With the capture, a point left of and above the window gives negative coordinates.
     SetCapture(w);
     Push(display::EventKind::MouseMove, 40, 90, 0, 0);

@@ -40,7 +40,7 @@ TEST_F(CoreQueue, GetMessageReturnsPostedThenInputThenPaintThenTimers) {
 TEST_F(CoreQueue, TimersFollowTheVirtualClockWithoutPilingUp) {
     ASSERT_TRUE(SetTimer(main_, 7, 100, nullptr));
     DWORD start = GetTickCount();
-    EXPECT_EQ(start, display::headless::Now());
+    EXPECT_EQ(start, automation::headless::Now());
     automation::headless::AdvanceTime(99);
     Pump();
     EXPECT_EQ(CountOf(main_, WM_TIMER), 0);

@@ -220,29 +220,42 @@ TEST_F(CoreServices, CloseAndCaptionCommandsDoWhatTheySay) {
     EXPECT_FALSE(IsWindow(w));
 }
 
-TEST(CoreStart, WithoutADisplayTheProgramSaysSoAndEnds) {
-    char pattern[] = "/tmp/ucXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    setenv("WIN16_PREFIX", pattern, 1);
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "WIN16_DRIVER"}) unsetenv(var);
-    ResetPlatformState();
-    static bool ran = false;
-    auto winmain = [](HINSTANCE, HINSTANCE, LPSTR, int) -> int {
-        ran = true;
-        return 0;
+// A program started outside the test harness that cannot get a display: without one, or asking for the
+// headless driver, which would leave it waiting for input no one can give. It says so in one line.
+TEST(CoreStart, WithoutAUsableDisplayTheProgramSaysSoAndEnds) {
+    struct Case {
+        const char* driver;  // WIN16_DRIVER, null: unset
+        const char* said;
     };
-    char name[] = "drillo";
-    char* argv[] = {name, nullptr};
-    testing::internal::CaptureStderr();
-    int code = RunWin16Program(1, argv, winmain, nullptr);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 1);
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("display"), std::string::npos) << err;
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
-    unsetenv("WIN16_PREFIX");
+    const Case cases[] = {{nullptr, "display"}, {"headless", "headless"}};
+    for (const Case& c : cases) {
+        char pattern[] = "/tmp/ucXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        setenv("WIN16_PREFIX", pattern, 1);
+        for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "WIN16_DRIVER"}) unsetenv(var);
+        if (c.driver) setenv("WIN16_DRIVER", c.driver, 1);
+        ResetPlatformState();
+        static bool ran = false;
+        auto winmain = [](HINSTANCE, HINSTANCE, LPSTR, int) -> int {
+            ran = true;
+            MSG msg;
+            while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+            return 0;
+        };
+        char name[] = "drillo";
+        char* argv[] = {name, nullptr};
+        testing::internal::CaptureStderr();
+        int code = RunWin16Program(1, argv, winmain, nullptr);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1);
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        std::error_code ec;
+        std::filesystem::remove_all(pattern, ec);
+        unsetenv("WIN16_PREFIX");
+        unsetenv("WIN16_DRIVER");
+    }
 }
 
 }  // namespace

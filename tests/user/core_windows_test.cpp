@@ -226,14 +226,14 @@ TEST_F(CoreWindows, WindowWordsLongsAndExtraBytes) {
 TEST_F(CoreWindows, TheMainWindowsCaptionTitlesTheHostWindow) {
     HWND main = Make(kLogClass, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
     SetWindowText(main, "Caf\xE9");
-    EXPECT_EQ(display::headless::Title(), "");  // not shown yet
+    EXPECT_EQ(automation::headless::Title(), "");  // not shown yet
     ShowWindow(main, SW_SHOWNORMAL);
-    EXPECT_EQ(display::headless::Title(), "Caf\xC3\xA9");
+    EXPECT_EQ(automation::headless::Title(), "Caf\xC3\xA9");
     HWND dialog = Make(kLogClass, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 50, 50, main);
     SetWindowText(dialog, "Help About");  // an owned window does not
-    EXPECT_EQ(display::headless::Title(), "Caf\xC3\xA9");
+    EXPECT_EQ(automation::headless::Title(), "Caf\xC3\xA9");
     SetWindowText(main, "Quizzle");
-    EXPECT_EQ(display::headless::Title(), "Quizzle");
+    EXPECT_EQ(automation::headless::Title(), "Quizzle");
 }
 
 TEST_F(CoreWindows, TextGoesThroughTheProcedureAndFitsTheBuffer) {

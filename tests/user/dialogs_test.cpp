@@ -43,7 +43,9 @@ TEST_P(MessageBoxKeys, AnswerTheBox) {
         }
     }
     EXPECT_EQ(s.Running(), !c.ends);
-    if (c.ends) EXPECT_EQ(s.ExitCode(), c.result);
+    if (c.ends) {
+        EXPECT_EQ(s.ExitCode(), c.result);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,6 @@
 
 #include "automation/harness.h"
 #include "display/driver.h"
-#include "display/headless/headless.h"
 #include "win16.h"
 #include "wndlib/test_prefix.h"
 
@@ -23,8 +22,8 @@ class Sound : public PrefixTest {
 protected:
     void SetUp() override {
         PrefixTest::SetUp();
-        display::headless::Reset();
-        display::headless::SetWaveDevices(1);
+        automation::headless::Reset();
+        automation::headless::SetWaveDevices(1);
         display::Use(display::HeadlessDriver());
     }
     void TearDown() override {
@@ -70,17 +69,17 @@ TEST_F(Sound, PlaysWhatItFindsAndFallsBackAsTheFlagsSay) {
     };
     for (const PlayCase& c : cases) {
         SCOPED_TRACE(c.what);
-        display::headless::Reset();
-        display::headless::SetWaveDevices(1);
+        automation::headless::Reset();
+        automation::headless::SetWaveDevices(1);
         EXPECT_EQ(sndPlaySound(c.name, c.flags), c.result);
-        std::vector<display::Wave> played = display::headless::Played();
+        std::vector<display::Wave> played = automation::headless::Played();
         if (c.rate_played) {
             ASSERT_EQ(played.size(), 1u);
             EXPECT_EQ(played[0].rate, c.rate_played);
         } else {
             EXPECT_TRUE(played.empty());
         }
-        EXPECT_EQ(display::headless::Beeps(), c.beeps);
+        EXPECT_EQ(automation::headless::Beeps(), c.beeps);
     }
 }
 
@@ -88,10 +87,10 @@ TEST_F(Sound, TheDefaultSoundIsTheSystemDefaultEntry) {
     Put(work_, "DING.WAV", DataFile("tone8m.wav"));
     WriteProfileString("sounds", "SystemDefault", "ding.wav");
     EXPECT_FALSE(sndPlaySound("missing.wav", SND_SYNC));
-    std::vector<display::Wave> played = display::headless::Played();
+    std::vector<display::Wave> played = automation::headless::Played();
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].rate, 11025);
-    EXPECT_EQ(display::headless::Beeps(), 0);
+    EXPECT_EQ(automation::headless::Beeps(), 0);
 }
 
 TEST_F(Sound, PlaysAWaveImageInMemory) {
@@ -100,7 +99,7 @@ TEST_F(Sound, PlaysAWaveImageInMemory) {
     // Bytes after the image are not part of it.
     image += "trailing bytes that belong to something else";
     EXPECT_TRUE(sndPlaySound(image.data(), SND_MEMORY | SND_ASYNC));
-    std::vector<display::Wave> played = display::headless::Played();
+    std::vector<display::Wave> played = automation::headless::Played();
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].channels, 2);
     EXPECT_EQ(played[0].data.size(), 441u * 4u);
@@ -110,37 +109,37 @@ TEST_F(Sound, NoStopLeavesAPlayingSoundAloneAndLoopPlaysUntilStopped) {
     Put(work_, "TONE.WAV", DataFile("tone16s.wav"));  // 20 ms
     ASSERT_TRUE(sndPlaySound("tone.wav", SND_ASYNC));
     EXPECT_FALSE(sndPlaySound("tone.wav", SND_ASYNC | SND_NOSTOP));
-    EXPECT_EQ(display::headless::Played().size(), 1u);
-    display::headless::AdvanceTime(20);
+    EXPECT_EQ(automation::headless::Played().size(), 1u);
+    automation::headless::AdvanceTime(20);
     EXPECT_TRUE(sndPlaySound("tone.wav", SND_ASYNC | SND_NOSTOP));
-    EXPECT_EQ(display::headless::Played().size(), 2u);
+    EXPECT_EQ(automation::headless::Played().size(), 2u);
 
     ASSERT_TRUE(sndPlaySound("tone.wav", SND_ASYNC | SND_LOOP));
-    EXPECT_TRUE(display::headless::Played().back().loop);
-    display::headless::AdvanceTime(5000);
+    EXPECT_TRUE(automation::headless::Played().back().loop);
+    automation::headless::AdvanceTime(5000);
     EXPECT_FALSE(sndPlaySound("tone.wav", SND_ASYNC | SND_NOSTOP));
     EXPECT_TRUE(sndPlaySound(nullptr, 0));
     EXPECT_TRUE(sndPlaySound("tone.wav", SND_SYNC | SND_NOSTOP));
 
     // A loop asked of a sound played to its end would never end: it plays once.
     ASSERT_TRUE(sndPlaySound("tone.wav", SND_SYNC | SND_LOOP));
-    EXPECT_FALSE(display::headless::Played().back().loop);
+    EXPECT_FALSE(automation::headless::Played().back().loop);
 }
 
 TEST_F(Sound, NoDeviceMeansNothingPlays) {
     Put(work_, "TONE.WAV", DataFile("tone16s.wav"));
-    display::headless::SetWaveDevices(0);
+    automation::headless::SetWaveDevices(0);
     EXPECT_EQ(waveOutGetNumDevs(), 0u);
     EXPECT_FALSE(sndPlaySound("tone.wav", SND_SYNC | SND_NODEFAULT));
-    EXPECT_TRUE(display::headless::Played().empty());
+    EXPECT_TRUE(automation::headless::Played().empty());
 }
 
 TEST_F(Sound, ANullNameStopsAndMessageBeepBeeps) {
     EXPECT_TRUE(sndPlaySound(nullptr, 0));
-    EXPECT_EQ(display::headless::Stops(), 1);
+    EXPECT_EQ(automation::headless::Stops(), 1);
     MessageBeep(0);
     MessageBeep(MB_ICONHAND);
-    EXPECT_EQ(display::headless::Beeps(), 2);
+    EXPECT_EQ(automation::headless::Beeps(), 2);
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ typedef OFSTRUCT* LPOFSTRUCT;
 #define DOSERR_NOT_SAME_DEVICE 17
 #define DOSERR_NO_MORE_FILES 18
 #define DOSERR_FILE_EXISTS 80
+#define DOSERR_CANNOT_MAKE 82
 
 // Returns the open file, or with OF_EXIST a nonzero value after closing it again, 0 for OF_PARSE and
 // 1 for OF_DELETE; HFILE_ERROR with the DOS error in of->nErrCode. szPathName receives the full path
@@ -107,7 +108,7 @@ BOOL SetCurrentDrive(int drive);           // FALSE for a drive that is not mapp
 // drive that is not mapped, 3 when the buffer is too small.
 int GetCurrentDir(int drive, LPSTR buffer, int size);
 int SetCurrentDir(LPCSTR path);            // changes drive too when the path names one; 0 or a DOS error
-int MakeDir(LPCSTR path);                  // 0 or a DOS error (5 when it exists)
+int MakeDir(LPCSTR path);                  // 0 or a DOS error (5 when it exists, 82 when it cannot be made)
 int RemoveDir(LPCSTR path);                // 0 or a DOS error (5 not empty, 16 the current directory)
 int DeleteDosFile(LPCSTR path);            // 0 or a DOS error
 int RenameDosFile(LPCSTR from, LPCSTR to); // 0 or a DOS error (5 when the target exists, 17 across drives)

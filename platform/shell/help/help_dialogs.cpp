@@ -173,6 +173,7 @@ BOOL SearchProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
 // ---- History -------------------------------------------------------------------------------------------
 
 const std::vector<int>* history = nullptr;
+const HelpFile* history_file = nullptr;
 int history_chosen = -1;
 
 const DLGITEMDEF kHistoryItems[] = {
@@ -193,11 +194,6 @@ void HistoryGoTo(HWND dlg) {
     history_chosen = (*history)[size_t(index)];
     EndDialog(dlg, IDOK);
 }
-
-}  // namespace
-
-namespace {
-const HelpFile* history_file = nullptr;
 
 BOOL HistoryProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {

@@ -12,6 +12,7 @@ constexpr int kParagraphGap = 6;
 constexpr int kItemIndent = 16;
 constexpr int kNumberIndent = 24;
 constexpr char kBullet[] = "\x95";  // Windows-1252 bullet
+constexpr size_t kLongestWord = 200;
 
 struct Fragment {
     std::string text;
@@ -49,11 +50,13 @@ std::vector<Word> WordsOf(const Block& block, std::vector<int>* targets, bool ti
         while (i <= text.size()) {
             size_t space = text.find(' ', i);
             if (space == std::string::npos) space = text.size();
-            if (space > i) {
-                Fragment f{text.substr(i, space - i), font, hotspot};
+            // A word longer than any line is cut into pieces that may wrap, so that no measure outgrows
+            // the 16 bits of a text extent.
+            for (size_t start = i; start < space; start += kLongestWord) {
+                Fragment f{text.substr(start, std::min(kLongestWord, space - start)), font, hotspot};
                 if (glue && !words.empty()) words.back().push_back(f);
                 else words.push_back({f});
-                glue = true;
+                glue = start + kLongestWord >= space;
             }
             if (space < text.size()) glue = false;
             i = space + 1;

@@ -3,7 +3,9 @@
 #include "shell/help/help_viewer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "shell/help/viewer_state.h"
 #include "user/user_internal.h"
@@ -35,8 +37,10 @@ SIZE ButtonSize(HWND frame) {
     GetTextMetrics(hdc, &tm);
     int width = 0;
     for (const ButtonDef& b : kButtons) {
+        std::string shown = b.text;
+        shown.erase(std::remove(shown.begin(), shown.end(), '&'), shown.end());
         SIZE size{};
-        GetTextExtentPoint(hdc, b.text, lstrlen(b.text) - 1, &size);
+        GetTextExtentPoint(hdc, shown.c_str(), int(shown.size()), &size);
         width = std::max<int>(width, size.cx);
     }
     SelectObject(hdc, old);
@@ -52,11 +56,11 @@ HMENU MakeMenu() {
     AppendMenu(file, MF_STRING, IDM_HELP_EXIT, "E&xit");
     HMENU edit = CreatePopupMenu();
     AppendMenu(edit, MF_STRING, IDM_HELP_COPY, "&Copy");
-    HMENU about = CreatePopupMenu();
-    AppendMenu(about, MF_STRING, IDM_HELP_ABOUT, "&About Help...");
+    HMENU help_menu = CreatePopupMenu();
+    AppendMenu(help_menu, MF_STRING, IDM_HELP_ABOUT, "&About Help...");
     AppendMenu(bar, MF_POPUP, UINT(file), "&File");
     AppendMenu(bar, MF_POPUP, UINT(edit), "&Edit");
-    AppendMenu(bar, MF_POPUP, UINT(about), "&Help");
+    AppendMenu(bar, MF_POPUP, UINT(help_menu), "&Help");
     return bar;
 }
 

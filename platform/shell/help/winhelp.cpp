@@ -60,6 +60,8 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpfile, UINT command, DWORD data) {
         return FALSE;
     }
 
+    // The file the viewer shows is taken as it is (a copy: the message box below lets the user close the
+    // viewer meanwhile); another is read afresh.
     help::HelpFile file;
     if (const help::HelpFile* shown = help::ViewerFileAt(host_path)) {
         file = *shown;

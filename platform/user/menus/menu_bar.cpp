@@ -1,4 +1,5 @@
 // A window's menu bar: its height, its picture, and where its items lie on the screen.
+#include "user/harness_hooks.h"
 #include "user/look/look.h"
 #include "user/menus/menu_internal.h"
 #include "user/user_internal.h"

@@ -73,10 +73,6 @@ void TrackSystemMenu(HWND hwnd, bool by_keyboard) {
     tracker.Run();
 }
 
-HMENU OpenPopupMenu() { return menus::Tracker::ActivePopupMenu(); }
-
-bool OpenPopupItemScreenRect(int pos, RECT* rect) { return menus::Tracker::ActivePopupItemRect(pos, rect); }
-
 }  // namespace user
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND hwnd, const RECT* rect) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "user/harness_hooks.h"
 #include "user/look/look.h"
 #include "user/user_internal.h"
 
@@ -57,19 +58,6 @@ Tracker::~Tracker() {
 }
 
 bool Tracker::Busy() { return active != nullptr; }
-
-HMENU Tracker::ActivePopupMenu() {
-    if (!active || active->levels_.empty() || active->IsBar(active->levels_.size() - 1)) return 0;
-    return active->levels_.back().menu;
-}
-
-bool Tracker::ActivePopupItemRect(int pos, RECT* rect) {
-    if (!ActivePopupMenu() || pos < 0 || !rect) return false;
-    const Level& level = active->levels_.back();
-    if (size_t(pos) >= level.items.size()) return false;
-    *rect = level.items[size_t(pos)];
-    return true;
-}
 
 MenuItem* Tracker::ItemAt(size_t level, int item) const {
     if (level >= levels_.size() || item < 0) return nullptr;
@@ -613,4 +601,28 @@ void Tracker::SendMenuSelect(size_t level, int index) {
     SendMessage(owner_, WM_MENUSELECT, which, MAKELPARAM(flags, levels_[level].menu));
 }
 
+// The innermost popup that is open and its items, for the test harness.
+struct OpenMenuView {
+    static const Tracker::Level* InnermostPopup() {
+        if (!active || active->levels_.empty() || active->IsBar(active->levels_.size() - 1)) return nullptr;
+        return &active->levels_.back();
+    }
+};
+
 }  // namespace menus
+
+namespace user {
+
+HMENU OpenPopupMenu() {
+    const auto* level = menus::OpenMenuView::InnermostPopup();
+    return level ? level->menu : 0;
+}
+
+bool OpenPopupItemScreenRect(int pos, RECT* rect) {
+    const auto* level = menus::OpenMenuView::InnermostPopup();
+    if (!level || pos < 0 || !rect || size_t(pos) >= level->items.size()) return false;
+    *rect = level->items[size_t(pos)];
+    return true;
+}
+
+}  // namespace user

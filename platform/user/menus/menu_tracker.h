@@ -36,12 +36,11 @@ public:
     void Run();
 
     bool Done() const { return done_; }
-    // The innermost popup that is open, for the test harness.
-    static HMENU ActivePopupMenu();
-    static bool ActivePopupItemRect(int pos, RECT* rect);
     static bool Busy();
 
 private:
+    friend struct OpenMenuView;  // what the test harness reads of the open menu (user/harness_hooks.h)
+
     struct Level {
         HMENU menu = 0;
         HWND window = 0;          // the popup's window; 0 for the bar

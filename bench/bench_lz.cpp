@@ -1,0 +1,114 @@
+// LZ expansion speed: LZCopy of a 10 MB SZDD file (made by brevix-disk's encoder) against libmspack's
+// own expander (its stdio file system) on the same file, and against Debian's msexpand run as a
+// whole program. Runs in a temporary prefix of its own.
+#include <benchmark/benchmark.h>
+#include <ftw.h>
+#include <mspack.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "szdd_writer.h"
+#include "win16.h"
+
+namespace {
+
+// About 21 MB of text-like data with repeats, runs and binary stretches: about 10 MB compressed.
+std::string BenchData() {
+    static const char* words[] = {"uno", "one", "dos", "two", "tres", "three", "gato", "cat", "perro", "dog",
+                                  "casa", "house", "libro", "book", "agua", "water", "Quizzle", "card", "drill"};
+    std::string data;
+    unsigned state = 12345;
+    while (data.size() < 21u * 1000 * 1000) {
+        state = state * 1103515245u + 12345u;
+        unsigned pick = (state >> 16) % 16;
+        if (pick < 10) {
+            data += words[(state >> 8) % 19];
+            data += (state & 0x100) ? ", " : "\r\n";
+        } else if (pick < 15) {
+            for (int i = 0; i < 6; ++i) data += char(state >> (4 + i * 4));
+        } else {
+            data.append(8 + (state >> 20) % 40, char(state >> 12));
+        }
+    }
+    return data;
+}
+
+class Disk {
+public:
+    Disk() {
+        char pattern[] = "/tmp/win16-bench-lz-XXXXXX";
+        folder_ = mkdtemp(pattern) ? pattern : "";
+        setenv("WIN16_PREFIX", folder_.c_str(), 1);
+        ResetPlatformState();
+        char windows[144];
+        GetWindowsDirectory(windows, sizeof windows);
+        data_size_ = BenchData().size();
+        std::string szdd = brevixdisk::CompressSzdd(BenchData(), 'T');
+        szdd_size_ = szdd.size();
+        std::ofstream(Host("BENCH.DA_"), std::ios::binary) << szdd;
+    }
+    ~Disk() {
+        nftw(folder_.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+             FTW_DEPTH | FTW_PHYS);
+    }
+    std::string Host(const std::string& name) const { return folder_ + "/drive_c/" + name; }
+    size_t data_size_ = 0;
+    size_t szdd_size_ = 0;
+
+private:
+    std::string folder_;
+};
+
+Disk& TheDisk() {
+    static Disk disk;
+    return disk;
+}
+
+void Report(benchmark::State& state) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TheDisk().data_size_));
+    state.counters["szdd_MB"] = double(TheDisk().szdd_size_) / 1e6;
+}
+
+void BM_LZCopy(benchmark::State& state) {
+    TheDisk();
+    for (auto _ : state) {
+        LZStart();
+        OFSTRUCT of_in, of_out;
+        HFILE in = LZOpenFile("C:\\BENCH.DA_", &of_in, OF_READ);
+        HFILE out = LZOpenFile("C:\\BENCH.DAT", &of_out, OF_CREATE);
+        LONG n = LZCopy(in, out);
+        LZClose(in);
+        LZClose(out);
+        LZDone();
+        if (n != LONG(TheDisk().data_size_)) state.SkipWithError("LZCopy failed");
+    }
+    Report(state);
+}
+BENCHMARK(BM_LZCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LibmspackOwnExpander(benchmark::State& state) {
+    std::string in = TheDisk().Host("BENCH.DA_"), out = TheDisk().Host("MSPACK.DAT");
+    for (auto _ : state) {
+        msszdd_decompressor* d = mspack_create_szdd_decompressor(nullptr);
+        int error = d->decompress(d, in.c_str(), out.c_str());
+        mspack_destroy_szdd_decompressor(d);
+        if (error != MSPACK_ERR_OK) state.SkipWithError("libmspack failed");
+    }
+    Report(state);
+}
+BENCHMARK(BM_LibmspackOwnExpander)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The whole program, as a user runs it (its start is a small part of the time).
+void BM_MsexpandProgram(benchmark::State& state) {
+    std::string command = "msexpand < '" + TheDisk().Host("BENCH.DA_") + "' > '" + TheDisk().Host("MSEXPAND.DAT") + "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("msexpand failed (package mscompress)");
+    }
+    Report(state);
+}
+BENCHMARK(BM_MsexpandProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

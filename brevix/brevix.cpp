@@ -1,0 +1,280 @@
+// Brevix's spine: the entry point, the main window procedure and the run as posted messages.
+#include "brevix.h"
+
+#include "brevixd.h"
+#include "brevixf.h"
+#include "brevixm.h"
+#include "brevixp.h"
+#include "brevixs.h"
+
+INSTANCE_CLASS hinstance;
+char caption[41] = {};
+WORD installerror = 0;
+BYTE hard = 0;
+
+namespace {
+
+const char szAppName[] = "Brevix";
+
+BYTE closing = 0;  // the closing message is up or has been shown
+
+void PostClose(HWND hwnd) { PostMessage(hwnd, WM_CLOSE, 0, 0); }
+
+// Step A: the destination, asked for until it is accepted or the user quits.
+void AskDestination(HWND hwnd, DIALOGBOX_CLASS& dialog) {
+    for (;;) {
+        WORD error = ERROR_QUIT;
+        if (dialog.DialogBoxParam(DIRECTORY, MAKEINTRESOURCE(IDD_DIRECTORY), 0) == 1) {
+            error = 0;
+            if (lstrchr(destination, '\\')) error = WORD(MakeDirectory(hwnd, destination, 0));
+        }
+        installerror = error;
+        if (error == 0) return;
+        if (QuitInstallation(hwnd)) {
+            stop = 1;
+            return;
+        }
+    }
+}
+
+// Step C: the file count, and the status dialog that copies the files.
+void CopyFiles(DIALOGBOX_CLASS& dialog) {
+    char line[SHORTLINE_SIZE];
+    if (ReadLine(line, sizeof line)) {
+        installerror = ERROR_SCRIPTEND;
+        stop = 1;
+        return;
+    }
+    const int16_t count = GetCount(line);
+    if (count <= 0) {
+        filestotal = 0;
+        return;
+    }
+    filestotal = WORD(count);
+    const int16_t result = dialog.DialogBox(STATUS, MAKEINTRESOURCE(IDD_STATUS));
+    if (result) {
+        installerror = WORD(result);
+        stop = 1;
+    }
+}
+
+// Step E: what follows the group step.
+void AfterGroup(HWND hwnd) {
+    if (!stop && version > 110) {
+        PostMessage(hwnd, WM_COMMAND, IDM_PROFILES, 0);
+    } else {
+        PostClose(hwnd);
+    }
+}
+
+// Step D: the Program Manager group.
+void CreateGroup(HWND hwnd) {
+    switch (StartGroup(hwnd)) {
+    case GROUP_SENT:
+        return;  // the server's terminate goes on (step E)
+    case GROUP_STOPPED:
+        break;
+    case GROUP_FAILED:
+        installerror = ERROR_GROUP;
+        ErrorMessage(hwnd, ERROR_GROUP);
+        stop = 1;
+        break;
+    case GROUP_NOSERVER:
+        // Nobody to wait for: the warning, then on as after a conversation.
+        installerror = ERROR_GROUP;
+        ErrorMessage(hwnd, ERROR_GROUP);
+        AfterGroup(hwnd);
+        return;
+    }
+    if (stop) PostClose(hwnd);
+}
+
+// The run, steps A to D.
+void Run(HWND hwnd) {
+    DIALOGBOX_CLASS dialog(hinstance.Gethinstance(), hwnd);
+    AskDestination(hwnd, dialog);
+    if (stop) {
+        PostClose(hwnd);
+        return;
+    }
+    if (dialog.DialogBoxParam(DIRECTORY, MAKEINTRESOURCE(IDD_DIRECTORY), 1) != 1 && QuitInstallation(hwnd)) {
+        installerror = ERROR_QUIT;
+        stop = 1;
+        PostClose(hwnd);
+        return;
+    }
+    CopyFiles(dialog);
+    if (stop) {
+        PostClose(hwnd);
+        return;
+    }
+    CreateGroup(hwnd);
+}
+
+// Step F.
+void Profiles(HWND hwnd) {
+    const int16_t code = ProfilesAndPrograms();
+    if (code) {
+        installerror = WORD(code);
+        ErrorMessage(hwnd, WORD(code));
+    }
+    PostClose(hwnd);
+}
+
+void Close(HWND hwnd) {
+    if (closing) return;
+    closing = 1;
+    FreeScript();
+    ddeatom.Delete();
+    UINT id = IDS_WITHERRORS;
+    if (installerror == 0) id = IDS_SUCCESSFUL;
+    if (installerror == ERROR_QUIT) id = IDS_ABORT;
+    MessageString(hwnd, id, MB_OK | MB_ICONEXCLAMATION);
+    DestroyWindow(hwnd);
+}
+
+// The detail text of an error code; 0 for the codes that have none.
+UINT DetailOf(WORD code) {
+    switch (code) {
+    case ERROR_DIRECTORY:
+    case ERROR_SUBDIRECTORY:
+        return IDS_CREATING;
+    case ERROR_BADDISK:
+        return IDS_BADDISK;
+    case ERROR_GROUP:
+        return IDS_GROUP;
+    case ERROR_PROFILE:
+        return IDS_PROFILE;
+    case ERROR_PROGRAM:
+        return IDS_PROGRAM;
+    case ERROR_QUIT:
+        return IDS_ABORTED;
+    case ERROR_READ:
+        return IDS_READING;
+    case ERROR_WRITE:
+        return IDS_WRITING;
+    case ERROR_COPY:
+        return IDS_COPYING;
+    case ERROR_NOTFOUND:
+        return IDS_NOTFOUND;
+    default:
+        return 0;
+    }
+}
+
+void AppendString(LPSTR text, int size, UINT id) {
+    char piece[128];
+    if (hinstance.LoadString(id, piece, sizeof piece) <= 0) return;
+    const int length = lstrlen(text);
+    lstrcpyn(text + length, piece, size - length);
+}
+
+}  // namespace
+
+int MessageString(HWND hwnd, UINT id, UINT type) {
+    char text[128] = {};
+    hinstance.LoadString(id, text, sizeof text);
+    return MessageBox(hwnd, text, caption, type);
+}
+
+BOOL QuitInstallation(HWND hwnd) {
+    // No answer at all (the box could not be shown, or the program is being ended) quits too.
+    const int answer = MessageString(hwnd, IDS_QUIT, MB_YESNO | MB_ICONQUESTION);
+    return answer == IDYES || answer == 0;
+}
+
+int ErrorMessage(HWND hwnd, WORD code) {
+    char text[256] = {};
+    const bool skippable = (code & ERROR_SKIPPABLE) != 0;
+    UINT type = MB_OK | MB_ICONEXCLAMATION;
+    if (skippable) {
+        type = MB_YESNOCANCEL | MB_ICONQUESTION;
+    } else if (code == ERROR_BADDISK) {
+        type = MB_OKCANCEL | MB_ICONEXCLAMATION;
+    }
+    AppendString(text, sizeof text, skippable ? IDS_ERROR : IDS_WARNING);
+    // "creating directory(s)" was written for the prefix "Error: "; after "Warning: Error" it needs a blank.
+    if (code == ERROR_DIRECTORY) lstrcat(text, " ");
+    if (const UINT detail = DetailOf(code)) AppendString(text, sizeof text, detail);
+    if (skippable) AppendString(text, sizeof text, IDS_SKIP);
+    return MessageBox(hwnd, text, caption, type);
+}
+
+void PaintWindow(HWND hwnd) { PaintGradient(hwnd, topcolor, bottomcolor, title, titlestyle); }
+
+void RunSetupDel() {
+    char command[DIRECTORY_SIZE + 16];
+    lstrcpy(command, destination);
+    lstrcat(command, "\\setup.exe del");
+    WinExec(command, SW_HIDE);
+}
+
+namespace brevix {
+
+LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_CREATE:
+        ddestate = 0;
+        if (LoadScript()) {
+            FreeScript();
+            MessageString(hwnd, IDS_BADSCRIPT, MB_OK | MB_ICONEXCLAMATION);
+            closing = 1;  // no closing message after this one
+            DestroyWindow(hwnd);
+            return 0;
+        }
+        SetWindowText(hwnd, title);
+        PostMessage(hwnd, WM_COMMAND, IDM_START, 0);
+        return 0;
+    case WM_PAINT:
+        if (!IsIconic(hwnd))
+            PaintWindow(hwnd);
+        else
+            ValidateRect(hwnd, nullptr);  // a minimized window shows its icon
+        return 0;
+    case WM_COMMAND:
+        if (wparam == IDM_START) {
+            Run(hwnd);
+        } else if (wparam == IDM_PROFILES) {
+            Profiles(hwnd);
+        } else {
+            return DefWindowProc(hwnd, message, wparam, lparam);
+        }
+        return 0;
+    case WM_DDE_ACK:
+        GroupAck(hwnd, wparam, lparam);
+        return 0;
+    case WM_DDE_TERMINATE:
+        if (GroupTerminate(hwnd, wparam)) AfterGroup(hwnd);
+        return 0;
+    case WM_CLOSE:
+        Close(hwnd);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wparam, lparam);
+    }
+}
+
+}  // namespace brevix
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int) {
+    hinstance.Sethinstance(instance);
+    lstrcpy(caption, szAppName);
+
+    WND_CLASS wndclass(instance, szAppName, brevix::WNDPROC);
+    wndclass.style(CS_VREDRAW | CS_HREDRAW);
+    wndclass.wc.hIcon = hinstance.LoadIcon(MAKEINTRESOURCE(2));
+    wndclass.Register(previous);
+
+    // The run that the window's creation starts reads it.
+    hard = (cmdline && lstrcmp(cmdline, "hard") == 0) ? 1 : 0;
+
+    WINDOWMESSAGE_CLASS window(instance, szAppName);
+    window.Create();
+    if (window.Gethwnd()) window.DisplayMaximized();
+    const int code = window.Message();
+    if (hard) RunSetupDel();
+    return code;
+}

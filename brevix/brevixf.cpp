@@ -1,0 +1,150 @@
+// Copying the file list from the source disks, expanded through LZEXPAND.
+#include "brevixf.h"
+
+#include "brevix.h"
+#include "brevixd.h"
+#include "brevixs.h"
+
+WORD filestotal = 0;
+WORD filesdone = 0;
+int16_t disk = 0;
+int16_t stepresult = 0;
+int16_t quit = 0;
+
+namespace {
+
+const int kTries = 5;
+const int kPathSize = 2 * LONGLINE_SIZE;
+
+// A source on drive A: is a floppy: a missing disk is put to the user at once.
+bool SourceOnDriveA() { return (source[0] == 'A' || source[0] == 'a') && source[1] == ':'; }
+
+void AskForNextDisk(HWND hdlg) {
+    disk++;
+    char format[64] = {};
+    char text[80];
+    hinstance.LoadString(IDS_INSERTDISK, format, sizeof format);
+    wsprintfn(text, sizeof text, format, disk + 1);
+    MessageBox(hdlg, text, caption, MB_OK);
+}
+
+// Installs the file of a file line, trying again without a word as long as the tries allow.
+int16_t TryInstall(HWND hdlg, LPCSTR line) {
+    int tries = 0;
+    int16_t result;
+    do {
+        result = InstallFile(hdlg, line, 1);
+        if (result == 0) break;
+        tries += (result == ERROR_BADDISK && SourceOnDriveA()) ? kTries : 1;
+    } while (tries < kTries);
+    return result;
+}
+
+// The name after the last backslash of a path.
+LPCSTR LastComponent(LPCSTR path) {
+    LPCSTR slash = lstrrchr(path, '\\');
+    return (slash && *slash == '\\') ? slash + 1 : path;
+}
+
+// Copies the existing source file to the destination directory under its expanded name.
+int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counted) {
+    char expanded[OFS_MAXPATHNAME] = {};
+    GetExpandedName(sourcepath, expanded);
+    char destinationpath[kPathSize];
+    lstrcpyn(destinationpath, directory, sizeof destinationpath);
+    const int length = lstrlen(destinationpath);
+    lstrcpyn(destinationpath + length, LastComponent(expanded), int(sizeof destinationpath) - length);
+    SetDlgItemText(hdlg, IDC_DESTINATIONFILE, destinationpath);
+
+    OFSTRUCT sourceof = {};
+    const HFILE from = LZOpenFile(sourcepath, &sourceof, OF_READ);
+    if (from == HFILE_ERROR) return ERROR_READ;
+    int16_t result = 0;
+    OFSTRUCT destinationof = {};
+    const HFILE to = LZOpenFile(destinationpath, &destinationof, OF_CREATE);
+    if (to == HFILE_ERROR) {
+        result = ERROR_WRITE;
+    } else {
+        if (LZCopy(from, to) <= 0) result = ERROR_COPY;
+        LZClose(to);
+    }
+    LZClose(from);
+    if (result == 0 && counted) filesdone++;
+    return result;
+}
+
+}  // namespace
+
+void CopyNextFile(HWND hdlg) {
+    char line[SHORTLINE_SIZE];
+    stepresult = ReadLine(line, sizeof line);
+    if (stepresult) return;
+    if (lstrstr(line, "@@DISK@@") >= 0) {
+        // A disk change before any file has been processed asks for nothing: the first disk is in.
+        if (filesdone > 0) AskForNextDisk(hdlg);
+        return;
+    }
+    for (;;) {
+        stepresult = TryInstall(hdlg, line);
+        if (stepresult == 0) break;
+        const int answer = ErrorMessage(hdlg, WORD(stepresult));
+        if (answer == IDYES) {
+            // Skipped: left out, counted, remembered for the closing message.
+            installerror = WORD(stepresult);
+            stepresult = 0;
+            filesdone++;
+            break;
+        }
+        if ((answer == IDCANCEL || answer == 0) && QuitInstallation(hdlg)) {
+            stepresult = ERROR_QUIT;
+            quit = 1;
+            break;
+        }
+        // No, OK, or No to quitting: try again with fresh tries.
+    }
+    if (stepresult == 0) UpdateGauge(hdlg);
+}
+
+int16_t InstallFile(HWND hdlg, LPCSTR line, BOOL counted) {
+    char sourcepath[kPathSize];
+    lstrcpyn(sourcepath, source, sizeof sourcepath);
+    lstrcat(sourcepath, "\\");
+
+    char text[LONGLINE_SIZE];
+    lstrcpyn(text, line, sizeof text);
+    const WORD flags = ExpandMacros(text, sizeof text, TRUE);
+
+    // The destination directory keeps its final backslash; the name after it is the source's.
+    char directory[LONGLINE_SIZE];
+    LPCSTR name = LastComponent(text);
+    const int dirlength = int(name - text);
+    lstrcpyn(directory, text, dirlength + 1);
+    if ((flags & MACRO_SUB) && dirlength > 0) {
+        directory[dirlength - 1] = 0;
+        if (lstrlen(directory) > lstrlen(destination) && MakeDirectory(hdlg, directory, TRUE))
+            return ERROR_SUBDIRECTORY;
+        directory[dirlength - 1] = '\\';
+    }
+
+    const int length = lstrlen(sourcepath);
+    lstrcpyn(sourcepath + length, name, int(sizeof sourcepath) - length);
+    SetDlgItemText(hdlg, IDC_SOURCEFILE, sourcepath);
+    SetDlgItemText(hdlg, IDC_DESTINATIONFILE, "");
+
+    LZStart();
+    int16_t result;
+    OFSTRUCT of = {};
+    if (OpenFile(sourcepath, &of, OF_EXIST) == HFILE_ERROR) {
+        if (of.nErrCode == DOSERR_FILE_NOT_FOUND) {
+            result = ERROR_NOTFOUND;
+        } else if (of.nErrCode == DOSERR_PATH_NOT_FOUND) {
+            result = ERROR_BADDISK;
+        } else {
+            result = ERROR_READ;
+        }
+    } else {
+        result = CopyExpanded(hdlg, sourcepath, directory, counted);
+    }
+    LZDone();
+    return result;
+}

@@ -1,0 +1,22 @@
+// Copying the file list: one line per call, disk prompts, retries, skipping and quitting.
+#pragma once
+
+#include "win16.h"
+
+// Controls of the status dialog that show the file in hand.
+enum {
+    IDC_DESTINATIONFILE = 101,
+    IDC_SOURCEFILE = 102,
+};
+
+extern WORD filestotal;   // file lines in the file list
+extern WORD filesdone;    // copied or skipped so far
+extern int16_t disk;      // disk changes asked for; the disk in the drive is disk + 1
+extern int16_t stepresult;  // 0, 1 when the file list ended early, 7 when the user quit
+extern int16_t quit;      // the user confirmed "Quit installation"
+
+// Processes the next line of the file list inside the status dialog hdlg.
+void CopyNextFile(HWND hdlg);
+// Installs the file of one file line; with counted, a file installed adds 1 to filesdone. 0, or the
+// error code 3, 9, 10, 11, 12 or 15.
+int16_t InstallFile(HWND hdlg, LPCSTR line, BOOL counted);

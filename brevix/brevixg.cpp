@@ -1,0 +1,116 @@
+// The status dialog: one line of the file list per timer tick, and the gauge of the files done.
+#include "brevixd.h"
+
+#include "brevix.h"
+#include "brevixf.h"
+#include "brevixs.h"
+
+namespace {
+
+const UINT kTick = 100;       // milliseconds between two lines of the file list
+const UINT kLastLook = 500;   // the full gauge stays this long before the dialog closes
+
+TIMER_CLASS statustimer;
+WORD timerstarted = 0;
+BYTE ending = 0;  // the step is over; the dialog ends at the next tick
+
+void SetItemString(HWND hdlg, int id, UINT string) {
+    char text[64] = {};
+    hinstance.LoadString(string, text, sizeof text);
+    SetDlgItemText(hdlg, id, text);
+}
+
+void Tick(HWND hdlg) {
+    statustimer.Kill();
+    if (ending) {
+        EndDialog(hdlg, stepresult);
+        return;
+    }
+    if (filesdone < filestotal && stepresult == 0 && quit == 0) {
+        CopyNextFile(hdlg);
+        statustimer.Set(hdlg, kTick, nullptr);
+        return;
+    }
+    if (quit == 0 && stepresult == 0) UpdateGauge(hdlg);
+    // The last look at the gauge: one more tick of half a second, the dialog still painting.
+    ending = 1;
+    statustimer.Set(hdlg, kLastLook, nullptr);
+}
+
+}  // namespace
+
+BOOL STATUS(HWND hdlg, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        MOVEWINDOW_CLASS move;
+        move.StartCenter(hdlg);
+        char text[64] = {};
+        hinstance.LoadString(IDS_STATUS, text, sizeof text);
+        SetWindowText(hdlg, text);
+        SetItemString(hdlg, IDC_SOURCELABEL, IDS_SOURCEFILE);
+        SetItemString(hdlg, IDC_DESTINATIONLABEL, IDS_DESTINATIONFILE);
+        disk = 0;
+        timerstarted = 0;
+        stepresult = 0;
+        quit = 0;
+        filesdone = 0;
+        ending = 0;
+        statustimer.Sethinstance(hinstance.Gethinstance());
+        if (hard) InstallFile(hdlg, "setup.exe", FALSE);
+        return TRUE;
+    }
+    case WM_PAINT:
+        UpdateGauge(hdlg);
+        if (!timerstarted) {
+            // The copying starts once the dialog has been seen.
+            timerstarted = 1;
+            statustimer.Set(hdlg, kTick, nullptr);
+        }
+        return FALSE;
+    case WM_TIMER:
+        Tick(hdlg);
+        return TRUE;
+    case WM_DESTROY:
+        statustimer.Kill();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void UpdateGauge(HWND hdlg) {
+    HWND gauge = GetDlgItem(hdlg, IDC_GAUGE);
+    RECT rect;
+    GetClientRect(gauge, &rect);
+    InvalidateRect(gauge, nullptr, TRUE);
+    UpdateWindow(gauge);
+    PaintGauge(gauge, rect);
+}
+
+void PaintGauge(HWND hwnd, const RECT& rect) {
+    DC_CLASS dc;
+    HDC hdc = dc.Get(hwnd);
+    if (!hdc) return;
+    const DWORD total = filestotal ? filestotal : 1;
+    const int done = int(DWORD(rect.right) * filesdone / total);
+    const int percent = int(DWORD(filesdone) * 100 / total);
+
+    // White inside the default pen's black outline, then the done part in magenta.
+    BRUSH_CLASS brush;
+    brush.Sethdc(hdc);
+    brush.SelectSolid(255, 255, 255);
+    brush.Rectangle(0, 0, rect.right, rect.bottom);
+    brush.Select();
+    brush.Delete();
+    brush.SelectSolid(255, 0, 255);
+    brush.Rectangle(0, 0, done, rect.bottom);
+    brush.Select();
+    brush.Delete();
+
+    char text[16];
+    wsprintfn(text, sizeof text, "%d%%", percent);
+    SetTextColor(hdc, RGB(0, 0, 255));
+    SetBkMode(hdc, TRANSPARENT);
+    TextOut(hdc, rect.right / 2 - 4, 4, text, lstrlen(text));
+    dc.Release();
+}

@@ -1,0 +1,193 @@
+// Desktop entries, menu directories and merged menus for the groups and items.
+#include "shell/progman/menu_entries.h"
+
+#include <filesystem>
+
+#include "kernel/charset.h"
+#include "kernel/host_files.h"
+#include "kernel/settings.h"
+
+namespace progman {
+
+namespace {
+
+const size_t kMaxSlug = 32;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    return s;
+}
+
+std::string FileBase(const Group& group) { return group.file.substr(0, group.file.find('.')); }
+
+std::string Category(const Group& group) { return "X-Win16-" + kernel::AnsiStringUpper(FileBase(group)); }
+
+// An absolute host path, so that the menu finds it from anywhere.
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+std::string Slug(const std::string& title) {
+    std::string slug;
+    for (char c : Lower(title)) {
+        bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (keep) {
+            slug += c;
+        } else if (!slug.empty() && slug.back() != '-') {
+            slug += '-';
+        }
+        if (slug.size() >= kMaxSlug) break;
+    }
+    while (!slug.empty() && slug.back() == '-') slug.pop_back();
+    return slug.empty() ? "item" : slug;
+}
+
+bool NeedsQuotes(const std::string& word) {
+    if (word.empty()) return true;
+    for (char c : word) {
+        if (std::string(" \t\n\"'\\><~|&;$*?#()`").find(c) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string XmlEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool WriteFile(const std::string& folder, const std::string& name, const std::string& text) {
+    return kernel::MakeHostDirs(folder) && kernel::ReplaceHostFile(folder + "/" + name, text);
+}
+
+}  // namespace
+
+std::string MenuDataFolder() {
+    const std::string& prefix = kernel::PrefixFolder();
+    return prefix.empty() ? kernel::XdgDataHome() : Absolute(prefix) + "/xdg/data";
+}
+
+std::string MenuConfigFolder() {
+    const std::string& prefix = kernel::PrefixFolder();
+    return prefix.empty() ? kernel::XdgConfigHome() : Absolute(prefix) + "/xdg/config";
+}
+
+std::string GroupMenuId(const Group& group) { return "win16-" + Lower(FileBase(group)); }
+
+std::string ChooseDesktopName(const Group& group, const std::string& title) {
+    std::string stem = GroupMenuId(group) + "-" + Slug(title);
+    for (int n = 1;; ++n) {
+        std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".desktop";
+        bool taken = false;
+        for (const Item& item : group.items) taken = taken || item.desktop == name;
+        if (!taken) return name;
+    }
+}
+
+bool IsDesktopName(const std::string& name) {
+    const std::string ext = ".desktop";
+    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) return false;
+    for (size_t i = 0; i < name.size() - ext.size(); ++i) {
+        char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')) return false;
+    }
+    return true;
+}
+
+std::string EscapeDesktopString(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        char c = utf8[i];
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == ' ' && i == 0) {
+            out += "\\s";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string DesktopExec(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) {
+        std::string quoted;
+        bool quotes = NeedsQuotes(word);
+        for (char c : word) {
+            if (c == '%') {
+                quoted += "%%";
+            } else if (quotes && (c == '"' || c == '`' || c == '$' || c == '\\')) {
+                quoted += '\\';
+                quoted += c;
+            } else {
+                quoted += c;
+            }
+        }
+        if (!line.empty()) line += ' ';
+        line += quotes ? "\"" + quoted + "\"" : quoted;
+    }
+    // The Exec key is a string value too: its backslashes are escaped once more.
+    return EscapeDesktopString(line);
+}
+
+bool WriteGroupMenu(const Group& group) {
+    std::string id = GroupMenuId(group);
+    std::string directory = "[Desktop Entry]\nType=Directory\nName=" +
+                            EscapeDesktopString(kernel::AnsiStringToUtf8(group.name)) + "\nIcon=folder\n";
+    std::string menu =
+        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+        "<Menu>\n"
+        "  <Name>Applications</Name>\n"
+        "  <Menu>\n"
+        "    <Name>" + XmlEscape(id) + "</Name>\n"
+        "    <Directory>" + XmlEscape(id) + ".directory</Directory>\n"
+        "    <Include>\n"
+        "      <Category>" + XmlEscape(Category(group)) + "</Category>\n"
+        "    </Include>\n"
+        "  </Menu>\n"
+        "</Menu>\n";
+    return WriteFile(MenuDataFolder() + "/desktop-directories", id + ".directory", directory) &&
+           WriteFile(MenuConfigFolder() + "/menus/applications-merged", id + ".menu", menu);
+}
+
+bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch) {
+    std::vector<std::string> words;
+    const std::string& prefix = kernel::PrefixFolder();
+    if (!prefix.empty()) {
+        words.push_back("env");
+        words.push_back("WIN16_PREFIX=" + Absolute(prefix));
+    }
+    words.push_back(launch.program);
+    words.insert(words.end(), launch.args.begin(), launch.args.end());
+    std::string entry = "[Desktop Entry]\n"
+                        "Type=Application\n"
+                        "Version=1.0\n"
+                        "Name=" + EscapeDesktopString(kernel::AnsiStringToUtf8(item.title)) + "\n"
+                        "Exec=" + DesktopExec(words) + "\n"
+                        "TryExec=" + EscapeDesktopString(launch.program) + "\n"
+                        "Path=" + EscapeDesktopString(launch.directory) + "\n"
+                        "Icon=" + EscapeDesktopString(launch.icon.empty() ? "application-x-executable" : launch.icon) + "\n"
+                        "Terminal=false\n"
+                        "Categories=" + Category(group) + ";\n";
+    return WriteFile(MenuDataFolder() + "/applications", item.desktop, entry);
+}
+
+}  // namespace progman

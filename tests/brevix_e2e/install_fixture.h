@@ -1,0 +1,101 @@
+// Brevix end to end: an install disk in a fresh folder (drive A: and the current directory), the script
+// on it, and the program run through the harness as a user runs it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/harness.h"
+#include "brevix/disk_files.h"
+#include "brevix.h"
+
+namespace fs = std::filesystem;
+
+// Calls of LZStart so far: InstallFile makes one per attempt (counted by a linker wrap).
+extern int g_lzstarts;
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class BrevixRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/brevix-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = fs::canonical(pattern);
+        disk_ = root_ / "disk";
+        fs::create_directories(disk_);
+        g_lzstarts = 0;
+    }
+    void TearDown() override {
+        session_.reset();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    void Put(const std::string& name, const std::string& bytes) {
+        std::ofstream(disk_ / name, std::ios::binary) << bytes;
+    }
+    void Script(const std::string& text) { Put("brevix.ini", text); }
+
+    // Starts Brevix in the disk folder, which is also drive A: unless drive_a names another folder;
+    // settings are more [platform] lines.
+    automation::Session& Start(std::vector<std::string> settings = {}, const std::string& cmdline = "",
+                               const fs::path& drive_a = {}) {
+        automation::Options options;
+        options.workdir = disk_.string();
+        options.cmdline = cmdline;
+        options.settings = settings;
+        options.settings.push_back("[drives]");
+        options.settings.push_back("A=" + (drive_a.empty() ? disk_ : drive_a).string());
+        session_ = std::make_unique<automation::Session>(WinMain, BrevixResources(), options);
+        return *session_;
+    }
+
+    // The text of the message box captioned "Brevix" that is up now.
+    std::string Box() {
+        HWND box = session_->Window("Brevix");
+        return box ? session_->Text(GetDlgItem(box, -1)) : "";
+    }
+    // Lets the timers run until a message box of Brevix is up; its text, or "" when none came.
+    std::string WaitForBox(int max_ms = 30000) {
+        if (!session_->WaitUntil([&] { return session_->TryWindow("Brevix") != 0; }, max_ms)) return "";
+        return Box();
+    }
+    // Answers the box that is up with a key and returns the text of the next one (the timers run).
+    std::string Answer(int key) {
+        session_->Press(key);
+        if (!session_->Running()) return "";
+        return WaitForBox();
+    }
+    // Enter in the destination and the source dialogs.
+    void AcceptDirectories() {
+        session_->Window("Install to");
+        session_->Press(VK_RETURN);
+        session_->Window("Install from");
+        session_->Press(VK_RETURN);
+    }
+    // The width of the status gauge's done part: its magenta pixels in a row below the percentage.
+    int GaugeDone() {
+        HWND gauge = session_->Control(session_->Window("Status of installation"), 103);
+        RECT r = session_->ClientScreenRect(gauge);
+        int n = 0;
+        for (int x = r.left; x < r.right; x++) n += session_->Pixel(x, r.bottom - 3) == 0xFF00FFu;
+        return n;
+    }
+    // The host path of a DOS path on drive C:, e.g. "SAMPLE/DATA".
+    fs::path DriveC(const std::string& path) const { return fs::path(session_->Prefix()) / "drive_c" / path; }
+
+    fs::path root_;
+    fs::path disk_;
+    std::unique_ptr<automation::Session> session_;
+};

@@ -1,0 +1,207 @@
+// brevix-disk, run as a command: its compressed files expand byte for byte with msexpand, with
+// libmspack's own expander and with the platform's LZ calls, the original names coming back; its
+// scripts read back in plain and inverted form.
+#include <mspack.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kernel/prefix_fixture.h"
+#include "lz/lz_fixture.h"
+
+namespace {
+
+class BrevixDiskTest : public PrefixTest {
+protected:
+    int Run(const std::string& arguments) {
+        std::string command = std::string(BREVIX_DISK) + " " + arguments + " >" + Host("out.txt") + " 2>&1";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() { return ReadHost("out.txt"); }
+};
+
+}  // namespace
+
+TEST_F(BrevixDiskTest, CompressedFilesExpandEverywhereWithTheirNames) {
+    std::string every_byte;
+    for (int i = 0; i < 256 * 40; ++i) every_byte += char((i * 7) ^ (i >> 8));
+    struct Case {
+        const char* name;  // the original name
+        std::string data;
+    };
+    const Case cases[] = {
+        {"EMPTY.TXT", ""},
+        {"ONE.BIN", "x"},
+        {"SHORT.TXT", "some data"},
+        {"BLANKS.TXT", std::string(3000, ' ') + "end"},
+        {"BYTES.DAT", every_byte},
+        {"DRILLO.EXE", SampleData(300000, 7)},
+        {"README", "a name without an extension; a name without an extension"},
+    };
+    MakeHostDir("disk");
+    MakeHostDir("msexpand");
+    for (const Case& c : cases) {
+        WriteHost(std::string("src_") + c.name, c.data);
+        ASSERT_EQ(Run("compress -o " + Host("disk") + " " + Host(std::string("src_") + c.name) + "=" + c.name), 0)
+            << Output();
+    }
+    mspack_system* no_system = nullptr;
+    msszdd_decompressor* libmspack = mspack_create_szdd_decompressor(no_system);
+    ASSERT_NE(libmspack, nullptr);
+    Settings("[drives]\nA=" + Host("disk") + "\n");
+    ASSERT_EQ(LZStart(), 1);
+    for (const Case& c : cases) {
+        std::string name = c.name;
+        std::string compressed = name.substr(0, name.size() - 1) + "_";
+        std::string disk_file = Host("disk/" + compressed);
+
+        // msexpand: the bytes (it names its output by dropping the underscore).
+        std::string copy = Host("msexpand/" + compressed);
+        std::string command = "cp '" + disk_file + "' '" + copy + "' && cd " + Host("msexpand") + " && msexpand " + compressed +
+                              " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
+        EXPECT_TRUE(ReadHost("msexpand/" + compressed.substr(0, compressed.size() - 1)) == c.data) << c.name;
+
+        // libmspack: the bytes, and the character that gives the name back.
+        msszddd_header* header = libmspack->open(libmspack, disk_file.c_str());
+        ASSERT_NE(header, nullptr) << c.name;
+        EXPECT_EQ(header->format, MSSZDD_FMT_NORMAL);
+        EXPECT_EQ(header->missing_char, name.back()) << c.name;
+        EXPECT_EQ(header->length, off_t(c.data.size())) << c.name;
+        std::string out = Host("libmspack.out");
+        EXPECT_EQ(libmspack->extract(libmspack, header, out.c_str()), MSPACK_ERR_OK) << c.name;
+        libmspack->close(libmspack, header);
+        EXPECT_TRUE(ReadHost("libmspack.out") == c.data) << c.name;
+
+        // The platform: GetExpandedName and LZCopy, as the installer uses them.
+        std::string dos = "A:\\" + compressed;
+        char expanded[OFS_MAXPATHNAME];
+        EXPECT_EQ(GetExpandedName(dos.c_str(), expanded), 1);
+        EXPECT_EQ(std::string(expanded), "A:\\" + name);
+        OFSTRUCT of_in, of_out;
+        HFILE in = LZOpenFile(dos.c_str(), &of_in, OF_READ);
+        HFILE to = LZOpenFile(("C:\\WORK\\" + name).c_str(), &of_out, OF_CREATE);
+        EXPECT_EQ(LZCopy(in, to), LONG(c.data.size())) << c.name;
+        LZClose(in);
+        LZClose(to);
+        EXPECT_TRUE(ReadHost("drive_c/WORK/" + name) == c.data) << c.name;
+    }
+    LZDone();
+    mspack_destroy_szdd_decompressor(libmspack);
+}
+
+TEST_F(BrevixDiskTest, CompressionIsWorthHaving) {
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i) text += "card " + std::to_string(i % 500) + ": uno, one; dos, two\r\n";
+    WriteHost("cards.txt", text);
+    ASSERT_EQ(Run("compress -o " + prefix_ + " " + Host("cards.txt")), 0) << Output();
+    EXPECT_LT(ReadHost("cards.tx_").size(), text.size() / 4);
+}
+
+TEST_F(BrevixDiskTest, ScriptsInBothForms) {
+    std::string plain = "@@VER@@=1.2\r\nSample Application\r\nDARKBLUE BLACK\r\nA:\\\r\nC:\\SAMPLE\r\n@@NONE@@\r\n";
+    WriteHost("plain.ini", plain);
+    ASSERT_EQ(Run("script --inverted " + Host("plain.ini") + " " + Host("inverted.ini")), 0) << Output();
+    std::string inverted = ReadHost("inverted.ini");
+    ASSERT_EQ(inverted.substr(0, 8), "&C!~Kx\r\n");
+    ASSERT_EQ(inverted.size(), plain.size() + 8);
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(char(~inverted[8 + i]), plain[i]) << i;
+    ASSERT_EQ(Run("script " + Host("inverted.ini") + " " + Host("back.ini")), 0) << Output();
+    EXPECT_EQ(ReadHost("back.ini"), plain);
+    ASSERT_EQ(Run("script --plain " + Host("plain.ini") + " " + Host("same.ini")), 0) << Output();
+    EXPECT_EQ(ReadHost("same.ini"), plain);
+
+    // A first byte whose complement is a line break would be read as part of the marker's line.
+    WriteHost("odd.ini", std::string(1, char(0xF2)) + "title\r\n");
+    EXPECT_EQ(Run("script --inverted " + Host("odd.ini") + " " + Host("odd_inverted.ini")), 1);
+    EXPECT_NE(Output().find("first byte"), std::string::npos) << Output();
+    EXPECT_FALSE(HostExists("odd_inverted.ini"));
+}
+
+TEST_F(BrevixDiskTest, HelpAndMistakes) {
+    EXPECT_EQ(Run("--help"), 0);
+    EXPECT_NE(Output().find("brevix-disk compress"), std::string::npos);
+    EXPECT_NE(Output().find("brevix-disk check"), std::string::npos);
+    EXPECT_EQ(Run(""), 2);
+    EXPECT_EQ(Run("frobnicate"), 2);
+    EXPECT_EQ(Run("compress " + Host("missing.txt")), 1);
+    EXPECT_NE(Output().find("cannot read"), std::string::npos);
+    EXPECT_EQ(Run("script " + Host("missing.ini") + " " + Host("x.ini")), 1);
+}
+
+namespace {
+
+// A format 1.2 script whose every line is right for a disk holding A.DA_ and B.DA_.
+std::string GoodScript(const std::string& files_part) {
+    return "@@VER@@=1.2\r\nSample\r\nDARKBLUE BLACK @@ITA@@\r\nA:\\\r\nC:\\SAMPLE\r\n" + files_part +
+           "Sample Group\r\n1\r\n@@DIR@@\\A.EXE, Sample\r\n1 ; one entry\r\nSample,Path,\"@@DIR@@, here\",SAMPLE.INI\r\n"
+           "@@NONE@@\r\n";
+}
+
+}  // namespace
+
+TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
+    const std::string files = "2\r\nA.DA_\r\n@@DISK@@\r\n@@SUB@@\\DATA\\B.DA_\r\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> problems;  // "line: text" pieces of the output; none: the check passes
+    };
+    const Case cases[] = {
+        {"good", GoodScript(files), {}},
+        {"good, inverted", "&C!~Kx\r\n", {}},  // the script above in inverted form (made below)
+        {"a file not on the disk", GoodScript("2\r\nA.DA_\r\nC.DA_\r\n"), {":8: C.DA_ is not on the disk"}},
+        {"a count too small",
+         GoodScript("1\r\nA.DA_\r\nB.DA_\r\n"),
+         {":9: the item count line \"Sample Group\" is not a count",
+          ":11: a profile line needs a section, a key and a value", ":14: never read by Brevix"}},
+        {"a count too large", GoodScript("3\r\nA.DA_\r\nB.DA_\r\n"), {":9: Sample Group is not on the disk", ":11: the item count line \"@@DIR@@\\A.EXE, Sample\" is not a count"}},
+        {"an unknown macro", GoodScript("2\r\nA.DA_\r\n@@FOO@@\\B.DA_\r\n"), {":8: unknown macro @@FOO@@"}},
+        {"a file line too long", GoodScript("2\r\nA.DA_\r\n" + std::string(150, 'x') + "\r\n"),
+         {":8: longer than 101 characters", ":8: " + std::string(101, 'x') + " is not on the disk"}},
+        {"a long title and an unknown colour",
+         "Title " + std::string(40, 't') + "\r\nPURPLE BLACK\r\nA:\r\nC:\\X\r\n@@NONE@@\r\n@@NONE@@\r\n0\r\n",
+         {":1: the title is longer than 40", ":2: \"PURPLE\" is not a colour name"}},
+        {"the script ends in the file list", "T\r\nRED BLACK\r\nA:\r\nC:\\X\r\n2\r\nA.DA_\r\n",
+         {":7: the script ends before the file line (1 of 2 files read)"}},
+        {"an incomplete profile line", GoodScript(files).replace(GoodScript(files).find("Sample,Path"), 38, "Sample,Path"),
+         {":14: a profile line needs a section, a key and a value"}},
+        {"too long after expansion",
+         "T\r\nRED BLACK\r\nA:\r\nC:\\" + std::string(90, 'd') + "\r\n@@NONE@@\r\nG\r\n1\r\n@@DIR@@\\@@DIR@@\\" +
+             std::string(80, 'x') + "\r\n",
+         {":8: longer than 255 characters after its macros"}},
+        {"a broken version line", "@@VER@@ =1.2\r\nT\r\nRED\r\nA:\r\nC:\\X\r\n", {":1: Brevix cannot read the header"}},
+        {"too large", "T\r\n" + std::string(70000, ';') + "\r\n", {":0: the script has 70005 bytes"}},
+        {"a negative count", "T\r\nRED BLACK\r\nA:\r\nC:\\X\r\n-2\r\n@@NONE@@\r\n0\r\n", {":5: a negative file count"}},
+    };
+    MakeHostDir("disk");
+    WriteHost("disk/A.DA_", "a");
+    WriteHost("disk/b.da_", "b");  // names match without regard to case, as on the platform
+    for (const Case& c : cases) {
+        std::string script = c.script;
+        if (std::string(c.what) == "good, inverted") {
+            for (char ch : GoodScript(files)) script += char(~ch);
+        }
+        WriteHost("disk/brevix.ini", script);
+        int status = Run("check " + Host("disk"));
+        std::string output = Output();
+        EXPECT_EQ(status, c.problems.empty() ? 0 : 1) << c.what << "\n" << output;
+        if (c.problems.empty()) {
+            EXPECT_NE(output.find("no problems"), std::string::npos) << c.what << "\n" << output;
+        }
+        for (const std::string& problem : c.problems) {
+            EXPECT_NE(output.find(problem), std::string::npos) << c.what << ": wanted " << problem << "\n" << output;
+        }
+        size_t lines = std::count(output.begin(), output.end(), '\n');
+        if (!c.problems.empty()) {
+            EXPECT_EQ(lines, c.problems.size()) << c.what << "\n" << output;
+        }
+    }
+    EXPECT_EQ(Run("check --script " + Host("disk/brevix.ini") + " " + Host("disk")), 1);
+    EXPECT_EQ(Run("check " + Host("nofolder")), 1);
+}

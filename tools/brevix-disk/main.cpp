@@ -1,0 +1,209 @@
+// brevix-disk: builds install disks for Brevix. Compresses files into SZDD, writes an installation
+// script in plain or inverted form, and checks a script against a disk folder.
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script_check.h"
+#include "script_form.h"
+#include "szdd_writer.h"
+#include "win16.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: brevix-disk COMMAND ...\n"
+    "Builds install disks for Brevix.\n"
+    "\n"
+    "  brevix-disk compress [-o DIR] FILE[=NAME]...\n"
+    "      Compresses each FILE into DIR (default: the current folder) in the SZDD format. The\n"
+    "      compressed file is named after NAME (default: FILE's own name) with its last character\n"
+    "      replaced by '_', and records that character: DRILLO.EXE becomes DRILLO.EX_, which\n"
+    "      installs as DRILLO.EXE again.\n"
+    "  brevix-disk script [--plain | --inverted] IN OUT\n"
+    "      Writes the script IN (plain or inverted) to OUT in plain form (the default) or in\n"
+    "      inverted form (the marker line \"&C!~Kx\", then every byte complemented).\n"
+    "  brevix-disk check [--script FILE] DISK\n"
+    "      Checks an installation script against the disk folder DISK without installing\n"
+    "      anything; the script is FILE, else DISK/brevix.ini, else DISK/install.ini. Prints each\n"
+    "      problem with its line number; exits 1 when there is one.\n"
+    "  brevix-disk --help\n"
+    "      Shows this text.\n";
+
+bool ReadFile(const std::string& path, std::string* data) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    *data = text.str();
+    return !in.bad();
+}
+
+bool WriteFile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), std::streamsize(data.size()));
+    out.close();
+    return bool(out);
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int Fail(const std::string& message) {
+    fprintf(stderr, "brevix-disk: %s\n", message.c_str());
+    return 1;
+}
+
+int Compress(const std::vector<std::string>& args) {
+    std::string dir = ".";
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size()) {
+            dir = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return Fail("compress: unknown option " + args[i]);
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.empty()) return Fail("compress: no file given (see brevix-disk --help)");
+    for (const std::string& spec : files) {
+        size_t equals = spec.find('=');
+        std::string path = spec.substr(0, equals);
+        std::string name = equals == std::string::npos ? BaseName(path) : spec.substr(equals + 1);
+        if (name.empty() || name.find('/') != std::string::npos) return Fail("compress: bad name in " + spec);
+        std::string data;
+        if (!ReadFile(path, &data)) return Fail("cannot read " + path);
+        if (data.size() > 0x7FFFFFFF) return Fail(path + " is too large");
+        char missing;
+        std::string compressed_name = brevixdisk::CompressedName(name, &missing);
+        std::string target = dir + "/" + compressed_name;
+        if (!WriteFile(target, brevixdisk::CompressSzdd(data, missing))) return Fail("cannot write " + target);
+        printf("%s -> %s\n", path.c_str(), target.c_str());
+    }
+    return 0;
+}
+
+int Script(const std::vector<std::string>& args) {
+    bool inverted = false;
+    std::vector<std::string> paths;
+    for (const std::string& arg : args) {
+        if (arg == "--inverted") {
+            inverted = true;
+        } else if (arg == "--plain") {
+            inverted = false;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Fail("script: unknown option " + arg);
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.size() != 2) return Fail("script: give IN and OUT (see brevix-disk --help)");
+    std::string script;
+    if (!ReadFile(paths[0], &script)) return Fail("cannot read " + paths[0]);
+    std::string plain = brevixdisk::PlainScript(script);
+    std::string out = plain;
+    std::string why;
+    if (inverted && !brevixdisk::InvertScript(plain, &out, &why)) return Fail(paths[0] + ": " + why);
+    if (!WriteFile(paths[1], out)) return Fail("cannot write " + paths[1]);
+    return 0;
+}
+
+// A fresh platform prefix of the check's own (removed afterwards), drive A: the disk folder.
+class CheckPrefix {
+public:
+    explicit CheckPrefix(const std::filesystem::path& disk) {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("brevix-disk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(folder_);
+        WriteFile((folder_ / "platform.ini").string(), "[drives]\nA=" + disk.string() + "\n");
+        setenv("WIN16_PREFIX", folder_.c_str(), 1);
+        ResetPlatformState();
+    }
+    ~CheckPrefix() {
+        ResetPlatformState();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+int Check(const std::vector<std::string>& args) {
+    std::string script_file;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--script" && i + 1 < args.size()) {
+            script_file = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return Fail("check: unknown option " + args[i]);
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (paths.size() != 1) return Fail("check: give the disk folder (see brevix-disk --help)");
+    std::error_code error;
+    std::filesystem::path disk = std::filesystem::canonical(paths[0], error);
+    if (error || !std::filesystem::is_directory(disk)) return Fail("check: no folder " + paths[0]);
+    std::string script_host = script_file.empty() ? "" : std::filesystem::absolute(script_file).string();
+
+    CheckPrefix prefix(disk);
+    std::string script = "A:\\BREVIX.INI";
+    OFSTRUCT of;
+    if (!script_host.empty()) {
+        char dos[260];
+        if (!HostPathToDos(script_host.c_str(), dos, sizeof dos)) return Fail("check: cannot reach " + script_file);
+        script = dos;
+    } else if (OpenFile(script.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
+        script = "A:\\INSTALL.INI";
+        if (OpenFile(script.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
+            return Fail("check: neither brevix.ini nor install.ini in " + paths[0]);
+        }
+    }
+    std::string shown = script_file;
+    if (script_host.empty()) {
+        // The script's name on the disk, in the case it has there.
+        std::string wanted = script == "A:\\BREVIX.INI" ? "brevix.ini" : "install.ini";
+        for (const auto& entry : std::filesystem::directory_iterator(disk, error)) {
+            std::string name = entry.path().filename().string();
+            std::string lower = name;
+            for (char& c : lower) c = char(tolower(static_cast<unsigned char>(c)));
+            if (lower == wanted) shown = (disk / name).string();
+        }
+    }
+    std::vector<brevixdisk::Problem> problems = brevixdisk::CheckScript(script);
+    for (const brevixdisk::Problem& p : problems) printf("%s:%u: %s\n", shown.c_str(), p.line, p.text.c_str());
+    if (problems.empty()) printf("%s: no problems\n", shown.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        fputs(kUsage, stderr);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "compress") return Compress(args);
+    if (command == "script") return Script(args);
+    if (command == "check") return Check(args);
+    fprintf(stderr, "brevix-disk: unknown command %s\n\n%s", command.c_str(), kUsage);
+    return 2;
+}

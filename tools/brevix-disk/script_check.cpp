@@ -1,0 +1,273 @@
+// The checker walks the script in the order Brevix reads it (header, file count and files, group,
+// items, and for formats above 1.10 profiles and programs), line by line through ReadLine.
+#include "script_check.h"
+
+#include <cstring>
+
+#include "brevixs.h"
+#include "script_form.h"
+#include "win16.h"
+
+namespace brevixdisk {
+namespace {
+
+const char* const kKnownMacros[] = {"@@DIR@@", "@@WIN@@", "@@SYS@@", "@@SUB@@", "@@SRC@@", "@@DISK@@",
+                                    "@@NONE@@", "@@STOP@@", "@@VER@@", "@@ITA@@", "@@UND@@", "@@MIN@@",
+                                    "@@MAX@@"};
+
+class Checker {
+public:
+    explicit Checker(unsigned offset) : offset_(offset) {}
+
+    std::vector<Problem> Run() {
+        if (!Header()) return problems_;
+        int16_t files = 0;
+        if (!Count("file count", &files)) return problems_;
+        if (!Files(files)) return problems_;
+        char group[SHORTLINE_SIZE];
+        if (!Read(group, sizeof group, "group")) return problems_;
+        if (lstrstr(group, "@@STOP@@") >= 0) return problems_;
+        int16_t items = 0;
+        if (!Count("item count", &items)) return problems_;
+        for (int i = 0; i < items; ++i) {
+            char item[LONGLINE_SIZE];
+            if (!Read(item, sizeof item, "item")) return problems_;
+            Expand(item, FALSE);
+        }
+        if (version <= 110) return Finish();
+        int16_t profiles = 0;
+        if (!Count("profile count", &profiles)) return problems_;
+        for (int i = 0; i < profiles; ++i) {
+            char profile[LONGLINE_SIZE];
+            if (!Read(profile, sizeof profile, "profile")) return problems_;
+            Expand(profile, FALSE);
+            if (ProfileFields(profile) < 3) Report("a profile line needs a section, a key and a value");
+        }
+        int16_t programs = 0;
+        if (!Count("program count", &programs)) return problems_;
+        for (int i = 0; i < programs; ++i) {
+            char program[LONGLINE_SIZE];
+            if (!Read(program, sizeof program, "program")) return problems_;
+            Expand(program, FALSE);
+        }
+        return Finish();
+    }
+
+private:
+    unsigned Line() const { return unsigned(scriptline) - base_; }
+
+    void Report(const std::string& text) { problems_.push_back({Line(), text}); }
+
+    // Reads the next line into a buffer of Brevix's size; false (reported) at the script's end.
+    bool Read(char* line, int size, const char* what) {
+        bool ended = ReadLine(line, size) != 0;
+        if (first_) {
+            base_ = unsigned(scriptline) - 1 - offset_;
+            first_ = false;
+        }
+        if (ended) {
+            // The loader's own line feed after the last line is no line of the file.
+            problems_.push_back({last_ + 1, std::string("the script ends before the ") + what + " line"});
+            return false;
+        }
+        last_ = Line();
+        if (scriptcut) Report("longer than " + std::to_string(size - 1) + " characters: Brevix cuts it there");
+        UnknownMacros(line);
+        return true;
+    }
+
+    void UnknownMacros(const char* line) {
+        for (const char* p = strstr(line, "@@"); p; p = strstr(p + 2, "@@")) {
+            const char* end = strstr(p + 2, "@@");
+            if (!end || end - p > 8) continue;
+            std::string name(p, size_t(end - p + 2));
+            bool known = false;
+            for (const char* macro : kKnownMacros) known = known || name == macro;
+            if (!known && name.find(' ') == std::string::npos) Report("unknown macro " + name);
+            p = end;  // the closing @@ is not the start of another
+        }
+    }
+
+    WORD Expand(char* line, BOOL defaultdir) {
+        scriptcut = 0;
+        WORD flags = ExpandMacros(line, LONGLINE_SIZE, defaultdir);
+        if (scriptcut) Report("longer than 255 characters after its macros are expanded: Brevix cuts it there");
+        return flags;
+    }
+
+    bool Header() {
+        char line[SHORTLINE_SIZE];
+        if (!Read(line, sizeof line, "title")) return false;
+        if (lstrstr(line, "@@VER@@") >= 0 && !Read(line, sizeof line, "title")) return false;
+        if (strlen(line) > TITLE_SIZE - 1) Report("the title is longer than 40 characters: Brevix cuts it there");
+        if (!Read(line, sizeof line, "colour")) return false;
+        Colors(line);
+        for (const char* what : {"source", "destination"}) {
+            if (!Read(line, sizeof line, what)) return false;
+            TrimDirectory(line);
+            if (strlen(line) > DIRECTORY_SIZE - 1) {
+                Report(std::string("the ") + what + " is longer than 100 characters: Brevix cuts it there");
+            }
+        }
+        return true;
+    }
+
+    void Colors(char* line) {
+        int token = 0;
+        for (char* t = strtok(line, " \t"); t; t = strtok(nullptr, " \t"), ++token) {
+            if (token < 2) {
+                bool known = false;
+                for (int i = 0; i < 16; ++i) known = known || lstrcmp(t, colornames[i]) == 0;
+                if (!known) Report(std::string("\"") + t + "\" is not a colour name: the default colour is used");
+            } else if (lstrstr(t, "@@ITA@@") < 0 && lstrstr(t, "@@UND@@") < 0) {
+                Report(std::string("\"") + t + "\" on the colour line is ignored");
+            }
+        }
+        if (token < 2) Report("the colour line names fewer than two colours: the defaults are used");
+    }
+
+    // Reads a count line; false when the script ends there or the stop marker ends the run.
+    bool Count(const char* what, int16_t* count) {
+        char line[SHORTLINE_SIZE];
+        if (!Read(line, sizeof line, what)) return false;
+        bool marker = lstrstr(line, "@@STOP@@") >= 0 || lstrstr(line, "@@NONE@@") >= 0;
+        const char* p = line;
+        while (*p == ' ' || *p == '\t') ++p;
+        bool negative = *p == '-';
+        if (*p == '+' || *p == '-') ++p;
+        if (!marker && (*p < '0' || *p > '9')) {
+            Report(std::string("the ") + what + " line \"" + line + "\" is not a count: Brevix reads 0");
+        } else if (!marker && negative && strspn(p, "0") < strspn(p, "0123456789")) {
+            Report(std::string("a negative ") + what + " counts as 0");
+        }
+        stop = 0;
+        *count = GetCount(line);
+        return !stop;
+    }
+
+    bool Files(int files) {
+        int done = 0;
+        while (done < files) {
+            char line[SHORTLINE_SIZE];
+            if (!Read(line, sizeof line, "file")) {
+                problems_.back().text += " (" + std::to_string(done) + " of " + std::to_string(files) + " files read)";
+                return false;
+            }
+            if (lstrstr(line, "@@DISK@@") >= 0) continue;
+            ++done;
+            char expanded[LONGLINE_SIZE];
+            lstrcpyn(expanded, line, sizeof expanded);
+            Expand(expanded, TRUE);
+            const char* name = strrchr(expanded, '\\');
+            name = name ? name + 1 : expanded;
+            if (!*name) {
+                Report("the file line names no file");
+                continue;
+            }
+            std::string path = std::string("A:\\") + name;
+            OFSTRUCT of;
+            if (OpenFile(path.c_str(), &of, OF_EXIST) == HFILE_ERROR) Report(std::string(name) + " is not on the disk");
+        }
+        return true;
+    }
+
+    // The fields of a profile line: runs of commas separate, a value in double quotes may hold commas.
+    static int ProfileFields(const char* line) {
+        int fields = 0;
+        const char* p = line;
+        while (*p) {
+            while (*p == ',') ++p;
+            if (!*p) break;
+            const char* start = p;
+            while (*start == ' ' || *start == '\t') ++start;
+            if (fields == 2 && *start == '"') {
+                const char* close = strchr(start + 1, '"');
+                p = close ? close + 1 : start + strlen(start);
+            }
+            while (*p && *p != ',') ++p;
+            ++fields;
+        }
+        return fields;
+    }
+
+    // Lines after the last one Brevix reads: a count that is too small leaves them.
+    std::vector<Problem> Finish() {
+        char line[LONGLINE_SIZE];
+        while (ReadLine(line, sizeof line) == 0) {
+            if (line[strspn(line, " \t")]) {
+                Report("never read by Brevix: the counts end the script before this line");
+                break;
+            }
+        }
+        return problems_;
+    }
+
+    unsigned offset_;
+    unsigned base_ = 0;
+    unsigned last_ = 0;  // the line last read
+    bool first_ = true;
+    std::vector<Problem> problems_;
+};
+
+// The line breaks after the marker line of an inverted script (read as they are stored).
+unsigned MarkerLines(const std::string& bytes) {
+    unsigned lines = 1;
+    char previous = 0;
+    for (size_t i = strlen(kInvertedMarker); i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n'); ++i) {
+        if (bytes[i] == '\r' || previous != '\r') ++lines;
+        previous = bytes[i];
+    }
+    return lines - 1;
+}
+
+bool ReadDosFile(const std::string& path, std::string* bytes) {
+    OFSTRUCT of;
+    HFILE file = OpenFile(path.c_str(), &of, OF_READ);
+    if (file == HFILE_ERROR) return false;
+    char chunk[4096];
+    for (LONG n; (n = _hread(file, chunk, sizeof chunk)) > 0;) bytes->append(chunk, size_t(n));
+    _lclose(file);
+    return true;
+}
+
+bool WriteDosFile(const std::string& path, const std::string& bytes) {
+    OFSTRUCT of;
+    HFILE file = OpenFile(path.c_str(), &of, OF_CREATE | OF_WRITE);
+    if (file == HFILE_ERROR) return false;
+    bool whole = bytes.empty() || _hwrite(file, bytes.data(), LONG(bytes.size())) == LONG(bytes.size());
+    _lclose(file);
+    return whole;
+}
+
+}  // namespace
+
+std::vector<Problem> CheckScript(const std::string& path) {
+    std::string bytes;
+    if (!ReadDosFile(path, &bytes)) return {{0, "cannot read the script " + path}};
+    if (bytes.size() > SCRIPT_LIMIT) {
+        return {{0, "the script has " + std::to_string(bytes.size()) + " bytes, more than the 65533 Brevix reads"}};
+    }
+    if (LoadScriptFile(path.c_str()) != 0) {
+        unsigned line = unsigned(scriptline);
+        FreeScript();
+        return {{line, "Brevix cannot read the header (it ends early, or \"@@VER@@\" is not followed by \"=\")"}};
+    }
+    FreeScript();
+
+    // The walk reads a plain copy from its start; line numbers count the marker line of an
+    // inverted script too.
+    bool was_inverted = IsInverted(bytes);
+    const char kCopy[] = "C:\\CHECK.INI";
+    if (!WriteDosFile(kCopy, PlainScript(bytes)) || LoadScriptFile(kCopy) != 0) {
+        FreeScript();
+        return {{0, "cannot make a plain copy of the script"}};
+    }
+    scriptpos = 0;
+    scriptend = 0;
+    std::vector<Problem> problems = Checker(was_inverted ? MarkerLines(bytes) : 0).Run();
+    FreeScript();
+    DeleteDosFile(kCopy);
+    return problems;
+}
+
+}  // namespace brevixdisk

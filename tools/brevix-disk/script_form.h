@@ -1,0 +1,22 @@
+// The two forms of an installation script: plain text, or the inverted form (the marker line
+// "&C!~Kx", then every byte complemented).
+#pragma once
+
+#include <string>
+
+namespace brevixdisk {
+
+extern const char kInvertedMarker[];  // "&C!~Kx"
+
+// Whether a script's bytes are in the inverted form (they begin with the marker line).
+bool IsInverted(const std::string& script);
+
+// The plain text of a script in either form.
+std::string PlainScript(const std::string& script);
+
+// The inverted form of a plain script: the marker, CR LF, then the complemented bytes. False (and
+// *why set) when the plain text cannot be inverted so that it reads back the same: its first byte
+// would read as part of the marker's line break (0xF2, 0xF5) or as the end (0xFF).
+bool InvertScript(const std::string& plain, std::string* inverted, std::string* why);
+
+}  // namespace brevixdisk
