@@ -87,7 +87,7 @@ void BM_LZCopy(benchmark::State& state) {
     }
     Report(state);
 }
-BENCHMARK(BM_LZCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LZCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_LibmspackOwnExpander(benchmark::State& state) {
     std::string in = TheDisk().Host("BENCH.DA_"), out = TheDisk().Host("MSPACK.DAT");
@@ -99,7 +99,7 @@ void BM_LibmspackOwnExpander(benchmark::State& state) {
     }
     Report(state);
 }
-BENCHMARK(BM_LibmspackOwnExpander)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibmspackOwnExpander)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The whole program, as a user runs it (its start is a small part of the time).
 void BM_MsexpandProgram(benchmark::State& state) {
@@ -109,6 +109,6 @@ void BM_MsexpandProgram(benchmark::State& state) {
     }
     Report(state);
 }
-BENCHMARK(BM_MsexpandProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MsexpandProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

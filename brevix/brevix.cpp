@@ -70,10 +70,8 @@ void AfterGroup(HWND hwnd) {
 // Step D: the Program Manager group.
 void CreateGroup(HWND hwnd) {
     switch (StartGroup(hwnd)) {
-    case GROUP_SENT:
-        return;  // the server's terminate goes on (step E)
-    case GROUP_STOPPED:
-        break;
+    case GROUP_SENT: return;  // the server's terminate goes on (step E)
+    case GROUP_STOPPED: break;
     case GROUP_FAILED:
         installerror = ERROR_GROUP;
         ErrorMessage(hwnd, ERROR_GROUP);
@@ -137,28 +135,17 @@ void Close(HWND hwnd) {
 UINT DetailOf(WORD code) {
     switch (code) {
     case ERROR_DIRECTORY:
-    case ERROR_SUBDIRECTORY:
-        return IDS_CREATING;
-    case ERROR_BADDISK:
-        return IDS_BADDISK;
-    case ERROR_GROUP:
-        return IDS_GROUP;
-    case ERROR_PROFILE:
-        return IDS_PROFILE;
-    case ERROR_PROGRAM:
-        return IDS_PROGRAM;
-    case ERROR_QUIT:
-        return IDS_ABORTED;
-    case ERROR_READ:
-        return IDS_READING;
-    case ERROR_WRITE:
-        return IDS_WRITING;
-    case ERROR_COPY:
-        return IDS_COPYING;
-    case ERROR_NOTFOUND:
-        return IDS_NOTFOUND;
-    default:
-        return 0;
+    case ERROR_SUBDIRECTORY: return IDS_CREATING;
+    case ERROR_BADDISK: return IDS_BADDISK;
+    case ERROR_GROUP: return IDS_GROUP;
+    case ERROR_PROFILE: return IDS_PROFILE;
+    case ERROR_PROGRAM: return IDS_PROGRAM;
+    case ERROR_QUIT: return IDS_ABORTED;
+    case ERROR_READ: return IDS_READING;
+    case ERROR_WRITE: return IDS_WRITING;
+    case ERROR_COPY: return IDS_COPYING;
+    case ERROR_NOTFOUND: return IDS_NOTFOUND;
+    default: return 0;
     }
 }
 
@@ -226,10 +213,8 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         PostMessage(hwnd, WM_COMMAND, IDM_START, 0);
         return 0;
     case WM_PAINT:
-        if (!IsIconic(hwnd))
-            PaintWindow(hwnd);
-        else
-            ValidateRect(hwnd, nullptr);  // a minimized window shows its icon
+        if (!IsIconic(hwnd)) PaintWindow(hwnd);
+        else ValidateRect(hwnd, nullptr);  // a minimized window shows its icon
         return 0;
     case WM_COMMAND:
         if (wparam == IDM_START) {
@@ -240,20 +225,13 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return DefWindowProc(hwnd, message, wparam, lparam);
         }
         return 0;
-    case WM_DDE_ACK:
-        GroupAck(hwnd, wparam, lparam);
-        return 0;
+    case WM_DDE_ACK: GroupAck(hwnd, wparam, lparam); return 0;
     case WM_DDE_TERMINATE:
         if (GroupTerminate(hwnd, wparam)) AfterGroup(hwnd);
         return 0;
-    case WM_CLOSE:
-        Close(hwnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wparam, lparam);
+    case WM_CLOSE: Close(hwnd); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hwnd, message, wparam, lparam);
     }
 }
 

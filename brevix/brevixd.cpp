@@ -34,8 +34,7 @@ BOOL DIRECTORY(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

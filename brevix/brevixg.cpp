@@ -7,8 +7,8 @@
 
 namespace {
 
-const UINT kTick = 100;       // milliseconds between two lines of the file list
-const UINT kLastLook = 500;   // the full gauge stays this long before the dialog closes
+const UINT kTick = 100;      // milliseconds between two lines of the file list
+const UINT kLastLook = 500;  // the full gauge stays this long before the dialog closes
 
 TIMER_CLASS statustimer;
 WORD timerstarted = 0;
@@ -67,14 +67,9 @@ BOOL STATUS(HWND hdlg, UINT message, WPARAM, LPARAM) {
             statustimer.Set(hdlg, kTick, nullptr);
         }
         return FALSE;
-    case WM_TIMER:
-        Tick(hdlg);
-        return TRUE;
-    case WM_DESTROY:
-        statustimer.Kill();
-        return FALSE;
-    default:
-        return FALSE;
+    case WM_TIMER: Tick(hdlg); return TRUE;
+    case WM_DESTROY: statustimer.Kill(); return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -13,10 +13,10 @@ enum {
     GROUP_NOSERVER = 3,  // no server answered
 };
 
-extern WORD ddestate;          // 0 nothing sent, 1 commands posted, 2 acknowledged and terminating, 3 ended
-extern HWND ddeserver;         // the server whose answer was taken
+extern WORD ddestate;              // 0 nothing sent, 1 commands posted, 2 acknowledged and terminating, 3 ended
+extern HWND ddeserver;             // the server whose answer was taken
 extern DDEMEMORY_CLASS ddememory;  // the command block while it is on its way
-extern ATOM_CLASS ddeatom;     // "PROGMAN" while the initiate is sent
+extern ATOM_CLASS ddeatom;         // "PROGMAN" while the initiate is sent
 
 // Broadcasts the initiate from the main window; returns a GROUP_ value.
 int StartGroup(HWND hwnd);

@@ -72,8 +72,7 @@ int16_t WriteProfileLine() {
 
     char section[LONGLINE_SIZE], key[LONGLINE_SIZE], value[LONGLINE_SIZE], file[LONGLINE_SIZE];
     LPCSTR p = line;
-    if (!NextField(p, section, sizeof section) || !NextField(p, key, sizeof key) ||
-        !NextValue(p, value, sizeof value))
+    if (!NextField(p, section, sizeof section) || !NextField(p, key, sizeof key) || !NextValue(p, value, sizeof value))
         return 5;
     BOOL written;
     if (NextField(p, file, sizeof file)) {

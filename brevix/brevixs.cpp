@@ -221,6 +221,14 @@ int16_t ReadHeader() {
         script.Lock();
         char* text = script.Getp_mem();
         for (DWORD i = scriptsize; i < scriptsize + 3 && text; i++) text[i] = char(~text[i]);
+        // The complemented bytes start right after the marker's own line break: reading on from there
+        // keeps a stored byte that looked like a line break before it was complemented.
+        const DWORD marker = sizeof kInvertedMarker - 1;
+        if (text && scriptsize > marker) {
+            scriptpos = marker +
+                        ((text[marker] == '\r' && scriptsize > marker + 1 && text[marker + 1] == '\n') ? 2 : 1);
+            breaks = 1;
+        }
         script.Unlock();
         if (ReadLine(line, sizeof line)) return 1;
     }

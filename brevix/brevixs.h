@@ -25,22 +25,22 @@ enum {
     MACRO_SRC = 16,
 };
 
-extern FILE_CLASS scriptfile;        // the script file while it is being loaded
-extern GLOBALMEMORY_CLASS script;    // the text, then a line feed, a blank and a zero
-extern DWORD scriptsize;             // the file's length
-extern DWORD scriptpos;              // the next byte to read
-extern BYTE scriptend;               // a zero byte has been read
-extern BYTE inverted;                // every byte after the marker line is stored complemented
-extern DWORD scriptline;             // the line of the file on which the last line read began (from 1)
-extern BYTE scriptcut;               // the last line read, or a later expansion of it, was cut at its buffer
+extern FILE_CLASS scriptfile;      // the script file while it is being loaded
+extern GLOBALMEMORY_CLASS script;  // the text, then a line feed, a blank and a zero
+extern DWORD scriptsize;           // the file's length
+extern DWORD scriptpos;            // the next byte to read
+extern BYTE scriptend;             // a zero byte has been read
+extern BYTE inverted;              // every byte after the marker line is stored complemented
+extern DWORD scriptline;           // the line of the file on which the last line read began (from 1)
+extern BYTE scriptcut;             // the last line read, or a later expansion of it, was cut at its buffer
 extern char title[TITLE_SIZE];
 extern char source[DIRECTORY_SIZE];       // without trailing backslash
 extern char destination[DIRECTORY_SIZE];  // without trailing backslash
 extern COLORREF topcolor;
 extern COLORREF bottomcolor;
-extern BYTE titlestyle;              // 1 italic, 2 underlined
-extern WORD version;                 // the format version times 100; 110 without a version line
-extern BYTE stop;                    // the run ends after the current step (a stop marker sets it)
+extern BYTE titlestyle;  // 1 italic, 2 underlined
+extern WORD version;     // the format version times 100; 110 without a version line
+extern BYTE stop;        // the run ends after the current step (a stop marker sets it)
 
 // "brevix.ini", or when that cannot be opened "install.ini": loads it and reads its header. 0, or 1 when
 // neither opens, the script is too large, no memory can be had or the header is incomplete.

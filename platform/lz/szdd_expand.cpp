@@ -115,7 +115,7 @@ LONG ExpandSzdd(HFILE source, const SzddHeader& header, Sink* sink) {
     out.sink = sink;
     out.used = 0;
     sink->limit = header.length;
-    if (sink->memory) sink->memory->reserve(std::min<DWORD>(header.length, 0x1000000));
+    if (sink->memory) sink->memory->reserve(std::min<DWORD>(header.length, 0x100000));
     LONG result;
     msszddd_header* opened = decompressor->open(decompressor, reinterpret_cast<const char*>(&in));
     if (!opened) {

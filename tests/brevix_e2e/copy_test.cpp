@@ -5,9 +5,7 @@
 
 namespace {
 
-std::string Header(const std::string& source = "A:\\") {
-    return "Title\r\nRED\r\n" + source + "\r\nC:\\SAMPLE\r\n";
-}
+std::string Header(const std::string& source = "A:\\") { return "Title\r\nRED\r\n" + source + "\r\nC:\\SAMPLE\r\n"; }
 const std::string kNoGroup = "@@STOP@@\r\n";
 
 int GaugeWidth(automation::Session& s) {
@@ -133,7 +131,8 @@ TEST_F(BrevixRun, SubdirectoriesAndTheSystemDirectory) {
     Put("X.DA_", Compressed("x data", 'T'));
     Put("Y.DAT", "y");
     Put("Z.DL_", Compressed("z library", 'L'));
-    Script(Header() + "4\r\n@@SUB@@\\DATA\\DEEP\\X.DA_\r\n@@SUB@@\\DATA\\Y.DAT\r\n@@SUB@@\\Y.DAT\r\n@@SYS@@\\Z.DL_\r\n" +
+    Script(Header() +
+           "4\r\n@@SUB@@\\DATA\\DEEP\\X.DA_\r\n@@SUB@@\\DATA\\Y.DAT\r\n@@SUB@@\\Y.DAT\r\n@@SYS@@\\Z.DL_\r\n" +
            kNoGroup);
     automation::Session& s = Start();
     AcceptDirectories();
@@ -142,6 +141,21 @@ TEST_F(BrevixRun, SubdirectoriesAndTheSystemDirectory) {
     EXPECT_EQ(ReadBytes(DriveC("SAMPLE/DATA/Y.DAT")), "y");
     EXPECT_EQ(ReadBytes(DriveC("SAMPLE/Y.DAT")), "y");
     EXPECT_EQ(ReadBytes(DriveC("WINDOWS/SYSTEM/Z.DLL")), "z library");
+    s.Press(VK_RETURN);
+}
+
+TEST_F(BrevixRun, ASubdirectoryThatCannotBeMadeIsCode10AndADestinationThatCannotBeWrittenCode11) {
+    Put("X.DAT", "x");
+    Script(Header() + "2\r\n@@SUB@@\\BAD*NAME\\X.DAT\r\n@@SUB@@\\FILE\\X.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start();
+    AcceptDirectories();
+    // C:\SAMPLE\FILE is a file, not a directory: nothing can be written into it.
+    std::ofstream(DriveC("SAMPLE/FILE")) << "in the way";
+    EXPECT_EQ(WaitForBox(), "Error: creating directory(s), skip file");
+    EXPECT_EQ(Answer('Y'), "Error: writing files(s), skip file");
+    EXPECT_EQ(Answer('Y'), "Installation completed (with errors)");
+    EXPECT_EQ(installerror, 11);
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/FILE")), "in the way");
     s.Press(VK_RETURN);
 }
 

@@ -23,14 +23,15 @@ std::string Profile(const char* section, const char* key, const char* file) {
 }
 
 TEST_F(BrevixRun, ProfileLinesAsTheyAreWritten) {
-    Script(Script12("6\r\n"
-                    "Sample,Path,@@DIR@@,SAMPLE.INI\r\n"
-                    "Sample,Win,C:\\SAMPLE\r\n"
-                    "Sample,List,\"a, b, c\" , LIST.INI\r\n"
-                    "Sample,Plain,  \"quoted\",LIST.INI\r\n"
-                    ",,Sample , Spaced ,  value with blanks \t,LIST.INI\r\n"
-                    "Sample,Open,\"runs to the end, with commas\r\n"
-                    "@@NONE@@\r\n"));
+    Script(
+        Script12("6\r\n"
+                 "Sample,Path,@@DIR@@,SAMPLE.INI\r\n"
+                 "Sample,Win,C:\\SAMPLE\r\n"
+                 "Sample,List,\"a, b, c\" , LIST.INI\r\n"
+                 "Sample,Plain,  \"quoted\",LIST.INI\r\n"
+                 ",,Sample , Spaced ,  value with blanks \t,LIST.INI\r\n"
+                 "Sample,Open,\"runs to the end, with commas\r\n"
+                 "@@NONE@@\r\n"));
     automation::Session& s = Start();
     AcceptDirectories();
     EXPECT_EQ(WaitForBox(), "Installation successful");
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrevixRun, Version111WritesItsProfileLines) {
-    Script("@@VER@@=1.11\r\nTitle\r\nRED\r\nA:\r\nC:\\SAMPLE\r\n@@NONE@@\r\n@@STOP@@\r\n1\r\nNew,Key,v\r\n@@NONE@@\r\n");
+    Script(
+        "@@VER@@=1.11\r\nTitle\r\nRED\r\nA:\r\nC:\\SAMPLE\r\n@@NONE@@\r\n@@STOP@@\r\n1\r\nNew,Key,v\r\n@@NONE@@\r\n");
     automation::Session& s = Start();
     AcceptDirectories();
     EXPECT_EQ(WaitForBox(), "Installation successful");
@@ -102,8 +104,9 @@ TEST_F(BrevixRun, ProgramsStartWithTheirArguments) {
     const fs::path marker = root_ / "started";
     Put("RUNME.EXE", "#!/bin/sh\necho \"$@\" >> '" + marker.string() + "'\n");
     fs::permissions(disk_ / "RUNME.EXE", fs::perms::owner_all);
-    Script(Script12("@@NONE@@\r\n3\r\n@@SRC@@\\RUNME.EXE one,@@MIN@@\r\n@@SRC@@\\RUNME.EXE two, @@MAX@@\r\n"
-                    ",,@@SRC@@\\RUNME.EXE three\r\n"));
+    Script(
+        Script12("@@NONE@@\r\n3\r\n@@SRC@@\\RUNME.EXE one,@@MIN@@\r\n@@SRC@@\\RUNME.EXE two, @@MAX@@\r\n"
+                 ",,@@SRC@@\\RUNME.EXE three\r\n"));
     automation::Session& s = Start();
     AcceptDirectories();
     EXPECT_EQ(WaitForBox(), "Installation successful");

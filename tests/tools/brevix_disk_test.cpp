@@ -7,16 +7,33 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "kernel/prefix_fixture.h"
-#include "lz/lz_fixture.h"
+#include "lz/sample_data.h"
+#include "wndlib/test_prefix.h"
 
 namespace {
 
 class BrevixDiskTest : public PrefixTest {
 protected:
+    // Host path of a path relative to the prefix.
+    std::string Host(const std::string& relative) const { return prefix_ + "/" + relative; }
+    void MakeHostDir(const std::string& relative) const { std::filesystem::create_directories(Host(relative)); }
+    void WriteHost(const std::string& relative, const std::string& data) const {
+        std::ofstream(Host(relative), std::ios::binary) << data;
+    }
+    std::string ReadHost(const std::string& relative) const { return ReadHostFile(Host(relative)); }
+    bool HostExists(const std::string& relative) const { return std::filesystem::exists(Host(relative)); }
+    // Writes platform.ini and makes the platform read it again.
+    void Settings(const std::string& text) const {
+        WriteHost("platform.ini", text);
+        ResetPlatformState();
+    }
+
     int Run(const std::string& arguments) {
         std::string command = std::string(BREVIX_DISK) + " " + arguments + " >" + Host("out.txt") + " 2>&1";
         int status = std::system(command.c_str());
@@ -116,11 +133,16 @@ TEST_F(BrevixDiskTest, ScriptsInBothForms) {
     ASSERT_EQ(Run("script --plain " + Host("plain.ini") + " " + Host("same.ini")), 0) << Output();
     EXPECT_EQ(ReadHost("same.ini"), plain);
 
-    // A first byte whose complement is a line break would be read as part of the marker's line.
-    WriteHost("odd.ini", std::string(1, char(0xF2)) + "title\r\n");
-    EXPECT_EQ(Run("script --inverted " + Host("odd.ini") + " " + Host("odd_inverted.ini")), 1);
-    EXPECT_NE(Output().find("first byte"), std::string::npos) << Output();
-    EXPECT_FALSE(HostExists("odd_inverted.ini"));
+    // A first byte whose complement is a line break stays a byte of the first line: the complemented
+    // bytes begin right after the marker's own line break.
+    std::string odd = std::string(1, char(0xF2)) + "title\r\nRED BLACK\r\nA:\r\nC:\\X\r\n@@NONE@@\r\n@@NONE@@\r\n0\r\n";
+    WriteHost("odd.ini", odd);
+    ASSERT_EQ(Run("script --inverted " + Host("odd.ini") + " " + Host("odd_inverted.ini")), 0) << Output();
+    ASSERT_EQ(Run("script " + Host("odd_inverted.ini") + " " + Host("odd_back.ini")), 0) << Output();
+    EXPECT_EQ(ReadHost("odd_back.ini"), odd);
+    MakeHostDir("odd_disk");
+    WriteHost("odd_disk/install.ini", ReadHost("odd_inverted.ini"));
+    EXPECT_EQ(Run("check " + Host("odd_disk")), 0) << Output();
 }
 
 TEST_F(BrevixDiskTest, HelpAndMistakes) {
@@ -205,3 +227,31 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
     EXPECT_EQ(Run("check --script " + Host("disk/brevix.ini") + " " + Host("disk")), 1);
     EXPECT_EQ(Run("check " + Host("nofolder")), 1);
 }
+
+#ifdef DEMO_DISK
+// The demo disk that the build makes: the program expands to the freshly built Drillo under its own
+// name, the script is the format 1.2 one with the Quizzle group, and the disk passes the check.
+TEST_F(BrevixDiskTest, DemoDiskHoldsTheBuiltDrillo) {
+    Settings(std::string("[drives]\nA=") + DEMO_DISK + "\n");
+    char name[OFS_MAXPATHNAME];
+    ASSERT_EQ(GetExpandedName("A:\\DRILLO.EX_", name), 1);
+    EXPECT_STREQ(name, "A:\\DRILLO.EXE");
+    OFSTRUCT of_in, of_out;
+    HFILE in = LZOpenFile("A:\\DRILLO.EX_", &of_in, OF_READ);
+    HFILE out = LZOpenFile("C:\\WORK\\DRILLO.EXE", &of_out, OF_CREATE);
+    EXPECT_GT(LZCopy(in, out), 1000);
+    LZClose(in);
+    LZClose(out);
+    std::ifstream built(DRILLO_PROGRAM, std::ios::binary);
+    std::stringstream program;
+    program << built.rdbuf();
+    EXPECT_TRUE(ReadHost("drive_c/WORK/DRILLO.EXE") == program.str());
+
+    std::ifstream script_file(std::string(DEMO_DISK) + "/BREVIX.INI", std::ios::binary);
+    std::stringstream script;
+    script << script_file.rdbuf();
+    EXPECT_EQ(script.str().rfind("@@VER@@=1.2\r\n", 0), 0u);
+    EXPECT_NE(script.str().find("\r\nQuizzle\r\n1 ; item\r\n@@DIR@@\\DRILLO.EXE, Quizzle\r\n"), std::string::npos);
+    EXPECT_EQ(Run(std::string("check ") + DEMO_DISK), 0) << Output();
+}
+#endif

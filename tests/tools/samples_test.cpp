@@ -11,28 +11,22 @@
 #include "drillof.h"
 #include "drillog.h"
 #include "samples.h"
-#include "kernel/prefix_fixture.h"
+#include "wndlib/test_prefix.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The test binary holds the kernel's prefix fixture (for brevix-disk's tests), so this one uses it too.
-std::string ReadHostFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class SamplesTest : public PrefixTest {};
 
 TEST_F(SamplesTest, TheShippedSamplesAreTheToolsOutputAndOpen) {
-    const fs::path made = fs::path(Host("drive_c/WORK")) / "SAMPLES";
+    const fs::path made = fs::path(work_) / "SAMPLES";
     ASSERT_TRUE(MakeSamples(made.string()));
     const fs::path shipped = fs::path(TEST_SOURCE_DIR) / ".." / "samples";
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(made)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_EQ(ReadHostFile(entry.path()), ReadHostFile(shipped / name))
+        EXPECT_EQ(ReadHostFile(entry.path().string()), ReadHostFile((shipped / name).string()))
             << name << " differs from the tool's output: run make_samples samples";
         compared++;
     }

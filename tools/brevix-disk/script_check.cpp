@@ -209,17 +209,6 @@ private:
     std::vector<Problem> problems_;
 };
 
-// The line breaks after the marker line of an inverted script (read as they are stored).
-unsigned MarkerLines(const std::string& bytes) {
-    unsigned lines = 1;
-    char previous = 0;
-    for (size_t i = strlen(kInvertedMarker); i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n'); ++i) {
-        if (bytes[i] == '\r' || previous != '\r') ++lines;
-        previous = bytes[i];
-    }
-    return lines - 1;
-}
-
 bool ReadDosFile(const std::string& path, std::string* bytes) {
     OFSTRUCT of;
     HFILE file = OpenFile(path.c_str(), &of, OF_READ);
@@ -264,7 +253,7 @@ std::vector<Problem> CheckScript(const std::string& path) {
     }
     scriptpos = 0;
     scriptend = 0;
-    std::vector<Problem> problems = Checker(was_inverted ? MarkerLines(bytes) : 0).Run();
+    std::vector<Problem> problems = Checker(was_inverted ? 1 : 0).Run();
     FreeScript();
     DeleteDosFile(kCopy);
     return problems;

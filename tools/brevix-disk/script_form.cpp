@@ -1,5 +1,7 @@
 #include "script_form.h"
 
+#include <algorithm>
+
 namespace brevixdisk {
 
 const char kInvertedMarker[] = "&C!~Kx";
@@ -14,6 +16,14 @@ std::string Complement(const std::string& bytes) {
     return out;
 }
 
+// Where the complemented bytes begin: right after the marker's line break.
+size_t InvertedStart(const std::string& script) {
+    size_t start = sizeof kInvertedMarker - 1;
+    if (start >= script.size()) return start;
+    // The marker's own line break, CR LF or one CR or LF, is stored as it is.
+    return start + (script.compare(start, 2, "\r\n") == 0 ? 2 : 1);
+}
+
 }  // namespace
 
 bool IsInverted(const std::string& script) {
@@ -24,23 +34,13 @@ bool IsInverted(const std::string& script) {
 
 std::string PlainScript(const std::string& script) {
     if (!IsInverted(script)) return script;
-    // The reader takes the whole run of line breaks after the marker as they are stored.
-    size_t start = sizeof kInvertedMarker - 1;
-    while (start < script.size() && IsBreak(script[start])) ++start;
-    return Complement(script.substr(start));
+    return Complement(script.substr(std::min(InvertedStart(script), script.size())));
 }
 
 bool InvertScript(const std::string& plain, std::string* inverted, std::string* why) {
     if (IsInverted(plain)) {
         *why = "the script is in inverted form already";
         return false;
-    }
-    if (!plain.empty()) {
-        unsigned char first = static_cast<unsigned char>(~static_cast<unsigned char>(plain[0]));
-        if (IsBreak(char(first)) || first == 0) {
-            *why = "its first byte cannot follow the marker line in inverted form";
-            return false;
-        }
     }
     *inverted = std::string(kInvertedMarker) + "\r\n" + Complement(plain);
     return true;

@@ -15,8 +15,7 @@ bool IsInverted(const std::string& script);
 std::string PlainScript(const std::string& script);
 
 // The inverted form of a plain script: the marker, CR LF, then the complemented bytes. False (and
-// *why set) when the plain text cannot be inverted so that it reads back the same: its first byte
-// would read as part of the marker's line break (0xF2, 0xF5) or as the end (0xFF).
+// *why set) for a script that is inverted already.
 bool InvertScript(const std::string& plain, std::string* inverted, std::string* why);
 
 }  // namespace brevixdisk
