@@ -106,13 +106,27 @@ int FileRead(HWND hwnd) {
     return 0;
 }
 
+namespace {
+bool written = false;  // the last FileWrite wrote the file
+}  // namespace
+
 void FileWrite(HWND hwnd, int flag) {
+    written = false;
     if (flag && fc.FileMessage(hwnd, 4) != IDYES) return;
-    if (WriteCardFile(&fc) != CARDFILE_DONE) fc.FileMessage(hwnd, CARDFILE_NOCREATE);
+    if (WriteCardFile(&fc) != CARDFILE_DONE) {
+        fc.FileMessage(hwnd, CARDFILE_NOCREATE);
+        return;
+    }
+    written = true;
 }
 
 int FileMessage(HWND hwnd) {
     int answer = MessageBox(hwnd, "Save current card list?", fc.applicationname, MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES) SendMessage(hwnd, WM_COMMAND, IDM_SAVE, 0);
+    if (answer == IDYES) {
+        written = false;
+        SendMessage(hwnd, WM_COMMAND, IDM_SAVE, 0);
+        // A save cancelled, declined or failed: the list was not saved, so it is not given up.
+        if (!written) return IDCANCEL;
+    }
     return answer;
 }

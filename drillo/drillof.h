@@ -58,7 +58,9 @@ int FileRead(HWND hwnd);
 // replace it and writes nothing on No.
 void FileWrite(HWND hwnd, int flag);
 // Asks "Save current card list?" with Yes, No and Cancel; Yes sends the Save command to the window
-// before returning. Returns the answer (IDYES, IDNO or IDCANCEL).
+// before returning. Returns the answer (IDYES, IDNO or IDCANCEL); Yes whose save wrote nothing (its
+// dialog cancelled, the replace question answered No, the write failed) returns IDCANCEL, so the
+// caller keeps the list.
 int FileMessage(HWND hwnd);
 
 // The program's file dialogs and the file they chose.

@@ -283,6 +283,15 @@ TEST_F(DrilloFiles, SaveCurrentCardListAnsweredCancelNoAndYes) {
     EXPECT_EQ(Records(), records);
     EXPECT_TRUE(fs::is_empty(dir_ / "cards"));
 
+    // Yes, and then the Save as dialog cancelled: the list was not saved, so New does not throw it
+    // away.
+    s_->ChooseMenu(main_, {"File", "New..."});
+    s_->ClickControl(MessageBoxWindow(), IDYES);
+    s_->ClickControl(s_->Window("File Save as"), IDCANCEL);
+    EXPECT_EQ(Records(), records);
+    EXPECT_EQ(s_->ActiveWindow(), main_);
+    EXPECT_TRUE(fs::is_empty(dir_ / "cards"));
+
     // Yes saves first: no file has been opened, so Save goes through the Save as dialog; then New
     // empties the list.
     s_->ChooseMenu(main_, {"File", "New..."});
