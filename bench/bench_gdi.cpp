@@ -99,6 +99,14 @@ void BitBltCopy1024x768(benchmark::State& state) {
 }
 BENCHMARK(BitBltCopy1024x768);
 
+// The masks of icons and sprites: a source combined with what is there.
+void BitBltSrcInvert1024x768(benchmark::State& state) {
+    Target source(1024, 768), dest(1024, 768);
+    for (auto _ : state) benchmark::DoNotOptimize(BitBlt(dest.dc, 0, 0, 1024, 768, source.dc, 0, 0, SRCINVERT));
+    state.SetItemsProcessed(state.iterations() * 1024 * 768);
+}
+BENCHMARK(BitBltSrcInvert1024x768);
+
 // The many small fills and lines a dialog's controls paint, on a window DC clipped to a few rectangles.
 void SmallShapesOnAWindowDc(benchmark::State& state) {
     gdi::Surface surface(1024, 768, 0xFFFFFF);

@@ -11,21 +11,6 @@ namespace {
 
 const DWORD kCardSize = sizeof(CARD_CLASS::CARD_STRUCT);
 
-WORD WordAt(const BYTE* at) { return WORD(at[0] | (at[1] << 8)); }
-
-void PutWord(BYTE* at, WORD value) {
-    at[0] = BYTE(value & 0xFF);
-    at[1] = BYTE(value >> 8);
-}
-
-// The settings in file order, as 8-bit values; setup.cards, a whole word, comes before them.
-BYTE* SettingBytes(int i) {
-    BYTE* settings[8] = {&global.all,       &global.setup.simple,   &global.setup.dfrontcolor,
-                         &global.setup.frontflag, &global.setup.dbackcolor, &global.setup.backflag,
-                         &global.setup.vertical,  &global.setup.buttons};
-    return settings[i];
-}
-
 // A name beside the file at path that no file has yet: path's directory and "~DRLxxxx.TMP". False when
 // none could be found or it would not fit.
 BOOL TemporaryBeside(LPCSTR path, LPSTR temp, int size) {
@@ -40,8 +25,7 @@ BOOL TemporaryBeside(LPCSTR path, LPSTR temp, int size) {
         lstrcpyn(temp, path, dir + 1);
         wsprintfn(temp + dir, size_t(size - dir), "~DRL%04X.TMP", UINT(WORD(seed + k * 0x9E37)));
         OFSTRUCT probe;
-        if (OpenFile(temp, &probe, OF_EXIST) == HFILE_ERROR && probe.nErrCode == DOSERR_FILE_NOT_FOUND)
-            return TRUE;
+        if (OpenFile(temp, &probe, OF_EXIST) == HFILE_ERROR && probe.nErrCode == DOSERR_FILE_NOT_FOUND) return TRUE;
     }
     return FALSE;
 }
@@ -55,28 +39,6 @@ void ReopenPath(const FILE_CLASS* file, LPSTR path) {
 
 }  // namespace
 
-void CardFileHeader(BYTE header[CARDFILE_HEADER], WORD n) {
-    PutWord(header, CARDFILE_TYPE);
-    PutWord(header + 2, CARDFILE_VERSION);
-    PutWord(header + 4, WORD(global.setup.cards));
-    for (int i = 0; i < 8; i++) PutWord(header + 6 + 2 * i, *SettingBytes(i));
-    PutWord(header + 22, n);
-}
-
-int CardFileCheck(const BYTE* header, DWORD size, WORD* n) {
-    if (size < CARDFILE_HEADER || WordAt(header) != CARDFILE_TYPE) return CARDFILE_WRONGTYPE;
-    const WORD count = WordAt(header + 22);
-    if (count > CARDFILE_MAXCARDS || size - CARDFILE_HEADER < DWORD(count) * kCardSize) return CARDFILE_WRONGTYPE;
-    *n = count;
-    return CARDFILE_DONE;
-}
-
-void CardFileSettings(const BYTE header[CARDFILE_HEADER]) {
-    // The version word decides nothing.
-    global.setup.cards = int16_t(WordAt(header + 4));
-    for (int i = 0; i < 8; i++) *SettingBytes(i) = BYTE(WordAt(header + 6 + 2 * i) & 0xFF);
-}
-
 int ReadCardFile(FILE_CLASS* file) {
     if (file->OpenRead(nullptr) == HFILE_ERROR) return CARDFILE_NOOPEN;
     const LONG end = file->Seek(0, 2);
@@ -84,7 +46,7 @@ int ReadCardFile(FILE_CLASS* file) {
     BYTE header[CARDFILE_HEADER] = {};
     const DWORD got = file->ReadBuffer(header, CARDFILE_HEADER);
     WORD n = 0;
-    if (end < 0 || CardFileCheck(header, got < CARDFILE_HEADER ? got : DWORD(end), &n) != CARDFILE_DONE) {
+    if (end < 0 || CardFileProblem(header, got < CARDFILE_HEADER ? got : DWORD(end), &n) != CARDFILE_FITS) {
         file->Close();
         return CARDFILE_WRONGTYPE;
     }
@@ -105,7 +67,7 @@ int ReadCardFile(FILE_CLASS* file) {
             return CARDFILE_WRONGTYPE;
         }
     }
-    CardFileSettings(header);
+    CardFileSettings(&global, header);
     file->Close();
     return CARDFILE_DONE;
 }
@@ -120,7 +82,7 @@ int WriteCardFile(FILE_CLASS* file) {
     if (out.Open(temp, OF_CREATE | OF_WRITE) == HFILE_ERROR) return CARDFILE_NOCREATE;
     const WORD n = card.Getlen();
     BYTE header[CARDFILE_HEADER];
-    CardFileHeader(header, n);
+    CardFileHeader(global, header, n);
     BOOL whole = out.WriteBuffer(header, CARDFILE_HEADER) == CARDFILE_HEADER;
     if (whole && n) {
         const DWORD block = DWORD(n) * kCardSize;
@@ -144,13 +106,27 @@ int FileRead(HWND hwnd) {
     return 0;
 }
 
+namespace {
+bool written = false;  // the last FileWrite wrote the file
+}  // namespace
+
 void FileWrite(HWND hwnd, int flag) {
+    written = false;
     if (flag && fc.FileMessage(hwnd, 4) != IDYES) return;
-    if (WriteCardFile(&fc) != CARDFILE_DONE) fc.FileMessage(hwnd, CARDFILE_NOCREATE);
+    if (WriteCardFile(&fc) != CARDFILE_DONE) {
+        fc.FileMessage(hwnd, CARDFILE_NOCREATE);
+        return;
+    }
+    written = true;
 }
 
 int FileMessage(HWND hwnd) {
     int answer = MessageBox(hwnd, "Save current card list?", fc.applicationname, MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES) SendMessage(hwnd, WM_COMMAND, IDM_SAVE, 0);
+    if (answer == IDYES) {
+        written = false;
+        SendMessage(hwnd, WM_COMMAND, IDM_SAVE, 0);
+        // A save cancelled, declined or failed: the list was not saved, so it is not given up.
+        if (!written) return IDCANCEL;
+    }
     return answer;
 }

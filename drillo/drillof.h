@@ -8,6 +8,7 @@
 #pragma once
 
 #include "win16.h"
+#include "drillog.h"
 #include "wndclass.h"
 
 enum {
@@ -27,14 +28,20 @@ enum {
     CARDFILE_NOCREATE = 3,   // "Cannot create file %s"
 };
 
-// The header of a file holding n cards, from the settings in global.
-void CardFileHeader(BYTE header[CARDFILE_HEADER], WORD n);
-// Checks a header against the size of its file: the type word, N at most 668, and room for N cards
-// (a longer file holds N cards and something after them). CARDFILE_DONE with N in *n, or
-// CARDFILE_WRONGTYPE.
-int CardFileCheck(const BYTE* header, DWORD size, WORD* n);
-// Sets global's settings from a checked header (the low byte of each 8-bit setting's word).
-void CardFileSettings(const BYTE header[CARDFILE_HEADER]);
+// The header of a file holding n cards, from the drill settings of settings (global in the program).
+void CardFileHeader(GLOBAL_CLASS& settings, BYTE header[CARDFILE_HEADER], WORD n);
+// What is wrong with a file of size bytes that starts with header (at least its first min(size, 24)
+// bytes): CARDFILE_FITS with N in *n, or the reason the reader refuses it. A file longer than its N
+// cards fits: it holds N cards and something after them.
+enum {
+    CARDFILE_FITS = 0,
+    CARDFILE_NOTYPE = 1,   // shorter than a header, or not the type word
+    CARDFILE_TOOMANY = 2,  // N above 668
+    CARDFILE_SHORT = 3,    // shorter than 24 + 98 x N bytes
+};
+int CardFileProblem(const BYTE* header, DWORD size, WORD* n);
+// Sets the drill settings from a header that fits (the low byte of each 8-bit setting's word).
+void CardFileSettings(GLOBAL_CLASS* settings, const BYTE header[CARDFILE_HEADER]);
 
 // Reads the file named by file's reopen record into card and global. Either both are replaced, or,
 // on any failure, neither: the result is then the message code. Needs no window.
@@ -51,7 +58,9 @@ int FileRead(HWND hwnd);
 // replace it and writes nothing on No.
 void FileWrite(HWND hwnd, int flag);
 // Asks "Save current card list?" with Yes, No and Cancel; Yes sends the Save command to the window
-// before returning. Returns the answer (IDYES, IDNO or IDCANCEL).
+// before returning. Returns the answer (IDYES, IDNO or IDCANCEL); Yes whose save wrote nothing (its
+// dialog cancelled, the replace question answered No, the write failed) returns IDCANCEL, so the
+// caller keeps the list.
 int FileMessage(HWND hwnd);
 
 // The program's file dialogs and the file they chose.

@@ -1,9 +1,6 @@
 // Fuzzes Brevix's installation script reader: the loader, the header, the line reader, count lines and
 // macro expansion. Seeds: corpus/fuzz_install_script. Whatever the bytes, no buffer is written past
 // its size, the header's fields keep their limits, and once the end is reached every read says so.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,23 +8,12 @@
 #include <string>
 
 #include "brevixs.h"
+#include "fuzz_prefix.h"
 
 namespace {
 
 void Check(bool ok) {
     if (!ok) __builtin_trap();
-}
-
-// A prefix of our own, with the current directory inside it, made once.
-void EnterPrefix() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    char pattern[] = "/tmp/fuzz-install-script-XXXXXX";
-    if (!mkdtemp(pattern)) abort();
-    setenv("WIN16_PREFIX", pattern, 1);
-    if (chdir(pattern) != 0) abort();
-    ResetPlatformState();
 }
 
 // A buffer with guard bytes after its size, to see that nothing is written past it.
@@ -44,15 +30,16 @@ struct Guarded {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterPrefix();
+    static const std::string work = MakeFuzzPrefix("install-script");
+    if (work.empty()) abort();
     {
-        std::ofstream out("brevix.ini", std::ios::binary | std::ios::trunc);
+        std::ofstream out(work + "/BREVIX.INI", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
     stop = 0;
     lstrcpy(destination, "C:\\DEST");
     lstrcpy(source, "A:");
-    if (LoadScript() != 0) {
+    if (LoadScriptFile("C:\\WORK\\BREVIX.INI") != 0) {
         FreeScript();
         return 0;
     }

@@ -47,7 +47,7 @@ for rule in "${rules[@]}"; do
     echo "$hit"
     echo "    ->$reason"
     failed=1
-  done < <(git ls-files --cached --others --exclude-standard -- "${existing[@]}" | grep -E '\.(cpp|h)$' | xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*$pattern" /dev/null)
+  done < <(git ls-files --cached --others --exclude-standard -- "${existing[@]}" | grep -E '\.(cpp|h)$' | xargs -r grep -snE "^[[:space:]]*#[[:space:]]*include[[:space:]]*$pattern" /dev/null)
 done
 if [ $failed -ne 0 ]; then
   echo "check-layers: includes against the layers' arrows (see DESIGN.md)" >&2

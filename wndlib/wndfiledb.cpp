@@ -11,8 +11,18 @@ FILEDB_CLASS* active = nullptr;
 }
 
 FILEDB_CLASS::FILEDB_CLASS()
-    : filename(), filespec(), defaultspec("*.*"), caption(), description(), applicationname(nullptr), status(0),
-      head(0), flag(0), hinstance(0), keptfilename(), keptof() {}
+    : filename(),
+      filespec(),
+      defaultspec("*.*"),
+      caption(),
+      description(),
+      applicationname(nullptr),
+      status(0),
+      head(0),
+      flag(0),
+      hinstance(0),
+      keptfilename(),
+      keptof() {}
 
 FILEDB_CLASS* FILEDB_CLASS::Active() { return active; }
 
@@ -49,8 +59,8 @@ int FILEDB_CLASS::FileSaveas(HWND hwnd, int f) { return Run(hwnd, f, FILESAVEASP
 
 int FILEDB_CLASS::FileMessage(HWND hwnd, int code) {
     static const char* const texts[6] = {
-        "Memory error, task aborted", "Cannot open file %s",   "File %s is wrong type",
-        "Cannot create file %s",      "Replace existing %s",   "File %s is wrong version",
+        "Memory error, task aborted", "Cannot open file %s", "File %s is wrong type",
+        "Cannot create file %s",      "Replace existing %s", "File %s is wrong version",
     };
     if (code < 0 || code > 5) return 0;
     // The name part after the last backslash, whole (a long name too); a bare pattern left by a

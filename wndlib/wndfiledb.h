@@ -7,24 +7,24 @@
 
 // Control ids of the templates "FILEOPENDB" and "FILESAVEASDB".
 enum {
-    IDD_FILENAME = 50,   // the name field
-    IDD_FILEDIR = 51,    // the current directory
-    IDD_FILELIST = 52,   // the files (File Open only)
-    IDD_FILEDIRS = 53,   // the directories and drives
+    IDD_FILENAME = 50,  // the name field
+    IDD_FILEDIR = 51,   // the current directory
+    IDD_FILELIST = 52,  // the files (File Open only)
+    IDD_FILEDIRS = 53,  // the directories and drives
 };
 
 class FILEDB_CLASS : public FILE_CLASS {
 public:
-    char filename[96];      // the chosen file's full path (ANSI); the dialogs' working buffer meanwhile
-    char filespec[16];      // File Open's pattern, also the name picked in its file list
-    char defaultspec[6];    // the default pattern; Save as adds its part from the second character on
-    char caption[41];       // replaces the templates' caption when not empty
-    char description[41];   // description mode, which the programs do not use
-    LPCSTR applicationname; // caption of the message boxes
+    char filename[96];       // the chosen file's full path (ANSI); the dialogs' working buffer meanwhile
+    char filespec[16];       // File Open's pattern, also the name picked in its file list
+    char defaultspec[6];     // the default pattern; Save as adds its part from the second character on
+    char caption[41];        // replaces the templates' caption when not empty
+    char description[41];    // description mode, which the programs do not use
+    LPCSTR applicationname;  // caption of the message boxes
     WORD status;
-    WORD head;              // 0: plain mode
-    BYTE flag;              // bit 0: centre the dialog over its owner
-    HINSTANCE hinstance;    // whose templates the dialogs use
+    WORD head;            // 0: plain mode
+    BYTE flag;            // bit 0: centre the dialog over its owner
+    HINSTANCE hinstance;  // whose templates the dialogs use
 
     FILEDB_CLASS();
 

@@ -94,14 +94,10 @@ BOOL FILEOPENPROC(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
             if (code == LBN_SELCHANGE) PickDirectory(hdlg, f);
             if (code == LBN_DBLCLK) EnterDirectory(hdlg, f);
             return TRUE;
-        case IDOK:
-            OpenOk(hdlg, f);
-            return TRUE;
-        default:
-            return FALSE;
+        case IDOK: OpenOk(hdlg, f); return TRUE;
+        default: return FALSE;
         }
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

@@ -60,14 +60,10 @@ BOOL FILESAVEASPROC(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
             if (code == LBN_SELCHANGE) PickDirectory(hdlg, f);
             if (code == LBN_DBLCLK) EnterDirectory(hdlg, f);
             return TRUE;
-        case IDOK:
-            SaveasOk(hdlg, f);
-            return TRUE;
-        default:
-            return FALSE;
+        case IDOK: SaveasOk(hdlg, f); return TRUE;
+        default: return FALSE;
         }
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

@@ -19,9 +19,22 @@ uint8_t Rop3FromRop2(int rop2) {
     return rop;
 }
 
+// Rows are combined four pixels at a time in 16-byte vectors (the compiler's vector extension), so fills
+// and blits run at memory speed; the operations below work alike on one pixel and on four.
+typedef uint32_t Quad __attribute__((vector_size(16)));
+
+static inline Quad Splat(uint32_t v) { return Quad{v, v, v, v}; }
+static inline Quad Load(const uint32_t* p) {
+    Quad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+static inline void Store(uint32_t* p, Quad q) { std::memcpy(p, &q, sizeof q); }
+
 // The general ternary operation: each set bit of rop is one minterm over (P, S, D), bit P*4+S*2+D.
-static inline uint32_t EvalRop(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
-    uint32_t r = 0;
+template <typename V>
+static inline V EvalRop(uint8_t rop, V p, V s, V d) {
+    V r{};
     if (rop & 0x01) r |= ~p & ~s & ~d;
     if (rop & 0x02) r |= ~p & ~s & d;
     if (rop & 0x04) r |= ~p & s & ~d;
@@ -33,32 +46,40 @@ static inline uint32_t EvalRop(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) 
     return r & 0xFFFFFFu;
 }
 
-// Solid fills are most of what the screen is painted with: they run at memory speed with 16-byte
-// stores, four a step (the plain loop stores one pixel at a time).
+// Solid fills are most of what the screen is painted with: four vectors a step.
 static void FillPixels(uint32_t* dst, uint32_t value, int n) {
-    typedef uint32_t Quad __attribute__((vector_size(16)));
-    const Quad quad = {value, value, value, value};
+    const Quad quad = Splat(value);
     int i = 0;
     for (; i + 16 <= n; i += 16) {
-        std::memcpy(dst + i, &quad, 16);
-        std::memcpy(dst + i + 4, &quad, 16);
-        std::memcpy(dst + i + 8, &quad, 16);
-        std::memcpy(dst + i + 12, &quad, 16);
+        Store(dst + i, quad);
+        Store(dst + i + 4, quad);
+        Store(dst + i + 8, quad);
+        Store(dst + i + 12, quad);
     }
-    for (; i + 4 <= n; i += 4) std::memcpy(dst + i, &quad, 16);
+    for (; i + 4 <= n; i += 4) Store(dst + i, quad);
     for (; i < n; ++i) dst[i] = value;
+}
+
+// dst[i] = op(pattern, source, dst[i]) along the row.
+template <typename Op>
+static void CombineEach(uint32_t* dst, const uint32_t* src, uint32_t src_const, const uint32_t* pat,
+                        uint32_t pat_const, int n, Op op) {
+    const Quad src_quad = Splat(src_const), pat_quad = Splat(pat_const);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Store(dst + i, op(pat ? Load(pat + i) : pat_quad, src ? Load(src + i) : src_quad, Load(dst + i)));
+    }
+    for (; i < n; ++i) dst[i] = op(pat ? pat[i] : pat_const, src ? src[i] : src_const, dst[i]);
 }
 
 void CombineRow(uint8_t rop, uint32_t* dst, const uint32_t* src, uint32_t src_const, const uint32_t* pat,
                 uint32_t pat_const, int n) {
-    auto S = [&](int i) { return src ? src[i] : src_const; };
-    auto P = [&](int i) { return pat ? pat[i] : pat_const; };
     switch (rop) {
     case 0x00: FillPixels(dst, 0u, n); return;
     case 0xFF: FillPixels(dst, 0xFFFFFFu, n); return;
     case 0xAA: return;
     case kRopDstInvert:
-        for (int i = 0; i < n; ++i) dst[i] ^= 0xFFFFFFu;
+        CombineEach(dst, src, src_const, pat, pat_const, n, [](auto, auto, auto d) { return d ^ 0xFFFFFFu; });
         return;
     case kRopSrcCopy:
         if (src) std::copy(src, src + n, dst);
@@ -69,19 +90,20 @@ void CombineRow(uint8_t rop, uint32_t* dst, const uint32_t* src, uint32_t src_co
         else FillPixels(dst, pat_const, n);
         return;
     case 0x88:  // SRCAND
-        for (int i = 0; i < n; ++i) dst[i] &= S(i);
+        CombineEach(dst, src, src_const, pat, pat_const, n, [](auto, auto s, auto d) { return d & s; });
         return;
     case 0xEE:  // SRCPAINT
-        for (int i = 0; i < n; ++i) dst[i] |= S(i);
+        CombineEach(dst, src, src_const, pat, pat_const, n, [](auto, auto s, auto d) { return d | s; });
         return;
     case 0x66:  // SRCINVERT
-        for (int i = 0; i < n; ++i) dst[i] ^= S(i);
+        CombineEach(dst, src, src_const, pat, pat_const, n, [](auto, auto s, auto d) { return d ^ s; });
         return;
     case kRopPatInvert:
-        for (int i = 0; i < n; ++i) dst[i] ^= P(i);
+        CombineEach(dst, src, src_const, pat, pat_const, n, [](auto p, auto, auto d) { return d ^ p; });
         return;
     default:
-        for (int i = 0; i < n; ++i) dst[i] = EvalRop(rop, P(i), S(i), dst[i]);
+        CombineEach(dst, src, src_const, pat, pat_const, n,
+                    [rop](auto p, auto s, auto d) { return EvalRop(rop, p, s, d); });
         return;
     }
 }

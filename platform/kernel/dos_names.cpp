@@ -51,7 +51,7 @@ std::string AliasLetters(const std::string& text, size_t most) {
     return out;
 }
 
-// What an alias is made of but its number: "PPPPHH" and "EEE".
+// What an alias is made of but its number: "PPPHHH" and "EEE".
 void AliasParts(const std::string& host, std::string* stem, std::string* ext) {
     const size_t start = host.find_first_not_of('.');
     const std::string name = start == std::string::npos ? "" : host.substr(start);
@@ -60,9 +60,9 @@ void AliasParts(const std::string& host, std::string* stem, std::string* ext) {
     *ext = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1), 3);
     uint32_t hash = 2166136261u;  // FNV-1a over the host name's bytes
     for (unsigned char c : host) hash = (hash ^ c) * 16777619u;
-    const unsigned folded = (hash ^ (hash >> 8) ^ (hash >> 16) ^ (hash >> 24)) & 0xFF;
+    const unsigned folded = (hash ^ (hash >> 12) ^ (hash >> 24)) & 0xFFF;
     const char hex[] = "0123456789ABCDEF";
-    *stem = AliasLetters(base, 4) + hex[folded >> 4] + hex[folded & 15];
+    *stem = AliasLetters(base, 3) + hex[folded >> 8] + hex[(folded >> 4) & 15] + hex[folded & 15];
 }
 
 }  // namespace

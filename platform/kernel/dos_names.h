@@ -1,8 +1,8 @@
 // The DOS names of host files. A host name that is a valid 8.3 name (in Windows-1252, surviving the
 // trip through code page 437 that the reopen record makes) is its own DOS name, in capitals. Every
 // other name (long, with blanks, not in Windows-1252, starting with a dot, or the second of two names
-// that differ only in case) gets an alias of the form PPPPHH~N.EEE: up to four letters and digits
-// of the name, two hex digits of a hash of the whole host name, a number 1..9 that tells apart the
+// that differ only in case) gets an alias of the form PPPHHH~N.EEE: up to three letters and digits
+// of the name, three hex digits of a hash of the whole host name, a number 1..9 that tells apart the
 // names of a folder that would share the rest, and up to three letters and digits of the last
 // extension. The alias depends on the name itself, so it stays the same when other files come and
 // go (but for names that share letters, hash and extension, which are numbered in byte order).

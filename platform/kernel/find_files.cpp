@@ -3,7 +3,9 @@
 // its field with '?', and '?' matches any character, a missing one included. So "*.*" matches every
 // name, with or without a dot, and "A?.TXT" matches A.TXT and AB.TXT.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -65,14 +67,16 @@ void Collect(const std::string& folder, bool at_root, const std::string& pattern
         entries.push_back({".", ".", false});
         entries.push_back({"..", "..", false});
     }
+    // Each entry is looked at relative to the folder, so the host does not walk the whole path again.
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
     for (const kernel::DosNameEntry& entry : entries) {
         if (entry.hidden && !(attrib & FA_HIDDEN)) continue;
         FcbName fcb_name;
         ToFcb(entry.dos, fcb_name);
         if (!FcbMatches(fcb_pattern, fcb_name)) continue;
         struct stat st;
-        std::string path = (folder == "/" ? "" : folder) + "/" + entry.host;
-        if (stat(path.c_str(), &st) != 0) continue;
+        if (fstatat(dir, entry.host.c_str(), &st, 0) != 0) continue;
         Found found{entry.dos, BYTE(entry.hidden ? FA_HIDDEN : FA_NORMAL), 0};
         if (S_ISDIR(st.st_mode)) {
             if (!(attrib & FA_DIREC)) continue;
@@ -85,6 +89,7 @@ void Collect(const std::string& folder, bool at_root, const std::string& pattern
         if ((st.st_mode & S_IWUSR) == 0) found.attrib |= FA_RDONLY;
         out->push_back(found);
     }
+    close(dir);
     std::sort(out->begin(), out->end(), [](const Found& a, const Found& b) { return a.name < b.name; });
 }
 

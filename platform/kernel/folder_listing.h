@@ -13,8 +13,8 @@
 namespace kernel {
 
 struct FolderListing {
-    std::vector<std::string> names;   // host names (UTF-8) in byte order, without . and ..
-    std::vector<DosNameEntry> dos;    // DosNamesOf's answer
+    std::vector<std::string> names;                    // host names (UTF-8) in byte order, without . and ..
+    std::vector<DosNameEntry> dos;                     // DosNamesOf's answer
     std::unordered_map<std::string, size_t> by_dos;    // DOS name -> index into dos
     std::unordered_map<std::string, size_t> exact;     // host name -> index into names
     std::unordered_map<std::string, size_t> by_upper;  // ANSI host name in capitals -> first index into names

@@ -8,6 +8,9 @@ namespace {
 uint8_t owners[0x10000];  // 0: the value is free
 uint16_t slots[0x10000];
 uint16_t cursor = 0;      // the value handed out last
+// Values below kFirst and above kLast stand for something else where a window handle goes
+// (HWND_BOTTOM is 1, HWND_BROADCAST 0xFFFF, HWND_TOPMOST -1 ...): no table hands them out.
+constexpr uint16_t kFirst = 0x0100, kLast = 0xFFEF;
 bool owner_taken[256];  // [0] is never used
 }  // namespace
 
@@ -25,8 +28,8 @@ void ReleaseOwner(uint8_t owner) { owner_taken[owner] = false; }
 
 uint16_t Reserve(uint8_t owner, uint16_t slot) {
     if (owner == 0) return 0;
-    for (unsigned tries = 0; tries < 0xFFFF; ++tries) {
-        cursor = cursor == 0xFFFF ? 1 : uint16_t(cursor + 1);
+    for (unsigned tries = 0; tries < kLast - kFirst + 1; ++tries) {
+        cursor = cursor < kFirst || cursor >= kLast ? kFirst : uint16_t(cursor + 1);
         if (owners[cursor] == 0) {
             owners[cursor] = owner;
             slots[cursor] = slot;

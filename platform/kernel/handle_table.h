@@ -4,7 +4,8 @@
 // Handle values come from one pool shared by all tables, so a handle of one table is never a live
 // handle of another: looking up a foreign handle fails. The pool hands out values round-robin, so a
 // freed slot's next occupant gets a new value and a stale handle keeps failing until the whole
-// 16-bit space has been used once more. 0 is never a handle.
+// 16-bit space has been used once more. 0, the values below 0x100 and those from 0xFFF0 up are never
+// handles (where a window handle goes they stand for HWND_BOTTOM, HWND_BROADCAST and the like).
 //
 // Objects live behind unique pointers: a pointer from Get stays valid until its handle is removed.
 // Single-threaded, like the rest of the platform. Do not add or remove while iterating with ForEach.

@@ -9,6 +9,7 @@
 
 #include "display/driver.h"
 #include "user/rect_list.h"
+#include "user/user_objects.h"
 #include "win16/user.h"
 
 namespace user {
@@ -29,7 +30,9 @@ struct WindowClass {
     int windows = 0;              // windows of this class alive
 };
 
-struct Window {
+struct Window : UserObject {
+    static constexpr ObjectKind kKind = ObjectKind::Window;
+    Window() : UserObject(kKind) {}
     HWND hwnd = 0;
     WindowClass* cls = nullptr;
     WNDPROC proc = nullptr;

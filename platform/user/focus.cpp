@@ -114,6 +114,8 @@ HWND SetFocus(HWND hwnd) {
         if (focus == hwnd) return old;
         old = focus;
     }
+    FollowFocusWithDefaultLook(old, hwnd);
+    if (!(w = Find(hwnd))) return 0;
     focus = hwnd;
     if (Window* o = Find(old)) SendTo(o, WM_KILLFOCUS, hwnd, 0);
     if (focus == hwnd) {

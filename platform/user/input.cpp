@@ -334,21 +334,28 @@ void NoteMousePosition(POINT pt) { cursor = pt; }
 bool AltReleasedAlone() { return alt_released_alone; }
 
 namespace {
+Window* RootOwner(Window* w) {
+    while (w && w->owner && Find(w->owner)) w = Find(w->owner);
+    return w;
+}
+
 // The host window was closed: the program's main window closes, as from its system menu. That is the
 // active window, or the window that owns it (a dialog open over the main window does not keep the
-// program alive).
+// program alive). A window standing for a program of its own (the help viewer) is not the program's:
+// with it active, the topmost visible window of the program closes.
 void CloseOnQuit() {
-    Window* target = Find(GetActiveWindow());
-    while (target && target->owner && Find(target->owner)) target = Find(target->owner);
+    Window* active = RootOwner(Find(GetActiveWindow()));
+    Window* target = active && !active->own_task ? active : nullptr;
     if (!target) {
         for (HWND t : TopLevelWindows()) {
-            Window* o = Find(t);
-            if (o && (o->style & WS_VISIBLE)) {
+            Window* o = RootOwner(Find(t));
+            if (o && (o->style & WS_VISIBLE) && !o->own_task) {
                 target = o;
                 break;
             }
         }
     }
+    if (!target) target = active;  // nothing of the program is left to close but that window
     if (target) SendTo(target, WM_CLOSE, 0, 0);
 }
 }  // namespace

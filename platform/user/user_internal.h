@@ -79,5 +79,8 @@ void RegisterControlClasses();
 // The dialog procedure of a dialog window (0 for other windows).
 DLGPROC GetDialogProc(HWND dlg);
 bool IsDialogWindow(HWND hwnd);
+// Called by SetFocus as the focus moves from old to a new window: when that is a control of a dialog,
+// the push button showing as the default follows it.
+void FollowFocusWithDefaultLook(HWND old, HWND focus);
 
 }  // namespace user

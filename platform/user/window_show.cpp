@@ -121,6 +121,15 @@ void ActivateIfTopLevel(Window* w) {
     if (w && IsTopLevel(w) && !(w->style & WS_DISABLED)) ActivateWindow(w->hwnd, WA_ACTIVE);
 }
 
+// An icon holds no focus, and a window that was already active when it left its icon gets no new
+// activation to take it; so the active window opened from its icon takes the focus itself.
+void FocusIfOpenedFromIcon(HWND hwnd, bool was_minimized) {
+    Window* w = Find(hwnd);
+    if (!was_minimized || !w || (w->style & WS_MINIMIZE) || GetActiveWindow() != hwnd) return;
+    HWND focus = GetFocus();
+    if (focus != hwnd && !IsChild(hwnd, focus)) SetFocus(hwnd);
+}
+
 // Puts a window at the top of its siblings, its owned windows above it.
 void Raise(Window* w, bool topmost_band) {
     Window* p = Find(w->parent);
@@ -184,6 +193,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     Window* w = Find(hwnd);
     if (!w || w == Desktop()) return FALSE;
     BOOL was_visible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+    bool was_minimized = (w->style & WS_MINIMIZE) != 0;
     switch (cmd) {
     case SW_HIDE:
         HideInternal(w);
@@ -206,6 +216,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (!(w = Find(hwnd))) break;
         ShowInternal(w);
         ActivateIfTopLevel(Find(hwnd));
+        FocusIfOpenedFromIcon(hwnd, was_minimized);
         break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
@@ -213,6 +224,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (!Restore(w) || !(w = Find(hwnd))) break;
         ShowInternal(w);
         if (cmd != SW_SHOWNOACTIVATE) ActivateIfTopLevel(Find(hwnd));
+        FocusIfOpenedFromIcon(hwnd, was_minimized);
         break;
     case SW_SHOW:
     case SW_SHOWNA:

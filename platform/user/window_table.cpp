@@ -1,44 +1,30 @@
-// The window table: handles, the desktop at the root of the window tree, and walks over the tree.
-#include <map>
+// The windows in USER's handle table, the desktop at the root of the window tree, and walks over the tree.
 #include <memory>
 
 #include "user/core.h"
+#include "user/user_objects.h"
 
 namespace user {
 
 namespace {
-std::map<HWND, std::unique_ptr<Window>> windows;
-HWND next_handle = 0x0100;
 HWND desktop = 0;
-
-bool IsSpecialHandle(HWND h) { return h < 0x0100 || h >= 0xFFF0; }
 }  // namespace
 
-Window* Find(HWND hwnd) {
-    if (hwnd == 0 || IsSpecialHandle(hwnd)) return nullptr;
-    auto it = windows.find(hwnd);
-    return it == windows.end() ? nullptr : it->second.get();
-}
+Window* Find(HWND hwnd) { return FindUserObjectOf<Window>(hwnd); }
 
 Window* NewWindow() {
-    // Handles are not reused until the counter wraps, so a stale handle stays refused for long.
-    for (int tries = 0; tries < 0x10000; ++tries) {
-        HWND h = next_handle++;
-        if (next_handle >= 0xFFF0) next_handle = 0x0100;
-        if (IsSpecialHandle(h) || windows.count(h)) continue;
-        auto w = std::make_unique<Window>();
-        w->hwnd = h;
-        Window* raw = w.get();
-        windows[h] = std::move(w);
-        return raw;
-    }
-    return nullptr;
+    auto w = std::make_unique<Window>();
+    Window* raw = w.get();
+    HWND h = AddUserObject(std::move(w));
+    if (!h) return nullptr;
+    raw->hwnd = h;
+    return raw;
 }
 
-void FreeWindow(HWND hwnd) { windows.erase(hwnd); }
+void FreeWindow(HWND hwnd) { RemoveUserObject(hwnd, ObjectKind::Window); }
 
 void ClearWindows() {
-    windows.clear();
+    RemoveUserObjects(ObjectKind::Window);
     desktop = 0;
 }
 

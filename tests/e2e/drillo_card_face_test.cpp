@@ -14,7 +14,6 @@ using drilltest::Drillo;
 using drilltest::EditCard;
 using Card = CARD_CLASS::CARD_STRUCT;
 
-const uint32_t kWhite = 0xFFFFFFu;
 
 // The card area of a flash card: its client area, above the answer buttons when they are shown.
 RECT CardArea(HWND dlg) {

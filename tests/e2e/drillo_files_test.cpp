@@ -13,6 +13,7 @@
 #include "automation/harness.h"
 #include "drillo.h"
 #include "drilloc.h"
+#include "drillod.h"
 #include "drillof.h"
 #include "drillog.h"
 #include "kernel/dos_names.h"
@@ -202,6 +203,67 @@ TEST_F(DrilloFiles, SaveAsNewOpenBringsEveryCardAndSettingBack) {
     EXPECT_FALSE(Grayed(*s_, main_, IDM_RUN));
 }
 
+// The whole road as a person takes it: cards made in the card list editor, saved through the menu,
+// the program ended; started again, the file opened, every card back.
+TEST(DrilloFilesStory, MakeSaveQuitStartAgainOpen) {
+    const fs::path dir = fs::temp_directory_path() / ("drillo-story-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    automation::Options options;
+    options.workdir = dir.string();
+    const char* words[][2] = {{"gato", "cat"}, {"perro", "dog"}, {"p\u00e1jaro", "bird"}};
+    {
+        card.Free();
+        automation::Session s(WinMain, DrilloResources(), options);
+        s.Press(VK_ESCAPE);
+        HWND main = MainWindow();
+        s.Ctrl('e');
+        HWND edit = s.Window("Cards Edit");
+        for (const auto& w : words) {
+            s.ClickControl(edit, IDD_ADD);
+            s.Type(w[0]);
+            s.Press(VK_TAB);
+            s.Type(w[1]);
+            s.Press(VK_RETURN);
+        }
+        s.ClickControl(edit, IDOK);
+        s.ChooseMenu(main, {"File", "Save as..."});
+        HWND saveas = s.Window("File Save as");
+        s.Type("mine");
+        s.Press(VK_RETURN);
+        EXPECT_FALSE(IsWindow(saveas));
+        s.Ctrl('x');
+        EXPECT_FALSE(s.Running());
+    }
+    ASSERT_TRUE(fs::exists(dir / "MINE.CRD"));
+    card.Free();
+    automation::Session s(WinMain, DrilloResources(), options);
+    s.Press(VK_ESCAPE);
+    HWND main = MainWindow();
+    s.ChooseMenu(main, {"File", "Open..."});
+    HWND open = s.Window("File Open");
+    HWND files = s.Control(open, 52);
+    ASSERT_EQ(s.Items(files), std::vector<std::string>{"MINE.CRD"});
+    RECT r;
+    SendMessage(files, LB_GETITEMRECT, 0, LPARAM(&r));
+    s.DoubleClick(files, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_FALSE(IsWindow(open));
+    s.Ctrl('e');
+    HWND edit = s.Window("Cards Edit");
+    const std::vector<std::string> entries = s.Items(s.Control(edit, IDD_CARDLIST));
+    ASSERT_EQ(entries.size(), 3u);
+    for (size_t i = 0; i < 3; i++) EXPECT_NE(entries[i].find(words[i][0]), std::string::npos) << entries[i];
+    s.ClickControl(edit, IDOK);
+    card.LockUp();
+    for (int16_t i = 0; i < 3; i++) {
+        char back[96];
+        AnsiToUtf8(card.Getbacktext(i), back, sizeof back);
+        EXPECT_EQ(std::string(back), words[i][1]);
+    }
+    card.LockDown();
+    fs::remove_all(dir);
+}
+
 TEST_F(DrilloFiles, SaveCurrentCardListAnsweredCancelNoAndYes) {
     MakeCards();
     const std::string records = Records();
@@ -219,6 +281,15 @@ TEST_F(DrilloFiles, SaveCurrentCardListAnsweredCancelNoAndYes) {
     HWND open = s_->Window("File Open");
     s_->ClickControl(open, IDCANCEL);
     EXPECT_EQ(Records(), records);
+    EXPECT_TRUE(fs::is_empty(dir_ / "cards"));
+
+    // Yes, and then the Save as dialog cancelled: the list was not saved, so New does not throw it
+    // away.
+    s_->ChooseMenu(main_, {"File", "New..."});
+    s_->ClickControl(MessageBoxWindow(), IDYES);
+    s_->ClickControl(s_->Window("File Save as"), IDCANCEL);
+    EXPECT_EQ(Records(), records);
+    EXPECT_EQ(s_->ActiveWindow(), main_);
     EXPECT_TRUE(fs::is_empty(dir_ / "cards"));
 
     // Yes saves first: no file has been opened, so Save goes through the Save as dialog; then New
@@ -270,6 +341,9 @@ TEST_F(DrilloFiles, OpenDialogPatternsDirectoriesAndRefusals) {
         PutHostFile(dir_ / name, std::string("\x1D\x0A") + std::string(22, '\0'));
     OpenByName("a.crd");
     ASSERT_EQ(card.Getlen(), 0u);
+    EXPECT_TRUE(Grayed(*s_, main_, IDM_SAVE)) << "a file without cards leaves Save, Save as and Run gray";
+    EXPECT_TRUE(Grayed(*s_, main_, IDM_SAVEAS));
+    EXPECT_TRUE(Grayed(*s_, main_, IDM_RUN));
     const std::string chosen = fc.Getfilename();
     const OFSTRUCT chosen_of = fc.of;
 
@@ -369,7 +443,7 @@ TEST_F(DrilloFiles, LongHostNamesAreReachedByTheirAliasesAndStayTheSameFile) {
     s_->ChooseMenu(main_, {"File", "Open..."});
     HWND open = s_->Window("File Open");
     std::vector<std::string> dirs = s_->Items(s_->Control(open, 53));
-    auto lists = std::find_if(dirs.begin(), dirs.end(), [](const std::string& d) { return d.rfind("[MYCA", 0) == 0; });
+    auto lists = std::find_if(dirs.begin(), dirs.end(), [](const std::string& d) { return d.rfind("[MYC", 0) == 0; });
     ASSERT_NE(lists, dirs.end());
     DoubleClickEntry(open, 53, *lists);
     std::vector<std::string> files = s_->Items(s_->Control(open, 52));

@@ -65,6 +65,28 @@ TEST(DrilloHelp, F1OpensTheIndexAndHelpCommandsTheCommandsTopic) {
     fs::remove_all(options.workdir);
 }
 
+// The host window is the whole program: closing it while the viewer is the active window ends Drillo,
+// with a dialog open too, as closing the main window would.
+TEST(DrilloHelp, ClosingTheHostWindowFromTheViewerEndsDrillo) {
+    automation::Options options;
+    options.workdir = FolderWithHelp().string();
+    for (bool with_dialog : {false, true}) {
+        automation::Session s(WinMain, DrilloResources(), options);
+        s.Press(VK_ESCAPE);  // the About box
+        if (with_dialog) {
+            s.Ctrl('e');
+            s.Click(s.Control(s.Window("Cards Edit"), 3), 5, 5);  // its Help button
+        } else {
+            s.Press(VK_F1);
+        }
+        ASSERT_EQ(s.ActiveWindow(), s.Window("Quizzle Help")) << with_dialog;
+        s.CloseHostWindow();
+        EXPECT_FALSE(s.Running()) << with_dialog;
+        EXPECT_EQ(s.ExitCode(), 0) << with_dialog;
+    }
+    fs::remove_all(options.workdir);
+}
+
 TEST(DrilloHelp, WithoutItsHelpFileF1SaysSoAndDrilloGoesOn) {
     automation::Session s(WinMain, DrilloResources());  // a fresh folder without drillo.hlp
     s.Press(VK_ESCAPE);

@@ -278,6 +278,11 @@ TEST(DrilloWindow, MinimizedWindowPaintsNothingAndRestoringRepaints) {
     EXPECT_FALSE(IsIconic(main));
     RECT screen = s.ClientScreenRect(main);
     EXPECT_EQ(s.Pixel(screen.left + 600, screen.top + 1), 0xFF0000u);
+    // The window has the keyboard again: Ctrl+E opens the card list editor.
+    EXPECT_EQ(s.Focus(), main);
+    s.Ctrl('e');
+    EXPECT_EQ(s.Caption(s.ActiveWindow()), "Cards Edit");
+    s.Press(VK_ESCAPE);
 }
 
 }  // namespace

@@ -15,15 +15,47 @@ struct RopCase {
     std::function<uint32_t(uint32_t, uint32_t, uint32_t)> want;  // of pattern, source, destination
 };
 
-// The wide stores of a solid fill paint exactly the run asked for, whatever its length and alignment.
-TEST(SolidRuns, FillExactlyTheirPixels) {
-    for (int offset = 0; offset < 4; ++offset) {
-        for (int n = 0; n <= 40; ++n) {
-            std::vector<uint32_t> row(48, 0xABCDEFu);
-            gdi::CombineRow(gdi::kRopPatCopy, row.data() + offset, nullptr, 0, nullptr, 0x123456u, n);
-            for (int i = 0; i < 48; ++i) {
-                bool inside = i >= offset && i < offset + n;
-                ASSERT_EQ(row[size_t(i)], inside ? 0x123456u : 0xABCDEFu) << "offset " << offset << " n " << n << " at " << i;
+// Rows are combined several pixels at a time: every operation family paints exactly the run asked for,
+// whatever its length and alignment, from rows or from constants, as one pixel at a time would.
+TEST(RasterRows, CombineExactlyTheirPixels) {
+    struct Family {
+        const char* name;
+        uint8_t rop;
+        uint32_t (*want)(uint32_t p, uint32_t s, uint32_t d);
+    };
+    const Family families[] = {
+        {"PATCOPY", gdi::kRopPatCopy, [](uint32_t p, uint32_t, uint32_t) { return p; }},
+        {"SRCCOPY", gdi::kRopSrcCopy, [](uint32_t, uint32_t s, uint32_t) { return s; }},
+        {"BLACKNESS", 0x00, [](uint32_t, uint32_t, uint32_t) { return 0u; }},
+        {"SRCAND", 0x88, [](uint32_t, uint32_t s, uint32_t d) { return s & d; }},
+        {"SRCPAINT", 0xEE, [](uint32_t, uint32_t s, uint32_t d) { return s | d; }},
+        {"SRCINVERT", 0x66, [](uint32_t, uint32_t s, uint32_t d) { return s ^ d; }},
+        {"PATINVERT", gdi::kRopPatInvert, [](uint32_t p, uint32_t, uint32_t d) { return p ^ d; }},
+        {"DSTINVERT", gdi::kRopDstInvert, [](uint32_t, uint32_t, uint32_t d) { return ~d & 0xFFFFFFu; }},
+        {"all three xored", 0x96, [](uint32_t p, uint32_t s, uint32_t d) { return (p ^ s ^ d) & 0xFFFFFFu; }},
+    };
+    std::vector<uint32_t> src(48), pat(48);
+    for (size_t i = 0; i < 48; ++i) {
+        src[i] = uint32_t(0x3355AA + i * 0x010203);
+        pat[i] = uint32_t(0x0F33C5 + i * 0x030101);
+    }
+    const uint32_t dest = 0x5A0FF0, src_const = 0x00FF00, pat_const = 0x123456;
+    for (const Family& f : families) {
+        for (bool rows : {true, false}) {
+            for (int offset = 0; offset < 4; ++offset) {
+                for (int n = 0; n <= 40; ++n) {
+                    std::vector<uint32_t> row(48, dest);
+                    gdi::CombineRow(f.rop, row.data() + offset, rows ? src.data() + offset : nullptr, src_const,
+                                    rows ? pat.data() + offset : nullptr, pat_const, n);
+                    for (int i = 0; i < 48; ++i) {
+                        size_t at = size_t(i);
+                        bool inside = i >= offset && i < offset + n;
+                        uint32_t want = inside ? f.want(rows ? pat[at] : pat_const, rows ? src[at] : src_const, dest)
+                                               : dest;
+                        ASSERT_EQ(row[at], want) << f.name << (rows ? " rows" : " constants") << " offset " << offset
+                                                 << " n " << n << " at " << i;
+                    }
+                }
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include "drilloc.h"
 #include "drillof.h"
+#include "drillog.h"
 #include "samples.h"
 #include "wndlib/test_prefix.h"
 
@@ -41,14 +42,23 @@ TEST_F(SamplesTest, TheShippedSamplesAreTheToolsOutputAndOpen) {
         ASSERT_EQ(ReadCardFile(&file), CARDFILE_DONE) << list.name;
         EXPECT_EQ(card.Getlen(), list.cards) << list.name;
         card.LockUp();
+        bool names_bitmaps = false, names_waves = false;
         for (int16_t i = 0; i < int16_t(card.Getlen()); i++) {
             EXPECT_NE(card.Getfronttext(i)[0], 0) << list.name << " card " << i;
             EXPECT_NE(card.Getbacktext(i)[0], 0) << list.name << " card " << i;
             for (LPCSTR named : {card.Getfrontbmp(i), card.Getfrontwav(i)}) {
-                if (*named) EXPECT_TRUE(fs::exists(made / named)) << named;
+                if (*named) {
+                    EXPECT_TRUE(fs::exists(made / named)) << named;
+                }
             }
+            names_bitmaps = names_bitmaps || *card.Getfrontbmp(i);
+            names_waves = names_waves || *card.Getfrontwav(i);
         }
         card.LockDown();
+        // The bitmaps and waves a list names are shown and played: only complex cards have them.
+        if (names_bitmaps || names_waves) EXPECT_EQ(global.Getsimple(), 0) << list.name;
+        if (names_bitmaps) EXPECT_EQ(global.GetfrontBMP(), 1) << list.name;
+        if (names_waves) EXPECT_EQ(global.GetfrontWAV(), 1) << list.name;
         card.Free();
     }
 }

@@ -96,6 +96,20 @@ TEST_F(CoreInput, AResizedHostScreenResizesTheMaximizedWindows) {
     EXPECT_EQ(Pixel(799, 599), PixelOf(RGB(255, 0, 0)));  // the window painted itself to the new edge
 }
 
+// An icon holds no focus; opened again, the window takes it, so its keys are no longer system keys.
+TEST_F(CoreInput, AWindowOpenedFromItsIconTakesTheFocus) {
+    for (int cmd : {SW_RESTORE, SW_SHOWMAXIMIZED, SW_SHOWNORMAL}) {
+        HWND w = Make(kIconClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+        SetFocus(w);
+        ShowWindow(w, SW_MINIMIZE);
+        SetActiveWindow(w);  // a click on the icon activates it
+        EXPECT_EQ(GetFocus(), HWND(0)) << cmd;
+        ShowWindow(w, cmd);
+        EXPECT_EQ(GetFocus(), w) << cmd;
+        DestroyWindow(w);
+    }
+}
+
 TEST_F(CoreInput, AWindowMayRefuseToOpenFromItsIcon) {
     HWND w = Make(kIconClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
     ShowWindow(w, SW_MINIMIZE);

@@ -208,6 +208,27 @@ TEST_F(DialogTest, InitialFocusTabOrderAndEnter) {
     EXPECT_TRUE(g_count_ok);
 }
 
+// The default look follows the focus however it moves, by the mouse too: a push button that has the
+// focus shows as the default, and any other control gives the look back to the dialog's default button.
+TEST_F(DialogTest, TheDefaultLookFollowsAFocusMovedByTheMouse) {
+    automation::Session s(DialogProgram, nullptr);
+    HWND dlg = s.Window("Settings");
+    auto looks_default = [&](int id) {
+        return (GetWindowLong(s.Control(dlg, id), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+    };
+    HWND apply = s.Control(dlg, kApply);
+    RECT r;
+    GetClientRect(apply, &r);
+    s.Click(apply, r.right / 2, r.bottom / 2);
+    ASSERT_EQ(s.Focus(), apply);
+    EXPECT_TRUE(looks_default(kApply));
+    EXPECT_FALSE(looks_default(IDOK));
+    s.Click(s.Control(dlg, kCount), 5, 5);
+    ASSERT_EQ(s.Focus(), s.Control(dlg, kCount));
+    EXPECT_FALSE(looks_default(kApply));
+    EXPECT_TRUE(looks_default(IDOK));
+}
+
 // Push buttons that are no tab stops, as a card with answer buttons has them.
 const DLGITEMDEF kUntabbedItems[] = {
     DialogItem("BUTTON", "one", 20, 4, 40, 40, 14, BS_PUSHBUTTON | WS_GROUP),

@@ -115,4 +115,32 @@ TEST(MenuAccelerators, BadTablesAndHandlesTranslateNothing) {
     EXPECT_TRUE(Commands().empty());
 }
 
+// Windows, menus and accelerator tables share one handle table: a handle of one kind is refused where
+// another kind is asked for, whatever the values.
+TEST(MenuAccelerators, AHandleOfOneKindIsNoneOfAnother) {
+    Session s(TestWinMain, &kResources);
+    HWND main = s.Window(kTitle);
+    std::vector<HACCEL> accels;
+    std::vector<HMENU> menus;
+    for (int i = 0; i < 8; ++i) {
+        accels.push_back(LoadAccelerators(0, "quiz"));
+        menus.push_back(CreateMenu());
+    }
+    for (HACCEL accel : accels) {
+        EXPECT_FALSE(IsWindow(HWND(accel)));
+        EXPECT_EQ(GetMenuItemCount(HMENU(accel)), -1) << "accelerator table " << accel;
+        EXPECT_FALSE(DestroyMenu(HMENU(accel)));
+    }
+    MSG msg{main, WM_KEYDOWN, VK_F1, 0, 0, {0, 0}};
+    for (HMENU menu : menus) {
+        EXPECT_FALSE(IsWindow(HWND(menu)));
+        EXPECT_EQ(TranslateAccelerator(main, HACCEL(menu), &msg), 0) << "menu " << menu;
+        EXPECT_TRUE(DestroyMenu(menu));
+    }
+    EXPECT_EQ(GetMenuItemCount(HMENU(main)), -1);
+    EXPECT_EQ(TranslateAccelerator(main, HACCEL(main), &msg), 0);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(TranslateAccelerator(main, accels[0], &msg), 1);  // the tables themselves still work
+}
+
 }  // namespace

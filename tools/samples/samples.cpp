@@ -182,6 +182,7 @@ bool MakeAll(const std::filesystem::path& host) {
     if (!Write(dos, "SPANISH.CRD")) return false;
 
     NewSettings();
+    global.Setsimple(0);         // only complex cards show bitmaps and play waves
     global.Setfrontflag(2 | 4);  // the front shows its bitmap and plays its wave
     global.Setcards(8);
     for (const Colour& c : kColours) {

@@ -126,7 +126,7 @@ BOOL IsDriveMapped(int drive);             // drive 0 = A:
 
 // Directory listing with DOS wildcards ("*.*" also matches names without a dot), sorted by name.
 // Directories (and "." and ".." below a drive's root) only when attrib holds FA_DIREC. Names come in
-// upper case; a host name that is not a valid 8.3 name comes as its alias (PPPPHH~N.EEE, the rule of
+// upper case; a host name that is not a valid 8.3 name comes as its alias (PPPHHH~N.EEE, the rule of
 // DESIGN.md's "Files and DOS paths"), which names the same file in every call that takes a path.
 struct DOSFINDDATA {
     char name[13];        // an 8.3 name

@@ -109,16 +109,15 @@ void PressButton(HWND button) {
     SendMessage(button, WM_KEYUP, VK_SPACE, LPARAM(0xC0390001u));
 }
 
-void SetDialogFocus(HWND dlg, HWND ctl, bool select_text) {
+// A focused push button shows as the default; leaving the buttons gives the look back to the
+// dialog's default button.
+void ShowDefaultForFocus(HWND dlg, HWND old, HWND ctl) {
     DialogState* state = StateOf(dlg);
     if (!state || !IsWindow(ctl)) return;
-    HWND old = GetFocus();
-    UINT old_code = DialogCode(old, nullptr);
+    UINT old_code = IsChild(dlg, old) ? DialogCode(old, nullptr) : 0;
     UINT new_code = DialogCode(ctl, nullptr);
     HWND def = GetDlgItem(dlg, state->defid);
     bool new_is_push = (new_code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-    // A focused push button shows as the default; leaving the buttons gives the look back to the
-    // dialog's default button.
     if (old && old != ctl && (old_code & DLGC_DEFPUSHBUTTON) && old != def)
         SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     if (new_is_push) {
@@ -128,6 +127,13 @@ void SetDialogFocus(HWND dlg, HWND ctl, bool select_text) {
     } else if (def && (DialogCode(def, nullptr) & DLGC_UNDEFPUSHBUTTON)) {
         SendMessage(def, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     }
+}
+
+// The default look follows through SetFocus, whichever way the focus moved (keys, a click, the
+// focus given back when the dialog is activated again).
+void SetDialogFocus(HWND dlg, HWND ctl, bool select_text) {
+    if (!StateOf(dlg) || !IsWindow(ctl)) return;
+    UINT new_code = DialogCode(ctl, nullptr);
     SetFocus(ctl);
     if (select_text && (new_code & DLGC_HASSETSEL)) SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
 }
@@ -230,6 +236,11 @@ namespace user {
 bool IsDialogWindow(HWND hwnd) {
     char name[16];
     return IsWindow(hwnd) && GetClassName(hwnd, name, sizeof name) > 0 && lstrcmpi(name, dialogs::kDialogClass) == 0;
+}
+
+void FollowFocusWithDefaultLook(HWND old, HWND focus) {
+    HWND parent = GetParent(focus);
+    if (parent && IsDialogWindow(parent)) dialogs::ShowDefaultForFocus(parent, old, focus);
 }
 
 DLGPROC GetDialogProc(HWND dlg) {

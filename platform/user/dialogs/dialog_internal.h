@@ -40,6 +40,8 @@ SIZE WindowSizeFor(HWND dlg, int cx, int cy);
 
 // Keyboard focus inside a dialog: moves the focus to ctl, selects an edit's whole text when asked, and
 // keeps the default push button's look in step (a focused push button looks like the default).
+// The push button showing as the default follows the focus moving from old to ctl in the dialog.
+void ShowDefaultForFocus(HWND dlg, HWND old, HWND ctl);
 void SetDialogFocus(HWND dlg, HWND ctl, bool select_text);
 // The control's WM_GETDLGCODE answer for a message (0 for a stale window).
 UINT DialogCode(HWND ctl, MSG* msg);

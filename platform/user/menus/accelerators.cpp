@@ -3,19 +3,18 @@
 #include <memory>
 #include <vector>
 
-#include "user/menus/handle_table.h"
 #include "user/menus/menu_internal.h"
 #include "user/user_internal.h"
+#include "user/user_objects.h"
 #include "win16/resources.h"
 
 namespace {
 
-using AccelTable = std::vector<ACCELDEF>;
-
-menus::HandleTable<AccelTable>& Tables() {
-    static menus::HandleTable<AccelTable> tables;
-    return tables;
-}
+struct AccelTable : user::UserObject {
+    static constexpr user::ObjectKind kKind = user::ObjectKind::Accelerators;
+    explicit AccelTable(std::vector<ACCELDEF> e) : UserObject(kKind), entries(std::move(e)) {}
+    std::vector<ACCELDEF> entries;
+};
 
 bool KeyIsDown(int vk) { return GetKeyState(vk) < 0; }
 
@@ -43,16 +42,16 @@ bool IsInactiveItem(HMENU menu, UINT command) {
 HACCEL LoadAccelerators(HINSTANCE, LPCSTR name) {
     const ACCELRESDEF* res = FindAcceleratorResource(name);
     if (!res || !res->items || res->count <= 0) return 0;
-    auto table = std::make_unique<AccelTable>(res->items, res->items + res->count);
-    return Tables().Add(std::move(table));
+    auto table = std::make_unique<AccelTable>(std::vector<ACCELDEF>(res->items, res->items + res->count));
+    return user::AddUserObject(std::move(table));
 }
 
 int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg) {
-    const AccelTable* table = Tables().Get(accel);
+    const AccelTable* table = user::FindUserObjectOf<AccelTable>(accel);
     if (!table || !msg || !IsWindow(hwnd)) return 0;
     // Keys typed into a window that stands for a program of its own are that program's.
     if (user::InOwnTask(msg->hwnd) && !user::InOwnTask(hwnd)) return 0;
-    for (const ACCELDEF& entry : *table) {
+    for (const ACCELDEF& entry : table->entries) {
         if (!Matches(entry, *msg)) continue;
         UINT command = entry.cmd;
         HMENU menu = GetMenu(hwnd);

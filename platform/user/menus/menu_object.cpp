@@ -1,18 +1,11 @@
-// The table of menu objects and the item lookups.
+// Menu objects in USER's handle table, and the item lookups.
 #include "user/menus/menu_object.h"
 
 #include <cctype>
 #include <memory>
 
-#include "user/menus/handle_table.h"
-
 namespace menus {
 namespace {
-
-HandleTable<Menu>& Menus() {
-    static HandleTable<Menu> table;
-    return table;
-}
 
 // Menus nest only as deep as a program builds them; the limit keeps a damaged structure from
 // recursing without end.
@@ -41,7 +34,7 @@ void FreeRecursive(HMENU handle, int depth) {
             if (item.IsPopup()) FreeRecursive(item.popup, depth + 1);
         }
     }
-    Menus().Remove(handle);
+    user::RemoveUserObject(handle, user::ObjectKind::Menu);
 }
 
 }  // namespace
@@ -49,10 +42,10 @@ void FreeRecursive(HMENU handle, int depth) {
 HMENU NewMenu(bool popup) {
     auto menu = std::make_unique<Menu>();
     menu->popup = popup;
-    return Menus().Add(std::move(menu));
+    return user::AddUserObject(std::move(menu));
 }
 
-Menu* FindMenu(HMENU menu) { return menu ? Menus().Get(menu) : nullptr; }
+Menu* FindMenu(HMENU menu) { return user::FindUserObjectOf<Menu>(menu); }
 
 bool FreeMenu(HMENU menu) {
     if (!FindMenu(menu)) return false;

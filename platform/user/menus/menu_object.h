@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "user/user_objects.h"
 #include "win16/user.h"
 
 namespace menus {
@@ -24,7 +25,9 @@ struct MenuItem {
     bool IsGrayed() const { return (flags & MF_GRAYED) != 0; }  // shown in grey (disabled alone is not)
 };
 
-struct Menu {
+struct Menu : user::UserObject {
+    static constexpr user::ObjectKind kKind = user::ObjectKind::Menu;
+    Menu() : UserObject(kKind) {}
     bool popup = false;  // made by CreatePopupMenu (or LoadMenu's inner levels)
     std::vector<MenuItem> items;
 };

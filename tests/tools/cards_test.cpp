@@ -1,0 +1,240 @@
+// The cards tool: CSV and TSV to card list files and back over awkward rows, the flash-card programs'
+// TSV with its header lines and HTML, the refusals with their line numbers (nothing written), the
+// settings options, show and check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cards_commands.h"
+#include "drillof.h"
+#include "wndlib/test_prefix.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CardsTool : public PrefixTest {
+protected:
+    // Runs the tool; its standard output and messages land in out_ and err_.
+    int Run(std::vector<std::string> args, const std::string& input = "") {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int code = cards::RunCards(args, in, out, err);
+        out_ = out.str();
+        err_ = err.str();
+        return code;
+    }
+    std::string Path(const std::string& name) { return work_ + "/" + name; }
+    std::string Put(const std::string& name, const std::string& bytes) { return WriteWorkFile(name, bytes); }
+
+    std::string out_, err_;
+};
+
+TEST_F(CardsTool, CsvRoundTripsThroughACardListFile) {
+    // Each text fits the card's 20 characters; written as the tool writes CSV (quotes only where
+    // needed, CRLF after each row).
+    const std::string csv =
+        "uno,one\r\n"
+        "\"dos, two\",\"two \"\"2\"\"\"\r\n"
+        "tres,\"three\nlines\"\r\n"
+        "\u00e1rbol,tree \u00e9\u00e8\u00ea \u00df\r\n"
+        "<b>bold</b>,&amp; stays\r\n"
+        "vac\u00edo,\r\n"
+        "\" padded \",\u20ac \u2026 \u201cquoted\u201d\r\n"
+        "\"#not a header\",x\r\n";
+    const std::string in = Put("words.csv", csv);
+    ASSERT_EQ(Run({"import", in, "-o", Path("words.crd")}), cards::kExitOk) << err_;
+    EXPECT_EQ(err_, "");
+    EXPECT_EQ(fs::file_size(Path("words.crd")), 24u + 8 * 98);
+    ASSERT_EQ(Run({"export", Path("words.crd"), "-o", "-", "--columns", "front,back"}), cards::kExitOk) << err_;
+    EXPECT_EQ(out_, csv);
+
+    // From standard input the same.
+    ASSERT_EQ(Run({"import", "-", "-o", Path("stdin.crd")}, csv), cards::kExitOk) << err_;
+    EXPECT_EQ(ReadHostFile(Path("stdin.crd")), ReadHostFile(Path("words.crd")));
+
+    // LF line ends and an empty line read the same; the exported file is the same CSV.
+    std::string lf = csv;
+    for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
+    Put("lf.csv", "\n" + lf + "\n\n");
+    ASSERT_EQ(Run({"import", Path("lf.csv"), "-o", Path("lf.crd")}), cards::kExitOk) << err_;
+    ASSERT_EQ(Run({"export", Path("lf.crd"), "-o", Path("back.csv"), "--columns", "front,back"}), cards::kExitOk);
+    EXPECT_EQ(ReadHostFile(Path("back.csv")), csv);
+}
+
+TEST_F(CardsTool, EveryFieldRoundTripsThroughTsvWithAHeader) {
+    const std::string tsv =
+        "front\tback\tfrontcolor\tbackcolor\tfrontbmp\tbackbmp\tfrontwav\tbackwav\tfrontitalic\tbackitalic\n"
+        "rojo\tred\tRED\tDARKRED\tRED.BMP\t\tRED.WAV\t\t1\t0\n"
+        "\"tab\there\"\tblue\tBLUE\tWHITE\t\tBLUE.BMP\t\tBLUE.WAV\t0\t1\n";
+    Put("all.tsv", tsv);
+    ASSERT_EQ(Run({"import", Path("all.tsv"), "-o", Path("all.crd"), "--header", "--no-html"}), cards::kExitOk) << err_;
+    ASSERT_EQ(Run({"export", Path("all.crd"), "-o", Path("out.tsv")}), cards::kExitOk) << err_;
+    EXPECT_EQ(ReadHostFile(Path("out.tsv")), tsv);
+    // The side switches follow the columns given: italics, bitmaps and sounds on both sides.
+    const std::string bytes = ReadHostFile(Path("all.crd"));
+    EXPECT_EQ(bytes.substr(12, 2), std::string("\x07\x00", 2));
+    EXPECT_EQ(bytes.substr(16, 2), std::string("\x07\x00", 2));
+}
+
+TEST_F(CardsTool, FlashCardProgramTsvHeaderLinesAndHtml) {
+    Put("deck.txt",
+        "#separator:tab\n#html:true\n#tags column:3\n#columns:Front\tBack\tTags\n"
+        "<b>el perro</b>&nbsp;&amp; gato<br>\tthe dog &lt;3&#33;\tanimals\n"
+        "\"<div>la casa</div>\"\t&eacute;t&#xE9;\t\n");
+    ASSERT_EQ(Run({"import", Path("deck.txt"), "-o", Path("deck.crd")}), cards::kExitOk) << err_;
+    EXPECT_NE(err_.find("the column Tags is skipped"), std::string::npos) << err_;
+    ASSERT_EQ(Run({"export", Path("deck.crd"), "-o", "-", "--columns", "front,back"}), cards::kExitOk);
+    EXPECT_EQ(out_, "el perro & gato,the dog <3!\r\nla casa,\u00e9t\u00e9\r\n");
+}
+
+TEST_F(CardsTool, RefusalsNameTheirLineAndColumnAndWriteNothing) {
+    struct Case {
+        const char* what;
+        std::string input;
+        std::vector<std::string> options;
+        std::string message;
+    };
+    std::string many;
+    for (int i = 0; i < 669; i++) many += "q" + std::to_string(i) + ",a\n";
+    const Case cases[] = {
+        {"a text over 20 characters",
+         "ok,fine\r\nuno,one\r\nfine,twenty-one characters\r\n",
+         {},
+         "line 3, column 2: the text of 21 characters, at most 20"},
+        {"a file name over 12",
+         "a,b,LONGNAMEX.BMP\n",
+         {"--columns", "front,back,frontbmp"},
+         "line 1, column 3: the file name of 13 characters, at most 12"},
+        // The line break inside the quoted field counts: the second field of that row is on line 3.
+        {"a character Windows-1252 lacks",
+         "a,b\n\"x\ny\",\u0151\n",
+         {},
+         "line 3, column 2: \"\u0151\" (U+0151) has no character in the cards' character set (Windows-1252)"},
+        {"a colour that is none",
+         "a,b,PINK\n",
+         {"--columns", "front,back,backcolor"},
+         "line 1, column 3: \"PINK\" is not a colour"},
+        {"a quote never closed", "a,b\nc,\"d\ne,f\n", {}, "line 2, column 2: a quote that is never closed"},
+        {"text after a closing quote", "a,\"b\"c\n", {}, "line 1, column 2: text after the closing quote"},
+        {"more fields than columns", "a,b,c\n", {}, "line 1, column 3: more fields than the 2 columns named"},
+        {"not UTF-8", "a,\xE9t\xE9\n", {}, "line 1, column 2: the text is not UTF-8"},
+        {"more than 668 rows", many, {}, "line 669: more than 668 cards (669 rows)"},
+    };
+    for (const Case& c : cases) {
+        Put("old.crd", "the old file");
+        Put("in.csv", c.input);
+        std::vector<std::string> args = {"import", Path("in.csv"), "-o", Path("old.crd")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(Run(args), cards::kExitData) << c.what;
+        EXPECT_NE(err_.find(c.message), std::string::npos) << c.what << ": " << err_;
+        EXPECT_EQ(ReadHostFile(Path("old.crd")), "the old file") << c.what;
+    }
+    // Nothing but the two files is left in the folder.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(work_)) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);
+
+    // --cut cuts and warns, and writes.
+    Put("in.csv", "uno,twenty-one characters\n");
+    EXPECT_EQ(Run({"import", Path("in.csv"), "-o", Path("cut.crd"), "--cut"}), cards::kExitOk);
+    EXPECT_NE(
+        err_.find("line 1, column 2: warning: the text of 21 characters, at most 20: cut to \"twenty-one character\""),
+        std::string::npos)
+        << err_;
+    Run({"export", Path("cut.crd"), "-o", "-", "--columns", "front,back"});
+    EXPECT_EQ(out_, "uno,twenty-one character\r\n");
+}
+
+TEST_F(CardsTool, SettingsOptionsAndTheNewCommandsDefaults) {
+    Put("in.csv", "a,b\nc,d\n");
+    ASSERT_EQ(Run({"import", Path("in.csv"), "-o", Path("plain.crd")}), cards::kExitOk);
+    // cards = 2, all = 1, simple = 1, DARKBLUE, no front switches, DARKRED, none, tall, 0 buttons, 2 cards.
+    const std::string plain = ReadHostFile(Path("plain.crd")).substr(0, 24);
+    EXPECT_EQ(
+        plain,
+        std::string("\x1D\x0A\x64\x00\x02\x00\x01\x00\x01\x00\x01\x00\x00\x00\x04\x00\x00\x00\x01\x00\x00\x00\x02\x00",
+                    24));
+    ASSERT_EQ(Run({"import", Path("in.csv"), "-o", Path("set.crd"), "--complex", "--buttons", "3", "--count", "5",
+                   "--front-color", "red", "--back-color", "Yellow", "--horizontal"}),
+              cards::kExitOk)
+        << err_;
+    const std::string set = ReadHostFile(Path("set.crd")).substr(0, 24);
+    EXPECT_EQ(
+        set,
+        std::string("\x1D\x0A\x64\x00\x05\x00\x00\x00\x00\x00\x0C\x00\x00\x00\x0E\x00\x00\x00\x00\x00\x03\x00\x02\x00",
+                    24));
+    // The cards take the default colours.
+    EXPECT_EQ(ReadHostFile(Path("set.crd"))[24], '\x0C');
+    EXPECT_EQ(ReadHostFile(Path("set.crd"))[24 + 49], '\x0E');
+
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--buttons", "5"},
+                                         {"--count", "0"},
+                                         {"--count", "669"},
+                                         {"--front-color", "PINK"},
+                                         {"--columns", "front,fronte"},
+                                         {"--columns", "front,front"},
+                                         {"--frobnicate"}}) {
+        std::vector<std::string> args = {"import", Path("in.csv"), "-o", Path("bad.crd")};
+        args.insert(args.end(), bad.begin(), bad.end());
+        EXPECT_EQ(Run(args), cards::kExitUsage) << bad[0];
+        EXPECT_FALSE(fs::exists(Path("bad.crd"))) << bad[0];
+    }
+    EXPECT_EQ(Run({"--help"}), cards::kExitOk);
+    EXPECT_NE(out_.find("usage: cards import"), std::string::npos);
+    EXPECT_EQ(Run({}), cards::kExitUsage);
+}
+
+TEST_F(CardsTool, TheSampleSpreadsheetImportsAsTheReadmeShows) {
+    const std::string sheet = std::string(TEST_SOURCE_DIR) + "/../samples/german.csv";
+    ASSERT_EQ(Run({"import", sheet, "--header", "--complex", "--buttons", "3", "-o", Path("GERMAN.CRD")}),
+              cards::kExitOk)
+        << err_;
+    EXPECT_EQ(Run({"check", Path("GERMAN.CRD")}), cards::kExitOk) << err_;
+    EXPECT_NE(out_.find("15 cards, no problems"), std::string::npos);
+    EXPECT_EQ(Run({"show", Path("GERMAN.CRD")}), cards::kExitOk);
+    EXPECT_NE(out_.find("4   der Baum, die B\u00e4ume  tree, trees          DARKBLUE/DARKGREEN"), std::string::npos)
+        << out_;
+}
+
+std::string Word(unsigned v) { return std::string{char(v & 0xFF), char(v >> 8)}; }
+
+TEST_F(CardsTool, CheckAndShowReportTheReadersRefusalsAndDamagedCards) {
+    std::string header = Word(0x0A1D) + Word(100) + std::string(18, '\0');
+    std::string good(98, '\0'), bad(98, '\0');
+    std::memcpy(&good[2], "uno", 3);
+    std::memcpy(&good[51], "one", 3);
+    std::memset(&bad[2], 'x', 21);  // the front text has no terminator
+    bad[49] = 16;                   // nor is 16 a colour
+    Put("damaged.crd", header + Word(2) + good + bad);
+    EXPECT_EQ(Run({"check", Path("damaged.crd")}), cards::kExitData);
+    EXPECT_NE(err_.find("card 2: front text has no terminator"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("card 2: back colour 16 is above 15"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("card 1"), std::string::npos) << err_;
+
+    Put("good.crd", header + Word(1) + good + "tail");
+    EXPECT_EQ(Run({"check", Path("good.crd")}), cards::kExitOk) << err_;
+    EXPECT_NE(out_.find("4 bytes after the last card"), std::string::npos);
+    EXPECT_NE(out_.find("1 cards, no problems"), std::string::npos);
+    EXPECT_EQ(Run({"show", Path("good.crd")}), cards::kExitOk);
+    EXPECT_NE(out_.find("1   uno                  one                  BLACK/BLACK"), std::string::npos) << out_;
+
+    struct Refused {
+        std::string bytes;
+        const char* message;
+    };
+    for (const Refused& r : {Refused{"text", "wrong type"}, Refused{header + Word(669), "more than 668"},
+                             Refused{header + Word(2) + good, "cut short"}}) {
+        Put("refused.crd", r.bytes);
+        EXPECT_EQ(Run({"check", Path("refused.crd")}), cards::kExitData);
+        EXPECT_NE(err_.find(r.message), std::string::npos) << err_;
+    }
+    EXPECT_EQ(Run({"show", Path("missing.crd")}), cards::kExitData);
+    EXPECT_NE(err_.find("cannot read"), std::string::npos);
+}
+
+}  // namespace

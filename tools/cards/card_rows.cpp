@@ -1,0 +1,251 @@
+#include "card_rows.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "drilloc.h"
+#include "drillof.h"
+#include "drillog.h"
+#include "html_text.h"
+
+namespace cards {
+
+namespace {
+
+const char* const kNames[] = {"front",   "back",     "frontcolor", "backcolor",   "frontbmp",
+                              "backbmp", "frontwav", "backwav",    "frontitalic", "backitalic"};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+}
+
+std::string Where(const Field& f) { return "line " + std::to_string(f.line) + ", column " + std::to_string(f.column); }
+
+// The length of the UTF-8 sequence starting at s[i]; 0 when it is not valid UTF-8.
+size_t SequenceLength(const std::string& s, size_t i) {
+    const unsigned char c = (unsigned char)s[i];
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; k++)
+        if ((((unsigned char)s[i + k]) >> 6) != 2) return 0;
+    return n;
+}
+
+// UTF-8 to the card's character set. False with *problem naming the first character that has none.
+bool ToAnsi(const std::string& utf8, std::string* ansi, std::string* problem) {
+    std::vector<char> out(utf8.size() + 1);
+    if (Utf8ToAnsi(utf8.c_str(), out.data(), out.size())) {
+        *ansi = out.data();
+        return true;
+    }
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = SequenceLength(utf8, i);
+        if (n == 0) {
+            *problem = "the text is not UTF-8";
+            return false;
+        }
+        const std::string one = utf8.substr(i, n);
+        char c[2];
+        if (!Utf8ToAnsi(one.c_str(), c, sizeof c)) {
+            uint32_t u = n == 1 ? uint32_t((unsigned char)one[0]) : uint32_t((unsigned char)one[0]) & (0x7F >> n);
+            for (size_t k = 1; k < n; k++) u = (u << 6) | (uint32_t((unsigned char)one[k]) & 0x3F);
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(u));
+            *problem = "\"" + one + "\" (" + code + ") has no character in the cards' character set (Windows-1252)";
+            return false;
+        }
+        i += n;
+    }
+    *problem = "the text holds a NUL";
+    return false;
+}
+
+// A Windows-1252 text in UTF-8; at most width bytes of it (a field without its terminator stops there).
+std::string ToUtf8(const char* ansi, size_t width) {
+    const std::string text(ansi, strnlen(ansi, width));
+    std::vector<char> out(text.size() * 3 + 1);
+    AnsiToUtf8(text.c_str(), out.data(), out.size());
+    return out.data();
+}
+
+bool ColourOf(const std::string& text, BYTE* colour) {
+    const std::string name = Lower(text);
+    for (int i = 0; i < 16; i++) {
+        if (name == Lower(colornames[i]) || name == std::to_string(i)) {
+            *colour = BYTE(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ItalicOf(const std::string& text, BYTE* flag) {
+    const std::string v = Lower(text);
+    if (v.empty() || v == "0" || v == "no" || v == "false") *flag = 0;
+    else if (v == "1" || v == "yes" || v == "true" || v == "italic") *flag = 1;
+    else return false;
+    return true;
+}
+
+// Stores one field into the current card; false with *problem when it cannot be.
+bool Store(int column, const std::string& value, const ImportRules& rules, std::string* problem, std::string* warning) {
+    CARD_CLASS::CARD_STRUCT* c = card.Getcard();
+    if (column == kFrontColor || column == kBackColor) {
+        if (!ColourOf(value, column == kFrontColor ? &c->frontcolor : &c->backcolor)) {
+            *problem = "\"" + value + "\" is not a colour (BLACK to WHITE, or 0 to 15)";
+            return false;
+        }
+        return true;
+    }
+    if (column == kFrontItalic || column == kBackItalic) {
+        if (!ItalicOf(value, column == kFrontItalic ? &c->frontflag : &c->backflag)) {
+            *problem = "\"" + value + "\" is not an italics switch (1 or 0, yes or no)";
+            return false;
+        }
+        return true;
+    }
+    char* target = column == kFront      ? c->fronttext
+                   : column == kBack     ? c->backtext
+                   : column == kFrontBmp ? c->frontbmp
+                   : column == kBackBmp  ? c->backbmp
+                   : column == kFrontWav ? c->frontwav
+                                         : c->backwav;
+    const size_t width = (column == kFront || column == kBack) ? sizeof c->fronttext : sizeof c->frontbmp;
+    std::string text = rules.html && (column == kFront || column == kBack) ? PlainFromHtml(value) : value;
+    std::string ansi;
+    if (text.find('\0') != std::string::npos) {
+        *problem = "the text holds a NUL";
+        return false;
+    }
+    if (!ToAnsi(text, &ansi, problem)) return false;
+    if (ansi.size() >= width) {
+        const std::string what = (column == kFront || column == kBack) ? "text" : "file name";
+        const std::string limit = what + " of " + std::to_string(ansi.size()) + " characters, at most " +
+                                  std::to_string(width - 1);
+        if (!rules.cut) {
+            *problem = "the " + limit;
+            return false;
+        }
+        ansi.resize(width - 1);
+        *warning = "the " + limit + ": cut to \"" + ToUtf8(ansi.c_str(), width) + "\"";
+    }
+    std::memcpy(target, ansi.c_str(), ansi.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+bool ParseColumns(const std::string& list, std::vector<int>* columns, std::string* error) {
+    columns->clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = list.find(',', start);
+        const std::string name = Lower(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        int column = name == "-" ? kSkip : -1;
+        for (int i = 0; i < kSkip; i++)
+            if (name == kNames[i]) column = i;
+        if (column < 0) {
+            *error = "\"" + name +
+                     "\" is not a column (front, back, frontcolor, backcolor, frontbmp, backbmp, "
+                     "frontwav, backwav, frontitalic, backitalic, or - for one to skip)";
+            return false;
+        }
+        for (int have : *columns) {
+            if (have == column && column != kSkip) {
+                *error = "the column " + name + " is named twice";
+                return false;
+            }
+        }
+        columns->push_back(column);
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+const char* ColumnName(int column) { return column >= 0 && column < kSkip ? kNames[column] : "-"; }
+
+std::vector<int> AllColumns() {
+    std::vector<int> all;
+    for (int i = 0; i < kSkip; i++) all.push_back(i);
+    return all;
+}
+
+bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRules& rules,
+                   std::vector<std::string>* messages) {
+    card.Free();
+    if (rows.size() > CARDFILE_MAXCARDS) {
+        messages->push_back("line " + std::to_string(rows[CARDFILE_MAXCARDS].front().line) + ": more than " +
+                            std::to_string(CARDFILE_MAXCARDS) + " cards (" + std::to_string(rows.size()) +
+                            " rows); a card list holds at most " + std::to_string(CARDFILE_MAXCARDS));
+        return false;
+    }
+    if (!card.Alloc(int16_t(rows.size()))) {
+        messages->push_back("no memory for the cards");
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < rows.size(); i++) {
+        const std::vector<Field>& row = rows[i];
+        card.Setpnt(int16_t(i));
+        card.LockUp();
+        card.Setfrontcolor(rules.frontcolor);
+        card.Setbackcolor(rules.backcolor);
+        for (const Field& field : row) {
+            const size_t k = size_t(field.column - 1);
+            if (k >= rules.columns.size()) {
+                if (!field.text.empty()) {
+                    messages->push_back(Where(field) + ": more fields than the " +
+                                        std::to_string(rules.columns.size()) + " columns named");
+                    ok = false;
+                }
+                continue;
+            }
+            if (rules.columns[k] == kSkip) continue;
+            std::string problem, warning;
+            if (!Store(rules.columns[k], field.text, rules, &problem, &warning)) {
+                messages->push_back(Where(field) + ": " + problem);
+                ok = false;
+            } else if (!warning.empty()) {
+                messages->push_back(Where(field) + ": warning: " + warning);
+            }
+        }
+        card.LockDown();
+    }
+    card.Setpnt(0);
+    if (!ok) card.Free();
+    return ok;
+}
+
+std::vector<std::string> RowOfCard(int i, const std::vector<int>& columns) {
+    std::vector<std::string> row;
+    card.LockUp();
+    const CARD_CLASS::CARD_STRUCT* c = reinterpret_cast<const CARD_CLASS::CARD_STRUCT*>(card.Getp_struct(int16_t(i)));
+    for (int column : columns) {
+        if (!c) {
+            row.push_back("");
+            continue;
+        }
+        switch (column) {
+        case kFront: row.push_back(ToUtf8(c->fronttext, sizeof c->fronttext)); break;
+        case kBack: row.push_back(ToUtf8(c->backtext, sizeof c->backtext)); break;
+        case kFrontColor:
+        case kBackColor: {
+            const BYTE colour = column == kFrontColor ? c->frontcolor : c->backcolor;
+            row.push_back(colour < 16 ? colornames[colour] : std::to_string(colour));
+            break;
+        }
+        case kFrontBmp: row.push_back(ToUtf8(c->frontbmp, sizeof c->frontbmp)); break;
+        case kBackBmp: row.push_back(ToUtf8(c->backbmp, sizeof c->backbmp)); break;
+        case kFrontWav: row.push_back(ToUtf8(c->frontwav, sizeof c->frontwav)); break;
+        case kBackWav: row.push_back(ToUtf8(c->backwav, sizeof c->backwav)); break;
+        case kFrontItalic: row.push_back((c->frontflag & 1) ? "1" : "0"); break;
+        case kBackItalic: row.push_back((c->backflag & 1) ? "1" : "0"); break;
+        default: row.push_back(""); break;
+        }
+    }
+    card.LockDown();
+    return row;
+}
+
+}  // namespace cards

@@ -1,0 +1,499 @@
+#include "cards_commands.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "card_rows.h"
+#include "drilloc.h"
+#include "drillof.h"
+#include "drillog.h"
+
+namespace cards {
+
+namespace {
+
+// The drill settings of the card list in hand (the program keeps them in global).
+GLOBAL_CLASS drill;
+
+const char kUsage[] =
+    "usage: cards import IN.csv|IN.tsv|- -o OUT.crd [options]\n"
+    "       cards export IN.crd -o OUT.csv|OUT.tsv|- [--columns LIST] [--tsv] [--no-header]\n"
+    "       cards show IN.crd\n"
+    "       cards check IN.crd\n"
+    "\n"
+    "Makes Drillo's card list files from CSV or tab-separated text (one card a row) and back.\n"
+    "\n"
+    "import options:\n"
+    "  --columns LIST   which field each column holds (default front,back): front, back, frontcolor,\n"
+    "                   backcolor (colour names BLACK..WHITE or 0..15), frontbmp, backbmp, frontwav,\n"
+    "                   backwav (file names), frontitalic, backitalic (1 or 0); - skips a column\n"
+    "  --header         the first row names the columns (as --columns does)\n"
+    "  --tsv, --csv     the input's kind (default: by its extension; .tsv and .txt are tab-separated)\n"
+    "  --html, --no-html  fields hold HTML (tags dropped, entities decoded); default: as a \"#html:\"\n"
+    "                   header line says, else yes for tab-separated text and no for CSV\n"
+    "  --cut            cut texts over 20 characters and file names over 12, with a warning\n"
+    "                   (otherwise they are refused and nothing is written)\n"
+    "  --complex        complex cards (default simple)\n"
+    "  --buttons N      answer buttons of complex cards: 0, 2, 3 or 4 (default 0)\n"
+    "  --count N|all    cards one drill shows (default all)\n"
+    "  --front-color C, --back-color C   default colours (default DARKBLUE and DARKRED)\n"
+    "  --horizontal     the wide card layout (default the tall one)\n"
+    "A side's italics, bitmaps and sounds are switched on when its columns are given.\n"
+    "Texts are UTF-8 and become Windows-1252; a character it lacks is an error. At most 668 rows.\n"
+    "\n"
+    "export writes every field with a header row unless --columns chooses some; UTF-8.\n"
+    "check lists what the reader refuses (wrong type, cut short, over 668 cards), texts without a\n"
+    "terminator and colours above 15.\n"
+    "Exit codes: 0 done, 1 bad input or a file that cannot be read or written, 2 wrong usage.\n";
+
+struct Arguments {
+    std::string command;
+    std::vector<std::string> files;
+    std::string output;
+    std::string columns;
+    bool header = false, no_header = false, tsv = false, csv = false, html = false, no_html = false, cut = false;
+    bool complex = false, horizontal = false;
+    std::string buttons, count, front_color, back_color;
+};
+
+bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::string* error) {
+    if (args.empty()) {
+        *error = "no command";
+        return false;
+    }
+    a->command = args[0];
+    for (size_t i = 1; i < args.size(); i++) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string* into) {
+            if (i + 1 >= args.size()) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            *into = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (arg == "-o" || arg == "--output") ok = value(&a->output);
+        else if (arg == "--columns") ok = value(&a->columns);
+        else if (arg == "--buttons") ok = value(&a->buttons);
+        else if (arg == "--count") ok = value(&a->count);
+        else if (arg == "--front-color") ok = value(&a->front_color);
+        else if (arg == "--back-color") ok = value(&a->back_color);
+        else if (arg == "--header") a->header = true;
+        else if (arg == "--no-header") a->no_header = true;
+        else if (arg == "--tsv") a->tsv = true;
+        else if (arg == "--csv") a->csv = true;
+        else if (arg == "--html") a->html = true;
+        else if (arg == "--no-html") a->no_html = true;
+        else if (arg == "--cut") a->cut = true;
+        else if (arg == "--complex") a->complex = true;
+        else if (arg == "--horizontal") a->horizontal = true;
+        else if (arg.size() > 1 && arg[0] == '-') {
+            *error = "unknown option " + arg;
+            return false;
+        } else {
+            a->files.push_back(arg);
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    if (s.size() < tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); i++) {
+        char c = s[s.size() - tail.size() + i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != tail[i]) return false;
+    }
+    return true;
+}
+
+bool ReadWhole(const std::string& path, std::istream& in, std::string* data, std::string* error) {
+    if (path == "-") {
+        data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+// Writes data to a new file beside path and renames it over path, so that path is either the old
+// file or the whole new one.
+bool WriteAtomically(const std::string& path, const std::string& data, std::string* error) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code ec;
+    fs::path temp;
+    for (unsigned k = 0;; k++) {
+        temp = target;
+        temp += "." + std::to_string(unsigned(std::random_device{}()) % 1000000u + k) + ".part";
+        if (!fs::exists(temp, ec)) break;
+        if (k == 100) {
+            *error = "cannot write " + path;
+            return false;
+        }
+    }
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(data.data(), std::streamsize(data.size()));
+        out.close();
+        if (!out) {
+            *error = "cannot write " + path;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        *error = "cannot write " + path + ": " + ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+// The card list file's bytes, laid out by the program's own header and card records.
+std::string CardFileBytes() {
+    BYTE header[CARDFILE_HEADER];
+    const WORD n = card.Getlen();
+    CardFileHeader(drill, header, n);
+    std::string bytes(reinterpret_cast<const char*>(header), CARDFILE_HEADER);
+    if (n) {
+        card.LockUp();
+        bytes.append(card.Getp_mem(), size_t(n) * sizeof(CARD_CLASS::CARD_STRUCT));
+        card.LockDown();
+    }
+    return bytes;
+}
+
+const char* ProblemText(int problem) {
+    switch (problem) {
+    case CARDFILE_NOTYPE: return "is not a card list file (wrong type)";
+    case CARDFILE_TOOMANY: return "says it holds more than 668 cards";
+    case CARDFILE_SHORT: return "is cut short: it holds fewer cards than its header says";
+    default: return "";
+    }
+}
+
+// Reads a card list file into card and drill, as Drillo's reader takes it.
+bool LoadCardFile(const std::string& path, std::istream& in, std::string* error, std::string* bytes) {
+    if (!ReadWhole(path, in, bytes, error)) return false;
+    WORD n = 0;
+    const int problem = CardFileProblem(reinterpret_cast<const BYTE*>(bytes->data()), DWORD(bytes->size()), &n);
+    if (problem != CARDFILE_FITS) {
+        *error = path + " " + ProblemText(problem);
+        return false;
+    }
+    if (!card.Alloc(int16_t(n))) {
+        *error = "no memory for the cards";
+        return false;
+    }
+    if (n) {
+        card.LockUp();
+        std::memcpy(card.Getp_mem(), bytes->data() + CARDFILE_HEADER, size_t(n) * sizeof(CARD_CLASS::CARD_STRUCT));
+        card.LockDown();
+    }
+    CardFileSettings(&drill, reinterpret_cast<const BYTE*>(bytes->data()));
+    return true;
+}
+
+bool ColourSetting(const std::string& name, int16_t* into, std::string* error) {
+    for (int i = 0; i < 16; i++) {
+        if (Lower(name) == Lower(colornames[i]) || name == std::to_string(i)) {
+            *into = int16_t(i);
+            return true;
+        }
+    }
+    *error = "\"" + name + "\" is not a colour (BLACK to WHITE, or 0 to 15)";
+    return false;
+}
+
+// The drill settings: the New command's, then the options.
+bool Settings(const Arguments& a, const std::vector<int>& columns, int rows, std::string* error) {
+    drill.Setall(1);
+    drill.Setsimple(a.complex ? 0 : 1);
+    drill.Setvertical(a.horizontal ? 0 : 1);
+    drill.Setbuttons(0);
+    drill.Setcards(int16_t(rows));
+    int16_t front = 1, back = 4;  // DARKBLUE, DARKRED
+    if (!a.front_color.empty() && !ColourSetting(a.front_color, &front, error)) return false;
+    if (!a.back_color.empty() && !ColourSetting(a.back_color, &back, error)) return false;
+    drill.Setdfrontcolor(front);
+    drill.Setdbackcolor(back);
+    if (!a.buttons.empty()) {
+        if (a.buttons != "0" && a.buttons != "2" && a.buttons != "3" && a.buttons != "4") {
+            *error = "--buttons takes 0, 2, 3 or 4";
+            return false;
+        }
+        drill.Setbuttons(int16_t(a.buttons[0] - '0'));
+    }
+    if (!a.count.empty() && a.count != "all") {
+        char* end = nullptr;
+        const long n = std::strtol(a.count.c_str(), &end, 10);
+        if (*end || n < 1 || n > CARDFILE_MAXCARDS) {
+            *error = "--count takes all or a number from 1 to 668";
+            return false;
+        }
+        drill.Setall(0);
+        drill.Setcards(int16_t(n));
+    }
+    int frontflag = 0, backflag = 0;
+    for (int c : columns) {
+        if (c == kFrontItalic) frontflag |= 1;
+        if (c == kFrontBmp) frontflag |= 2;
+        if (c == kFrontWav) frontflag |= 4;
+        if (c == kBackItalic) backflag |= 1;
+        if (c == kBackBmp) backflag |= 2;
+        if (c == kBackWav) backflag |= 4;
+    }
+    drill.Setfrontflag(int16_t(frontflag));
+    drill.Setbackflag(int16_t(backflag));
+    return true;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ",") + n;
+    return list;
+}
+
+int Import(const Arguments& a, std::istream& in, std::ostream& err) {
+    if (a.files.size() != 1 || a.output.empty()) {
+        err << "cards: import takes one input and -o OUT.crd\n";
+        return kExitUsage;
+    }
+    const std::string& input = a.files[0];
+    std::string data, error;
+    if (!ReadWhole(input, in, &data, &error)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    const bool tsv = a.tsv || (!a.csv && (EndsWith(input, ".tsv") || EndsWith(input, ".txt")));
+    Table table;
+    if (!ReadTable(data, tsv ? '\t' : ',', &table, &error)) {
+        err << "cards: " << input << ": " << error << "\n";
+        return kExitData;
+    }
+    ImportRules rules;
+    rules.cut = a.cut;
+    rules.html = a.html || (!a.no_html && (table.html.empty() ? tsv : table.html == "true"));
+    std::string list = a.columns.empty() ? "front,back" : a.columns;
+    if (a.columns.empty() && !table.columns.empty()) {
+        // The names a flash-card program gives its columns: those that are no card field are skipped.
+        std::vector<std::string> names;
+        for (const std::string& name : table.columns) {
+            std::vector<int> one;
+            std::string ignored;
+            names.push_back(ParseColumns(name, &one, &ignored) ? name : "-");
+            if (names.back() == "-" && name != "-")
+                err << "cards: " << input << ": the column " << name << " is skipped\n";
+        }
+        list = JoinNames(names);
+    }
+    if (a.header) {
+        if (table.rows.empty()) {
+            err << "cards: " << input << ": no header row\n";
+            return kExitData;
+        }
+        std::vector<std::string> names;
+        for (const Field& f : table.rows.front()) names.push_back(f.text);
+        list = JoinNames(names);
+        table.rows.erase(table.rows.begin());
+    }
+    if (!ParseColumns(list, &rules.columns, &error)) {
+        err << "cards: " << error << "\n";
+        return kExitUsage;
+    }
+    if (!Settings(a, rules.columns, int(table.rows.size()), &error)) {
+        err << "cards: " << error << "\n";
+        return kExitUsage;
+    }
+    rules.frontcolor = drill.Getdfrontcolor();
+    rules.backcolor = drill.Getdbackcolor();
+    std::vector<std::string> messages;
+    const bool made = CardsFromRows(table.rows, rules, &messages);
+    for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
+    if (!made) {
+        err << "cards: nothing written\n";
+        return kExitData;
+    }
+    if (!WriteAtomically(a.output, CardFileBytes(), &error)) {
+        err << "cards: " << error << "\n";
+        card.Free();
+        return kExitData;
+    }
+    card.Free();
+    return kExitOk;
+}
+
+int Export(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (a.files.size() != 1 || a.output.empty()) {
+        err << "cards: export takes one card list file and -o OUT.csv|OUT.tsv|-\n";
+        return kExitUsage;
+    }
+    std::vector<int> columns = AllColumns();
+    std::string error, bytes;
+    if (!a.columns.empty() && !ParseColumns(a.columns, &columns, &error)) {
+        err << "cards: " << error << "\n";
+        return kExitUsage;
+    }
+    if (!LoadCardFile(a.files[0], in, &error, &bytes)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    const char separator = a.tsv || EndsWith(a.output, ".tsv") || EndsWith(a.output, ".txt") ? '\t' : ',';
+    std::string text;
+    if (a.columns.empty() && !a.no_header) {
+        std::vector<std::string> names;
+        for (int c : columns) names.push_back(ColumnName(c));
+        text += WriteRow(names, separator);
+    }
+    for (int i = 0; i < int(card.Getlen()); i++) text += WriteRow(RowOfCard(i, columns), separator);
+    card.Free();
+    if (a.output == "-") {
+        out << text;
+        return out ? kExitOk : kExitData;
+    }
+    if (!WriteAtomically(a.output, text, &error)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    return kExitOk;
+}
+
+std::string FlagNames(BYTE flags) {
+    std::string names;
+    if (flags & 1) names += " italics";
+    if (flags & 2) names += " bitmaps";
+    if (flags & 4) names += " sounds";
+    return names.empty() ? " -" : names;
+}
+
+std::string ColourName(BYTE c) { return c < 16 ? colornames[c] : std::to_string(c); }
+
+// Pads a UTF-8 text with blanks to width characters; line breaks and tabs show as \n, \r and \t.
+std::string Pad(const std::string& text, size_t width) {
+    std::string shown;
+    for (char c : text) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
+    size_t chars = 0;
+    for (unsigned char c : shown) chars += (c & 0xC0) != 0x80;
+    return shown + std::string(chars < width ? width - chars : 1, ' ');
+}
+
+int Show(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (a.files.size() != 1) {
+        err << "cards: show takes one card list file\n";
+        return kExitUsage;
+    }
+    std::string error, bytes;
+    if (!LoadCardFile(a.files[0], in, &error, &bytes)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    out << a.files[0] << ": " << card.Getlen() << " cards\n";
+    out << "drill: " << (drill.Getall() ? std::string("every card") : std::to_string(drill.Getcards()) + " cards")
+        << ", " << (drill.Getsimple() ? "simple" : "complex") << " cards, " << int(drill.Getbuttons())
+        << " answer buttons, " << (drill.Getvertical() ? "tall" : "wide") << " layout\n";
+    out << "front: " << ColourName(drill.Getdfrontcolor()) << "," << FlagNames(drill.Getfrontflag()) << "\n";
+    out << "back:  " << ColourName(drill.Getdbackcolor()) << "," << FlagNames(drill.Getbackflag()) << "\n";
+    out << "\n" << Pad("#", 4) << Pad("front", 21) << Pad("back", 21) << Pad("colours", 22) << "files\n";
+    for (int i = 0; i < int(card.Getlen()); i++) {
+        const std::vector<std::string> r = RowOfCard(i, {kFront, kBack, kFrontColor, kBackColor, kFrontBmp, kFrontWav,
+                                                         kBackBmp, kBackWav, kFrontItalic, kBackItalic});
+        std::string files;
+        for (int k = 4; k < 8; k++)
+            if (!r[size_t(k)].empty()) files += (files.empty() ? "" : " ") + r[size_t(k)];
+        out << Pad(std::to_string(i + 1), 4) << Pad(r[0] + (r[8] == "1" ? " (i)" : ""), 21)
+            << Pad(r[1] + (r[9] == "1" ? " (i)" : ""), 21) << Pad(r[2] + "/" + r[3], 22) << files << "\n";
+    }
+    card.Free();
+    return kExitOk;
+}
+
+int Check(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (a.files.size() != 1) {
+        err << "cards: check takes one card list file\n";
+        return kExitUsage;
+    }
+    const std::string& path = a.files[0];
+    std::string error, bytes;
+    if (!LoadCardFile(path, in, &error, &bytes)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    int problems = 0;
+    auto report = [&](int i, const std::string& what) {
+        err << "cards: " << path << ": card " << i + 1 << ": " << what << "\n";
+        problems++;
+    };
+    card.LockUp();
+    for (int i = 0; i < int(card.Getlen()); i++) {
+        const auto* c = reinterpret_cast<const CARD_CLASS::CARD_STRUCT*>(card.Getp_struct(int16_t(i)));
+        const struct {
+            const char* field;
+            const char* name;
+            size_t width;
+        } texts[] = {
+            {c->fronttext, "front text", sizeof c->fronttext}, {c->frontbmp, "front bitmap", sizeof c->frontbmp},
+            {c->frontwav, "front sound", sizeof c->frontwav},  {c->backtext, "back text", sizeof c->backtext},
+            {c->backbmp, "back bitmap", sizeof c->backbmp},    {c->backwav, "back sound", sizeof c->backwav},
+        };
+        for (const auto& t : texts)
+            if (strnlen(t.field, t.width) == t.width) report(i, std::string(t.name) + " has no terminator");
+        if (c->frontcolor > 15) report(i, "front colour " + std::to_string(c->frontcolor) + " is above 15");
+        if (c->backcolor > 15) report(i, "back colour " + std::to_string(c->backcolor) + " is above 15");
+    }
+    card.LockDown();
+    const WORD n = card.Getlen();
+    card.Free();
+    const size_t extra = bytes.size() - CARDFILE_HEADER - size_t(n) * sizeof(CARD_CLASS::CARD_STRUCT);
+    if (extra) out << path << ": " << extra << " bytes after the last card, which Drillo does not read\n";
+    if (problems) return kExitData;
+    out << path << ": " << n << " cards, no problems\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunCards(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        out << kUsage;
+        return kExitOk;
+    }
+    Arguments a;
+    std::string error;
+    if (!ParseArguments(args, &a, &error)) {
+        err << "cards: " << error << "\n" << kUsage;
+        return kExitUsage;
+    }
+    if (a.command == "import") return Import(a, in, err);
+    if (a.command == "export") return Export(a, in, out, err);
+    if (a.command == "show") return Show(a, in, out, err);
+    if (a.command == "check") return Check(a, in, out, err);
+    err << "cards: unknown command " << a.command << "\n" << kUsage;
+    return kExitUsage;
+}
+
+}  // namespace cards
