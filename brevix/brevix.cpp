@@ -16,7 +16,9 @@ namespace {
 
 const char szAppName[] = "Brevix";
 
-BYTE closing = 0;  // the closing message is up or has been shown
+BYTE closing = 0;      // the closing message is up or has been shown
+BYTE running = 0;      // a step is in progress, perhaps with its dialog open
+BYTE closewanted = 0;  // the window was closed during a step: the step quits, then the run closes
 
 void PostClose(HWND hwnd) { PostMessage(hwnd, WM_CLOSE, 0, 0); }
 
@@ -121,6 +123,15 @@ void Profiles(HWND hwnd) {
 
 void Close(HWND hwnd) {
     if (closing) return;
+    if (running) {
+        // Closed from the desktop while a step runs: the step's dialog quits as if the user had
+        // quit there, and the run closes after it.
+        closewanted = 1;
+        stop = 1;
+        if (dirdialog) PostMessage(dirdialog, WM_COMMAND, IDCANCEL, 0);
+        quit = 1;  // an open status dialog ends at its next tick
+        return;
+    }
     closing = 1;
     FreeScript();
     ddeatom.Delete();
@@ -165,6 +176,7 @@ int MessageString(HWND hwnd, UINT id, UINT type) {
 }
 
 BOOL QuitInstallation(HWND hwnd) {
+    if (closewanted) return TRUE;  // the window has been closed: that was the answer
     // No answer at all (the box could not be shown, or the program is being ended) quits too.
     const int answer = MessageString(hwnd, IDS_QUIT, MB_YESNO | MB_ICONQUESTION);
     return answer == IDYES || answer == 0;
@@ -217,10 +229,15 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         else ValidateRect(hwnd, nullptr);  // a minimized window shows its icon
         return 0;
     case WM_COMMAND:
-        if (wparam == IDM_START) {
-            Run(hwnd);
-        } else if (wparam == IDM_PROFILES) {
-            Profiles(hwnd);
+        if (wparam == IDM_START || wparam == IDM_PROFILES) {
+            running = 1;
+            if (wparam == IDM_START) {
+                Run(hwnd);
+            } else {
+                Profiles(hwnd);
+            }
+            running = 0;
+            if (closewanted) PostClose(hwnd);
         } else {
             return DefWindowProc(hwnd, message, wparam, lparam);
         }

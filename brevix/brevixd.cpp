@@ -5,6 +5,7 @@
 #include "brevixs.h"
 
 WORD dirmode = 0;
+HWND dirdialog = 0;
 
 BOOL DIRECTORY(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
     DIALOGBOXWINDOW_CLASS dialog(hdlg);
@@ -13,6 +14,7 @@ BOOL DIRECTORY(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
         MOVEWINDOW_CLASS move;
         move.StartCenter(hdlg);
         dirmode = LOWORD(lparam);
+        dirdialog = hdlg;
         char text[64] = {};
         hinstance.LoadString(dirmode ? IDS_INSTALLFROM : IDS_INSTALLTO, text, sizeof text);
         SetWindowText(hdlg, text);
@@ -26,10 +28,12 @@ BOOL DIRECTORY(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
             dialog.GetText(IDC_DIRECTORY, directory, DIRECTORY_SIZE);
             int length = lstrlen(directory);
             while (length > 0 && directory[length - 1] == '\\') directory[--length] = 0;
+            dirdialog = 0;
             dialog.End(1);
             return TRUE;
         }
         if (wparam == IDCANCEL) {
+            dirdialog = 0;
             dialog.End(0);
             return TRUE;
         }

@@ -18,7 +18,8 @@ enum {
     IDC_SOURCELABEL = 105,
 };
 
-extern WORD dirmode;  // the open directory dialog asks for: nonzero the source, 0 the destination
+extern WORD dirmode;    // the open directory dialog asks for: nonzero the source, 0 the destination
+extern HWND dirdialog;  // the directory dialog while it is open
 
 // Dialog 3: its parameter is the mode; the result 1 for OK, 0 for Cancel.
 BOOL DIRECTORY(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam);

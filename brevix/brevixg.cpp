@@ -23,7 +23,7 @@ void SetItemString(HWND hdlg, int id, UINT string) {
 void Tick(HWND hdlg) {
     statustimer.Kill();
     if (ending) {
-        EndDialog(hdlg, stepresult);
+        EndDialog(hdlg, quit ? ERROR_QUIT : stepresult);
         return;
     }
     if (filesdone < filestotal && stepresult == 0 && quit == 0) {

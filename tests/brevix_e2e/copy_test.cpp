@@ -158,6 +158,36 @@ TEST_F(BrevixRun, QuittingDuringTheCopyAborts) {
     s.Press(VK_RETURN);
 }
 
+// Closing the host window while a step's dialog is open quits there: the copy stops, nothing more is
+// installed, and the closing message says the installation was aborted.
+TEST_F(BrevixRun, ClosingTheHostWindowDuringTheCopyAborts) {
+    Put("F.DAT", "f");
+    std::string list = "300\r\n";
+    for (int i = 0; i < 300; i++) list += "F.DAT\r\n";
+    Script(Header() + list + "Group\r\n0\r\n");
+    automation::Session& s = Start();
+    AcceptDirectories();
+    ASSERT_TRUE(s.WaitUntil([&] { return filesdone >= 3; }, 10000));
+    s.CloseHostWindow();
+    EXPECT_EQ(WaitForBox(), "Installation aborted");
+    EXPECT_EQ(installerror, 7);
+    EXPECT_LT(filesdone, 300);
+    EXPECT_FALSE(fs::exists(DriveC("WINDOWS/GROUP.GRP")));
+    s.Press(VK_RETURN);
+    EXPECT_FALSE(s.Running());
+}
+
+TEST_F(BrevixRun, ClosingTheHostWindowInADirectoryDialogAborts) {
+    Script(Header() + "@@STOP@@\r\n");
+    automation::Session& s = Start();
+    s.Window("Install to");
+    s.CloseHostWindow();
+    EXPECT_EQ(WaitForBox(), "Installation aborted");
+    s.Press(VK_RETURN);
+    EXPECT_FALSE(s.Running());
+    EXPECT_FALSE(fs::exists(DriveC("SAMPLE")));
+}
+
 TEST_F(BrevixRun, SubdirectoriesAndTheSystemDirectory) {
     Put("X.DA_", Compressed("x data", 'T'));
     Put("Y.DAT", "y");
