@@ -205,10 +205,15 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
         {"a broken version line", "@@VER@@ =1.2\r\nT\r\nRED\r\nA:\r\nC:\\X\r\n", {":1: Brevix cannot read the header"}},
         {"too large", "T\r\n" + std::string(70000, ';') + "\r\n", {":0: the script has 70005 bytes"}},
         {"a negative count", "T\r\nRED BLACK\r\nA:\r\nC:\\X\r\n-2\r\n@@NONE@@\r\n0\r\n", {":5: a negative file count"}},
+        {"an empty file and a cut compressed one", GoodScript("2\r\nEMPTY.DAT\r\nCUT.DA_\r\n"),
+         {":7: EMPTY.DAT is empty", ":8: CUT.DA_ cannot be expanded"}},
     };
     MakeHostDir("disk");
     WriteHost("disk/A.DA_", "a");
     WriteHost("disk/b.da_", "b");  // names match without regard to case, as on the platform
+    WriteHost("disk/EMPTY.DAT", "");
+    // A compressed file that says it holds 100 bytes and ends after three.
+    WriteHost("disk/CUT.DA_", std::string("SZDD\x88\xF0\x27\x33" "AT\x64\0\0\0\xFF" "abc", 18));
     for (const Case& c : cases) {
         std::string script = c.script;
         if (std::string(c.what) == "good, inverted") {

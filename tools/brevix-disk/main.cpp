@@ -32,7 +32,8 @@ const char kUsage[] =
     "      inverted form (the marker line \"&C!~Kx\", then every byte complemented).\n"
     "  brevix-disk check [--script FILE] DISK\n"
     "      Checks an installation script against the disk folder DISK without installing\n"
-    "      anything; the script is FILE, else DISK/brevix.ini, else DISK/install.ini. Prints each\n"
+    "      anything; the script is FILE, else DISK/brevix.ini, else DISK/install.ini. Every file\n"
+    "      line's file must be on the disk and expand (not empty, not damaged). Prints each\n"
     "      problem with its line number; exits 1 when there is one.\n"
     "  brevix-disk --help\n"
     "      Shows this text.\n";

@@ -166,9 +166,38 @@ private:
             }
             std::string path = std::string("A:\\") + name;
             OFSTRUCT of;
-            if (OpenFile(path.c_str(), &of, OF_EXIST) == HFILE_ERROR) Report(std::string(name) + " is not on the disk");
+            if (OpenFile(path.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
+                Report(std::string(name) + " is not on the disk");
+                continue;
+            }
+            const LONG copied = CopyAsBrevixDoes(path);
+            if (copied == 0) {
+                Report(std::string(name) + " is empty: Brevix cannot install it (error copying, code 12)");
+            } else if (copied < 0) {
+                Report(std::string(name) + " cannot be expanded (LZCopy gives " + std::to_string(copied) +
+                       "): Brevix cannot install it (error copying, code 12)");
+            }
         }
         return true;
+    }
+
+    // Expands path through the platform's LZ calls, as Brevix installs it, into a scratch file of the
+    // check's own drive C:; the bytes written or LZCopy's error.
+    static LONG CopyAsBrevixDoes(const std::string& path) {
+        const char kScratch[] = "C:\CHECK.TMP";
+        LZStart();
+        OFSTRUCT from_of, to_of;
+        LONG copied = LZERROR_BADINHANDLE;
+        const HFILE from = LZOpenFile(path.c_str(), &from_of, OF_READ);
+        if (from != HFILE_ERROR) {
+            const HFILE to = LZOpenFile(kScratch, &to_of, OF_CREATE);
+            copied = to == HFILE_ERROR ? LZERROR_BADOUTHANDLE : LZCopy(from, to);
+            if (to != HFILE_ERROR) LZClose(to);
+            LZClose(from);
+        }
+        LZDone();
+        DeleteDosFile(kScratch);
+        return copied;
     }
 
     // The fields of a profile line: runs of commas separate, a value in double quotes may hold commas.
