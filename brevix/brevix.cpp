@@ -237,7 +237,11 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 Profiles(hwnd);
             }
             running = 0;
-            if (closewanted) PostClose(hwnd);
+            if (closewanted) {
+                // The run was cut short: nothing else went wrong, so it was aborted.
+                if (installerror == 0) installerror = ERROR_QUIT;
+                PostClose(hwnd);
+            }
         } else {
             return DefWindowProc(hwnd, message, wparam, lparam);
         }

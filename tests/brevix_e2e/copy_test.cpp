@@ -188,6 +188,20 @@ TEST_F(BrevixRun, ClosingTheHostWindowInADirectoryDialogAborts) {
     EXPECT_FALSE(fs::exists(DriveC("SAMPLE")));
 }
 
+// Closed while a question of the step is up: the question is answered, then the run ends aborted.
+TEST_F(BrevixRun, ClosingTheHostWindowAtAQuestionAbortsAfterIt) {
+    Script(Header() + "@@STOP@@\r\n");
+    automation::Session& s = Start();
+    fs::create_directories(DriveC("SAMPLE"));
+    s.Window("Install to");
+    s.Press(VK_RETURN);
+    EXPECT_EQ(WaitForBox(), "Directory already exists, use anyway");
+    s.CloseHostWindow();
+    EXPECT_EQ(Answer('Y'), "Installation aborted");
+    s.Press(VK_RETURN);
+    EXPECT_FALSE(s.Running());
+}
+
 TEST_F(BrevixRun, SubdirectoriesAndTheSystemDirectory) {
     Put("X.DA_", Compressed("x data", 'T'));
     Put("Y.DAT", "y");
