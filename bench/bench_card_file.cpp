@@ -111,8 +111,10 @@ void BM_FileOpenDialog2000Files(benchmark::State& state) {
         s.Nudge();
         state.PauseTiming();
         HWND open = s.TryWindow("File Open");
-        if (!open || s.Items(s.Control(open, IDD_FILELIST)).size() != 2000)
+        if (!open || s.Items(s.Control(open, IDD_FILELIST)).size() != 2000) {
             state.SkipWithError("the dialog did not list the files");
+            break;
+        }
         s.Press(VK_ESCAPE);
         state.ResumeTiming();
     }
