@@ -36,6 +36,9 @@ public:
                                            : "Card list " + std::to_string(i) + ".crd";
             std::ofstream(many + name) << "x";
         }
+        // A user's folder is still while the dialog lists it; folder listings are kept only for folders
+        // that have been still for a while.
+        sleep(3);
     }
     ~Prefix() { std::filesystem::remove_all(folder_); }
     // A host folder of 2,000 card files, half with 8.3 names, half with long ones.
@@ -99,20 +102,31 @@ void BM_ReadCardFile668(benchmark::State& state) {
 BENCHMARK(BM_ReadCardFile668)->Unit(benchmark::kMicrosecond);
 
 // From the Open command until the dialog has listed the folder, painted, and waits for the user.
+// The program runs once for all the rounds the benchmark library asks for: its objects live for the
+// whole process, as they do in a real run.
+automation::Session& DrilloInManyFiles() {
+    static automation::Session* session = [] {
+        automation::Options options;
+        options.workdir = ThePrefix().Many();
+        auto* s = new automation::Session(WinMain, DrilloResources(), options);
+        s->Press(VK_ESCAPE);  // the About box of the start
+        return s;
+    }();
+    return *session;
+}
+
 void BM_FileOpenDialog2000Files(benchmark::State& state) {
-    ThePrefix();
-    automation::Options options;
-    options.workdir = ThePrefix().Many();
-    automation::Session s(WinMain, DrilloResources(), options);
-    s.Press(VK_ESCAPE);  // the About box of the start
-    HWND main = GetActiveWindow();
+    automation::Session& s = DrilloInManyFiles();
+    HWND main = s.Window("Quizzle");
     for (auto _ : state) {
         PostMessage(main, WM_COMMAND, IDM_OPEN, 0);
         s.Nudge();
         state.PauseTiming();
         HWND open = s.TryWindow("File Open");
-        if (!open || s.Items(s.Control(open, IDD_FILELIST)).size() != 2000)
+        if (!open || s.Items(s.Control(open, IDD_FILELIST)).size() != 2000) {
             state.SkipWithError("the dialog did not list the files");
+            break;
+        }
         s.Press(VK_ESCAPE);
         state.ResumeTiming();
     }

@@ -11,7 +11,6 @@ set -uo pipefail
 build="$1"
 runs="${2:-9}"
 other="${3:-}"
-bin="$build/bench/first_frame"
 work="$(mktemp -d /tmp/firstframe.XXXXXX)"
 xvfb_pid=""
 cleanup() {
@@ -20,6 +19,13 @@ cleanup() {
 }
 trap cleanup EXIT
 export SDL_AUDIODRIVER=dummy WIN16_PREFIX="$work/prefix" WIN16_DRIVER=sdl
+# Started in C:\DRILLO, as scripts/drillo.sh starts it: the folders on the way to the working directory
+# are listed at start, and a crowded /tmp or build folder would be timed instead of the program.
+build="$(cd "$build" && pwd)"
+bin="$build/bench/first_frame"
+[ -n "$other" ] && other="$(cd "$(dirname "$other")" && pwd)/$(basename "$other")"
+mkdir -p "$WIN16_PREFIX/drive_c/DRILLO"
+cd "$WIN16_PREFIX/drive_c/DRILLO"
 
 start_x() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -28,7 +34,6 @@ start_x() {
   xvfb_pid=$!
   for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$work/display")"
-  mkdir -p "$WIN16_PREFIX"
   printf '[platform]\nwidth=%s\nheight=%s\n' "$1" "$2" >"$WIN16_PREFIX/platform.ini"
 }
 
@@ -40,12 +45,15 @@ row() {
   shift
   "$@" >/dev/null 2>&1
   : >"$work/times"
+  local start end
   for _ in $(seq 1 "$runs"); do
-    /usr/bin/time -f '%e %M' -o "$work/one" "$@" >/dev/null 2>&1
-    cat "$work/one" >>"$work/times"
+    start="$(date +%s%N)"
+    /usr/bin/time -f '%M' -o "$work/one" "$@" >/dev/null 2>&1
+    end="$(date +%s%N)"
+    echo "$(( (end - start) / 1000000 )) $(cat "$work/one")" >>"$work/times"
   done
   local ms mib
-  ms="$(awk '{print $1 * 1000}' "$work/times" | median)"
+  ms="$(awk '{print $1}' "$work/times" | median)"
   mib="$(awk '{printf "%.1f\n", $2 / 1024}' "$work/times" | median)"
   printf '| %s | %s ms | %s MiB |\n' "$name" "$ms" "$mib"
 }

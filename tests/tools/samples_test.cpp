@@ -56,9 +56,15 @@ TEST_F(SamplesTest, TheShippedSamplesAreTheToolsOutputAndOpen) {
         }
         card.LockDown();
         // The bitmaps and waves a list names are shown and played: only complex cards have them.
-        if (names_bitmaps || names_waves) EXPECT_EQ(global.Getsimple(), 0) << list.name;
-        if (names_bitmaps) EXPECT_EQ(global.GetfrontBMP(), 1) << list.name;
-        if (names_waves) EXPECT_EQ(global.GetfrontWAV(), 1) << list.name;
+        if (names_bitmaps || names_waves) {
+            EXPECT_EQ(global.Getsimple(), 0) << list.name;
+        }
+        if (names_bitmaps) {
+            EXPECT_EQ(global.GetfrontBMP(), 1) << list.name;
+        }
+        if (names_waves) {
+            EXPECT_EQ(global.GetfrontWAV(), 1) << list.name;
+        }
         card.Free();
     }
 }
