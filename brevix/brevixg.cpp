@@ -23,7 +23,7 @@ void SetItemString(HWND hdlg, int id, UINT string) {
 void Tick(HWND hdlg) {
     statustimer.Kill();
     if (ending) {
-        EndDialog(hdlg, quit ? ERROR_QUIT : stepresult);
+        EndDialog(hdlg, quit ? int(ERROR_QUIT) : int(stepresult));
         return;
     }
     if (filesdone < filestotal && stepresult == 0 && quit == 0) {

@@ -184,7 +184,7 @@ private:
     // Expands path through the platform's LZ calls, as Brevix installs it, into a scratch file of the
     // check's own drive C:; the bytes written or LZCopy's error.
     static LONG CopyAsBrevixDoes(const std::string& path) {
-        const char kScratch[] = "C:\CHECK.TMP";
+        const char kScratch[] = "C:\\CHECK.TMP";
         LZStart();
         OFSTRUCT from_of, to_of;
         LONG copied = LZERROR_BADINHANDLE;
