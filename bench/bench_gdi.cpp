@@ -68,10 +68,12 @@ BENCHMARK(RectangleFill1920x1080);
 void StretchBlt640x480To1024x768(benchmark::State& state) {
     Target dest(1024, 768);
     Picture picture(640, 480);
-    HBITMAP bm = CreateDIBitmap(dest.dc, &picture.info.bmiHeader, CBM_INIT, picture.bits.data(), &picture.info, DIB_RGB_COLORS);
+    HBITMAP bm = CreateDIBitmap(dest.dc, &picture.info.bmiHeader, CBM_INIT, picture.bits.data(), &picture.info,
+                                DIB_RGB_COLORS);
     HDC source = CreateCompatibleDC(dest.dc);
     HBITMAP old = SelectObject(source, bm);
-    for (auto _ : state) benchmark::DoNotOptimize(StretchBlt(dest.dc, 0, 0, 1024, 768, source, 0, 0, 640, 480, SRCCOPY));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StretchBlt(dest.dc, 0, 0, 1024, 768, source, 0, 0, 640, 480, SRCCOPY));
     state.SetItemsProcessed(state.iterations() * 1024 * 768);
     SelectObject(source, old);
     DeleteDC(source);
@@ -84,7 +86,8 @@ void CreateDIBitmap640x480At24Bits(benchmark::State& state) {
     Target dest(16, 16);
     Picture picture(640, 480);
     for (auto _ : state) {
-        HBITMAP bm = CreateDIBitmap(dest.dc, &picture.info.bmiHeader, CBM_INIT, picture.bits.data(), &picture.info, DIB_RGB_COLORS);
+        HBITMAP bm = CreateDIBitmap(dest.dc, &picture.info.bmiHeader, CBM_INIT, picture.bits.data(), &picture.info,
+                                    DIB_RGB_COLORS);
         benchmark::DoNotOptimize(bm);
         DeleteObject(bm);
     }

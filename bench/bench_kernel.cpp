@@ -41,8 +41,9 @@ public:
         sleep(3);  // folder listings are kept once a folder has been still for a while
     }
     ~Prefix() {
-        nftw(folder_.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-             FTW_DEPTH | FTW_PHYS);
+        nftw(
+            folder_.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
 
 private:
@@ -133,7 +134,8 @@ BENCHMARK(BM_GrowCardList);
 
 void BM_Wsprintf(benchmark::State& state) {
     char out[128];
-    for (auto _ : state) benchmark::DoNotOptimize(wsprintf(out, "%d out of %d (%s) %08lX", 7, 10, "70%", LONG(0xABCDE)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wsprintf(out, "%d out of %d (%s) %08lX", 7, 10, "70%", LONG(0xABCDE)));
 }
 BENCHMARK(BM_Wsprintf);
 

@@ -17,7 +17,7 @@ namespace {
 
 // About 21 MB of text-like data with repeats, runs and binary stretches: about 10 MB compressed.
 std::string BenchData() {
-    static const char* words[] = {"uno", "one", "dos", "two", "tres", "three", "gato", "cat", "perro", "dog",
+    static const char* words[] = {"uno",  "one",   "dos",   "two",  "tres", "three", "gato",    "cat",  "perro", "dog",
                                   "casa", "house", "libro", "book", "agua", "water", "Quizzle", "card", "drill"};
     std::string data;
     unsigned state = 12345;
@@ -51,8 +51,9 @@ public:
         std::ofstream(Host("BENCH.DA_"), std::ios::binary) << szdd;
     }
     ~Disk() {
-        nftw(folder_.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-             FTW_DEPTH | FTW_PHYS);
+        nftw(
+            folder_.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
     std::string Host(const std::string& name) const { return folder_ + "/drive_c/" + name; }
     size_t data_size_ = 0;

@@ -33,7 +33,7 @@ void BM_TextOut(benchmark::State& state) {
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, RGB(0, 0, 128));
     const char* text = "Twenty characters ok";  // 20 characters
-    TextOut(hdc, 0, 0, text, 20);  // renders the glyphs once
+    TextOut(hdc, 0, 0, text, 20);               // renders the glyphs once
     for (auto _ : state) benchmark::DoNotOptimize(TextOut(hdc, 0, 0, text, 20));
     SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);

@@ -7,6 +7,9 @@
 extern const unsigned char brevix_image_brevix_bmp[];
 extern const size_t brevix_image_brevix_bmp_size;
 
+// Tables laid out by hand, a row a line as their items stand side by side.
+// clang-format off
+
 namespace {
 
 const DLGITEMDEF kDirectoryItems[] = {
@@ -77,3 +80,4 @@ const RESOURCETABLE* BrevixResources() {
     };
     return &table;
 }
+// clang-format on

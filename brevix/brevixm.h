@@ -17,7 +17,7 @@ extern WORD ddestate;              // 0 nothing sent, 1 commands posted, 2 ackno
 extern HWND ddeserver;             // the server whose answer was taken
 extern DDEMEMORY_CLASS ddememory;  // the command block while it is on its way
 extern ATOM_CLASS ddeatom;         // "PROGMAN" while the initiate is sent
-extern BYTE dderefused;             // the server did not acknowledge the commands as carried out
+extern BYTE dderefused;            // the server did not acknowledge the commands as carried out
 
 // Broadcasts the initiate from the main window; returns a GROUP_ value.
 int StartGroup(HWND hwnd);

@@ -63,10 +63,8 @@ void CommandSaveas(HWND hwnd) {
 }
 
 void CommandSave(HWND hwnd) {
-    if (global.Getfilename()[0])
-        FileWrite(hwnd, 1);
-    else
-        CommandSaveas(hwnd);
+    if (global.Getfilename()[0]) FileWrite(hwnd, 1);
+    else CommandSaveas(hwnd);
 }
 
 void CommandAbout(HWND hwnd) {
@@ -88,47 +86,20 @@ void CommandEdit(HWND hwnd) {
 
 void Command(HWND hwnd, WPARAM id) {
     switch (id) {
-    case IDM_NEW:
-        CommandNew(hwnd);
-        break;
-    case IDM_SETUP:
-        CommandSetup(hwnd);
-        break;
-    case IDM_EDIT:
-        CommandEdit(hwnd);
-        break;
-    case IDM_OPEN:
-        CommandOpen(hwnd);
-        break;
-    case IDM_SAVE:
-        CommandSave(hwnd);
-        break;
-    case IDM_SAVEAS:
-        CommandSaveas(hwnd);
-        break;
-    case IDM_EXIT:
-        SendMessage(hwnd, WM_CLOSE, 0, 0);
-        break;
-    case IDM_RUN:
-        CommandRun(hwnd);
-        break;
-    case IDM_SOUND:
-        global.Setsound(ToggleOption(hwnd, IDM_SOUND, global.Getsound()));
-        break;
-    case IDM_RANDOM:
-        global.Setrandom(ToggleOption(hwnd, IDM_RANDOM, global.Getrandom()));
-        break;
-    case IDM_HELPINDEX:
-        HELP_CLASS(hwnd, szHelpFile).HelpIndex();
-        break;
-    case IDM_HELPCOMMANDS:
-        HELP_CLASS(hwnd, szHelpFile).Help(HELPID_COMMANDS);
-        break;
-    case IDM_ABOUT:
-        CommandAbout(hwnd);
-        break;
-    default:
-        break;
+    case IDM_NEW: CommandNew(hwnd); break;
+    case IDM_SETUP: CommandSetup(hwnd); break;
+    case IDM_EDIT: CommandEdit(hwnd); break;
+    case IDM_OPEN: CommandOpen(hwnd); break;
+    case IDM_SAVE: CommandSave(hwnd); break;
+    case IDM_SAVEAS: CommandSaveas(hwnd); break;
+    case IDM_EXIT: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+    case IDM_RUN: CommandRun(hwnd); break;
+    case IDM_SOUND: global.Setsound(ToggleOption(hwnd, IDM_SOUND, global.Getsound())); break;
+    case IDM_RANDOM: global.Setrandom(ToggleOption(hwnd, IDM_RANDOM, global.Getrandom())); break;
+    case IDM_HELPINDEX: HELP_CLASS(hwnd, szHelpFile).HelpIndex(); break;
+    case IDM_HELPCOMMANDS: HELP_CLASS(hwnd, szHelpFile).Help(HELPID_COMMANDS); break;
+    case IDM_ABOUT: CommandAbout(hwnd); break;
+    default: break;
     }
 }
 
@@ -153,23 +124,16 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         PostMessage(hwnd, WM_COMMAND, IDM_ABOUT, 0);
         return 0;
     case WM_PAINT:
-        if (!IsIconic(hwnd))
-            global.Paint(hwnd);
-        else
-            ValidateRect(hwnd, nullptr);  // a minimized window shows its icon, nothing of the picture
+        if (!IsIconic(hwnd)) global.Paint(hwnd);
+        else ValidateRect(hwnd, nullptr);  // a minimized window shows its icon, nothing of the picture
         return 0;
     case WM_CLOSE:
         global.Cleanup();
         DestroyWindow(hwnd);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_COMMAND:
-        Command(hwnd, wparam);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wparam, lparam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_COMMAND: Command(hwnd, wparam); return 0;
+    default: return DefWindowProc(hwnd, message, wparam, lparam);
     }
 }
 

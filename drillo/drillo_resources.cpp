@@ -13,6 +13,9 @@ extern const size_t drillo_image_face1_bmp_size;
 extern const unsigned char drillo_image_drillo_bmp[];
 extern const size_t drillo_image_drillo_bmp_size;
 
+// Tables laid out by hand, a row a line as their items stand side by side.
+// clang-format off
+
 namespace {
 
 const MENUITEMDEF kMenu[] = {
@@ -94,3 +97,4 @@ const RESOURCETABLE* DrilloResources() {
     };
     return &table;
 }
+// clang-format on

@@ -1,6 +1,9 @@
 // The drill's dialog templates: the flash card in its two layouts and the results.
 #include "drillod.h"
 
+// Tables laid out by hand, a row a line as their items stand side by side.
+// clang-format off
+
 namespace {
 
 // The answer buttons carry no text until a drill fills them. They are not tab stops: the focus stays
@@ -51,3 +54,4 @@ const DLGTEMPLATEDEF kResults = {
     WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 211, 58, "Results", "MS Sans Serif", 8,
     kResultsItems, int(sizeof kResultsItems / sizeof kResultsItems[0]), nullptr, nullptr,
 };
+// clang-format on

@@ -1,6 +1,9 @@
 // The templates of the editing dialogs: the card list editor, the two card editors and the setup dialog.
 #include "drillod.h"
 
+// Tables laid out by hand, a row a line as their items stand side by side.
+// clang-format off
+
 namespace {
 
 const DWORD kDropDownList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
@@ -114,3 +117,4 @@ const DLGTEMPLATEDEF kCardsSetupTemplate = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 286, 180, "Cards Setup", "MS Sans Serif", 8,
     kCardsSetupItems, Count(kCardsSetupItems), nullptr, nullptr,
 };
+// clang-format on

@@ -4,6 +4,9 @@
 
 #include "wndfiledb.h"
 
+// Tables laid out by hand, a row a line as their items stand side by side.
+// clang-format off
+
 namespace {
 
 const DWORD kFileDialog = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -45,3 +48,4 @@ const DLGTEMPLATEDEF kFileSaveasDB = {
     kFileDialog, 50, 30, 190, 110, "File Save as", "MS Sans Serif", 8,
     kFileSaveasItems, int(sizeof kFileSaveasItems / sizeof kFileSaveasItems[0]), nullptr, nullptr,
 };
+// clang-format on

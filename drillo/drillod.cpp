@@ -28,13 +28,10 @@ BOOL HELPABOUT(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
         if (!global.Getstart()) SetWindowText(hdlg, "Quizzle");
         return TRUE;
     }
-    case WM_PAINT:
-        PaintPicture(GetDlgItem(hdlg, IDD_ABOUTPICTURE), global.Gethabout(), 128, 64);
-        return FALSE;
+    case WM_PAINT: PaintPicture(GetDlgItem(hdlg, IDD_ABOUTPICTURE), global.Gethabout(), 128, 64); return FALSE;
     case WM_COMMAND:
         if (wparam == IDOK || wparam == IDCANCEL) EndDialog(hdlg, 0);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

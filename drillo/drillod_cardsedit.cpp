@@ -31,8 +31,7 @@ void EnableButtons(DIALOGBOXWINDOW_CLASS& dialog) {
     dialog.EnableItem(IDD_DELETE, filled);
     dialog.EnableItem(IDD_EDIT, filled);
     // A button disabled while it had the focus leaves the dialog without one, deaf to the keyboard.
-    if (!GetFocus())
-        SendMessage(dialog.Gethwnd(), WM_NEXTDLGCTL, dialog.GetItem(room ? IDD_ADD : IDD_CARDLIST), TRUE);
+    if (!GetFocus()) SendMessage(dialog.Gethwnd(), WM_NEXTDLGCTL, dialog.GetItem(room ? IDD_ADD : IDD_CARDLIST), TRUE);
 }
 
 void RunCardEditor(HWND hdlg) {
@@ -130,31 +129,19 @@ BOOL CARDSEDIT(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
     }
     case WM_COMMAND:
         switch (wparam) {
-        case IDD_ADD:
-            Add(hdlg);
-            break;
-        case IDD_INSERT:
-            Insert(hdlg);
-            break;
-        case IDD_DELETE:
-            Delete(hdlg);
-            break;
-        case IDD_EDIT:
-            Edit(hdlg);
-            break;
-        case IDD_HELP:
-            HELP_CLASS(hdlg, szHelpFile).Help(HELPID_CARDSEDIT);
-            break;
+        case IDD_ADD: Add(hdlg); break;
+        case IDD_INSERT: Insert(hdlg); break;
+        case IDD_DELETE: Delete(hdlg); break;
+        case IDD_EDIT: Edit(hdlg); break;
+        case IDD_HELP: HELP_CLASS(hdlg, szHelpFile).Help(HELPID_CARDSEDIT); break;
         case IDOK:
         case IDCANCEL:
             // Every change is already in the card list: nothing to store or undo.
             EndDialog(hdlg, 0);
             break;
-        default:
-            break;
+        default: break;
         }
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

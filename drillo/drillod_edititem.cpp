@@ -96,7 +96,6 @@ BOOL EDITITEM(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
             HELP_CLASS(hdlg, szHelpFile).Help(HELPID_EDITCARD);
         }
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

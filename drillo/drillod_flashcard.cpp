@@ -75,12 +75,8 @@ BOOL ShowsAnswerButtons(int side) {
 BOOL FLASHCARD(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
     DIALOGBOXWINDOW_CLASS dialog(hdlg);
     switch (message) {
-    case WM_INITDIALOG:
-        Initialize(hdlg, lparam);
-        return TRUE;
-    case WM_PAINT:
-        global.PaintCard(hdlg, side);
-        return FALSE;
+    case WM_INITDIALOG: Initialize(hdlg, lparam); return TRUE;
+    case WM_PAINT: global.PaintCard(hdlg, side); return FALSE;
     case WM_LBUTTONDOWN:
         if (!ShowsAnswerButtons(side)) dialog.End(1);
         return TRUE;
@@ -95,7 +91,6 @@ BOOL FLASHCARD(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
             dialog.End(1);
         }
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

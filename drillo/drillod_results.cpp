@@ -30,7 +30,6 @@ BOOL RESULTS(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
     case WM_COMMAND:
         if (wparam == IDOK || wparam == IDCANCEL) dialog.End(0);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

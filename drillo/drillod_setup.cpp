@@ -52,10 +52,8 @@ void Open(HWND hdlg) {
 void ChooseMode(HWND hdlg, int mode) {
     DIALOGBOXWINDOW_CLASS dialog(hdlg);
     for (int id = IDD_TEN; id <= IDD_BACKLABEL; id++) {
-        if (mode == IDD_SIMPLE)
-            dialog.HideItem(id);
-        else
-            dialog.ShowItem(id);
+        if (mode == IDD_SIMPLE) dialog.HideItem(id);
+        else dialog.ShowItem(id);
     }
 }
 
@@ -66,12 +64,9 @@ void Store(HWND hdlg) {
         global.Setall(1);
     } else {
         global.Setall(0);
-        if (dialog.IsButtonChecked(IDD_TEN))
-            global.Setcards(10);
-        else if (dialog.IsButtonChecked(IDD_TWENTY))
-            global.Setcards(20);
-        else
-            global.Setcards(int16_t(dialog.GetInt(IDD_CUSTOMCOUNT, TRUE)));
+        if (dialog.IsButtonChecked(IDD_TEN)) global.Setcards(10);
+        else if (dialog.IsButtonChecked(IDD_TWENTY)) global.Setcards(20);
+        else global.Setcards(int16_t(dialog.GetInt(IDD_CUSTOMCOUNT, TRUE)));
     }
     global.Setvertical(dialog.IsButtonChecked(IDD_VERTICAL) ? 1 : 0);
     static const BYTE kButtons[4] = {0, 2, 3, 4};
@@ -97,24 +92,16 @@ BOOL CARDSSETUP(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
     case WM_COMMAND:
         switch (wparam) {
         case IDD_SIMPLE:
-        case IDD_COMPLEX:
-            ChooseMode(hdlg, int(wparam));
-            break;
+        case IDD_COMPLEX: ChooseMode(hdlg, int(wparam)); break;
         case IDOK:
             Store(hdlg);
             EndDialog(hdlg, 1);
             break;
-        case IDCANCEL:
-            EndDialog(hdlg, 0);
-            break;
-        case IDD_SETUPHELP:
-            HELP_CLASS(hdlg, szHelpFile).Help(HELPID_SETUP);
-            break;
-        default:
-            break;
+        case IDCANCEL: EndDialog(hdlg, 0); break;
+        case IDD_SETUPHELP: HELP_CLASS(hdlg, szHelpFile).Help(HELPID_SETUP); break;
+        default: break;
         }
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

@@ -61,12 +61,10 @@ uint64_t ColorTableEntries(const BITMAPINFOHEADER& header) {
     const uint64_t masks = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(header) ? 3 : 0;
     if (header.biClrUsed) return masks + (header.biClrUsed & 0xFFFF);
     switch (header.biBitCount) {
-        case 1:
-        case 4:
-        case 8:
-            return uint64_t(1) << header.biBitCount;
-        default:
-            return masks;
+    case 1:
+    case 4:
+    case 8: return uint64_t(1) << header.biBitCount;
+    default: return masks;
     }
 }
 
@@ -121,8 +119,8 @@ HBITMAP GLOBAL_CLASS::OpenBitmap(HDC hdc, LPCSTR string) {
     char* memory = block.Getp_mem();
     if (!memory) return Refused(string, "out of memory");
     file.ReadBuffer(memory, DWORD(rest));
-    HBITMAP bitmap = CreateDIBitmapChecked(hdc, (const BITMAPINFO*)memory, size_t(bitsoffset),
-                                           memory + bitsoffset, size_t(blocksize - bitsoffset));
+    HBITMAP bitmap = CreateDIBitmapChecked(hdc, (const BITMAPINFO*)memory, size_t(bitsoffset), memory + bitsoffset,
+                                           size_t(blocksize - bitsoffset));
     block.Unlock();
     return bitmap ? bitmap : Refused(string, "the picture cannot be converted");
 }

@@ -7,20 +7,20 @@
 class GLOBAL_CLASS : public INSTANCE_CLASS {
 public:
     struct {
-        int16_t cards = 0;        // cards one drill shows
-        BYTE simple = 0;          // 1: simple cards
-        BYTE dfrontcolor = 0;     // colour index given to new cards' fronts
-        BYTE frontflag = 0;       // front switches: 1 italics, 2 bitmaps, 4 sounds
+        int16_t cards = 0;     // cards one drill shows
+        BYTE simple = 0;       // 1: simple cards
+        BYTE dfrontcolor = 0;  // colour index given to new cards' fronts
+        BYTE frontflag = 0;    // front switches: 1 italics, 2 bitmaps, 4 sounds
         BYTE dbackcolor = 0;
         BYTE backflag = 0;
-        BYTE vertical = 0;        // 1: the tall card dialog
-        BYTE buttons = 0;         // answer buttons: 0, 2, 3 or 4
+        BYTE vertical = 0;  // 1: the tall card dialog
+        BYTE buttons = 0;   // answer buttons: 0, 2, 3 or 4
     } setup;
-    BYTE start = 0;    // 1 once the About box of the start has closed
-    BYTE sound = 0;    // bit 0: sounds on; bit 1: a wave output device exists
-    BYTE rand = 0;     // bit 0: cards at random
-    BYTE all = 0;      // 1: a drill shows every card
-    int16_t count = 0; // next card when cards are taken in order
+    BYTE start = 0;     // 1 once the About box of the start has closed
+    BYTE sound = 0;     // bit 0: sounds on; bit 1: a wave output device exists
+    BYTE rand = 0;      // bit 0: cards at random
+    BYTE all = 0;       // 1: a drill shows every card
+    int16_t count = 0;  // next card when cards are taken in order
     int16_t guess = 0;
     int16_t correct = 0;
     char filename[96] = {};

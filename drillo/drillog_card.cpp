@@ -68,7 +68,8 @@ void GLOBAL_CLASS::PaintCard(HWND hwnd, int side) {
     char bitmap[13] = "";
     lstrcpyn(text, side ? card.Getbacktext() : card.Getfronttext(), sizeof text);
     const BYTE flags = side ? setup.backflag : setup.frontflag;
-    if (setup.simple == 0 && (flags & 2)) lstrcpyn(bitmap, side ? card.Getbackbmp() : card.Getfrontbmp(), sizeof bitmap);
+    if (setup.simple == 0 && (flags & 2))
+        lstrcpyn(bitmap, side ? card.Getbackbmp() : card.Getfrontbmp(), sizeof bitmap);
 
     if (bitmap[0]) {
         RECT picture = area;

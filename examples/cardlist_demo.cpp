@@ -66,8 +66,7 @@ int main() {
     Print("deleted the last card unlocked (the cursor is past the end)");
 
     global.Setup();
-    std::printf("drillo.ini colours: top %s, bottom %s\n", ColourName(global.Getfirst()),
-                ColourName(global.Getlast()));
+    std::printf("drillo.ini colours: top %s, bottom %s\n", ColourName(global.Getfirst()), ColourName(global.Getlast()));
     global.Cleanup();
     card.Free();
     return 0;

@@ -7,11 +7,11 @@
 
 class BITMAP_CLASS : public PAINT_CLASS {
 public:
-    HBITMAP hbm;   // the bitmap to draw; while selected into hdcmem, the bitmap it replaced there
+    HBITMAP hbm;  // the bitmap to draw; while selected into hdcmem, the bitmap it replaced there
     BITMAP bm;
     HDC hdcmem;
-    DWORD style;   // raster operation of every blit
-    BYTE flag;     // nonzero: Cleanup deletes the bitmap
+    DWORD style;  // raster operation of every blit
+    BYTE flag;    // nonzero: Cleanup deletes the bitmap
 
     BITMAP_CLASS() : hbm(0), hdcmem(0), style(SRCCOPY), flag(0), selected(0) { std::memset(&bm, 0, sizeof(bm)); }
     // Begins painting the window.

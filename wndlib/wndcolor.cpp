@@ -1,6 +1,9 @@
 // The colour table.
 #include "wndcolor.h"
 
+// Tables laid out by hand, a row a line as their items stand side by side.
+// clang-format off
+
 const COLORREF cardcolors[16] = {
     RGB(0, 0, 0),       RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128),
     RGB(128, 0, 0),     RGB(128, 0, 128), RGB(128, 128, 0), RGB(128, 128, 128),
@@ -12,3 +15,4 @@ const char* const colornames[16] = {
     "BLACK", "DARKBLUE", "DARKGREEN", "DARKCYAN", "DARKRED", "DARKMAGENTA", "DARKYELLOW", "DARKGRAY",
     "GRAY",  "BLUE",     "GREEN",     "CYAN",     "RED",     "MAGENTA",     "YELLOW",     "WHITE",
 };
+// clang-format on

@@ -49,9 +49,9 @@ private:
 // Moves a window to a remembered rectangle, or centres it over its owner.
 class MOVEWINDOW_CLASS : public BASEWINDOW_CLASS {
 public:
-    RECT xy;   // the window's rectangle, in screen coordinates
-    RECT pxy;  // the owner's rectangle; after Center, left and top hold the offset applied
-    BYTE flag; // xy has been measured
+    RECT xy;    // the window's rectangle, in screen coordinates
+    RECT pxy;   // the owner's rectangle; after Center, left and top hold the offset applied
+    BYTE flag;  // xy has been measured
 
     MOVEWINDOW_CLASS() : xy(), pxy(), flag(0) {}
 

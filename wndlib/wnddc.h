@@ -83,9 +83,7 @@ public:
     }
     using BASEDC_CLASS::Rectangle;
     // The rectangle to be painted, with the selected pen and brush.
-    BOOL Rectangle() {
-        return ::Rectangle(hdc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-    }
+    BOOL Rectangle() { return ::Rectangle(hdc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom); }
     const RECT& GetrcPaint() { return ps.rcPaint; }
 };
 

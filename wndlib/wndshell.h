@@ -86,8 +86,8 @@ public:
         wnd.nHeight = int16_t(height);
     }
     HWND Create() {
-        hwnd = CreateWindow(wnd.lpClassName, wnd.lpWindowName, wnd.dwStyle, wnd.X, wnd.Y, wnd.nWidth,
-                            wnd.nHeight, wnd.hWndParent, wnd.hMenu, wnd.hInstance, wnd.lpParam);
+        hwnd = CreateWindow(wnd.lpClassName, wnd.lpWindowName, wnd.dwStyle, wnd.X, wnd.Y, wnd.nWidth, wnd.nHeight,
+                            wnd.hWndParent, wnd.hMenu, wnd.hInstance, wnd.lpParam);
         return hwnd;
     }
     void Display(int show) {
@@ -117,8 +117,7 @@ class WINDOWACCEL_CLASS : public WINDOWMESSAGE_CLASS {
 public:
     HACCEL haccel;
 
-    WINDOWACCEL_CLASS(HINSTANCE instance, LPCSTR classname)
-        : WINDOWMESSAGE_CLASS(instance, classname), haccel(0) {}
+    WINDOWACCEL_CLASS(HINSTANCE instance, LPCSTR classname) : WINDOWMESSAGE_CLASS(instance, classname), haccel(0) {}
 
     // The accelerator table named like the class.
     HACCEL LoadAccelerators() {

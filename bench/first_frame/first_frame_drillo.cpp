@@ -15,7 +15,8 @@ bool shown_whole = false;
 
 void Present(const gdi::Surface& screen, const RECT* dirty) {
     real_present(screen, dirty);
-    if (!dirty || (dirty->left <= 0 && dirty->top <= 0 && dirty->right >= screen.width && dirty->bottom >= screen.height))
+    if (!dirty ||
+        (dirty->left <= 0 && dirty->top <= 0 && dirty->right >= screen.width && dirty->bottom >= screen.height))
         shown_whole = true;
     HWND main = FindWindow(nullptr, "Quizzle");
     if (shown_whole && main && IsWindowVisible(main)) _exit(0);  // the frame is on the X server: done

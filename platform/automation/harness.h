@@ -30,13 +30,13 @@
 namespace automation {
 
 struct Options {
-    int width = 1024;            // screen size
+    int width = 1024;  // screen size
     int height = 768;
-    int wave_devices = 0;        // what waveOutGetNumDevs reports
-    std::string workdir;         // host directory that is the program's current directory; empty: a
-                                 // fresh folder inside the prefix
-    std::string cmdline;         // the command line WinMain gets
-    int watchdog_ms = 20000;     // real time a program may run without waiting for input
+    int wave_devices = 0;               // what waveOutGetNumDevs reports
+    std::string workdir;                // host directory that is the program's current directory; empty: a
+                                        // fresh folder inside the prefix
+    std::string cmdline;                // the command line WinMain gets
+    int watchdog_ms = 20000;            // real time a program may run without waiting for input
     std::vector<std::string> settings;  // more "key=value" lines of the [platform] section of
                                         // platform.ini, e.g. "progman=0" (no Program Manager)
 };
@@ -53,7 +53,7 @@ public:
 
     // ---- The program's state ----
     bool Running() const;
-    int ExitCode() const;            // WinMain's result once it has returned
+    int ExitCode() const;  // WinMain's result once it has returned
     const std::string& Prefix() const;
     const std::string& WorkDir() const;
 
@@ -63,35 +63,35 @@ public:
     HWND TryWindow(const std::string& caption);  // 0 when none, without failing
     HWND ActiveWindow() const;
     HWND Focus() const;
-    HWND Control(HWND dialog, int id);           // fails the test when the dialog has no such control
-    std::string Describe() const;                // the windows on the screen, one a line
+    HWND Control(HWND dialog, int id);  // fails the test when the dialog has no such control
+    std::string Describe() const;       // the windows on the screen, one a line
 
     // ---- Reading ----
     std::string Text(HWND hwnd) const;
     std::string Caption(HWND hwnd) const { return Text(hwnd); }
     bool Enabled(HWND hwnd) const;
     bool Visible(HWND hwnd) const;
-    UINT Checked(HWND button) const;             // BM_GETCHECK
+    UINT Checked(HWND button) const;                  // BM_GETCHECK
     std::vector<std::string> Items(HWND list) const;  // list box or combo box entries
-    int Selection(HWND list) const;              // LB_GETCURSEL / CB_GETCURSEL
-    UINT MenuState(HWND window, UINT id) const;  // GetMenuState by command
-    RECT ScreenRect(HWND hwnd) const;            // window rectangle in screen coordinates
-    RECT ClientScreenRect(HWND hwnd) const;      // client area in screen coordinates
+    int Selection(HWND list) const;                   // LB_GETCURSEL / CB_GETCURSEL
+    UINT MenuState(HWND window, UINT id) const;       // GetMenuState by command
+    RECT ScreenRect(HWND hwnd) const;                 // window rectangle in screen coordinates
+    RECT ClientScreenRect(HWND hwnd) const;           // client area in screen coordinates
 
     // ---- Input (each returns when the program waits for input again) ----
     void MoveMouse(int x, int y);                // screen coordinates
     void ClickAt(int x, int y, int button = 1);  // screen coordinates
     void DoubleClickAt(int x, int y);
-    void Click(HWND hwnd);                       // centre of its client area
-    void Click(HWND hwnd, int x, int y);         // client coordinates
+    void Click(HWND hwnd);                // centre of its client area
+    void Click(HWND hwnd, int x, int y);  // client coordinates
     void DoubleClick(HWND hwnd);
     void DoubleClick(HWND hwnd, int x, int y);
     void ClickControl(HWND dialog, int id);
-    void Drag(int x1, int y1, int x2, int y2);   // left button, screen coordinates
-    void Press(int vk, unsigned mods = 0);       // a key pressed and released; mods: display::kMod...
+    void Drag(int x1, int y1, int x2, int y2);  // left button, screen coordinates
+    void Press(int vk, unsigned mods = 0);      // a key pressed and released; mods: display::kMod...
     void KeyDown(int vk, unsigned mods = 0);
     void KeyUp(int vk, unsigned mods = 0);
-    void Type(const std::string& text);          // characters, each as its key press
+    void Type(const std::string& text);  // characters, each as its key press
     void Ctrl(char letter) { Press(LetterKey(letter), display::kModCtrl); }
     void Alt(char letter) { Press(LetterKey(letter), display::kModAlt); }
     // Chooses a menu item with the mouse: path of item texts without "&" and without the accelerator
@@ -116,7 +116,7 @@ public:
     uint32_t Pixel(int x, int y) const;                   // screen pixel, 0x00RRGGBB
     uint32_t ClientPixel(HWND hwnd, int x, int y) const;  // pixel at client coordinates
     const std::vector<display::Wave>& Played() const;     // waves played so far
-    int Beeps() const;                                     // MessageBeep calls so far
+    int Beeps() const;                                    // MessageBeep calls so far
 
 private:
     struct Impl;
@@ -136,9 +136,9 @@ void AdvanceTime(uint32_t ms);
 uint32_t Now();
 const std::vector<display::Wave>& Played();
 int Beeps();
-int Stops();              // stop_wave calls
-int CursorShape();        // the last shape set_cursor was given
-std::string Title();      // the last title set_title was given
+int Stops();          // stop_wave calls
+int CursorShape();    // the last shape set_cursor was given
+std::string Title();  // the last title set_title was given
 }  // namespace headless
 
 }  // namespace automation

@@ -143,7 +143,8 @@ Session::~Session() {
         }
     }
     if (s.owns_platform) {
-        if (chdir(s.saved_cwd.c_str()) != 0) std::fprintf(stderr, "automation: cannot go back to %s\n", s.saved_cwd.c_str());
+        if (chdir(s.saved_cwd.c_str()) != 0)
+            std::fprintf(stderr, "automation: cannot go back to %s\n", s.saved_cwd.c_str());
         if (s.had_prefix_env) {
             setenv("WIN16_PREFIX", s.saved_prefix_env.c_str(), 1);
         } else {

@@ -20,7 +20,7 @@ struct Session::Impl {
 
     std::thread program;
     int exit_code = 0;
-    bool broken = false;  // the session could not start; every action does nothing
+    bool broken = false;         // the session could not start; every action does nothing
     bool owns_platform = false;  // this session set the prefix, the work folder and the driver up
 
     // What the test's input left held and where it left the mouse.

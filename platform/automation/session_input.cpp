@@ -23,7 +23,8 @@ struct Modifier {
     unsigned bit;
     int vk;
 };
-constexpr Modifier kModifiers[] = {{display::kModShift, VK_SHIFT}, {display::kModCtrl, VK_CONTROL}, {display::kModAlt, VK_MENU}};
+constexpr Modifier kModifiers[] = {
+    {display::kModShift, VK_SHIFT}, {display::kModCtrl, VK_CONTROL}, {display::kModAlt, VK_MENU}};
 
 // A menu item's text as the harness matches it: without "&" marks and without the part after a tab.
 std::string PlainItemText(HMENU menu, int pos) {
@@ -98,12 +99,15 @@ void Session::Impl::PressButton(Session& session, int button, bool paired) {
     uint32_t now = display::headless::Now();
     bool near = s.clicked && s.click_button == button && std::abs(s.mouse_x - s.click_x) <= kDoubleClickDistance &&
                 std::abs(s.mouse_y - s.click_y) <= kDoubleClickDistance;
-    if (!paired && near && now - s.click_time <= kDoubleClickMs) session.Wait(int(kDoubleClickMs + 1 - (now - s.click_time)));
+    if (!paired && near && now - s.click_time <= kDoubleClickMs)
+        session.Wait(int(kDoubleClickMs + 1 - (now - s.click_time)));
     std::string where = std::to_string(s.mouse_x) + "," + std::to_string(s.mouse_y);
     s.buttons |= ButtonBit(button);
-    s.Give(ButtonEvent(display::EventKind::MouseDown, s.mouse_x, s.mouse_y, button, s.buttons, s.mods), "pressing a mouse button at " + where);
+    s.Give(ButtonEvent(display::EventKind::MouseDown, s.mouse_x, s.mouse_y, button, s.buttons, s.mods),
+           "pressing a mouse button at " + where);
     s.buttons &= ~ButtonBit(button);
-    s.Give(ButtonEvent(display::EventKind::MouseUp, s.mouse_x, s.mouse_y, button, s.buttons, s.mods), "releasing a mouse button at " + where);
+    s.Give(ButtonEvent(display::EventKind::MouseUp, s.mouse_x, s.mouse_y, button, s.buttons, s.mods),
+           "releasing a mouse button at " + where);
     s.clicked = true;
     s.click_button = button;
     s.click_x = s.mouse_x;
@@ -201,7 +205,8 @@ void Session::KeyDown(int vk, unsigned mods) {
             return;
         }
     }
-    s.Give(KeyEvent(display::EventKind::KeyDown, vk, display::CharForKey(vk, s.mods), s.mods), "pressing " + KeyName(vk));
+    s.Give(KeyEvent(display::EventKind::KeyDown, vk, display::CharForKey(vk, s.mods), s.mods),
+           "pressing " + KeyName(vk));
 }
 
 void Session::KeyUp(int vk, unsigned mods) {

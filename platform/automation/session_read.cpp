@@ -31,8 +31,8 @@ void DescribeWindow(std::ostringstream& out, HWND hwnd, int depth) {
     GetWindowRect(hwnd, &r);
     out << std::string(size_t(depth) * 2, ' ') << "0x" << std::hex << hwnd << std::dec;
     if (depth > 0) out << " id " << GetDlgCtrlID(hwnd);
-    out << " class \"" << ClassOf(hwnd) << "\" text \"" << WindowText(hwnd) << "\" (" << r.left << "," << r.top
-        << ")-(" << r.right << "," << r.bottom << ")" << (IsWindowVisible(hwnd) ? " visible" : " hidden")
+    out << " class \"" << ClassOf(hwnd) << "\" text \"" << WindowText(hwnd) << "\" (" << r.left << "," << r.top << ")-("
+        << r.right << "," << r.bottom << ")" << (IsWindowVisible(hwnd) ? " visible" : " hidden")
         << (IsWindowEnabled(hwnd) ? " enabled" : " disabled") << "\n";
     for (HWND child : user::ChildWindows(hwnd)) DescribeWindow(out, child, depth + 1);
 }
@@ -64,7 +64,8 @@ HWND Session::TryWindow(const std::string& caption) {
 
 HWND Session::Window(const std::string& caption) {
     HWND hwnd = TryWindow(caption);
-    if (!hwnd) ADD_FAILURE() << "no visible window is captioned \"" << caption << "\"; the screen holds:\n" << Describe();
+    if (!hwnd)
+        ADD_FAILURE() << "no visible window is captioned \"" << caption << "\"; the screen holds:\n" << Describe();
     return hwnd;
 }
 

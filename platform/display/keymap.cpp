@@ -16,12 +16,17 @@ struct PrintingKey {
 };
 
 constexpr PrintingKey kPrintingKeys[] = {
-    {'0', '0', ')'}, {'1', '1', '!'}, {'2', '2', '@'}, {'3', '3', '#'}, {'4', '4', '$'},
-    {'5', '5', '%'}, {'6', '6', '^'}, {'7', '7', '&'}, {'8', '8', '*'}, {'9', '9', '('},
-    {kVkSemicolon, ';', ':'}, {kVkEquals, '=', '+'}, {kVkComma, ',', '<'}, {kVkMinus, '-', '_'},
-    {kVkPeriod, '.', '>'}, {kVkSlash, '/', '?'}, {kVkBackquote, '`', '~'},
-    {kVkLeftBracket, '[', '{'}, {kVkBackslash, '\\', '|'}, {kVkRightBracket, ']', '}'},
-    {kVkQuote, '\'', '"'}, {VK_SPACE, ' ', ' '},
+    {'0', '0', ')'},           {'1', '1', '!'},
+    {'2', '2', '@'},           {'3', '3', '#'},
+    {'4', '4', '$'},           {'5', '5', '%'},
+    {'6', '6', '^'},           {'7', '7', '&'},
+    {'8', '8', '*'},           {'9', '9', '('},
+    {kVkSemicolon, ';', ':'},  {kVkEquals, '=', '+'},
+    {kVkComma, ',', '<'},      {kVkMinus, '-', '_'},
+    {kVkPeriod, '.', '>'},     {kVkSlash, '/', '?'},
+    {kVkBackquote, '`', '~'},  {kVkLeftBracket, '[', '{'},
+    {kVkBackslash, '\\', '|'}, {kVkRightBracket, ']', '}'},
+    {kVkQuote, '\'', '"'},     {VK_SPACE, ' ', ' '},
 };
 
 // Keys that type the same character whatever the Shift state.
@@ -31,8 +36,8 @@ struct FixedKey {
 };
 
 constexpr FixedKey kFixedKeys[] = {
-    {VK_RETURN, '\r'}, {VK_TAB, '\t'}, {VK_ESCAPE, 0x1B}, {VK_BACK, 8},
-    {VK_MULTIPLY, '*'}, {VK_ADD, '+'}, {VK_SUBTRACT, '-'}, {VK_DECIMAL, '.'}, {VK_DIVIDE, '/'},
+    {VK_RETURN, '\r'}, {VK_TAB, '\t'},     {VK_ESCAPE, 0x1B}, {VK_BACK, 8},     {VK_MULTIPLY, '*'},
+    {VK_ADD, '+'},     {VK_SUBTRACT, '-'}, {VK_DECIMAL, '.'}, {VK_DIVIDE, '/'},
 };
 
 }  // namespace

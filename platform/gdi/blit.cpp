@@ -51,8 +51,8 @@ void ValidRun(const std::vector<int>& map, int src_start, int src_limit, int* fi
 // How a source pixel becomes a destination pixel.
 struct Conversion {
     enum { Copy, ColorToMono, MonoToColor } kind = Copy;
-    uint32_t src_bk = 0;                 // ColorToMono: this colour becomes white, the rest black
-    uint32_t zero = 0, one = 0xFFFFFF;   // MonoToColor: black and white become these
+    uint32_t src_bk = 0;                // ColorToMono: this colour becomes white, the rest black
+    uint32_t zero = 0, one = 0xFFFFFF;  // MonoToColor: black and white become these
     uint32_t Apply(uint32_t p) const {
         switch (kind) {
         case ColorToMono: return p == src_bk ? 0xFFFFFFu : 0u;
@@ -79,7 +79,8 @@ Conversion ConversionFor(DeviceContext* src, DeviceContext* dst) {
 // Copies the part of the source area that lies on the surface and moves the axes onto the copy;
 // false when none of it does.
 bool CopySourceArea(const Surface& src, Axis* ax, Axis* ay, Surface* copy) {
-    Box area = Intersect({ax->start, ay->start, ax->start + ax->length, ay->start + ay->length}, {0, 0, src.width, src.height});
+    Box area = Intersect({ax->start, ay->start, ax->start + ax->length, ay->start + ay->length},
+                         {0, 0, src.width, src.height});
     if (area.Empty()) return false;
     copy->Resize(area.right - area.left, area.bottom - area.top);
     for (int row = area.top; row < area.bottom; ++row) {

@@ -10,8 +10,7 @@ Box OrderedBox(int x1, int y1, int x2, int y2) {
 }
 
 Box Intersect(const Box& a, const Box& b) {
-    Box r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+    Box r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (r.Empty()) return Box{};
     return r;
 }

@@ -30,7 +30,7 @@ enum class DcKind { Memory, Surface, Display };
 struct DeviceContext : Object {
     DeviceContext() : Object(Kind::Dc) {}
     DcKind dc_kind = DcKind::Memory;
-    Surface* surface = nullptr;  // Surface DCs; memory DCs draw on their bitmap, display DCs on the screen
+    Surface* surface = nullptr;      // Surface DCs; memory DCs draw on their bitmap, display DCs on the screen
     int origin_x = 0, origin_y = 0;  // device (0,0) on the surface
     BoxList area;                    // surface DCs: where they may draw, surface coordinates
     DcState state;

@@ -15,9 +15,7 @@ struct DibChannel {
     uint32_t mask = 0;
     int shift = 0;
     uint32_t max = 0;  // the mask shifted down: the channel's largest value
-    uint8_t Scale(uint32_t pixel) const {
-        return uint8_t((uint64_t((pixel & mask) >> shift) * 255 + max / 2) / max);
-    }
+    uint8_t Scale(uint32_t pixel) const { return uint8_t((uint64_t((pixel & mask) >> shift) * 255 + max / 2) / max); }
 };
 
 struct DibFormat {
@@ -26,12 +24,12 @@ struct DibFormat {
     bool top_down = false;  // a negative biHeight: the first stored row is the top one
     int bits_per_pixel = 0;
     unsigned compression = BI_RGB;
-    size_t row_bytes = 0;   // one stored row, padded to 32 bits
-    size_t table_entries = 0;    // entries the header says follow it (they may be cut short)
+    size_t row_bytes = 0;         // one stored row, padded to 32 bits
+    size_t table_entries = 0;     // entries the header says follow it (they may be cut short)
     std::vector<uint32_t> table;  // the usable palette (1, 4 and 8 bits), 0x00RRGGBB
     bool masked = false;          // BI_BITFIELDS: red, green and blue (and maybe alpha) by masks
     DibChannel red, green, blue;
-    DibChannel alpha;             // mask 0: no alpha channel
+    DibChannel alpha;  // mask 0: no alpha channel
 };
 
 // Checks a header and reads its colour masks and table without reading past info_size bytes; entries

@@ -18,8 +18,9 @@ namespace {
 std::string KeyOf(const LOGFONT& lf, bool antialias) {
     std::string key;
     key.reserve(64);
-    const int16_t numbers[] = {lf.lfHeight,    lf.lfWidth,     lf.lfWeight,         lf.lfItalic,
-                               lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, int16_t(lf.lfCharSet == OEM_CHARSET)};
+    const int16_t numbers[] = {
+        lf.lfHeight,    lf.lfWidth,     lf.lfWeight,         lf.lfItalic,
+        lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, int16_t(lf.lfCharSet == OEM_CHARSET)};
     key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
     key += antialias ? 'a' : 'm';
     for (size_t i = 0; i < sizeof lf.lfFaceName && lf.lfFaceName[i]; ++i)

@@ -12,9 +12,9 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
     return gdi::NewFontObject(copy);
 }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                 BYTE underline, BYTE strikeout, BYTE charset, BYTE outprecision, BYTE clipprecision,
-                 BYTE quality, BYTE pitchandfamily, LPCSTR face) {
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                 BYTE strikeout, BYTE charset, BYTE outprecision, BYTE clipprecision, BYTE quality, BYTE pitchandfamily,
+                 LPCSTR face) {
     LOGFONT lf{};
     lf.lfHeight = int16_t(height);
     lf.lfWidth = int16_t(width);

@@ -60,10 +60,8 @@ void CopyBitmap(const FT_Bitmap& bitmap, GlyphImage* glyph) {
         const unsigned char* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
         uint8_t* out = glyph->coverage.data() + size_t(y) * size_t(glyph->width);
         for (int x = 0; x < glyph->width; ++x) {
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-                out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-            else
-                out[x] = row[x];
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            else out[x] = row[x];
         }
     }
 }
@@ -151,8 +149,8 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
         average = Round(os2->xAvgCharWidth * x_ppem / upem) + embolden_pixels_;
     if (average <= 0) average = std::max(1, Round(ppem / 2));
     tm.tmAveCharWidth = int16_t(average);
-    tm.tmMaxCharWidth = int16_t(std::max(average, int(std::ceil(face->max_advance_width * x_ppem / upem)) +
-                                                      embolden_pixels_));
+    tm.tmMaxCharWidth = int16_t(
+        std::max(average, int(std::ceil(face->max_advance_width * x_ppem / upem)) + embolden_pixels_));
     tm.tmWeight = int16_t(lf.lfWeight != 0 ? lf.lfWeight : FW_NORMAL);
     tm.tmItalic = (lf.lfItalic || choice.italic) ? 1 : 0;
     tm.tmUnderlined = lf.lfUnderline ? 1 : 0;

@@ -15,11 +15,11 @@ namespace gdi {
 
 // One rendered glyph: 8-bit coverage (0 or 255 only when not anti-aliased).
 struct GlyphImage {
-    int left = 0;     // from the pen position right to the first column
-    int top = 0;      // from the baseline up to the first row
+    int left = 0;  // from the pen position right to the first column
+    int top = 0;   // from the baseline up to the first row
     int width = 0;
     int rows = 0;
-    int advance = 0;  // pen advance in pixels
+    int advance = 0;                // pen advance in pixels
     std::vector<uint8_t> coverage;  // rows * width, top row first
 };
 

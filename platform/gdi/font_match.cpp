@@ -37,10 +37,10 @@ struct OldName {
     FaceClass face_class;
 };
 const OldName kOldNames[] = {
-    {"helv", FaceClass::Sans},           {"helvetica", FaceClass::Sans},   {"ms sans serif", FaceClass::Sans},
-    {"arial", FaceClass::Sans},          {"system", FaceClass::Sans},      {"courier", FaceClass::Mono},
-    {"courier new", FaceClass::Mono},    {"fixedsys", FaceClass::Mono},    {"terminal", FaceClass::Mono},
-    {"tms rmn", FaceClass::Serif},       {"times new roman", FaceClass::Serif}, {"times", FaceClass::Serif},
+    {"helv", FaceClass::Sans},        {"helvetica", FaceClass::Sans},        {"ms sans serif", FaceClass::Sans},
+    {"arial", FaceClass::Sans},       {"system", FaceClass::Sans},           {"courier", FaceClass::Mono},
+    {"courier new", FaceClass::Mono}, {"fixedsys", FaceClass::Mono},         {"terminal", FaceClass::Mono},
+    {"tms rmn", FaceClass::Serif},    {"times new roman", FaceClass::Serif}, {"times", FaceClass::Serif},
     {"ms serif", FaceClass::Serif},
 };
 
@@ -57,9 +57,9 @@ bool IsOldName(const std::string& name, FaceClass* face_class) {
 FaceClass ClassFromPitchAndFamily(BYTE pitch_and_family) {
     if ((pitch_and_family & 0x03) == FIXED_PITCH) return FaceClass::Mono;
     switch (pitch_and_family & 0xF0) {
-        case FF_MODERN: return FaceClass::Mono;
-        case FF_ROMAN: return FaceClass::Serif;
-        default: return FaceClass::Sans;
+    case FF_MODERN: return FaceClass::Mono;
+    case FF_ROMAN: return FaceClass::Serif;
+    default: return FaceClass::Sans;
     }
 }
 
@@ -71,7 +71,8 @@ const char* const kMonoFamilies[] = {"Liberation Mono", "Cousine", "Courier New"
 
 template <size_t N>
 void AddFamilies(FcPattern* pattern, const char* const (&families)[N]) {
-    for (const char* family : families) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    for (const char* family : families)
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
 }
 
 bool Initialized() {
@@ -103,16 +104,15 @@ bool HasFamily(FcPattern* match, const std::string& lower_request) {
 
 // One fontconfig match. family, when not empty, is tried before the class's families and must be
 // what fontconfig matched.
-bool MatchWithFontconfig(const std::string& family, FaceClass face_class, int weight, bool italic,
-                         FaceChoice* choice) {
+bool MatchWithFontconfig(const std::string& family, FaceClass face_class, int weight, bool italic, FaceChoice* choice) {
     if (!Initialized()) return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     switch (face_class) {
-        case FaceClass::Sans: AddFamilies(pattern, kSansFamilies); break;
-        case FaceClass::Serif: AddFamilies(pattern, kSerifFamilies); break;
-        case FaceClass::Mono: AddFamilies(pattern, kMonoFamilies); break;
+    case FaceClass::Sans: AddFamilies(pattern, kSansFamilies); break;
+    case FaceClass::Serif: AddFamilies(pattern, kSerifFamilies); break;
+    case FaceClass::Mono: AddFamilies(pattern, kMonoFamilies); break;
     }
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -184,7 +184,8 @@ bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
         ok = MatchWithFontconfig(name, face_class, weight, italic, &result);
     }
     if (!ok) ok = MatchWithFontconfig(std::string(), face_class, weight, italic, &result);
-    if (!ok && face_class != FaceClass::Sans) ok = MatchWithFontconfig(std::string(), FaceClass::Sans, weight, italic, &result);
+    if (!ok && face_class != FaceClass::Sans)
+        ok = MatchWithFontconfig(std::string(), FaceClass::Sans, weight, italic, &result);
     if (!ok) return false;
     matched[key] = result;
     *choice = result;

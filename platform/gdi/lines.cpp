@@ -15,10 +15,10 @@ struct DashStyle {
     int runs[6];
 };
 const DashStyle kDashes[] = {
-    {2, {18, 6}},               // PS_DASH
-    {2, {3, 3}},                // PS_DOT
-    {4, {9, 6, 3, 6}},          // PS_DASHDOT
-    {6, {9, 3, 3, 3, 3, 3}},    // PS_DASHDOTDOT
+    {2, {18, 6}},             // PS_DASH
+    {2, {3, 3}},              // PS_DOT
+    {4, {9, 6, 3, 6}},        // PS_DASHDOT
+    {6, {9, 3, 3, 3, 3, 3}},  // PS_DASHDOTDOT
 };
 
 // Walks the pixels of a line from (x0, y0) towards (x1, y1); the end point itself is left out
@@ -84,7 +84,8 @@ void StrokeThin(Canvas& canvas, DeviceContext* dc, const PenInk& pen, const std:
             left = dash.runs[run];
         }
     };
-    for (size_t i = 0; i + 1 < path.size(); ++i) WalkLine(path[i].x, path[i].y, path[i + 1].x, path[i + 1].y, false, plot);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        WalkLine(path[i].x, path[i].y, path[i + 1].x, path[i + 1].y, false, plot);
 }
 
 // A wide line: the union of round pen tips of its width centred on its pixels (so its ends are
@@ -123,7 +124,8 @@ void StrokePath(Canvas& canvas, DeviceContext* dc, const PenInk& pen, const std:
         StrokeThin(canvas, dc, pen, path);
         return;
     }
-    for (size_t i = 0; i + 1 < path.size(); ++i) StrokeWideSegment(canvas, pen.ink, DrawRop(dc), pen.width, path[i], path[i + 1]);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        StrokeWideSegment(canvas, pen.ink, DrawRop(dc), pen.width, path[i], path[i + 1]);
 }
 
 void FrameBox(Canvas& canvas, const Box& o, int thickness, const Ink& ink, uint8_t rop) {

@@ -43,9 +43,9 @@ struct FontObject : Object {
 
 struct BitmapObject : Object {
     BitmapObject() : Object(Kind::Bitmap) {}
-    Surface pixels;     // monochrome bitmaps hold only 0x000000 and 0xFFFFFF
+    Surface pixels;  // monochrome bitmaps hold only 0x000000 and 0xFFFFFF
     bool mono = false;
-    HDC owner = 0;      // the memory DC it is selected into
+    HDC owner = 0;  // the memory DC it is selected into
 };
 
 struct RegionObject : Object {

@@ -62,8 +62,8 @@ static void FillPixels(uint32_t* dst, uint32_t value, int n) {
 
 // dst[i] = op(pattern, source, dst[i]) along the row.
 template <typename Op>
-static void CombineEach(uint32_t* dst, const uint32_t* src, uint32_t src_const, const uint32_t* pat,
-                        uint32_t pat_const, int n, Op op) {
+static void CombineEach(uint32_t* dst, const uint32_t* src, uint32_t src_const, const uint32_t* pat, uint32_t pat_const,
+                        int n, Op op) {
     const Quad src_quad = Splat(src_const), pat_quad = Splat(pat_const);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -123,9 +123,7 @@ Canvas::~Canvas() {
     if (surface_ == &Screen() && !damage_.Empty()) AddScreenDamage(RectOfBox(damage_));
 }
 
-void Canvas::NoteDamage(const Box& b) {
-    damage_ = UnionBox(damage_, b);
-}
+void Canvas::NoteDamage(const Box& b) { damage_ = UnionBox(damage_, b); }
 
 void Canvas::PaintRun(int y, int x0, int x1, const Ink& ink, uint8_t rop) {
     uint32_t* row = surface_->Row(y) + x0;

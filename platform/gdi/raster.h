@@ -48,7 +48,7 @@ void CombineRow(uint8_t rop, uint32_t* dst, const uint32_t* src, uint32_t src_co
 // One primitive's drawing on a surface: clipping is set once, the bounds of what was painted are
 // collected and, on the screen, reported as damage when the canvas goes away.
 class Canvas {
-  public:
+public:
     Canvas(Surface* surface, BoxList clip);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -65,7 +65,7 @@ class Canvas {
     Surface* surface() const { return surface_; }
     void NoteDamage(const Box& b);
 
-  private:
+private:
     void PaintRun(int y, int x0, int x1, const Ink& ink, uint8_t rop);
     Surface* surface_;
     BoxList clip_;

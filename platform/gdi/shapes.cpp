@@ -118,7 +118,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     canvas.FillBox(Shrink(outer, pen.width), brush, rop);
     if (pen.width == 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT) {
         int r = bounds.right - 1, b = bounds.bottom - 1;
-        StrokePath(canvas, dc, pen, {{bounds.left, bounds.top}, {r, bounds.top}, {r, b}, {bounds.left, b}, {bounds.left, bounds.top}});
+        StrokePath(canvas, dc, pen,
+                   {{bounds.left, bounds.top}, {r, bounds.top}, {r, b}, {bounds.left, b}, {bounds.left, bounds.top}});
     } else {
         FrameBox(canvas, outer, pen.width, pen.ink, rop);
     }

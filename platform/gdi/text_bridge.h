@@ -14,14 +14,14 @@ struct TextContext {
     Surface* surface = nullptr;
     POINT origin{0, 0};
     std::vector<RECT> clip;
-    LOGFONT font{};          // the selected font's description
+    LOGFONT font{};  // the selected font's description
     HFONT hfont = 0;
     COLORREF text_color = 0;
     COLORREF bk_color = 0xFFFFFF;
     int bk_mode = OPAQUE;
     UINT align = TA_LEFT | TA_TOP;
-    POINT position{0, 0};    // current position (TA_UPDATECP)
-    bool monochrome = false; // the DC draws on a 1-bit bitmap: colours become black or white
+    POINT position{0, 0};     // current position (TA_UPDATECP)
+    bool monochrome = false;  // the DC draws on a 1-bit bitmap: colours become black or white
 };
 bool GetTextContext(HDC hdc, TextContext* context);
 void SetCurrentPosition(HDC hdc, POINT position);

@@ -30,8 +30,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     const gdi::TabStops* expand = (format & DT_EXPANDTABS) ? &tabs : nullptr;
 
     const int width = rect->right - rect->left;
-    const std::vector<gdi::DrawTextLine> lines =
-        gdi::BreakDrawTextLines(*target.font, text, length, format, width, expand);
+    const std::vector<gdi::DrawTextLine> lines = gdi::BreakDrawTextLines(*target.font, text, length, format, width,
+                                                                         expand);
     const int line_height = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
     const int total_height = line_height * int(lines.size());
 
@@ -39,7 +39,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     runs.reserve(lines.size());
     int widest = 0;
     for (const gdi::DrawTextLine& line : lines) {
-        runs.push_back(gdi::LayoutRun(*target.font, line.bytes.data(), line.bytes.size(), nullptr, expand, &line.marks));
+        runs.push_back(
+            gdi::LayoutRun(*target.font, line.bytes.data(), line.bytes.size(), nullptr, expand, &line.marks));
         widest = std::max(widest, runs.back().width);
     }
 

@@ -11,19 +11,19 @@ namespace gdi {
 
 // Tab stops of TabbedTextOut and DrawText, in the run's own coordinates (0 is the run's left edge).
 struct TabStops {
-    int origin = 0;                    // the x the positions are measured from
-    int count = 0;                     // 0: every default_width; 1: every positions[0]; more: each listed
+    int origin = 0;  // the x the positions are measured from
+    int count = 0;   // 0: every default_width; 1: every positions[0]; more: each listed
     const int16_t* positions = nullptr;
-    int default_width = 8;             // also used past the last listed stop
+    int default_width = 8;  // also used past the last listed stop
     // The first stop right of pen.
     int Next(int pen) const;
 };
 
 struct TextRun {
-    std::string bytes;              // the bytes drawn (tabs that moved the pen are left out)
-    std::vector<int> pen;           // each byte's pen position from the run's left edge
-    int width = 0;                  // the advance of the whole run
-    std::vector<size_t> underlined; // indexes into bytes of characters with a prefix underline
+    std::string bytes;               // the bytes drawn (tabs that moved the pen are left out)
+    std::vector<int> pen;            // each byte's pen position from the run's left edge
+    int width = 0;                   // the advance of the whole run
+    std::vector<size_t> underlined;  // indexes into bytes of characters with a prefix underline
 };
 
 // The pen after one byte: the next tab stop for a tab when tabs are given, else the byte's advance.

@@ -43,12 +43,17 @@ void WrapLine(RealizedFont& font, const DrawTextLine& line, int width, const Tab
               std::vector<DrawTextLine>* out) {
     const std::string& bytes = line.bytes;
     const size_t n = bytes.size();
-    auto skip_blanks = [&](size_t i) { while (i < n && IsBlank(bytes[i])) ++i; return i; };
-    auto skip_word = [&](size_t i) { while (i < n && !IsBlank(bytes[i])) ++i; return i; };
+    auto skip_blanks = [&](size_t i) {
+        while (i < n && IsBlank(bytes[i])) ++i;
+        return i;
+    };
+    auto skip_word = [&](size_t i) {
+        while (i < n && !IsBlank(bytes[i])) ++i;
+        return i;
+    };
     // The pen after bytes [from, to), starting from pen; measured on, so a line costs one pass.
     auto pen_after = [&](size_t from, size_t to, int pen) {
-        for (size_t i = from; i < to; ++i)
-            pen = PenAfter(font, static_cast<uint8_t>(bytes[i]), pen, tabs);
+        for (size_t i = from; i < to; ++i) pen = PenAfter(font, static_cast<uint8_t>(bytes[i]), pen, tabs);
         return pen;
     };
 
@@ -73,22 +78,18 @@ void WrapLine(RealizedFont& font, const DrawTextLine& line, int width, const Tab
 
 }  // namespace
 
-std::vector<DrawTextLine> BreakDrawTextLines(RealizedFont& font, const char* text, size_t count, UINT format,
-                                             int width, const TabStops* tabs) {
+std::vector<DrawTextLine> BreakDrawTextLines(RealizedFont& font, const char* text, size_t count, UINT format, int width,
+                                             const TabStops* tabs) {
     std::vector<std::string> hard_lines;
-    if (format & DT_SINGLELINE)
-        hard_lines.emplace_back(text, count);
-    else
-        hard_lines = SplitAtLineBreaks(text, count);
+    if (format & DT_SINGLELINE) hard_lines.emplace_back(text, count);
+    else hard_lines = SplitAtLineBreaks(text, count);
 
     std::vector<DrawTextLine> lines;
     const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
     for (const std::string& hard : hard_lines) {
         DrawTextLine line = ResolvePrefixes(hard, !(format & DT_NOPREFIX));
-        if (wrap && !line.bytes.empty())
-            WrapLine(font, line, width, tabs, &lines);
-        else
-            lines.push_back(std::move(line));
+        if (wrap && !line.bytes.empty()) WrapLine(font, line, width, tabs, &lines);
+        else lines.push_back(std::move(line));
     }
     return lines;
 }

@@ -17,7 +17,7 @@ struct DrawTextLine {
 // DT_SINGLELINE; "&x" marks x and "&&" is one "&" unless DT_NOPREFIX; with DT_WORDBREAK (and not
 // DT_SINGLELINE) lines longer than width break at blanks, a word wider than width keeping a line of
 // its own. tabs, when given, expands tabs while measuring.
-std::vector<DrawTextLine> BreakDrawTextLines(RealizedFont& font, const char* text, size_t count, UINT format,
-                                             int width, const TabStops* tabs);
+std::vector<DrawTextLine> BreakDrawTextLines(RealizedFont& font, const char* text, size_t count, UINT format, int width,
+                                             const TabStops* tabs);
 
 }  // namespace gdi

@@ -10,9 +10,9 @@ namespace {
 // Where the current position goes after a run drawn from it.
 POINT AdvancedPosition(POINT from, UINT align, int width) {
     switch (align & (TA_CENTER | TA_RIGHT)) {
-        case TA_RIGHT: from.x = int16_t(from.x - width); break;
-        case TA_CENTER: break;
-        default: from.x = int16_t(from.x + width); break;
+    case TA_RIGHT: from.x = int16_t(from.x - width); break;
+    case TA_CENTER: break;
+    default: from.x = int16_t(from.x + width); break;
     }
     return from;
 }

@@ -45,7 +45,8 @@ public:
         for (const Box& clip : clips_) {
             const Box part = Intersect(area, clip);
             if (part.Empty()) continue;
-            for (int y = part.top; y < part.bottom; ++y) std::fill(surface_->Row(y) + part.left, surface_->Row(y) + part.right, pixel);
+            for (int y = part.top; y < part.bottom; ++y)
+                std::fill(surface_->Row(y) + part.left, surface_->Row(y) + part.right, pixel);
             touched_ = UnionBox(touched_, part);
         }
     }
@@ -99,14 +100,14 @@ Box RunBox(const RealizedFont& font, const TextRun& run, const RunPlacement& whe
     const TEXTMETRIC& tm = font.Metrics();
     Box box;
     switch (where.align & (TA_CENTER | TA_RIGHT)) {
-        case TA_RIGHT: box.left = where.x - run.width; break;
-        case TA_CENTER: box.left = where.x - run.width / 2; break;
-        default: box.left = where.x; break;
+    case TA_RIGHT: box.left = where.x - run.width; break;
+    case TA_CENTER: box.left = where.x - run.width / 2; break;
+    default: box.left = where.x; break;
     }
     switch (where.align & TA_BASELINE) {
-        case TA_BASELINE: box.top = where.y - tm.tmAscent; break;
-        case TA_BOTTOM: box.top = where.y - tm.tmHeight; break;
-        default: box.top = where.y; break;
+    case TA_BASELINE: box.top = where.y - tm.tmAscent; break;
+    case TA_BOTTOM: box.top = where.y - tm.tmHeight; break;
+    default: box.top = where.y; break;
     }
     box.right = box.left + run.width;
     box.bottom = box.top + tm.tmHeight;
@@ -132,7 +133,8 @@ void DrawRun(const TextContext& context, RealizedFont& font, const TextRun& run,
     }
 
     auto draw_line = [&](TextLine line, int left, int right) {
-        painter.Fill(Box{left, baseline + line.offset, right, baseline + line.offset + line.thickness}, context.text_color);
+        painter.Fill(Box{left, baseline + line.offset, right, baseline + line.offset + line.thickness},
+                     context.text_color);
     };
     if (tm.tmUnderlined) draw_line(font.Underline(), box.left, box.right);
     if (tm.tmStruckOut) draw_line(font.StrikeOut(), box.left, box.right);

@@ -20,7 +20,7 @@ struct TextTarget {
 bool OpenTextTarget(HDC hdc, TextTarget* target);
 
 struct RunPlacement {
-    int x = 0;                      // the reference point, DC coordinates
+    int x = 0;  // the reference point, DC coordinates
     int y = 0;
     UINT align = TA_LEFT | TA_TOP;  // which point of the run's cell box lies on the reference point
     const RECT* clip = nullptr;     // a further clip rectangle, DC coordinates

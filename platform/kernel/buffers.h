@@ -22,11 +22,14 @@ inline bool CopyWhole(const std::string& text, char* out, size_t size) {
 // The DOS error number for a failed host call.
 inline int DosErrorFromErrno(int error) {
     switch (error) {
-        case ENOENT: return 2;
-        case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-        case EMFILE: case ENFILE: return 4;
-        case EXDEV: return 17;
-        default: return 5;  // EACCES, EPERM, EROFS, EEXIST, EISDIR, ENOTEMPTY, ENOSPC...
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EXDEV: return 17;
+    default: return 5;  // EACCES, EPERM, EROFS, EEXIST, EISDIR, ENOTEMPTY, ENOSPC...
     }
 }
 

@@ -3,6 +3,8 @@
 namespace kernel {
 namespace {
 
+// Tables laid out by hand, a row a line.
+// clang-format off
 const uint16_t kOemHigh[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
     0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
@@ -59,46 +61,62 @@ char OemFallback(uint32_t u) {
     if (u >= 0x2500 && u <= 0x257F) return '+';  // corners and junctions
     return '?';
 }
+// clang-format on
 
 // Stand-ins for the ANSI characters that code page 437 lacks: accented capitals and the like lose
 // their accents, typographic marks become their plain forms.
 char AnsiFallback(uint32_t u) {
     switch (u) {
-        case 0x20AC: return 'E';
-        case 0x201A: case 0x2018: case 0x2019: case 0x2039: case 0x203A: case 0x00B4: return '\'';
-        case 0x201E: case 0x201C: case 0x201D: case 0x00A8: return '"';
-        case 0x2026: case 0x2022: case 0x00B7: return '.';
-        case 0x2020: case 0x2021: return '+';
-        case 0x02C6: return '^';
-        case 0x2030: return '%';
-        case 0x0160: return 'S';
-        case 0x0161: return 's';
-        case 0x0152: return 'O';
-        case 0x0153: return 'o';
-        case 0x017D: return 'Z';
-        case 0x017E: return 'z';
-        case 0x0178: case 0x00DD: return 'Y';
-        case 0x00FD: return 'y';
-        case 0x2013: case 0x2014: case 0x00AD: case 0x00AF: return '-';
-        case 0x02DC: return '~';
-        case 0x2122: return 'T';
-        case 0x00A4: return '$';
-        case 0x00A6: return '|';
-        case 0x00A7: return 'S';
-        case 0x00A9: return 'c';
-        case 0x00AE: return 'r';
-        case 0x00B3: return '3';
-        case 0x00B9: return '1';
-        case 0x00B8: return ',';
-        case 0x00BE: return '?';
-        case 0x00D7: return 'x';
-        case 0x00D0: return 'D';
-        case 0x00F0: return 'd';
-        case 0x00DE: return 'P';
-        case 0x00FE: return 'p';
-        case 0x00D8: return 'O';
-        case 0x00F8: return 'o';
-        default: break;
+    case 0x20AC: return 'E';
+    case 0x201A:
+    case 0x2018:
+    case 0x2019:
+    case 0x2039:
+    case 0x203A:
+    case 0x00B4: return '\'';
+    case 0x201E:
+    case 0x201C:
+    case 0x201D:
+    case 0x00A8: return '"';
+    case 0x2026:
+    case 0x2022:
+    case 0x00B7: return '.';
+    case 0x2020:
+    case 0x2021: return '+';
+    case 0x02C6: return '^';
+    case 0x2030: return '%';
+    case 0x0160: return 'S';
+    case 0x0161: return 's';
+    case 0x0152: return 'O';
+    case 0x0153: return 'o';
+    case 0x017D: return 'Z';
+    case 0x017E: return 'z';
+    case 0x0178:
+    case 0x00DD: return 'Y';
+    case 0x00FD: return 'y';
+    case 0x2013:
+    case 0x2014:
+    case 0x00AD:
+    case 0x00AF: return '-';
+    case 0x02DC: return '~';
+    case 0x2122: return 'T';
+    case 0x00A4: return '$';
+    case 0x00A6: return '|';
+    case 0x00A7: return 'S';
+    case 0x00A9: return 'c';
+    case 0x00AE: return 'r';
+    case 0x00B3: return '3';
+    case 0x00B9: return '1';
+    case 0x00B8: return ',';
+    case 0x00BE: return '?';
+    case 0x00D7: return 'x';
+    case 0x00D0: return 'D';
+    case 0x00F0: return 'd';
+    case 0x00DE: return 'P';
+    case 0x00FE: return 'p';
+    case 0x00D8: return 'O';
+    case 0x00F8: return 'o';
+    default: break;
     }
     if (u >= 0x00C0 && u <= 0x00C6) return 'A';
     if (u == 0x00C7) return 'C';
@@ -121,8 +139,9 @@ struct Tables {
     Tables() {
         for (int c = 0; c < 256; ++c) {
             unsigned char a;
-            oem_to_ansi[c] = UnicodeToAnsi(OemToUnicode(uint8_t(c)), &a) ? a
-                                                                           : uint8_t(OemFallback(OemToUnicode(uint8_t(c))));
+            oem_to_ansi[c] = UnicodeToAnsi(OemToUnicode(uint8_t(c)), &a)
+                                 ? a
+                                 : uint8_t(OemFallback(OemToUnicode(uint8_t(c))));
             ansi_to_oem[c] = 0;
         }
         // The exact pairs first, then stand-ins for what is left.
@@ -198,9 +217,7 @@ bool AnsiCharIsLower(unsigned char c) {
            (c >= 0xDF && c != 0xF7);
 }
 
-bool AnsiCharIsAlpha(unsigned char c) {
-    return AnsiCharIsUpper(c) || AnsiCharIsLower(c) || c == 0xAA || c == 0xBA;
-}
+bool AnsiCharIsAlpha(unsigned char c) { return AnsiCharIsUpper(c) || AnsiCharIsLower(c) || c == 0xAA || c == 0xBA; }
 
 unsigned char AnsiCharUpper(unsigned char c) {
     if (c >= 'a' && c <= 'z') return uint8_t(c - 32);

@@ -15,7 +15,7 @@ uint32_t OemToUnicode(unsigned char c);
 // The ANSI byte of a code point; false when Windows-1252 has none.
 bool UnicodeToAnsi(uint32_t u, unsigned char* c);
 
-unsigned char OemCharToAnsi(unsigned char c);   // exact where possible, else a close character
+unsigned char OemCharToAnsi(unsigned char c);  // exact where possible, else a close character
 unsigned char AnsiCharToOem(unsigned char c);
 
 unsigned char AnsiCharUpper(unsigned char c);

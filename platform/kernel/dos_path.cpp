@@ -60,8 +60,9 @@ void PrepareDriveC(const std::string& folder) {
     if (ok && !FindHostName(windows, "WIN.INI", &ini)) ok = ReplaceHostFile(windows + "/WIN.INI", "");
     static std::set<std::string> warned;
     if (!ok && warned.insert(folder).second) {
-        fprintf(stderr, "win16: cannot make C:\\WINDOWS, C:\\WINDOWS\\SYSTEM and WIN.INI in %s "
-                        "(a file in the way, or no right to write there); profiles will not be kept\n",
+        fprintf(stderr,
+                "win16: cannot make C:\\WINDOWS, C:\\WINDOWS\\SYSTEM and WIN.INI in %s "
+                "(a file in the way, or no right to write there); profiles will not be kept\n",
                 folder.c_str());
     }
 }
@@ -104,12 +105,14 @@ DriveState& State() {
 bool IsBadNameChar(unsigned char c, bool allow_wildcards) {
     if (c < 0x20) return true;
     switch (c) {
-        case '"': case '<': case '>': case '|': case ':':
-            return true;
-        case '*': case '?':
-            return !allow_wildcards;
-        default:
-            return false;
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+    case ':': return true;
+    case '*':
+    case '?': return !allow_wildcards;
+    default: return false;
     }
 }
 

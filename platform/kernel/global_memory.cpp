@@ -34,7 +34,9 @@ kernel::HandleTable<Block>& Blocks() {
 
 // Fresh bytes of a block. Without GMEM_ZEROINIT their contents are undefined; debug builds fill them
 // with a pattern so that code relying on zeros shows itself.
-void FillFresh(unsigned char* at, DWORD bytes, bool zero) { memset(at, zero || !kMoveOnEveryRealloc ? 0 : 0xCC, bytes); }
+void FillFresh(unsigned char* at, DWORD bytes, bool zero) {
+    memset(at, zero || !kMoveOnEveryRealloc ? 0 : 0xCC, bytes);
+}
 
 std::unique_ptr<unsigned char[]> NewStorage(DWORD bytes, bool zero) {
     std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[bytes ? bytes : 1]);

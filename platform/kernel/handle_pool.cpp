@@ -7,7 +7,7 @@ namespace handle_pool {
 namespace {
 uint8_t owners[0x10000];  // 0: the value is free
 uint16_t slots[0x10000];
-uint16_t cursor = 0;      // the value handed out last
+uint16_t cursor = 0;  // the value handed out last
 // Values below kFirst and above kLast stand for something else where a window handle goes
 // (HWND_BOTTOM is 1, HWND_BROADCAST 0xFFFF, HWND_TOPMOST -1 ...): no table hands them out.
 constexpr uint16_t kFirst = 0x0100, kLast = 0xFFEF;

@@ -22,8 +22,7 @@ struct Field {
 
 void Pad(std::string* out, size_t count, char c) { out->append(count, c); }
 
-void EmitField(std::string* out, const Field& field, const std::string& sign_prefix, std::string body,
-               bool numeric) {
+void EmitField(std::string* out, const Field& field, const std::string& sign_prefix, std::string body, bool numeric) {
     if (numeric && field.precision >= 0 && body.size() < size_t(field.precision)) {
         body.insert(0, size_t(field.precision) - body.size(), '0');
     }
@@ -81,48 +80,46 @@ std::string Format(LPCSTR format, va_list args) {
             ++p;
         }
         switch (*p) {
-            case 'd':
-            case 'i': {
-                int32_t v = field.is_long ? va_arg(args, LONG) : int16_t(va_arg(args, int));
-                uint32_t magnitude = v < 0 ? uint32_t(0) - uint32_t(v) : uint32_t(v);
-                EmitField(&out, field, v < 0 ? "-" : "", Digits(magnitude, 10, false), true);
-                break;
-            }
-            case 'u': {
-                uint32_t v = field.is_long ? uint32_t(va_arg(args, LONG)) : uint16_t(va_arg(args, int));
-                EmitField(&out, field, "", Digits(v, 10, false), true);
-                break;
-            }
-            case 'x':
-            case 'X': {
-                uint32_t v = field.is_long ? uint32_t(va_arg(args, LONG)) : uint16_t(va_arg(args, int));
-                std::string prefix = field.alternate && v != 0 ? (*p == 'x' ? "0x" : "0X") : "";
-                EmitField(&out, field, prefix, Digits(v, 16, *p == 'X'), true);
-                break;
-            }
-            case 'c': {
-                char c = char(va_arg(args, int));
-                EmitField(&out, field, "", std::string(1, c), false);
-                break;
-            }
-            case 's': {
-                const char* s = va_arg(args, const char*);
-                if (!s) s = "(null)";
-                size_t n = field.precision >= 0 ? strnlen(s, size_t(field.precision)) : strlen(s);
-                EmitField(&out, field, "", std::string(s, n), false);
-                break;
-            }
-            case '%':
-                out += '%';
-                break;
-            case '\0':
-                // A lone '%' at the end is copied as it stands.
-                out.append(start, p);
-                return out;
-            default:
-                // An unknown type character is copied without its '%'.
-                out += *p;
-                break;
+        case 'd':
+        case 'i': {
+            int32_t v = field.is_long ? va_arg(args, LONG) : int16_t(va_arg(args, int));
+            uint32_t magnitude = v < 0 ? uint32_t(0) - uint32_t(v) : uint32_t(v);
+            EmitField(&out, field, v < 0 ? "-" : "", Digits(magnitude, 10, false), true);
+            break;
+        }
+        case 'u': {
+            uint32_t v = field.is_long ? uint32_t(va_arg(args, LONG)) : uint16_t(va_arg(args, int));
+            EmitField(&out, field, "", Digits(v, 10, false), true);
+            break;
+        }
+        case 'x':
+        case 'X': {
+            uint32_t v = field.is_long ? uint32_t(va_arg(args, LONG)) : uint16_t(va_arg(args, int));
+            std::string prefix = field.alternate && v != 0 ? (*p == 'x' ? "0x" : "0X") : "";
+            EmitField(&out, field, prefix, Digits(v, 16, *p == 'X'), true);
+            break;
+        }
+        case 'c': {
+            char c = char(va_arg(args, int));
+            EmitField(&out, field, "", std::string(1, c), false);
+            break;
+        }
+        case 's': {
+            const char* s = va_arg(args, const char*);
+            if (!s) s = "(null)";
+            size_t n = field.precision >= 0 ? strnlen(s, size_t(field.precision)) : strlen(s);
+            EmitField(&out, field, "", std::string(s, n), false);
+            break;
+        }
+        case '%': out += '%'; break;
+        case '\0':
+            // A lone '%' at the end is copied as it stands.
+            out.append(start, p);
+            return out;
+        default:
+            // An unknown type character is copied without its '%'.
+            out += *p;
+            break;
         }
         if (out.size() >= kWsprintfLimit) break;
     }

@@ -124,7 +124,8 @@ int GetExpandedName(LPCSTR source, LPSTR buffer) {
         char c = header.missing;
         for (size_t i = n - 1; i-- > 0 && buffer[i] != '\\' && buffer[i] != '/' && buffer[i] != ':';) {
             if (!IsCharAlpha(buffer[i])) continue;
-            if (IsCharLower(buffer[i])) AnsiLowerBuff(&c, 1); else AnsiUpperBuff(&c, 1);
+            if (IsCharLower(buffer[i])) AnsiLowerBuff(&c, 1);
+            else AnsiUpperBuff(&c, 1);
             break;
         }
         buffer[n - 1] = c;

@@ -11,7 +11,9 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 bool Fail(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -40,7 +42,8 @@ bool ReadFormat(const uint8_t* body, uint32_t size, Format* format, std::string*
         return Fail(error, std::to_string(format->channels) + " channels (1 or 2 can be played)");
     if (format->bits != 8 && format->bits != 16)
         return Fail(error, std::to_string(format->bits) + " bits a sample (8 or 16 can be played)");
-    if (format->rate == 0 || format->rate > 1000000) return Fail(error, "a sample rate of " + std::to_string(format->rate));
+    if (format->rate == 0 || format->rate > 1000000)
+        return Fail(error, "a sample rate of " + std::to_string(format->rate));
     if (format->block_align != format->channels * format->bits / 8)
         return Fail(error, "a block size of " + std::to_string(format->block_align) + " does not match the format");
     return true;
@@ -75,7 +78,8 @@ bool ReadWave(const uint8_t* data, size_t size, display::Wave* wave, std::string
         bool is_data = std::memcmp(id, "data", 4) == 0;
         if (chunk_size > end - body) {
             if (is_format || is_data)
-                return Fail(error, std::string("the ") + (is_format ? "format" : "data") + " chunk runs past the end of the file");
+                return Fail(error, std::string("the ") + (is_format ? "format" : "data") +
+                                       " chunk runs past the end of the file");
             break;  // a trailing chunk cut short: what came before is whole
         }
         if (is_format && !has_format) {

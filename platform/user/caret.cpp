@@ -10,8 +10,8 @@ struct Caret {
     int width = 0, height = 0;
     bool grey = false;
     POINT pos{0, 0};
-    int hide_count = 1;   // a new caret is hidden until ShowCaret
-    bool drawn = false;   // inverted on the screen now
+    int hide_count = 1;  // a new caret is hidden until ShowCaret
+    bool drawn = false;  // inverted on the screen now
     UINT blink_ms = 530;
     uint32_t next_blink = 0;
 } caret;

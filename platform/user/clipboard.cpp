@@ -13,8 +13,8 @@ namespace {
 bool open = false;
 HWND opener = 0;
 bool have_text = false;
-std::string text;               // ANSI
-std::vector<HGLOBAL> handed;    // blocks the clipboard owns
+std::string text;             // ANSI
+std::vector<HGLOBAL> handed;  // blocks the clipboard owns
 
 void FreeHanded() {
     for (HGLOBAL h : handed) GlobalFree(h);

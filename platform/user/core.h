@@ -23,11 +23,11 @@ struct WindowClass {
     HICON icon = 0;
     HCURSOR cursor = 0;
     HBRUSH background = 0;
-    std::string menu_name;        // a string name
-    uintptr_t menu_number = 0;    // or a number (MAKEINTRESOURCE)
-    std::vector<uint8_t> extra;   // cbClsExtra bytes
-    int window_extra = 0;         // cbWndExtra
-    int windows = 0;              // windows of this class alive
+    std::string menu_name;       // a string name
+    uintptr_t menu_number = 0;   // or a number (MAKEINTRESOURCE)
+    std::vector<uint8_t> extra;  // cbClsExtra bytes
+    int window_extra = 0;        // cbWndExtra
+    int windows = 0;             // windows of this class alive
 };
 
 struct Window : UserObject {
@@ -39,39 +39,39 @@ struct Window : UserObject {
     DWORD style = 0;
     DWORD exstyle = 0;
     std::string text;
-    HWND parent = 0;              // the parent (the desktop for a top-level window)
-    HWND owner = 0;               // top-level windows: the owner
-    std::vector<HWND> children;   // z-order, topmost first
-    RECT rect{};                  // window rectangle in the parent's client coordinates
-    RECT client{};                // client rectangle in the same coordinates
-    UINT id = 0;                  // child windows: the control id
-    HMENU menu = 0;               // top-level windows: the menu bar
+    HWND parent = 0;             // the parent (the desktop for a top-level window)
+    HWND owner = 0;              // top-level windows: the owner
+    std::vector<HWND> children;  // z-order, topmost first
+    RECT rect{};                 // window rectangle in the parent's client coordinates
+    RECT client{};               // client rectangle in the same coordinates
+    UINT id = 0;                 // child windows: the control id
+    HMENU menu = 0;              // top-level windows: the menu bar
     HINSTANCE instance = 0;
-    std::vector<uint8_t> extra;   // cbWndExtra bytes
-    void* data = nullptr;         // SetWindowData
-    bool own_task = false;        // top-level windows: SetOwnTask
+    std::vector<uint8_t> extra;  // cbWndExtra bytes
+    void* data = nullptr;        // SetWindowData
+    bool own_task = false;       // top-level windows: SetOwnTask
     // Painting
-    RectList update;              // client coordinates
-    bool erase = false;           // WM_ERASEBKGND due at BeginPaint
-    bool ncpaint = false;         // the non-client area needs painting
-    bool painting = false;        // between BeginPaint and EndPaint
+    RectList update;        // client coordinates
+    bool erase = false;     // WM_ERASEBKGND due at BeginPaint
+    bool ncpaint = false;   // the non-client area needs painting
+    bool painting = false;  // between BeginPaint and EndPaint
     // Placement
-    RECT normal{};                // the restored rectangle while minimized or maximized
+    RECT normal{};                   // the restored rectangle while minimized or maximized
     bool restore_maximized = false;  // minimized from the maximized state
     int icon_slot = -1;
     bool hidden_with_owner = false;  // an owned popup hidden while its owner is minimized
     // Life
-    bool created = false;         // WM_NCCREATE was sent
+    bool created = false;  // WM_NCCREATE was sent
     bool destroying = false;
 };
 
 // ---- The window table ----
-Window* Find(HWND hwnd);          // null for 0, a stale or a special handle
+Window* Find(HWND hwnd);  // null for 0, a stale or a special handle
 Window* Desktop();
 HWND DesktopHandle();
 Window* NewWindow();
 void FreeWindow(HWND hwnd);
-void ClearWindows();              // forget every window (Shutdown)
+void ClearWindows();  // forget every window (Shutdown)
 bool IsTopLevel(const Window* w);
 Window* TopLevelOf(Window* w);
 // Every window below root (root first, then children topmost first, depth first).
@@ -155,7 +155,7 @@ bool AltReleasedAlone();
 // ---- Timers ----
 // The next due timer as a WM_TIMER message; false when none is due.
 bool NextTimerMessage(MSG* msg, bool remove, HWND filter);
-int MillisecondsToNextTimer();    // -1: no timer
+int MillisecondsToNextTimer();  // -1: no timer
 // Whether a procedure belongs to a live timer (a WM_TIMER's lParam is called only then).
 bool IsTimerProc(TIMERPROC proc);
 void KillTimersOf(HWND hwnd);
@@ -167,7 +167,7 @@ void RunSystemTimers();
 void HideCaretForPaint(HWND hwnd);
 void ShowCaretAfterPaint(HWND hwnd);
 void CaretWindowGone(HWND hwnd);
-int CaretBlinkDue();               // milliseconds to the next blink, -1 when none
+int CaretBlinkDue();  // milliseconds to the next blink, -1 when none
 void ClearCaret();
 
 // ---- Non-client ----

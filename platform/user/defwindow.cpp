@@ -72,11 +72,8 @@ LRESULT SysCommand(Window* w, WPARAM wp, LPARAM lp) {
             TrackMenuBarByKey(h, char(LOWORD(lp)));
         }
         return 0;
-    case SC_MOUSEMENU:
-        TrackMenuBar(h, POINT{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))});
-        return 0;
-    default:
-        return 0;
+    case SC_MOUSEMENU: TrackMenuBar(h, POINT{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))}); return 0;
+    default: return 0;
     }
 }
 
@@ -136,11 +133,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         if (r) *r = DefaultClientRect(w, *r);
         return 0;
     }
-    case WM_NCHITTEST:
-        return HitTest(w, POINT{int16_t(LOWORD(lparam)), int16_t(HIWORD(lparam))});
-    case WM_NCPAINT:
-        PaintNonClient(w, GetActiveWindow() == hwnd, 0);
-        return 0;
+    case WM_NCHITTEST: return HitTest(w, POINT{int16_t(LOWORD(lparam)), int16_t(HIWORD(lparam))});
+    case WM_NCPAINT: PaintNonClient(w, GetActiveWindow() == hwnd, 0); return 0;
     case WM_NCACTIVATE:
         if (IsShowing(w)) PaintNonClient(w, wparam != 0, 0);
         return TRUE;
@@ -155,15 +149,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             }
         }
         return MA_ACTIVATE;
-    case WM_SETCURSOR:
-        return SetCursorFor(w, wparam, lparam);
+    case WM_SETCURSOR: return SetCursorFor(w, wparam, lparam);
     case WM_NCLBUTTONDOWN:
         TrackNonClientPress(w, int(int16_t(wparam)), POINT{int16_t(LOWORD(lparam)), int16_t(HIWORD(lparam))});
         return 0;
-    case WM_NCLBUTTONDBLCLK:
-        return NcButtonDoubleClick(w, wparam);
-    case WM_SYSCOMMAND:
-        return SysCommand(w, wparam, lparam);
+    case WM_NCLBUTTONDBLCLK: return NcButtonDoubleClick(w, wparam);
+    case WM_SYSCOMMAND: return SysCommand(w, wparam, lparam);
     case WM_SYSKEYDOWN:
         if ((w->style & WS_CHILD) && Find(w->parent)) return SendTo(Find(w->parent), message, wparam, lparam);
         if ((lparam & (1 << 29)) && wparam == VK_F4) {
@@ -184,8 +175,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return 0;
     case WM_ERASEBKGND:
-    case WM_ICONERASEBKGND:
-        return EraseBackground(w, HDC(wparam));
+    case WM_ICONERASEBKGND: return EraseBackground(w, HDC(wparam));
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
@@ -204,13 +194,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         if ((w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_MINIMIZE)) RedrawFrame(hwnd);
         return TRUE;
     }
-    case WM_GETTEXT:
-        return CopyText(w, wparam, lparam);
-    case WM_GETTEXTLENGTH:
-        return LRESULT(w->text.size());
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_GETTEXT: return CopyText(w, wparam, lparam);
+    case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_CTLCOLOR: {
         HDC hdc = HDC(wparam);
         int kind = HIWORD(lparam);
@@ -224,13 +210,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         return LRESULT(GetSysColorBrush(COLOR_WINDOW));
     }
     case WM_QUERYOPEN:
-    case WM_QUERYENDSESSION:
-        return TRUE;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
     case WM_GETMINMAXINFO:
-    default:
-        return 0;
+    default: return 0;
     }
 }

@@ -13,8 +13,7 @@ bool app_active = false;
 bool InTree(HWND root, HWND h) { return h && (h == root || IsChild(root, h)); }
 
 bool CanActivate(Window* w, Window* leaving) {
-    return w && w != leaving && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
-           IsTopLevel(w);
+    return w && w != leaving && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && IsTopLevel(w);
 }
 
 void Deactivate(HWND old, HWND next) {

@@ -152,8 +152,13 @@ void ArrangeIcon(Window* w) {
 void PlaceWindow(Window* w, const RECT& wanted, int size_type, bool redraw) {
     HWND h = w->hwnd;
     // The window hears of the change first and may adjust it.
-    WINDOWPOS pos{h, 0, wanted.left, wanted.top, int16_t(wanted.right - wanted.left),
-                  int16_t(wanted.bottom - wanted.top), UINT(SWP_NOZORDER | SWP_NOACTIVATE | (redraw ? 0 : SWP_NOREDRAW))};
+    WINDOWPOS pos{h,
+                  0,
+                  wanted.left,
+                  wanted.top,
+                  int16_t(wanted.right - wanted.left),
+                  int16_t(wanted.bottom - wanted.top),
+                  UINT(SWP_NOZORDER | SWP_NOACTIVATE | (redraw ? 0 : SWP_NOREDRAW))};
     if (pos.x == w->rect.left && pos.y == w->rect.top) pos.flags |= SWP_NOMOVE;
     if (pos.cx == w->rect.right - w->rect.left && pos.cy == w->rect.bottom - w->rect.top) pos.flags |= SWP_NOSIZE;
     SendTo(w, WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
@@ -182,9 +187,8 @@ void PlaceWindow(Window* w, const RECT& wanted, int size_type, bool redraw) {
         exposed.Subtract(new_area);
         InvalidateScreen(exposed);
         UINT cs = w->cls ? w->cls->style : 0;
-        bool whole = moved_on_screen || (w->style & WS_MINIMIZE) ||
-                     ((cs & CS_HREDRAW) && cw != old_cw) || ((cs & CS_VREDRAW) && ch != old_ch) ||
-                     size_type != SIZE_RESTORED;
+        bool whole = moved_on_screen || (w->style & WS_MINIMIZE) || ((cs & CS_HREDRAW) && cw != old_cw) ||
+                     ((cs & CS_VREDRAW) && ch != old_ch) || size_type != SIZE_RESTORED;
         if (whole) {
             InvalidateWholeWindow(w, true);
         } else if (window_sized || client_sized) {

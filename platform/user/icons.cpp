@@ -13,8 +13,8 @@ namespace user {
 
 namespace {
 struct Icon {
-    LPCSTR system = nullptr;   // a system icon (IDI_...), drawn by the style painter
-    gdi::Surface pixels;       // a program icon
+    LPCSTR system = nullptr;  // a system icon (IDI_...), drawn by the style painter
+    gdi::Surface pixels;      // a program icon
 };
 std::map<HICON, Icon> icons;
 HICON next_icon = 0x2000;
@@ -51,9 +51,8 @@ struct SystemCursor {
     LPCSTR id;
     int shape;
 } const kSystemCursors[] = {
-    {IDC_ARROW, 0},    {IDC_IBEAM, 1},    {IDC_WAIT, 2},     {IDC_CROSS, 3},   {IDC_UPARROW, 0},
-    {IDC_SIZE, 4},     {IDC_ICON, 0},     {IDC_SIZENWSE, 5}, {IDC_SIZENESW, 6}, {IDC_SIZEWE, 7},
-    {IDC_SIZENS, 8},
+    {IDC_ARROW, 0}, {IDC_IBEAM, 1},    {IDC_WAIT, 2},     {IDC_CROSS, 3},  {IDC_UPARROW, 0}, {IDC_SIZE, 4},
+    {IDC_ICON, 0},  {IDC_SIZENWSE, 5}, {IDC_SIZENESW, 6}, {IDC_SIZEWE, 7}, {IDC_SIZENS, 8},
 };
 }  // namespace
 

@@ -47,9 +47,9 @@ struct Routed {
     MSG msg{};
     Window* target = nullptr;
     int hit = HTCLIENT;
-    bool drop = false;         // the event gives no message
+    bool drop = false;  // the event gives no message
     bool beep_and_activate = false;
-    HWND modal_popup = 0;      // for a click on a window a modal popup disabled
+    HWND modal_popup = 0;  // for a click on a window a modal popup disabled
     bool is_double = false;
     bool key = false;
     unsigned char ch = 0;
@@ -201,7 +201,8 @@ void SyncModifiers(const display::Event& e) {
         unsigned bit;
     } mods[] = {{VK_SHIFT, display::kModShift}, {VK_CONTROL, display::kModCtrl}, {VK_MENU, display::kModAlt}};
     for (const Mod& m : mods) {
-        bool is_this_key = e.vk == m.vk && (e.kind == display::EventKind::KeyDown || e.kind == display::EventKind::KeyUp);
+        bool is_this_key = e.vk == m.vk &&
+                           (e.kind == display::EventKind::KeyDown || e.kind == display::EventKind::KeyUp);
         bool down = is_this_key ? e.kind == display::EventKind::KeyDown : (e.mods & m.bit) != 0;
         SetKeyDown(m.vk, down);
     }
@@ -415,8 +416,8 @@ BOOL TranslateMessage(const MSG* msg) {
     unsigned char ch = 0;
     for (auto it = key_chars.rbegin(); it != key_chars.rend(); ++it) {
         const MSG& m = it->msg;
-        if (m.hwnd == msg->hwnd && m.message == msg->message && m.wParam == msg->wParam &&
-            m.lParam == msg->lParam && m.time == msg->time) {
+        if (m.hwnd == msg->hwnd && m.message == msg->message && m.wParam == msg->wParam && m.lParam == msg->lParam &&
+            m.time == msg->time) {
             ch = it->ch;
             break;
         }

@@ -145,8 +145,8 @@ void PaintNonClient(Window* w, bool active, int pressed) {
     // The frame paints only outside the client area, which keeps its pixels.
     RECT client = OffsetBy(w->client, -w->rect.left, -w->rect.top);
     ExcludeClipRect(hdc, client.left, client.top, client.right, client.bottom);
-    look::DrawWindowFrame(hdc, Local(w), w->style, w->exstyle, active, (w->style & WS_MAXIMIZE) != 0,
-                          w->text.c_str(), pressed);
+    look::DrawWindowFrame(hdc, Local(w), w->style, w->exstyle, active, (w->style & WS_MAXIMIZE) != 0, w->text.c_str(),
+                          pressed);
     RECT bar;
     if (GetMenuBarRect(h, &bar)) PaintMenuBar(w->menu, hdc, bar, -1);
     if ((w = Find(h)) && (w->style & (WS_VSCROLL | WS_HSCROLL))) PaintWindowScrollBars(h, hdc);
@@ -161,8 +161,8 @@ void TrackMoveOrSize(Window* w, int hit, POINT start, bool by_keyboard) {
     RECT original = w->rect;
     if (by_keyboard) {
         RECT wr = WindowRectOnScreen(w);
-        start = POINT{int16_t((wr.left + wr.right) / 2), int16_t(moving ? wr.top + GetSystemMetrics(SM_CYCAPTION) / 2
-                                                                        : wr.bottom)};
+        start = POINT{int16_t((wr.left + wr.right) / 2),
+                      int16_t(moving ? wr.top + GetSystemMetrics(SM_CYCAPTION) / 2 : wr.bottom)};
         SetCursorPos(start.x, start.y);
     }
     MINMAXINFO mmi = MinMaxInfo(w);
@@ -184,16 +184,22 @@ void TrackMoveOrSize(Window* w, int hit, POINT start, bool by_keyboard) {
         if (moving) {
             r = OffsetBy(original, dx, dy);
         } else {
-            if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT) r.left = int16_t(std::min(original.left + dx, original.right - min_w));
-            if (hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT) r.right = int16_t(std::max(original.right + dx, original.left + min_w));
-            if (hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT) r.top = int16_t(std::min(original.top + dy, original.bottom - min_h));
-            if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT) r.bottom = int16_t(std::max(original.bottom + dy, original.top + min_h));
+            if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT)
+                r.left = int16_t(std::min(original.left + dx, original.right - min_w));
+            if (hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT)
+                r.right = int16_t(std::max(original.right + dx, original.left + min_w));
+            if (hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT)
+                r.top = int16_t(std::min(original.top + dy, original.bottom - min_h));
+            if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT)
+                r.bottom = int16_t(std::max(original.bottom + dy, original.top + min_h));
             // The largest size WM_GETMINMAXINFO allows, keeping the edge that does not move.
             if (r.right - r.left > max_w) {
-                if (r.left != original.left) r.left = int16_t(r.right - max_w); else r.right = int16_t(r.left + max_w);
+                if (r.left != original.left) r.left = int16_t(r.right - max_w);
+                else r.right = int16_t(r.left + max_w);
             }
             if (r.bottom - r.top > max_h) {
-                if (r.top != original.top) r.top = int16_t(r.bottom - max_h); else r.bottom = int16_t(r.top + max_h);
+                if (r.top != original.top) r.top = int16_t(r.bottom - max_h);
+                else r.bottom = int16_t(r.top + max_h);
             }
         }
         if (r.left == cur->rect.left && r.top == cur->rect.top && r.right == cur->rect.right &&
@@ -203,7 +209,8 @@ void TrackMoveOrSize(Window* w, int hit, POINT start, bool by_keyboard) {
         MoveWindow(h, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     });
     if (!accepted && (w = Find(h))) {
-        MoveWindow(h, original.left, original.top, original.right - original.left, original.bottom - original.top, TRUE);
+        MoveWindow(h, original.left, original.top, original.right - original.left, original.bottom - original.top,
+                   TRUE);
     }
 }
 
@@ -251,21 +258,12 @@ void TrackNonClientPress(Window* w, int hit, POINT pt) {
     case HTSYSMENU:
         if (w->style & WS_SYSMENU) TrackSystemMenu(h, false);
         break;
-    case HTMENU:
-        SendTo(w, WM_SYSCOMMAND, SC_MOUSEMENU, lp);
-        break;
+    case HTMENU: SendTo(w, WM_SYSCOMMAND, SC_MOUSEMENU, lp); break;
     case HTMINBUTTON:
-    case HTMAXBUTTON:
-        TrackBox(w, hit);
-        break;
-    case HTVSCROLL:
-        TrackWindowScrollBar(h, SB_VERT, pt);
-        break;
-    case HTHSCROLL:
-        TrackWindowScrollBar(h, SB_HORZ, pt);
-        break;
-    default:
-        break;
+    case HTMAXBUTTON: TrackBox(w, hit); break;
+    case HTVSCROLL: TrackWindowScrollBar(h, SB_VERT, pt); break;
+    case HTHSCROLL: TrackWindowScrollBar(h, SB_HORZ, pt); break;
+    default: break;
     }
 }
 

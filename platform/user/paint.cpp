@@ -14,7 +14,7 @@ namespace user {
 namespace {
 std::set<HDC> window_dcs;  // DCs handed out by GetDC and GetWindowDC
 constexpr size_t kMaxUpdatePieces = 32;
-HWND locked = 0;           // LockWindowUpdate: this window and its children draw nowhere
+HWND locked = 0;  // LockWindowUpdate: this window and its children draw nowhere
 
 bool IsLocked(const Window* w) { return locked && (w->hwnd == locked || IsChild(locked, w->hwnd)); }
 

@@ -23,13 +23,9 @@ RECT IntersectionOf(const RECT& a, const RECT& b) {
     return r;
 }
 
-bool RectContains(const RECT& r, int x, int y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
+bool RectContains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-RECT OffsetBy(const RECT& r, int dx, int dy) {
-    return MakeRect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
-}
+RECT OffsetBy(const RECT& r, int dx, int dy) { return MakeRect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy); }
 
 RECT RectList::Bounds() const {
     if (rects_.empty()) return MakeRect(0, 0, 0, 0);

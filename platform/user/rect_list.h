@@ -15,10 +15,10 @@ public:
     const std::vector<RECT>& Rects() const { return rects_; }
     bool Empty() const { return rects_.empty(); }
     void Clear() { rects_.clear(); }
-    RECT Bounds() const;                    // empty rectangle when the area is empty
+    RECT Bounds() const;  // empty rectangle when the area is empty
     bool Contains(int x, int y) const;
 
-    void Add(const RECT& r);                // union
+    void Add(const RECT& r);  // union
     void Add(const RectList& other);
     void Subtract(const RECT& r);
     void Subtract(const RectList& other);

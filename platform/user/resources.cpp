@@ -52,8 +52,7 @@ const ACCELRESDEF* FindAcceleratorResource(LPCSTR name) {
 }
 
 const DLGTEMPLATEDEF* FindDialogResource(LPCSTR name) {
-    const DIALOGRESDEF* entry =
-        registered ? FindByName(registered->dialogs, registered->dialogcount, name) : nullptr;
+    const DIALOGRESDEF* entry = registered ? FindByName(registered->dialogs, registered->dialogcount, name) : nullptr;
     return entry ? entry->dialog : nullptr;
 }
 

@@ -64,8 +64,8 @@ void Shutdown() {
     opened = nullptr;
 }
 
-int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* cmdline,
-               display::DisplayDriver* driver, void (*start_services)()) {
+int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* cmdline, display::DisplayDriver* driver,
+               void (*start_services)()) {
     std::string error;
     if (!winmain || !Startup(driver, &error)) {
         std::fprintf(stderr, "%s\n", winmain ? error.c_str() : "no program to run");

@@ -37,11 +37,10 @@ const COLORREF kDefaultColors[COLOR_COUNT] = {
 
 // The WIN.INI [colors] key of each index.
 const char* const kProfileKeys[COLOR_COUNT] = {
-    "Scrollbar",   "Background",     "ActiveTitle", "InactiveTitle", "Menu",
-    "Window",      "WindowFrame",    "MenuText",    "WindowText",    "TitleText",
-    "ActiveBorder", "InactiveBorder", "AppWorkspace", "Hilight",     "HilightText",
-    "ButtonFace",  "ButtonShadow",   "GrayText",    "ButtonText",    "InactiveTitleText",
-    "ButtonHilight",
+    "Scrollbar",    "Background",        "ActiveTitle",   "InactiveTitle", "Menu",         "Window",
+    "WindowFrame",  "MenuText",          "WindowText",    "TitleText",     "ActiveBorder", "InactiveBorder",
+    "AppWorkspace", "Hilight",           "HilightText",   "ButtonFace",    "ButtonShadow", "GrayText",
+    "ButtonText",   "InactiveTitleText", "ButtonHilight",
 };
 
 COLORREF colors[COLOR_COUNT];

@@ -31,8 +31,8 @@ bool NextTimerMessage(MSG* msg, bool remove, HWND filter) {
         if (!best || int32_t(t.due - best->due) < 0) best = &t;
     }
     if (!best) return false;
-    *msg = MSG{best->hwnd, WM_TIMER, WPARAM(best->id), LPARAM(reinterpret_cast<intptr_t>(best->proc)), now,
-               POINT{0, 0}};
+    *msg = MSG{best->hwnd, WM_TIMER,   WPARAM(best->id), LPARAM(reinterpret_cast<intptr_t>(best->proc)),
+               now,        POINT{0, 0}};
     GetCursorPos(&msg->pt);
     if (remove) best->due = now + best->elapse;  // late timers do not pile up
     return true;

@@ -20,8 +20,8 @@ void Shutdown();
 // Startup, RegisterResources, start_services (the layers above USER start their windows there),
 // WinMain(instance, 0, cmdline, SW_SHOWNORMAL), Shutdown. Returns WinMain's result, or 1 when the
 // display could not be opened (the reason on stderr).
-int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* cmdline,
-               display::DisplayDriver* driver, void (*start_services)() = nullptr);
+int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* cmdline, display::DisplayDriver* driver,
+               void (*start_services)() = nullptr);
 
 // ---- Window core services for the other parts --------------------------------------------------------
 // One pointer of per-window state for the platform's own window classes; freed by its owner on

@@ -71,13 +71,13 @@ void ResetCascade() { cascade = 0; }
 
 using namespace user;
 
-HWND CreateWindow(LPCSTR classname, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menu_or_id, HINSTANCE inst, void* param) {
+HWND CreateWindow(LPCSTR classname, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menu_or_id, HINSTANCE inst, void* param) {
     return CreateWindowEx(0, classname, title, style, x, y, width, height, parent, menu_or_id, inst, param);
 }
 
-HWND CreateWindowEx(DWORD exstyle, LPCSTR classname, LPCSTR title, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU menu_or_id, HINSTANCE inst, void* param) {
+HWND CreateWindowEx(DWORD exstyle, LPCSTR classname, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                    HWND parent, HMENU menu_or_id, HINSTANCE inst, void* param) {
     WindowClass* cls = FindClass(classname);
     if (!cls) return 0;
     Window* desktop = Desktop();
@@ -170,8 +170,7 @@ HWND CreateWindowEx(DWORD exstyle, LPCSTR classname, LPCSTR title, DWORD style, 
         return 0;
     }
     if (!(w = Find(h))) return 0;
-    SendTo(w, WM_SIZE, SIZE_RESTORED,
-           MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+    SendTo(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
     if (!(w = Find(h))) return 0;
     SendTo(w, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
     if (!(w = Find(h))) return 0;
@@ -180,7 +179,7 @@ HWND CreateWindowEx(DWORD exstyle, LPCSTR classname, LPCSTR title, DWORD style, 
         if (!Find(h)) return 0;
     }
     if (show_state & WS_VISIBLE) {
-        int cmd = (show_state & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+        int cmd = (show_state & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
                   : (show_state & WS_MINIMIZE) ? SW_SHOWMINIMIZED
                                                : SW_SHOW;
         ShowWindow(h, cmd);

@@ -11,8 +11,13 @@ namespace {
 // WM_WINDOWPOSCHANGING or WM_WINDOWPOSCHANGED for a change of visibility or stacking only.
 bool TellPosition(Window* w, UINT message, HWND after, UINT flags) {
     HWND h = w->hwnd;
-    WINDOWPOS pos{h, after, w->rect.left, w->rect.top, int16_t(w->rect.right - w->rect.left),
-                  int16_t(w->rect.bottom - w->rect.top), UINT(flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)};
+    WINDOWPOS pos{h,
+                  after,
+                  w->rect.left,
+                  w->rect.top,
+                  int16_t(w->rect.right - w->rect.left),
+                  int16_t(w->rect.bottom - w->rect.top),
+                  UINT(flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)};
     SendTo(w, message, 0, LPARAM(&pos));
     return Find(h) == w;
 }
@@ -177,7 +182,7 @@ void Restack(Window* w, HWND after) {
         InvalidateScreen(uncovered);  // windows below see what the lowered window showed
         RectList exposed = now;
         exposed.Subtract(before);
-        InvalidateScreen(exposed);    // the raised window sees what covered it
+        InvalidateScreen(exposed);  // the raised window sees what covered it
     }
     TellPosition(w, WM_WINDOWPOSCHANGED, after, 0);
 }
@@ -195,9 +200,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     BOOL was_visible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     bool was_minimized = (w->style & WS_MINIMIZE) != 0;
     switch (cmd) {
-    case SW_HIDE:
-        HideInternal(w);
-        break;
+    case SW_HIDE: HideInternal(w); break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
@@ -231,8 +234,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         ShowInternal(w);
         if (cmd == SW_SHOW) ActivateIfTopLevel(Find(hwnd));
         break;
-    default:
-        return was_visible;
+    default: return was_visible;
     }
     return was_visible;
 }
@@ -263,12 +265,16 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         int ny = (flags & SWP_NOMOVE) ? r.top : y;
         int nw = (flags & SWP_NOSIZE) ? r.right - r.left : std::max(cx, 0);
         int nh = (flags & SWP_NOSIZE) ? r.bottom - r.top : std::max(cy, 0);
-        int type = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
+        int type = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
+                   : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                              : SIZE_RESTORED;
         PlaceWindow(w, PlacementRect(nx, ny, nw, nh), type, !(flags & SWP_NOREDRAW));
         if (!(w = Find(hwnd))) return TRUE;
     }
     if (flags & SWP_FRAMECHANGED) {
-        int type = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
+        int type = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
+                   : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                              : SIZE_RESTORED;
         PlaceWindow(w, w->rect, type, false);
         if (!(w = Find(hwnd))) return TRUE;
         InvalidateWholeWindow(w, true);

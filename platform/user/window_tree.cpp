@@ -77,7 +77,7 @@ HWND FindWindow(LPCSTR classname, LPCSTR title) {
         Window* w = Find(t);
         if (!w || w->destroying) continue;
         if (classname && !(w->cls && (IS_INTRESOURCE(classname) ? w->cls->atom == ATOM(uintptr_t(classname))
-                                                                  : strcasecmp(w->cls->name.c_str(), classname) == 0))) {
+                                                                : strcasecmp(w->cls->name.c_str(), classname) == 0))) {
             continue;
         }
         if (title && w->text != title) continue;

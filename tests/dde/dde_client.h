@@ -28,12 +28,12 @@ enum : UINT { kInitiate = 'I', kExecute = 'E', kTerminate = 'T' };
 struct Conversation {
     HWND server = 0;
     int initiate_acks = 0;
-    bool atoms_deleted = true;     // every atom of the initiate's acknowledgement was there to delete
-    std::vector<WORD> statuses;    // the status word of each execute's acknowledgement
-    bool blocks_freed = true;      // each acknowledged block came back whole for the client to free
-    int terminates = 0;            // the server's answering terminates
-    std::string text;              // the next execute's command text
-    bool unterminated = false;     // the next execute's block has no NUL
+    bool atoms_deleted = true;   // every atom of the initiate's acknowledgement was there to delete
+    std::vector<WORD> statuses;  // the status word of each execute's acknowledgement
+    bool blocks_freed = true;    // each acknowledged block came back whole for the client to free
+    int terminates = 0;          // the server's answering terminates
+    std::string text;            // the next execute's command text
+    bool unterminated = false;   // the next execute's block has no NUL
 };
 inline Conversation g_talk;
 
@@ -57,9 +57,7 @@ inline LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
         if (!PostMessage(g_talk.server, WM_DDE_EXECUTE, hwnd, MAKELPARAM(0, block))) GlobalFree(block);
         return 0;
     }
-    case WM_USER + kTerminate:
-        PostMessage(g_talk.server, WM_DDE_TERMINATE, hwnd, 0);
-        return 0;
+    case WM_USER + kTerminate: PostMessage(g_talk.server, WM_DDE_TERMINATE, hwnd, 0); return 0;
     case WM_DDE_ACK:
         if (!g_talk.server) {
             g_talk.server = HWND(wparam);
@@ -73,9 +71,7 @@ inline LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_DDE_TERMINATE:
         if (HWND(wparam) == g_talk.server) ++g_talk.terminates;
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -87,8 +83,8 @@ inline int ClientMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
     wc.lpszClassName = "ddeclient";
     RegisterClass(&wc);
-    HWND hwnd = CreateWindow("ddeclient", kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200,
-                             0, 0, instance, nullptr);
+    HWND hwnd = CreateWindow("ddeclient", kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, 0, 0,
+                             instance, nullptr);
     ShowWindow(hwnd, show);
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
@@ -130,9 +126,7 @@ protected:
     fs::path Windows() { return DriveC() / "WINDOWS"; }
     fs::path Applications() { return Prefix() / "xdg/data/applications"; }
 
-    void Initiate() {
-        S().Press(kInitiate);
-    }
+    void Initiate() { S().Press(kInitiate); }
     // The status word of the server's acknowledgement; 0xFFFF when none came.
     WORD Execute(const std::string& text, bool unterminated = false) {
         size_t before = g_talk.statuses.size();
@@ -141,15 +135,14 @@ protected:
         S().Press(kExecute);
         return g_talk.statuses.size() == before + 1 ? g_talk.statuses.back() : WORD(0xFFFF);
     }
-    void Terminate() {
-        S().Press(kTerminate);
-    }
+    void Terminate() { S().Press(kTerminate); }
     // Drive C:'s QUIZZLE folder with a program (a shell script that records how it was started), a
     // text file and a subfolder.
     void InstallQuizzle() {
-        std::string script = "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; "
-                             "echo \"prefix=$WIN16_PREFIX\"; } > \"" +
-                             (Prefix() / "started.txt").string() + "\"\n";
+        std::string script =
+            "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; "
+            "echo \"prefix=$WIN16_PREFIX\"; } > \"" +
+            (Prefix() / "started.txt").string() + "\"\n";
         WriteText(DriveC() / "QUIZZLE/DRILLO.EXE", script, true);
         WriteText(DriveC() / "QUIZZLE/README.TXT", "read me\n");
         WriteText(DriveC() / "QUIZZLE/ICON.PNG", "not really a picture\n");

@@ -23,7 +23,9 @@ std::string Value(const std::string& entry, const std::string& key) {
     return "(none)";
 }
 
-bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
+bool HaveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0;
+}
 
 // What a shell command prints (standard output and error), and its exit status.
 std::string Output(const std::string& command, int* status) {
@@ -48,8 +50,9 @@ def walk(menu, depth):
             print("  " * depth + "entry " + e.DesktopFileID + " " + e.DesktopEntry.getName())
 walk(xdg.Menu.parse(sys.argv[1]), 0)
 )";
-const char kRootMenu[] = "<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>"
-                         "<DefaultMergeDirs/></Menu>\n";
+const char kRootMenu[] =
+    "<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>"
+    "<DefaultMergeDirs/></Menu>\n";
 
 TEST_F(DdeTest, AConversationMakesTheGroupItsItemsAndTheirMenuEntries) {
     Start();
@@ -134,9 +137,10 @@ TEST_F(DdeTest, AConversationMakesTheGroupItsItemsAndTheirMenuEntries) {
                                            (Prefix() / "menu-walk.py").string() + "' '" + root.string() + "'",
                                        &status);
         EXPECT_EQ(status, 0) << menu_tree;
-        EXPECT_EQ(menu_tree, "menu Quizzle\n"
-                             "  entry win16-quizzle-drillo.desktop DRILLO\n"
-                             "  entry win16-quizzle-quizzle-drill.desktop Quizzle drill\n");
+        EXPECT_EQ(menu_tree,
+                  "menu Quizzle\n"
+                  "  entry win16-quizzle-drillo.desktop DRILLO\n"
+                  "  entry win16-quizzle-quizzle-drill.desktop Quizzle drill\n");
     }
     // The desktop's own launcher reads the entry back: the program starts in Path with the words of
     // the item's command line and the prefix.
@@ -232,7 +236,8 @@ TEST_F(DdeTest, BadCommandsAreRefusedWithTheirStatusAndWriteNothingOutside) {
         std::string name = path.filename().string();
         return name.find("evil") != std::string::npos || name.find("EVIL") != std::string::npos;
     };
-    for (const auto& entry : fs::recursive_directory_iterator(Prefix())) EXPECT_FALSE(named_evil(entry.path())) << entry.path();
+    for (const auto& entry : fs::recursive_directory_iterator(Prefix()))
+        EXPECT_FALSE(named_evil(entry.path())) << entry.path();
     std::error_code ec;
     for (fs::directory_iterator it(Prefix().parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
         EXPECT_FALSE(named_evil(it->path())) << it->path();
@@ -245,12 +250,14 @@ TEST_F(DdeTest, GroupFilesWrittenByOthersAreReadWithCare) {
     // PROGMAN.INI from before: a file outside the Windows directory, a damaged group file, and a
     // group whose item names a desktop entry outside the menu folder.
     WriteText(DriveC() / "AUTOEXEC.BAT", "[Group]\r\nName=Boot\r\n");
-    WriteText(Windows() / "PROGMAN.INI", "[Groups]\r\nGroup1=C:\\AUTOEXEC.BAT\r\nGroup2=C:\\WINDOWS\\BROKEN.GRP\r\n"
-                                         "Group7=C:\\WINDOWS\\GAMES.GRP\r\nGroup3=C:\\WINDOWS\\MAIN.GRP\r\n");
+    WriteText(Windows() / "PROGMAN.INI",
+              "[Groups]\r\nGroup1=C:\\AUTOEXEC.BAT\r\nGroup2=C:\\WINDOWS\\BROKEN.GRP\r\n"
+              "Group7=C:\\WINDOWS\\GAMES.GRP\r\nGroup3=C:\\WINDOWS\\MAIN.GRP\r\n");
     WriteText(Windows() / "BROKEN.GRP", std::string("\x00\xff[Item1\r\nName", 10));
     WriteText(Windows() / "MAIN.GRP", "[Group]\r\nName=Main\r\n");
-    WriteText(Windows() / "GAMES.GRP", "[Group]\r\nName=Games\r\n[Item1]\r\nCommand=C:\\QUIZZLE\\DRILLO.EXE\r\n"
-                                       "Title=Drillo\r\nDesktop=../../../../escape.desktop\r\n");
+    WriteText(Windows() / "GAMES.GRP",
+              "[Group]\r\nName=Games\r\n[Item1]\r\nCommand=C:\\QUIZZLE\\DRILLO.EXE\r\n"
+              "Title=Drillo\r\nDesktop=../../../../escape.desktop\r\n");
     Initiate();
     // With no group chosen yet, an item goes to the group listed last (Group7).
     EXPECT_EQ(Execute("[AddItem(C:\\QUIZZLE\\DRILLO.EXE, Drillo)]"), DDE_FACK);

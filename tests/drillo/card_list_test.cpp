@@ -108,9 +108,9 @@ TEST_P(CardEditTest, KeepsOrderCursorAndLockDepth) {
 
     BOOL done = 0;
     switch (c.op) {
-        case Op::Add: done = list.Add(); break;
-        case Op::Insert: done = list.Insert(c.index); break;
-        case Op::Delete: done = list.Delete(c.index); break;
+    case Op::Add: done = list.Add(); break;
+    case Op::Insert: done = list.Insert(c.index); break;
+    case Op::Delete: done = list.Delete(c.index); break;
     }
     EXPECT_TRUE(done);
     EXPECT_EQ(list.Getpnt(), c.pnt);
@@ -213,7 +213,7 @@ TEST_F(CardListTest, FieldsOfTheCurrentCard) {
     list.LockUp();
     list.Setfrontcolor(0x1234);  // the low byte is kept
     list.Setbackcolor(-1);
-    list.Setfrontflag(6);        // any nonzero value is the italics flag 1
+    list.Setfrontflag(6);  // any nonzero value is the italics flag 1
     list.Setbackflag(0);
     std::strcpy(list.Getfronttext(), "uno");
     std::strcpy(list.Getbackwav(), "ONE.WAV");

@@ -61,12 +61,10 @@ TEST(ColourTables, NamesAndColoursAgree) {
         const char* name;
         int r, g, b;
     } table[16] = {
-        {"BLACK", 0, 0, 0},       {"DARKBLUE", 0, 0, 128},     {"DARKGREEN", 0, 128, 0},
-        {"DARKCYAN", 0, 128, 128}, {"DARKRED", 128, 0, 0},      {"DARKMAGENTA", 128, 0, 128},
-        {"DARKYELLOW", 128, 128, 0}, {"DARKGRAY", 128, 128, 128}, {"GRAY", 192, 192, 192},
-        {"BLUE", 0, 0, 255},      {"GREEN", 0, 255, 0},        {"CYAN", 0, 255, 255},
-        {"RED", 255, 0, 0},       {"MAGENTA", 255, 0, 255},    {"YELLOW", 255, 255, 0},
-        {"WHITE", 255, 255, 255},
+        {"BLACK", 0, 0, 0},      {"DARKBLUE", 0, 0, 128},      {"DARKGREEN", 0, 128, 0},    {"DARKCYAN", 0, 128, 128},
+        {"DARKRED", 128, 0, 0},  {"DARKMAGENTA", 128, 0, 128}, {"DARKYELLOW", 128, 128, 0}, {"DARKGRAY", 128, 128, 128},
+        {"GRAY", 192, 192, 192}, {"BLUE", 0, 0, 255},          {"GREEN", 0, 255, 0},        {"CYAN", 0, 255, 255},
+        {"RED", 255, 0, 0},      {"MAGENTA", 255, 0, 255},     {"YELLOW", 255, 255, 0},     {"WHITE", 255, 255, 255},
     };
     for (int i = 0; i < 16; i++) {
         EXPECT_STREQ(colornames[i], table[i].name);

@@ -13,9 +13,9 @@
 
 namespace {
 
-const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
-               kLime = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0),
-               kCyan = RGB(0, 255, 255), kMagenta = RGB(255, 0, 255);
+const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kLime = RGB(0, 255, 0),
+               kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0), kCyan = RGB(0, 255, 255),
+               kMagenta = RGB(255, 0, 255);
 
 std::string Fixture(const std::string& name) {
     return ReadHostFile(std::string(TEST_SOURCE_DIR) + "/drillo/data/" + name);
@@ -86,10 +86,20 @@ struct DepthCase {
 const DepthCase kDepthCases[] = {
     {"bits1.bmp", 1, 2, 2, {{0, 0, kBlack}, {1, 0, kWhite}, {0, 1, kWhite}, {1, 1, kBlack}}},
     {"bits4.bmp", 4, 5, 1, {{0, 0, kRed}, {1, 0, kLime}, {2, 0, kBlue}, {3, 0, kYellow}, {4, 0, kWhite}}},
-    {"bits8.bmp", 8, 17, 1,
-     {{0, 0, kBlack}, {1, 0, kRed}, {7, 0, kWhite}, {8, 0, RGB(128, 0, 0)}, {15, 0, RGB(192, 192, 192)},
+    {"bits8.bmp",
+     8,
+     17,
+     1,
+     {{0, 0, kBlack},
+      {1, 0, kRed},
+      {7, 0, kWhite},
+      {8, 0, RGB(128, 0, 0)},
+      {15, 0, RGB(192, 192, 192)},
       {16, 0, RGB(64, 32, 16)}}},
-    {"bits24.bmp", 24, 3, 2,
+    {"bits24.bmp",
+     24,
+     3,
+     2,
      {{0, 0, kRed}, {1, 0, kLime}, {2, 0, kBlue}, {0, 1, kYellow}, {1, 1, kCyan}, {2, 1, kMagenta}}},
 };
 
@@ -132,8 +142,13 @@ TEST_F(OpenBitmapTest, HeaderClaimingMoreThanTheFileHolds) {
     // now 3000 bytes), the rest is black.
     const std::string bytes = Fixture("bits24.bmp");
     ExpectPicture(Put32(Put32(bytes, kWidth, 1000), kHeight, 1000), 1000, 1000,
-                  {{0, 999, kYellow}, {2, 999, kMagenta}, {3, 999, kBlack}, {4, 999, kRed}, {5, 999, kLime},
-                   {0, 0, kBlack}, {999, 998, kBlack}});
+                  {{0, 999, kYellow},
+                   {2, 999, kMagenta},
+                   {3, 999, kBlack},
+                   {4, 999, kRed},
+                   {5, 999, kLime},
+                   {0, 0, kBlack},
+                   {999, 998, kBlack}});
     // A colour table far longer than the file: the bits lie past the end and are all index 0.
     const std::string four = Fixture("bits4.bmp");
     const COLORREF first = RGB(uint8_t(four[kTable + 2]), uint8_t(four[kTable + 1]), uint8_t(four[kTable]));
@@ -143,8 +158,10 @@ TEST_F(OpenBitmapTest, HeaderClaimingMoreThanTheFileHolds) {
 TEST_F(OpenBitmapTest, FilesLargerThanSixtyFourKilobytesAreReadWhole) {
     // 200 x 120 pixels of 24 bits: 72,054 bytes, with its top right corner last in the file.
     const std::string path = work_ + "/BIG.BMP";
-    const std::string command = "convert -size 200x120 xc:lime -fill red -draw 'point 199,0' -draw 'point 0,119' "
-                                "-type truecolor -compress none BMP3:'" + path + "'";
+    const std::string command =
+        "convert -size 200x120 xc:lime -fill red -draw 'point 199,0' -draw 'point 0,119' "
+        "-type truecolor -compress none BMP3:'" +
+        path + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string bytes = ReadHostFile(path);
     ASSERT_GT(bytes.size(), 65535u);
@@ -173,7 +190,8 @@ TEST_F(OpenBitmapTest, SixteenBitMasksCountAsPartOfTheColourTable) {
 TEST_F(OpenBitmapTest, TodaysThirtyTwoBitFilesWithAlphaLieOverWhite) {
     // ImageMagick writes 32 bits with masks in a 124-byte header: half-transparent red, opaque blue.
     const std::string path = work_ + "/ALPHA.BMP";
-    const std::string command = "convert -size 2x1 xc:'rgba(255,0,0,0.5)' -fill blue -draw 'point 1,0' BMP:'" + path + "'";
+    const std::string command = "convert -size 2x1 xc:'rgba(255,0,0,0.5)' -fill blue -draw 'point 1,0' BMP:'" + path +
+                                "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string bytes = ReadHostFile(path);
     ASSERT_EQ(uint8_t(bytes[kInfoSize]), 124);

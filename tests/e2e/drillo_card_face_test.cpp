@@ -14,7 +14,6 @@ using drilltest::Drillo;
 using drilltest::EditCard;
 using Card = CARD_CLASS::CARD_STRUCT;
 
-
 // The card area of a flash card: its client area, above the answer buttons when they are shown.
 RECT CardArea(HWND dlg) {
     RECT area;
@@ -126,8 +125,11 @@ TEST(CardFace, TextIsScaledToTheWidthAndCentredInTheCardArea) {
         EXPECT_LT(ink.bottom, top + h);
         EXPECT_GT(ink.Height(), h / 2) << "the letters are about as high as the font";
         EXPECT_NEAR((ink.left + ink.right) / 2, area.right / 2, 4 + h / 10);
-        if (!c.grows) { EXPECT_TRUE(ink.left > 0 && ink.right < area.right - 1) << "a long text fits the card's width"; }
-        one.d.s->Screenshot((drilltest::fs::temp_directory_path() / (std::string("drillo-face-") + c.name + ".png")).string());
+        if (!c.grows) {
+            EXPECT_TRUE(ink.left > 0 && ink.right < area.right - 1) << "a long text fits the card's width";
+        }
+        one.d.s->Screenshot(
+            (drilltest::fs::temp_directory_path() / (std::string("drillo-face-") + c.name + ".png")).string());
     }
 }
 
@@ -220,10 +222,8 @@ TEST(CardFace, ItalicOnlyWithTheSideSwitchAndTheCardsFlag) {
         const int quarter = ink.Height() / 4;
         const int lean = ink.LeftIn(one.d, one.front, ink.top, ink.top + quarter, blue) -
                          ink.LeftIn(one.d, one.front, ink.bottom - quarter, ink.bottom, blue);
-        if (c.italic)
-            EXPECT_GT(lean, ink.Height() / 10);
-        else
-            EXPECT_LE(std::abs(lean), 1);
+        if (c.italic) EXPECT_GT(lean, ink.Height() / 10);
+        else EXPECT_LE(std::abs(lean), 1);
     }
 }
 

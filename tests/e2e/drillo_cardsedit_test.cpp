@@ -255,7 +255,7 @@ TEST_F(CardsEditTest, SimpleEditorChangesOnlyTheTexts) {
     HWND editor = s.Window("Edit card (simple)");
     EXPECT_EQ(s.Text(s.Control(editor, IDD_FRONTTEXT)), "old");
     EXPECT_EQ(GetDlgItem(editor, IDD_FRONTCOLOR), 0);  // the simple template has texts only
-    s.Type("new");  // the whole old text is selected, so this replaces it
+    s.Type("new");                                     // the whole old text is selected, so this replaces it
     s.Press(VK_TAB);
     s.Type("Wednesday afternoons");  // all 20 characters fit the edit
     s.Screenshot(Shot("drillo-editcard-simple.png"));

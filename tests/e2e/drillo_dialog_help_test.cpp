@@ -26,7 +26,7 @@ fs::path FreshFolder(const std::string& name) {
 struct HelpCase {
     const char* dialog;  // caption of the dialog whose Help button is clicked
     int help;
-    const char* title;   // the topic the viewer shows
+    const char* title;  // the topic the viewer shows
 };
 
 TEST(DrilloDialogHelp, EachHelpButtonOpensItsTopic) {

@@ -17,7 +17,7 @@ using drilltest::Drillo;
 
 std::vector<CardText> Cards(int n) {
     static const CardText kCards[] = {
-        {"uno", "one"},   {"dos", "two"},   {"tres", "three"}, {"cuatro", "four"},
+        {"uno", "one"},    {"dos", "two"},  {"tres", "three"},  {"cuatro", "four"},
         {"cinco", "five"}, {"seis", "six"}, {"siete", "seven"},
     };
     return std::vector<CardText>(kCards, kCards + n);
@@ -57,10 +57,8 @@ std::vector<int> Drill(Drillo& d, int escape_at = -1) {
             EXPECT_FALSE(IsWindow(dlg));
             break;
         }
-        if (shown % 4 < 2)
-            d.ClickCard(dlg);
-        else
-            d.s->Press(VK_RETURN);
+        if (shown % 4 < 2) d.ClickCard(dlg);
+        else d.s->Press(VK_RETURN);
         EXPECT_FALSE(IsWindow(dlg));
     }
     EXPECT_EQ(d.Flashcard(), 0);
@@ -70,11 +68,11 @@ std::vector<int> Drill(Drillo& d, int escape_at = -1) {
 
 struct OrderCase {
     const char* name;
-    int list;            // cards in the list
+    int list;  // cards in the list
     int all;
-    int cards;           // setup.cards before the run
-    int count;           // in-order position before the run
-    int escape_at;       // dialog to press Escape on; -1 none
+    int cards;      // setup.cards before the run
+    int count;      // in-order position before the run
+    int escape_at;  // dialog to press Escape on; -1 none
     std::vector<int> fronts;
     int cards_after;
     int count_after;
@@ -138,7 +136,9 @@ TEST(DrillOrder, RandomRuns) {
         EXPECT_EQ(fronts, expected);
         ASSERT_EQ(int(fronts.size()), c.cards);
         for (size_t i = 1; i < fronts.size(); ++i)
-            if (c.list > 1) { EXPECT_NE(fronts[i], fronts[i - 1]) << "a card twice in a row at " << i; }
+            if (c.list > 1) {
+                EXPECT_NE(fronts[i], fronts[i - 1]) << "a card twice in a row at " << i;
+            }
         EXPECT_EQ(global.Getcount(), 1) << "random picks leave the in-order position alone";
     }
 }
@@ -210,8 +210,12 @@ TEST(AnswerButtons, FilledFromBackTextsAnsweredByClicks) {
                 EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size());
                 const int right = SlotOf(d, front, BackText(drilled));
                 ASSERT_GE(right, 0);
-                if (i == 0) { EXPECT_EQ(right, first_slot); }
-                if (c.buttons == c.list) { EXPECT_EQ(texts, std::multiset<std::string>(backs.begin(), backs.end())); }
+                if (i == 0) {
+                    EXPECT_EQ(right, first_slot);
+                }
+                if (c.buttons == c.list) {
+                    EXPECT_EQ(texts, std::multiset<std::string>(backs.begin(), backs.end()));
+                }
                 // A click on the card does not answer; a button does, right on even cards.
                 d.ClickCard(front);
                 ASSERT_TRUE(IsWindow(front));
@@ -306,8 +310,8 @@ TEST(Results, ScorePercentageAndFace) {
         int right, answers;
         const char* score;
         const char* percent;
-        int face;  // 0 smiling, 1 frowning
-        int close; // 0 Enter, 1 Escape, 2 a click on OK
+        int face;   // 0 smiling, 1 frowning
+        int close;  // 0 Enter, 1 Escape, 2 a click on OK
     } cases[] = {
         {7, 10, "7 out of 10", "70", 0, 0},
         {2, 3, "2 out of 3", "66", 1, 1},
@@ -353,7 +357,7 @@ TEST(Results, ScorePercentageAndFace) {
 
 struct SoundCase {
     const char* name;
-    bool option_off;   // Options, Sound switched off
+    bool option_off;  // Options, Sound switched off
     int simple;
     int frontflag, backflag;
     const char* frontwav;

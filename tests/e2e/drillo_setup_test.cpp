@@ -32,8 +32,8 @@ void Store(const Settings& v) {
 }
 
 Settings Stored() {
-    return {global.Getsimple(),  global.Getvertical(),    global.Getall(),
-            global.Getcards(),   global.Getbuttons(),     global.Getdfrontcolor(),
+    return {global.Getsimple(),    global.Getvertical(),   global.Getall(),
+            global.Getcards(),     global.Getbuttons(),    global.Getdfrontcolor(),
             global.Getfrontflag(), global.Getdbackcolor(), global.Getbackflag()};
 }
 
@@ -85,8 +85,13 @@ TEST_F(SetupTest, OpensOnTheStoredSettings) {
         {"ten", {0, 0, 0, 10, 2, 1, 0, 4, 0}, IDD_COMPLEX, IDD_HORIZONTAL, IDD_TEN, IDD_TWO, ""},
         {"twenty", {0, 1, 0, 20, 3, 1, 0, 4, 0}, IDD_COMPLEX, IDD_VERTICAL, IDD_TWENTY, IDD_THREE, ""},
         {"custom", {0, 1, 0, 7, 4, 1, 0, 4, 0}, IDD_COMPLEX, IDD_VERTICAL, IDD_CUSTOM, IDD_FOUR, "7"},
-        {"negative custom shown unsigned", {0, 1, 0, -5, 0, 1, 0, 4, 0}, IDD_COMPLEX, IDD_VERTICAL, IDD_CUSTOM,
-         IDD_NONE, "65531"},
+        {"negative custom shown unsigned",
+         {0, 1, 0, -5, 0, 1, 0, 4, 0},
+         IDD_COMPLEX,
+         IDD_VERTICAL,
+         IDD_CUSTOM,
+         IDD_NONE,
+         "65531"},
         {"one button shows as none", {1, 1, 0, 10, 1, 1, 0, 4, 0}, IDD_SIMPLE, IDD_VERTICAL, IDD_TEN, IDD_NONE, ""},
     };
     for (const Opening& c : cases) {
@@ -157,7 +162,9 @@ TEST_F(SetupTest, OkStoresWhatTheDialogShows) {
         {"no buttons", {IDD_NONE}, nullptr, {0, 1, 0, 10, 0, 1, 0, 4, 0}},
         {"horizontal", {IDD_HORIZONTAL}, nullptr, {0, 0, 0, 10, 2, 1, 0, 4, 0}},
         {"front italics and waves", {IDD_FRONTITALICS, IDD_FRONTWAVS}, nullptr, {0, 1, 0, 10, 2, 1, 5, 4, 0}},
-        {"simple, from hidden controls too", {IDD_FOUR, IDD_BACKBMPS, IDD_SIMPLE}, nullptr,
+        {"simple, from hidden controls too",
+         {IDD_FOUR, IDD_BACKBMPS, IDD_SIMPLE},
+         nullptr,
          {1, 1, 0, 10, 4, 1, 0, 4, 2}},
     };
     for (const Change& c : cases) {

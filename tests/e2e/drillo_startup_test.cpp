@@ -117,7 +117,8 @@ TEST(DrilloStartup, GradientBandsFollowTheColoursOfDrilloIni) {
     int x = client.right - 5;  // right of the title
     for (int y = 0; y < client.bottom; y += band) {
         int mid = std::min<int>(y + band / 2, client.bottom - 1);
-        EXPECT_EQ(s.Pixel(screen.left + x, screen.top + mid), gdi::PixelFromColorRef(BandColour(yellow, darkgray, y, band)))
+        EXPECT_EQ(s.Pixel(screen.left + x, screen.top + mid),
+                  gdi::PixelFromColorRef(BandColour(yellow, darkgray, y, band)))
             << "band starting at " << y;
     }
     s.Screenshot((fs::temp_directory_path() / "drillo-gradient.png").string());

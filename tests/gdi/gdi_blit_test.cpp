@@ -80,7 +80,8 @@ TEST_F(Blits, EveryRasterOperationCombinesPatternSourceAndDestination) {
         {"BLACKNESS", BLACKNESS, [](uint32_t, uint32_t, uint32_t) { return 0u; }},
         {"WHITENESS", WHITENESS, [](uint32_t, uint32_t, uint32_t) { return 0xFFFFFFu; }},
         // Codes with no name of their own work from their index as well.
-        {"source selects pattern or destination", 0x00E20746, [](uint32_t p, uint32_t s, uint32_t d) { return (s & p) | (~s & d); }},
+        {"source selects pattern or destination", 0x00E20746,
+         [](uint32_t p, uint32_t s, uint32_t d) { return (s & p) | (~s & d); }},
         {"pattern and not destination", 0x000A0329, [](uint32_t p, uint32_t, uint32_t d) { return ~p & d; }},
         {"all three xored", 0x00960169, [](uint32_t p, uint32_t s, uint32_t d) { return p ^ s ^ d; }},
     };
@@ -112,8 +113,8 @@ uint32_t SourcePixel(int x, int y) { return uint32_t(x * 12) << 16 | uint32_t(y 
 
 struct StretchCase {
     const char* name;
-    int x, y, w, h;      // destination, as passed
-    int sx, sy, sw, sh;  // source, as passed
+    int x, y, w, h;                // destination, as passed
+    int sx, sy, sw, sh;            // source, as passed
     int left, top, width, height;  // the destination pixels covered
     bool mirror_x, mirror_y;
 };

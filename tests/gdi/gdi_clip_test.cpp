@@ -15,7 +15,9 @@ TEST_F(Clipping, SurfaceDcDrawsOnlyInsideItsRectangleListFromItsOrigin) {
     HDC dc = gdi::CreateSurfaceDC(&surface, POINT{8, 4}, {a, b});
     HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
     EXPECT_TRUE(PatBlt(dc, -8, -4, 40, 30, PATCOPY));
-    EXPECT_TRUE(PixelsAre(surface, [](int x, int y) { return Inside(x, y, 10, 10, 20, 20) || Inside(x, y, 25, 5, 35, 12) ? kBlack : kWhite; }));
+    EXPECT_TRUE(PixelsAre(surface, [](int x, int y) {
+        return Inside(x, y, 10, 10, 20, 20) || Inside(x, y, 25, 5, 35, 12) ? kBlack : kWhite;
+    }));
     // Logical (0, 0) is the origin: a pixel at (3, 7) lands on (11, 11).
     SetPixel(dc, 3, 7, RGB(255, 0, 0));
     EXPECT_EQ(surface.At(11, 11), kRed);

@@ -137,22 +137,25 @@ TEST_F(DibMaskTest, BadMasksAreRefusedAndSayWhy) {
         SCOPED_TRACE(c.name);
         kernel::ClearDebugLines();
         std::vector<uint8_t> info = MaskedHeader(2, 2, c.bpp, c.masks, 124);
-        EXPECT_EQ(CreateDIBitmapChecked(colour_.dc, reinterpret_cast<const BITMAPINFO*>(info.data()), info.size(),
-                                        bits, sizeof bits), 0);
+        EXPECT_EQ(CreateDIBitmapChecked(colour_.dc, reinterpret_cast<const BITMAPINFO*>(info.data()), info.size(), bits,
+                                        sizeof bits),
+                  0);
         std::vector<std::string> lines = kernel::DebugLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
     }
     // Masks that a 40-byte header says follow it, but that are not there.
     std::vector<uint8_t> cut = MaskedHeader(2, 2, 16, {0xF800, 0x07E0, 0x001F, 0}, 40);
-    EXPECT_EQ(CreateDIBitmapChecked(colour_.dc, reinterpret_cast<const BITMAPINFO*>(cut.data()), 48, bits, sizeof bits), 0);
+    EXPECT_EQ(CreateDIBitmapChecked(colour_.dc, reinterpret_cast<const BITMAPINFO*>(cut.data()), 48, bits, sizeof bits),
+              0);
 }
 
 TEST_F(DibMaskTest, PicturesAboveSixteenMegapixelsAreRefused) {
     std::vector<uint8_t> info = MaskedHeader(4097, 4096, 32, {0xFF0000, 0xFF00, 0xFF, 0}, 40);
     kernel::ClearDebugLines();
-    EXPECT_EQ(CreateDIBitmapChecked(colour_.dc, reinterpret_cast<const BITMAPINFO*>(info.data()), info.size(), nullptr,
-                                    0), 0);
+    EXPECT_EQ(
+        CreateDIBitmapChecked(colour_.dc, reinterpret_cast<const BITMAPINFO*>(info.data()), info.size(), nullptr, 0),
+        0);
     ASSERT_EQ(kernel::DebugLines().size(), 1u);
     EXPECT_NE(kernel::DebugLines()[0].find("4097 x 4096"), std::string::npos);
 }

@@ -34,7 +34,8 @@ struct BmpFile {
 // A header and colour table built in memory, followed by nothing: the bits are passed apart.
 struct DibInfo {
     std::vector<uint8_t> bytes;
-    DibInfo(int width, int height, int bpp, DWORD compression, const std::vector<uint32_t>& table, DWORD size_image = 0) {
+    DibInfo(int width, int height, int bpp, DWORD compression, const std::vector<uint32_t>& table,
+            DWORD size_image = 0) {
         BITMAPINFOHEADER h{};
         h.biSize = sizeof h;
         h.biWidth = width;
@@ -58,7 +59,7 @@ struct DibInfo {
 };
 
 class DibTest : public GdiTest {
-  protected:
+protected:
     // Runs ImageMagick's convert to write a BMP3 file and reads it back.
     BmpFile Convert(const std::string& args) {
         std::string path = Path("picture.bmp");
@@ -102,10 +103,14 @@ const ConvertCase kConvertCases[] = {
     {"one_bit", "-size 7x5 xc:red -fill blue -draw 'point 1,1' -type Palette", 1,
      [](int x, int y) { return x == 1 && y == 1 ? kBlue : kRed; }},
     {"four_bits", "-size 7x5 xc:red -fill blue -draw 'point 1,1' -fill lime -draw 'point 5,3' -type Palette", 4,
-     [](int x, int y) { return x == 1 && y == 1 ? kBlue : x == 5 && y == 3 ? kGreen : kRed; }},
+     [](int x, int y) { return x == 1 && y == 1   ? kBlue
+                               : x == 5 && y == 3 ? kGreen
+                                                  : kRed; }},
     {"eight_bits", EightBitArgs(), 8, EightBitPixel},
-    {"twenty_four_bits", "-size 7x5 xc:red -fill blue -draw 'point 1,1' -fill lime -draw 'point 6,4' -type TrueColor", 24,
-     [](int x, int y) { return x == 1 && y == 1 ? kBlue : x == 6 && y == 4 ? kGreen : kRed; }},
+    {"twenty_four_bits", "-size 7x5 xc:red -fill blue -draw 'point 1,1' -fill lime -draw 'point 6,4' -type TrueColor",
+     24, [](int x, int y) { return x == 1 && y == 1   ? kBlue
+                                   : x == 6 && y == 4 ? kGreen
+                                                      : kRed; }},
 };
 
 TEST_F(DibTest, FilesOfEveryPaletteAndTrueColourDepthConvertToTheirPixels) {
@@ -119,7 +124,8 @@ TEST_F(DibTest, FilesOfEveryPaletteAndTrueColourDepthConvertToTheirPixels) {
         EXPECT_EQ(gdi::BitmapDepth(bm), 32);
         EXPECT_TRUE(PixelsAre(*gdi::BitmapSurface(bm), c.pixel));
         // The unchecked form computes the same sizes from the header.
-        HBITMAP same = CreateDIBitmap(colour_.dc, &file.Info()->bmiHeader, CBM_INIT, file.Bits(), file.Info(), DIB_RGB_COLORS);
+        HBITMAP same = CreateDIBitmap(colour_.dc, &file.Info()->bmiHeader, CBM_INIT, file.Bits(), file.Info(),
+                                      DIB_RGB_COLORS);
         ASSERT_NE(same, 0);
         EXPECT_TRUE(PixelsAre(*gdi::BitmapSurface(same), c.pixel));
         DeleteObject(bm);
@@ -139,7 +145,8 @@ TEST_F(DibTest, TopDownRowsReadFromTheTop) {
     }
     LONG height = -5;
     std::memcpy(flipped.data.data() + 22, &height, 4);
-    HBITMAP bm = CreateDIBitmapChecked(colour_.dc, flipped.Info(), flipped.InfoSize(), flipped.Bits(), flipped.BitsSize());
+    HBITMAP bm = CreateDIBitmapChecked(colour_.dc, flipped.Info(), flipped.InfoSize(), flipped.Bits(),
+                                       flipped.BitsSize());
     ASSERT_NE(bm, 0);
     EXPECT_TRUE(PixelsAre(*gdi::BitmapSurface(bm), kConvertCases[3].pixel));
     DeleteObject(bm);
@@ -171,7 +178,8 @@ TEST_F(DibTest, SixteenBitFiveFiveFiveAndThirtyTwoBitPixels) {
         const uint8_t* bits;
         size_t size;
         uint32_t left, right;
-    } cases[] = {{16, sixteen, sizeof sixteen, 0xFF0000, 0x00FFFF}, {32, thirty_two, sizeof thirty_two, 0x302010, 0x8000FF}};
+    } cases[] = {{16, sixteen, sizeof sixteen, 0xFF0000, 0x00FFFF},
+                 {32, thirty_two, sizeof thirty_two, 0x302010, 0x8000FF}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpp);
         DibInfo info(2, 1, c.bpp, BI_RGB, {});
@@ -188,15 +196,15 @@ const std::vector<uint32_t> kRleTable = {0x111111, kRed, kGreen, kBlue};
 
 TEST_F(DibTest, Rle8RunsLiteralsEndOfLineDeltaAndEndOfBitmap) {
     const uint8_t bits[] = {
-        3, 1,                    // scan 0: three of colour 1
-        0, 3, 2, 3, 1, 0,        // three literal pixels 2 3 1, padded to 16 bits
-        0, 0,                    // end of line
-        0, 2, 2, 1,              // delta: right 2, up 1: scan 2, x 2
-        2, 2,                    // two of colour 2
-        0, 0,                    // end of line: scan 3
-        200, 3,                  // a run longer than the row stops at its edge
-        0, 1,                    // end of bitmap
-        5, 1,                    // never read
+        3,   1,              // scan 0: three of colour 1
+        0,   3, 2, 3, 1, 0,  // three literal pixels 2 3 1, padded to 16 bits
+        0,   0,              // end of line
+        0,   2, 2, 1,        // delta: right 2, up 1: scan 2, x 2
+        2,   2,              // two of colour 2
+        0,   0,              // end of line: scan 3
+        200, 3,              // a run longer than the row stops at its edge
+        0,   1,              // end of bitmap
+        5,   1,              // never read
     };
     DibInfo info(6, 4, 8, BI_RLE8, kRleTable, sizeof bits);
     HBITMAP bm = CreateDIBitmapChecked(colour_.dc, info.Info(), info.bytes.size(), bits, sizeof bits);
@@ -220,12 +228,13 @@ TEST_F(DibTest, Rle8RunsLiteralsEndOfLineDeltaAndEndOfBitmap) {
 
 TEST_F(DibTest, Rle4NibbleRunsLiteralsAndEscapes) {
     const uint8_t bits[] = {
-        5, 0x12,                 // scan 0: 1 2 1 2 1
-        0, 3, 0x32, 0x10,        // literal nibbles 3 2 1 (two bytes, already even)
-        0, 0,                    // end of line
-        0, 2, 3, 0,              // delta: right 3, up 0
-        0, 5, 0x12, 0x31, 0x20, 0,  // five literal nibbles 1 2 3 1 2 (three bytes, padded): the last two fall off the row
-        0, 1,                    // end of bitmap
+        5,    0x12,              // scan 0: 1 2 1 2 1
+        0,    3,    0x32, 0x10,  // literal nibbles 3 2 1 (two bytes, already even)
+        0,    0,                 // end of line
+        0,    2,    3,    0,     // delta: right 3, up 0
+        0,    5,    0x12, 0x31,
+        0x20, 0,  // five literal nibbles 1 2 3 1 2 (three bytes, padded): the last two fall off the row
+        0,    1,  // end of bitmap
     };
     DibInfo info(6, 2, 4, BI_RLE4, kRleTable, sizeof bits);
     HBITMAP bm = CreateDIBitmapChecked(colour_.dc, info.Info(), info.bytes.size(), bits, sizeof bits);
@@ -288,7 +297,8 @@ TEST_F(DibTest, AbsurdOrUnknownHeadersAreRefused) {
     EXPECT_EQ(CreateDIBitmap(colour_.dc, &fine.Info()->bmiHeader, CBM_INIT, bits, fine.Info(), DIB_PAL_COLORS), 0);
     DibInfo rle_without_size(4, 4, 8, BI_RLE8, kRleTable, 0);
     EXPECT_EQ(CreateDIBitmap(colour_.dc, &rle_without_size.Info()->bmiHeader, CBM_INIT, bits, rle_without_size.Info(),
-                             DIB_RGB_COLORS), 0);
+                             DIB_RGB_COLORS),
+              0);
 }
 
 TEST_F(DibTest, MissingBitsAndColourTableEntriesCountAsZero) {

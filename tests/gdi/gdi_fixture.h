@@ -51,7 +51,8 @@ inline ::testing::AssertionResult PixelsAre(const gdi::Surface& s, const std::fu
         for (int x = 0; x < s.width; ++x) {
             uint32_t want = expected(x, y), got = s.At(x, y);
             if (want == got) continue;
-            if (++wrong <= 5) out << " (" << x << "," << y << "): got " << std::hex << got << " want " << want << std::dec;
+            if (++wrong <= 5)
+                out << " (" << x << "," << y << "): got " << std::hex << got << " want " << want << std::dec;
         }
     }
     if (wrong == 0) return ::testing::AssertionSuccess();
@@ -63,7 +64,7 @@ inline bool Inside(int x, int y, int left, int top, int right, int bottom) {
 }
 
 class GdiTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         char pattern[] = "/tmp/gdi_test_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

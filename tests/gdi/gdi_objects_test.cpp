@@ -75,8 +75,8 @@ TEST_F(Objects, StockObjectsDescribeThemselvesAndOutliveDeletion) {
         int index;
         const char* face;
         int height, weight;
-    } fonts[] = {{SYSTEM_FONT, "System", 16, FW_BOLD}, {ANSI_VAR_FONT, "Helv", 13, FW_NORMAL},
-                 {ANSI_FIXED_FONT, "Courier", 13, FW_NORMAL}, {OEM_FIXED_FONT, "Courier", 12, FW_NORMAL},
+    } fonts[] = {{SYSTEM_FONT, "System", 16, FW_BOLD},          {ANSI_VAR_FONT, "Helv", 13, FW_NORMAL},
+                 {ANSI_FIXED_FONT, "Courier", 13, FW_NORMAL},   {OEM_FIXED_FONT, "Courier", 12, FW_NORMAL},
                  {SYSTEM_FIXED_FONT, "Courier", 16, FW_NORMAL}, {DEVICE_DEFAULT_FONT, "System", 16, FW_BOLD}};
     for (const FontCase& c : fonts) {
         SCOPED_TRACE(c.index);
@@ -164,7 +164,8 @@ TEST_F(Objects, CompatibleBitmapsFollowTheirDc) {
         const char* name;
         HDC dc;
         int depth;
-    } cases[] = {{"fresh memory DC", fresh, 1}, {"display", display, 32}, {"memory DC with a colour bitmap", colour.dc, 32}};
+    } cases[] = {
+        {"fresh memory DC", fresh, 1}, {"display", display, 32}, {"memory DC with a colour bitmap", colour.dc, 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HBITMAP bm = CreateCompatibleBitmap(c.dc, 10, 6);

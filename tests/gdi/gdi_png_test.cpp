@@ -46,7 +46,8 @@ bool ReadPng(const std::string& path, gdi::Surface* out) {
 TEST_F(Screenshots, MemoryDcSavesItsWholeBitmap) {
     MemoryDc m(13, 7);
     for (int y = 0; y < 7; ++y) {
-        for (int x = 0; x < 13; ++x) m.Pixels().Row(y)[x] = uint32_t(x * 19) << 16 | uint32_t(y * 31) << 8 | uint32_t(x + y);
+        for (int x = 0; x < 13; ++x)
+            m.Pixels().Row(y)[x] = uint32_t(x * 19) << 16 | uint32_t(y * 31) << 8 | uint32_t(x + y);
     }
     std::string path = Path("memory.png");
     ASSERT_TRUE(SaveDCAsPng(m.dc, path.c_str()));
@@ -69,7 +70,9 @@ TEST_F(Screenshots, WindowDcSavesTheAreaItDrawsOn) {
     ASSERT_TRUE(ReadPng(path, &back));
     EXPECT_EQ(back.width, 12);
     EXPECT_EQ(back.height, 8);
-    EXPECT_TRUE(PixelsAre(back, [](int x, int y) { return x == 0 && y == 0 ? kRed : x == 11 && y == 7 ? kBlue : kWhite; }));
+    EXPECT_TRUE(PixelsAre(back, [](int x, int y) {
+        return x == 0 && y == 0 ? kRed : x == 11 && y == 7 ? kBlue : kWhite;
+    }));
     DeleteDC(dc);
 }
 

@@ -12,7 +12,7 @@ using namespace gdi_test;
 namespace {
 
 class ShapesTest : public GdiTest {
-  protected:
+protected:
     // Selects a pen and a brush for the duration of a drawing and deletes them afterwards.
     void WithPenAndBrush(HDC dc, HPEN pen, HBRUSH brush, const std::function<void()>& draw) {
         HGDIOBJ old_pen = SelectObject(dc, pen), old_brush = SelectObject(dc, brush);
@@ -67,9 +67,11 @@ TEST_F(ShapesTest, BandsOfInsideFramePensTileWithoutGaps) {
     MemoryDc m(30, 12);
     for (int band = 0; band < 6; ++band) {
         COLORREF c = RGB(band * 40, 0, 255 - band * 40);
-        WithPenAndBrush(m.dc, CreatePen(PS_INSIDEFRAME, 2, c), CreateSolidBrush(c), [&] { Rectangle(m.dc, 0, band * 2, 30, band * 2 + 2); });
+        WithPenAndBrush(m.dc, CreatePen(PS_INSIDEFRAME, 2, c), CreateSolidBrush(c),
+                        [&] { Rectangle(m.dc, 0, band * 2, 30, band * 2 + 2); });
     }
-    EXPECT_TRUE(PixelsAre(m.Pixels(), [](int, int y) { return gdi::PixelFromColorRef(RGB(y / 2 * 40, 0, 255 - y / 2 * 40)); }));
+    EXPECT_TRUE(
+        PixelsAre(m.Pixels(), [](int, int y) { return gdi::PixelFromColorRef(RGB(y / 2 * 40, 0, 255 - y / 2 * 40)); }));
 }
 
 TEST_F(ShapesTest, TransparentModeLeavesTheGapsOfAHatchAndOpaqueModeFillsThem) {
@@ -153,8 +155,8 @@ struct LineCase {
 };
 
 TEST_F(ShapesTest, LinesDrawTheFirstPointNotTheLastAndStayOnTheIdealLine) {
-    const LineCase cases[] = {{2, 5, 20, 5},  {20, 7, 2, 7},  {4, 1, 4, 18},  {6, 18, 6, 2}, {1, 1, 18, 18},
-                              {18, 2, 2, 18}, {2, 3, 21, 9},  {3, 2, 9, 21},  {21, 19, 1, 4}, {5, 5, 6, 5}};
+    const LineCase cases[] = {{2, 5, 20, 5},  {20, 7, 2, 7}, {4, 1, 4, 18}, {6, 18, 6, 2},  {1, 1, 18, 18},
+                              {18, 2, 2, 18}, {2, 3, 21, 9}, {3, 2, 9, 21}, {21, 19, 1, 4}, {5, 5, 6, 5}};
     for (const LineCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1);
         MemoryDc m(24, 24);
@@ -289,7 +291,8 @@ TEST_F(ShapesTest, EllipseFitsItsBoundsAndIsSymmetric) {
             for (int x = 0; x < 32; ++x) {
                 uint32_t p = m.At(x, y);
                 if (p == kWhite) continue;
-                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                       std::max(ink.bottom, y + 1)};
                 EXPECT_EQ(p, m.At(3 + right - 1 - x, y)) << "mirror left-right at " << x << "," << y;
                 EXPECT_EQ(p, m.At(x, 2 + bottom - 1 - y)) << "mirror top-bottom at " << x << "," << y;
             }
@@ -327,16 +330,18 @@ TEST_F(ShapesTest, PolygonFillsByAlternateRuleAndOutlinesEveryEdge) {
         double a = -M_PI / 2 + i * 4 * M_PI / 5;
         star[i] = {int16_t(std::lround(20 + 18 * std::cos(a))), int16_t(std::lround(20 + 18 * std::sin(a)))};
     }
-    WithPenAndBrush(m.dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(RGB(0, 0, 255)), [&] { EXPECT_TRUE(Polygon(m.dc, star, 5)); });
+    WithPenAndBrush(m.dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(RGB(0, 0, 255)),
+                    [&] { EXPECT_TRUE(Polygon(m.dc, star, 5)); });
     EXPECT_EQ(m.At(20, 20), kWhite);
-    EXPECT_EQ(m.At(20, 6), kBlue);   // in the top point
+    EXPECT_EQ(m.At(20, 6), kBlue);  // in the top point
     EXPECT_EQ(m.At(1, 1), kWhite);
     // A rectangle as a polygon: the fill stops short of the right and bottom vertices, the pen reaches them.
     MemoryDc r(14, 12);
     const POINT box[] = {{2, 2}, {10, 2}, {10, 8}, {2, 8}};
     WithPenAndBrush(r.dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(RGB(0, 255, 0)), [&] { Polygon(r.dc, box, 4); });
     EXPECT_TRUE(PixelsAre(r.Pixels(), [](int x, int y) { return Inside(x, y, 2, 2, 10, 8) ? kGreen : kWhite; }));
-    WithPenAndBrush(r.dc, CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), CreateSolidBrush(RGB(0, 255, 0)), [&] { Polygon(r.dc, box, 4); });
+    WithPenAndBrush(r.dc, CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), CreateSolidBrush(RGB(0, 255, 0)),
+                    [&] { Polygon(r.dc, box, 4); });
     EXPECT_TRUE(PixelsAre(r.Pixels(), [](int x, int y) {
         if (!Inside(x, y, 2, 2, 11, 9)) return kWhite;
         return Inside(x, y, 3, 3, 10, 8) ? kGreen : kRed;
@@ -355,7 +360,8 @@ TEST_F(ShapesTest, FrameInvertAndFocusRectangles) {
     };
     EXPECT_TRUE(PixelsAre(m.Pixels(), framed));
     InvertRect(m.dc, &r);
-    EXPECT_TRUE(PixelsAre(m.Pixels(), [&](int x, int y) { return Inside(x, y, 2, 2, 12, 9) ? framed(x, y) ^ 0xFFFFFF : framed(x, y); }));
+    EXPECT_TRUE(PixelsAre(
+        m.Pixels(), [&](int x, int y) { return Inside(x, y, 2, 2, 12, 9) ? framed(x, y) ^ 0xFFFFFF : framed(x, y); }));
     InvertRect(m.dc, &r);
 
     // A focus rectangle inverts every other pixel of the frame; drawn again, it is gone.

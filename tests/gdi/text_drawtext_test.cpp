@@ -173,7 +173,7 @@ TEST_F(DrawTextTest, CalcRectMeasuresAndDrawsNothing) {
     struct Case {
         const char* text;
         UINT format;
-        int width;   // expected width; -1: the rectangle keeps its own
+        int width;  // expected width; -1: the rectangle keeps its own
         int lines;
     };
     const int widest = Extent("a longer second line").cx;
@@ -230,7 +230,7 @@ TEST_F(DrawTextTest, ExpandTabsUsesStopsOfEightAverageCharacters) {
 
 TEST_F(DrawTextTest, AnyTextStaysInItsRectangleAndMeasuresAsItDraws) {
     // Arbitrary bytes with line breaks, blanks, tabs and prefixes, under every flag that keeps clipping.
-    const UINT flag_choices[] = {DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM, DT_WORDBREAK,
+    const UINT flag_choices[] = {DT_CENTER,     DT_RIGHT,      DT_VCENTER,  DT_BOTTOM,         DT_WORDBREAK,
                                  DT_SINGLELINE, DT_EXPANDTABS, DT_NOPREFIX, DT_EXTERNALLEADING};
     const char specials[] = {'\r', '\n', '\t', ' ', ' ', '&'};
     unsigned seed = 12345;

@@ -36,8 +36,9 @@ inline gdi::Box InkBox(const gdi::Surface& s, uint32_t background = kWhite, cons
     const gdi::Box area = within ? *within : gdi::Box{0, 0, s.width, s.height};
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
-            if (s.At(x, y) != background) box = gdi::Box{std::min(box.left, x), std::min(box.top, y),
-                                                          std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+            if (s.At(x, y) != background)
+                box = gdi::Box{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                               std::max(box.bottom, y + 1)};
     return box.Empty() ? gdi::Box{} : box;
 }
 

@@ -103,27 +103,20 @@ TEST_F(MetricsTest, ExtentIsTheSumOfTheCharacterWidths) {
 struct Substitution {
     const char* face;
     BYTE pitch_and_family;
-    BYTE family;               // the family the metrics report
-    const char* liberation;    // the face given where the Liberation faces are installed
+    BYTE family;             // the family the metrics report
+    const char* liberation;  // the face given where the Liberation faces are installed
 };
 
 TEST_F(MetricsTest, OldFaceNamesAndFamiliesMapToInstalledFaces) {
     const Substitution cases[] = {
         {"HELV", 0x10, FF_SWISS, "Liberation Sans"},  // the name wins over the family bits
-        {"Helv", 0, FF_SWISS, "Liberation Sans"},
-        {"Helvetica", 0, FF_SWISS, "Liberation Sans"},
-        {"MS Sans Serif", 0, FF_SWISS, "Liberation Sans"},
-        {"Arial", 0, FF_SWISS, "Liberation Sans"},
-        {"System", 0, FF_SWISS, "Liberation Sans"},
-        {"", FF_SWISS, FF_SWISS, "Liberation Sans"},
-        {"", FF_DONTCARE, FF_SWISS, "Liberation Sans"},
-        {"No Such Face", 0, FF_SWISS, "Liberation Sans"},
-        {"Courier", 0, FF_MODERN, "Liberation Mono"},
-        {"Courier New", 0, FF_MODERN, "Liberation Mono"},
-        {"", FIXED_PITCH, FF_MODERN, "Liberation Mono"},
-        {"", FF_MODERN, FF_MODERN, "Liberation Mono"},
-        {"Tms Rmn", 0, FF_ROMAN, "Liberation Serif"},
-        {"Times New Roman", 0, FF_ROMAN, "Liberation Serif"},
+        {"Helv", 0, FF_SWISS, "Liberation Sans"},          {"Helvetica", 0, FF_SWISS, "Liberation Sans"},
+        {"MS Sans Serif", 0, FF_SWISS, "Liberation Sans"}, {"Arial", 0, FF_SWISS, "Liberation Sans"},
+        {"System", 0, FF_SWISS, "Liberation Sans"},        {"", FF_SWISS, FF_SWISS, "Liberation Sans"},
+        {"", FF_DONTCARE, FF_SWISS, "Liberation Sans"},    {"No Such Face", 0, FF_SWISS, "Liberation Sans"},
+        {"Courier", 0, FF_MODERN, "Liberation Mono"},      {"Courier New", 0, FF_MODERN, "Liberation Mono"},
+        {"", FIXED_PITCH, FF_MODERN, "Liberation Mono"},   {"", FF_MODERN, FF_MODERN, "Liberation Mono"},
+        {"Tms Rmn", 0, FF_ROMAN, "Liberation Serif"},      {"Times New Roman", 0, FF_ROMAN, "Liberation Serif"},
         {"", FF_ROMAN, FF_ROMAN, "Liberation Serif"},
     };
     gdi::FaceChoice sans;

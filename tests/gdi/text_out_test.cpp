@@ -44,8 +44,8 @@ TEST_F(TextOutTest, AlignmentPutsTheReferencePointOnTheCellBox) {
     const SIZE size = Extent("Hxy");
     const int x = 300, y = 200;
     const AlignCase cases[] = {
-        {TA_LEFT | TA_TOP, "left top"},         {TA_RIGHT | TA_TOP, "right top"},
-        {TA_CENTER | TA_TOP, "center top"},     {TA_LEFT | TA_BOTTOM, "left bottom"},
+        {TA_LEFT | TA_TOP, "left top"},           {TA_RIGHT | TA_TOP, "right top"},
+        {TA_CENTER | TA_TOP, "center top"},       {TA_LEFT | TA_BOTTOM, "left bottom"},
         {TA_LEFT | TA_BASELINE, "left baseline"}, {TA_RIGHT | TA_BASELINE, "right baseline"},
     };
     for (const AlignCase& c : cases) {
@@ -135,8 +135,8 @@ TEST_F(TextOutTest, ExtTextOutFillsAndClipsToItsRectangle) {
         UINT options;
         bool filled, clipped;
     };
-    for (const Case c : {Case{ETO_OPAQUE, true, false}, Case{ETO_CLIPPED, false, true},
-                         Case{ETO_OPAQUE | ETO_CLIPPED, true, true}}) {
+    for (const Case c :
+         {Case{ETO_OPAQUE, true, false}, Case{ETO_CLIPPED, false, true}, Case{ETO_OPAQUE | ETO_CLIPPED, true, true}}) {
         SCOPED_TRACE(c.options);
         Clear();
         ASSERT_TRUE(ExtTextOut(hdc_, 90, 90, c.options, &rect, "WWWW", 4, nullptr));
@@ -189,10 +189,8 @@ TEST_F(TextOutTest, AntialiasingOffGivesOnlyTheTextAndBackgroundColours) {
         ASSERT_TRUE(TextOut(hdc_, 10, 10, "Round shapes, sloped", 20));
         const std::set<uint32_t> colours = Colours(surface_);
         EXPECT_TRUE(colours.count(0x000080));
-        if (antialias)
-            EXPECT_GT(colours.size(), two.size());
-        else
-            EXPECT_EQ(colours, two);
+        if (antialias) EXPECT_GT(colours.size(), two.size());
+        else EXPECT_EQ(colours, two);
     }
 }
 
@@ -251,7 +249,8 @@ TEST_F(TextOutTest, TabbedTextGoesToTheTabStops) {
         EXPECT_EQ(LOWORD(extent), c.expected_b_pen + b);
         EXPECT_EQ(HIWORD(extent), tm.tmHeight);
         Clear();
-        const LONG drawn = TabbedTextOut(hdc_, 30, 10, "a\tb", 3, c.ntabs, c.tabs.empty() ? nullptr : c.tabs.data(), 30);
+        const LONG drawn = TabbedTextOut(hdc_, 30, 10, "a\tb", 3, c.ntabs, c.tabs.empty() ? nullptr : c.tabs.data(),
+                                         30);
         EXPECT_EQ(LOWORD(drawn), c.expected_b_pen + b);
         // Nothing between the "a" and the tab stop.
         const gdi::Box gap{30 + Extent("a").cx + 1, 0, 30 + c.expected_b_pen - 1, kHeight};
@@ -277,8 +276,8 @@ TEST_F(TextOutTest, GrayStringLeavesEveryOtherPixel) {
         LPARAM data;
     };
     static const char text[] = "Greyed";
-    for (const Case c : {Case{nullptr, reinterpret_cast<LPARAM>(text)},
-                         Case{reinterpret_cast<FARPROC>(&DrawBlackBox), 0}}) {
+    for (const Case c :
+         {Case{nullptr, reinterpret_cast<LPARAM>(text)}, Case{reinterpret_cast<FARPROC>(&DrawBlackBox), 0}}) {
         SCOPED_TRACE(c.proc ? "callback" : "string");
         Clear();
         ASSERT_TRUE(GrayString(hdc_, 0, c.proc, c.data, 0, 10, 10, c.proc ? 20 : 0, c.proc ? 20 : 0));

@@ -95,8 +95,8 @@ TEST_F(StyleTest, SynthesisedBoldWidensAndSynthesisedSlantLeans) {
     const int third = leaning.rows / 3;
     EXPECT_GT(MeanColumn(leaning, 0, third), MeanColumn(leaning, leaning.rows - third, leaning.rows) + 3);
     const int upright_third = upright.rows / 3;
-    EXPECT_NEAR(MeanColumn(upright, 0, upright_third),
-                MeanColumn(upright, upright.rows - upright_third, upright.rows), 1.0);
+    EXPECT_NEAR(MeanColumn(upright, 0, upright_third), MeanColumn(upright, upright.rows - upright_third, upright.rows),
+                1.0);
 }
 
 TEST_F(StyleTest, UnderlineAndStrikeOutSpanTheExtent) {

@@ -27,8 +27,18 @@ inline BOOL AskingProc(HWND dlg, UINT message, WPARAM wparam, LPARAM) {
 inline void Asking(HWND owner) {
     static const DLGITEMDEF items[] = {DefPushButton("OK", IDOK, 6, 6, 50, 14),
                                        PushButton("Help", kHelpButton, 62, 6, 50, 14)};
-    static const DLGTEMPLATEDEF dialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20, 118, 26,
-                                          "Asking", "Helv", 8, items, 2, nullptr, nullptr};
+    static const DLGTEMPLATEDEF dialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                          20,
+                                          20,
+                                          118,
+                                          26,
+                                          "Asking",
+                                          "Helv",
+                                          8,
+                                          items,
+                                          2,
+                                          nullptr,
+                                          nullptr};
     DialogBoxIndirectParam(0, &dialog, owner, AskingProc, 0);
 }
 
@@ -40,11 +50,8 @@ inline LRESULT AskerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
         if (wparam == VK_F3) g_result = WinHelp(hwnd, g_helpfile.c_str(), HELP_QUIT, 0);
         if (wparam == VK_F4) Asking(hwnd);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wparam, lparam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hwnd, message, wparam, lparam);
     }
 }
 

@@ -155,7 +155,7 @@ TEST_F(HelpViewer, TabChoosesAJumpAndEnterFollowsIt) {
     ASSERT_TRUE(help::HotspotScreenRect(0, &r));
     EXPECT_EQ(s.Pixel(r.left + 1, r.top + 1), gdi::PixelFromColorRef(GetSysColor(COLOR_HIGHLIGHT)));
     s.Press(VK_TAB);
-    s.Press(VK_TAB);  // wraps to the first again
+    s.Press(VK_TAB);                      // wraps to the first again
     s.Press(VK_TAB, display::kModShift);  // and back to the last
     EXPECT_EQ(help::SelectedHotspot(), 1);
     s.Press(VK_RETURN);

@@ -17,7 +17,7 @@ TEST_F(AtomsTest, StringAtomsAreCountedAndMatchWithoutRegardToCase) {
     ASSERT_GE(progman, 0xC000);
     EXPECT_EQ(GlobalAddAtom("progman"), progman);  // second reference
     EXPECT_EQ(GlobalFindAtom("ProgMan"), progman);
-    EXPECT_EQ(Name(progman), "PROGMAN");           // the first spelling is kept
+    EXPECT_EQ(Name(progman), "PROGMAN");  // the first spelling is kept
     ATOM other = GlobalAddAtom("Drillo");
     EXPECT_NE(other, progman);
     EXPECT_GE(other, 0xC000);
@@ -38,8 +38,8 @@ TEST_F(AtomsTest, IntegerAtoms) {
         ATOM atom;
     };
     const Case cases[] = {
-        {"#123", 123}, {MAKEINTATOM(456), 456}, {"#49151", 0xBFFF},
-        {"#0", 0},     {"#49152", 0},           {MAKEINTATOM(0xC000), 0}, {MAKEINTATOM(0), 0},
+        {"#123", 123}, {MAKEINTATOM(456), 456},  {"#49151", 0xBFFF},  {"#0", 0},
+        {"#49152", 0}, {MAKEINTATOM(0xC000), 0}, {MAKEINTATOM(0), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.atom);

@@ -106,11 +106,12 @@ TEST_F(DosPathTest, HostPathsSeenThroughTheMap) {
         {Host("disk1/Sub"), "A:\\SUB"},
         {"/", "Z:\\"},
         {"/usr/bin", "Z:\\USR\\BIN"},
-        {prefix_, "Z:\\" + [this] {
-             std::string p = prefix_.substr(1);
-             for (char& c : p) c = c == '/' ? '\\' : char(toupper(c));
-             return p;
-         }()},
+        {prefix_, "Z:\\" +
+                      [this] {
+                          std::string p = prefix_.substr(1);
+                          for (char& c : p) c = c == '/' ? '\\' : char(toupper(c));
+                          return p;
+                      }()},
     };
     for (const Case& c : cases) {
         char dos[512];

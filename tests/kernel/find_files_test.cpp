@@ -37,10 +37,11 @@ TEST_F(FindFilesTest, DosWildcards) {
     };
     const Case cases[] = {
         // Names that are not 8.3 come as their aliases (tests/kernel/dos_names_test.cpp).
-        {"*.*", FA_DIREC, "./ ../ A.CRD AB.TXT B.CRD LON701~1/ LONEC5~1.TEX NOTES.TXT README SUB/ TWO35D~1.TXT WITCB6~1.TXT "},
+        {"*.*", FA_DIREC,
+         "./ ../ A.CRD AB.TXT B.CRD LON701~1/ LONEC5~1.TEX NOTES.TXT README SUB/ TWO35D~1.TXT WITCB6~1.TXT "},
         {"*.*", FA_NORMAL, "A.CRD AB.TXT B.CRD LONEC5~1.TEX NOTES.TXT README TWO35D~1.TXT WITCB6~1.TXT "},
         {"*.crd", FA_DIREC, "A.CRD B.CRD "},
-        {"*", FA_NORMAL, "README "},          // no extension asked for: only names without one
+        {"*", FA_NORMAL, "README "},  // no extension asked for: only names without one
         {"?.*", FA_NORMAL, "A.CRD B.CRD "},
         {"A?.TXT", FA_NORMAL, "AB.TXT "},
         {"A?.*", FA_NORMAL, "A.CRD AB.TXT "},  // '?' also matches a missing character

@@ -27,11 +27,8 @@ TEST_F(OpenFileTest, EachOpenModeAndTheReopenRecord) {
         const char* after;  // the file's contents after writing "X" at its start
     };
     const Case cases[] = {
-        {OF_READ, true, false, "hello"},
-        {OF_WRITE, false, true, "Xello"},
-        {OF_READWRITE, true, true, "Xello"},
-        {OF_CREATE, false, true, "X"},
-        {OF_CREATE | OF_WRITE, false, true, "X"},
+        {OF_READ, true, false, "hello"}, {OF_WRITE, false, true, "Xello"},         {OF_READWRITE, true, true, "Xello"},
+        {OF_CREATE, false, true, "X"},   {OF_CREATE | OF_WRITE, false, true, "X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
@@ -216,7 +213,7 @@ TEST_F(OpenFileTest, TooLongPathFailsWithoutOverflow) {
 TEST_F(OpenFileTest, PathNameIsInOemCharacters) {
     WriteHost("drive_c/WORK/caf\xC3\xA9.txt", "coffee");  // UTF-8 on the host
     OFSTRUCT of;
-    HFILE hf = OpenFile("CAF\xC9.TXT", &of, OF_READ);   // ANSI from the program
+    HFILE hf = OpenFile("CAF\xC9.TXT", &of, OF_READ);  // ANSI from the program
     ASSERT_NE(hf, HFILE_ERROR);
     _lclose(hf);
     EXPECT_STREQ(of.szPathName, "C:\\WORK\\CAF\x90.TXT");  // OEM capital E acute
@@ -296,8 +293,8 @@ TEST_F(OpenFileTest, ProgramFilesGetTheExecuteBit) {
         const char* name;
         bool executable;
     };
-    const Case cases[] = {{"SETUP.EXE", true}, {"run.bat", true}, {"Tool.Com", true}, {"README.TXT", false},
-                          {"EXE", false}};
+    const Case cases[] = {
+        {"SETUP.EXE", true}, {"run.bat", true}, {"Tool.Com", true}, {"README.TXT", false}, {"EXE", false}};
     for (const Case& c : cases) {
         HFILE hf = _lcreat(c.name, 0);
         ASSERT_NE(hf, HFILE_ERROR);

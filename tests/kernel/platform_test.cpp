@@ -32,8 +32,8 @@ TEST_F(PlatformTest, IgnoredNumbersAreReportedOnce) {
         int expected;
         bool reported;
     };
-    const Case cases[] = {{"width", 1024, true},  {"height", 768, true}, {"scale", 1, true},
-                          {"antialias", 0, false}, {"big", 5, true},     {"unset", 3, false}};
+    const Case cases[] = {{"width", 1024, true},   {"height", 768, true}, {"scale", 1, true},
+                          {"antialias", 0, false}, {"big", 5, true},      {"unset", 3, false}};
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         for (int twice = 0; twice < 2; ++twice) {

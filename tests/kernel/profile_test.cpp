@@ -56,17 +56,12 @@ TEST_F(ProfileTest, ReadingAndTrimming) {
         std::string expected;
     };
     const Case cases[] = {
-        {"Colors", "top", "RED", "YELLOW"},
-        {"COLORS", "TOP", "RED", "YELLOW"},
-        {"colors", "bottom", "BLUE", "DARKGRAY"},
-        {"Colors", "quoted", "", "  spaced  "},
-        {"Colors", "half", "", "\"open"},
-        {"Colors", "empty", "x", ""},
-        {"Colors", "equals", "", "a=b"},
-        {"Colors", ";hidden", "none", "none"},
+        {"Colors", "top", "RED", "YELLOW"},       {"COLORS", "TOP", "RED", "YELLOW"},
+        {"colors", "bottom", "BLUE", "DARKGRAY"}, {"Colors", "quoted", "", "  spaced  "},
+        {"Colors", "half", "", "\"open"},         {"Colors", "empty", "x", ""},
+        {"Colors", "equals", "", "a=b"},          {"Colors", ";hidden", "none", "none"},
         {"Colors", "missing", "BLUE  ", "BLUE"},  // the default loses its trailing blanks
-        {"Colors", "missing", nullptr, ""},
-        {"Other", "top", "", "other"},
+        {"Colors", "missing", nullptr, ""},       {"Other", "top", "", "other"},
         {"Missing", "top", "RED", "RED"},
     };
     for (const Case& c : cases) EXPECT_EQ(Get(c.section, c.key, c.def), c.expected) << c.section << " " << c.key;
@@ -104,8 +99,9 @@ TEST_F(ProfileTest, Integers) {
         const char* key;
         UINT expected;
     };
-    const Case cases[] = {{"plain", 42}, {"spaced", 7}, {"suffix", 102}, {"neg", 0},
-                          {"text", 0},   {"big", UINT(70000 & 0xFFFF)}, {"missing", 99}};
+    const Case cases[] = {{"plain", 42},  {"spaced", 7}, {"suffix", 102},
+                          {"neg", 0},     {"text", 0},   {"big", UINT(70000 & 0xFFFF)},
+                          {"missing", 99}};
     for (const Case& c : cases) EXPECT_EQ(GetPrivateProfileInt("n", c.key, 99, "test.ini"), c.expected) << c.key;
 }
 
@@ -259,11 +255,21 @@ TEST_F(ProfileTest, WritesThatWouldMakeOtherEntriesAreRefused) {
         const char* value;
     };
     const Case refused[] = {
-        {"s", "k", "one\r\n[evil]\r\nx=1"}, {"s", "k", "cr\ronly"},  {"s", "k", "lf\nonly"},
-        {"s", "k", "end\x1amark"},             {"s", "a=b", "v"},        {"s", "[t]", "v"},
-        {"s", ";k", "v"},                       {"s", "  ;k", "v"},       {"s", "", "v"},
-        {"s", "   ", "v"},                      {"s", "k\n", "v"},       {"s]x", "k", "v"},
-        {"s\n[t", "k", "v"},                   {"s\r", "k", nullptr},   {"s]", nullptr, nullptr},
+        {"s", "k", "one\r\n[evil]\r\nx=1"},
+        {"s", "k", "cr\ronly"},
+        {"s", "k", "lf\nonly"},
+        {"s", "k", "end\x1amark"},
+        {"s", "a=b", "v"},
+        {"s", "[t]", "v"},
+        {"s", ";k", "v"},
+        {"s", "  ;k", "v"},
+        {"s", "", "v"},
+        {"s", "   ", "v"},
+        {"s", "k\n", "v"},
+        {"s]x", "k", "v"},
+        {"s\n[t", "k", "v"},
+        {"s\r", "k", nullptr},
+        {"s]", nullptr, nullptr},
     };
     for (const Case& c : refused) {
         WriteHost(kIni, old);

@@ -73,8 +73,8 @@ TEST_F(StringsTest, CharacterClasses) {
         bool alpha, upper, lower;
     };
     const Case cases[] = {
-        {'a', true, false, true},   {'Z', true, true, false},    {'5', false, false, false},
-        {' ', false, false, false}, {'\xC9', true, true, false}, {'\xDF', true, false, true},
+        {'a', true, false, true},      {'Z', true, true, false},      {'5', false, false, false},
+        {' ', false, false, false},    {'\xC9', true, true, false},   {'\xDF', true, false, true},
         {'\xD7', false, false, false}, {'\xF7', false, false, false}, {'\x8A', true, true, false},
     };
     for (const Case& c : cases) {

@@ -11,22 +11,14 @@ TEST_F(WsprintfTest, FormatsOfOneArgument) {
         const char* expected;
     };
     const IntCase ints[] = {
-        {"%d", 42, "42"},
-        {"%d", -7, "-7"},
-        {"%i", 123, "123"},
-        {"%d", 70000, "4464"},       // an int of the old code has 16 bits
-        {"%u", -1, "65535"},
-        {"%x", 255, "ff"},
-        {"%X", 0xBEEF, "BEEF"},
-        {"%04x", 10, "000a"},
-        {"%5d", 42, "   42"},
-        {"%-5d|", 42, "42   |"},
-        {"%05d", -42, "-0042"},
-        {"%#x", 26, "0x1a"},
-        {"%c", 'Q', "Q"},
-        {"%3c", 'Q', "  Q"},
-        {"%d%%", 50, "50%"},
-        {"<%w>", 0, "<w>"},           // an unknown type character stands for itself
+        {"%d", 42, "42"},       {"%d", -7, "-7"},
+        {"%i", 123, "123"},     {"%d", 70000, "4464"},  // an int of the old code has 16 bits
+        {"%u", -1, "65535"},    {"%x", 255, "ff"},
+        {"%X", 0xBEEF, "BEEF"}, {"%04x", 10, "000a"},
+        {"%5d", 42, "   42"},   {"%-5d|", 42, "42   |"},
+        {"%05d", -42, "-0042"}, {"%#x", 26, "0x1a"},
+        {"%c", 'Q', "Q"},       {"%3c", 'Q', "  Q"},
+        {"%d%%", 50, "50%"},    {"<%w>", 0, "<w>"},  // an unknown type character stands for itself
     };
     for (const IntCase& c : ints) {
         char out[64];
@@ -40,11 +32,8 @@ TEST_F(WsprintfTest, FormatsOfOneArgument) {
         const char* expected;
     };
     const LongCase longs[] = {
-        {"%ld", 70000, "70000"},
-        {"%ld", -2147483647 - 1, "-2147483648"},
-        {"%lu", -1, "4294967295"},
-        {"%lx", 0x12345678, "12345678"},
-        {"%08lX", 0xABCDE, "000ABCDE"},
+        {"%ld", 70000, "70000"},         {"%ld", -2147483647 - 1, "-2147483648"}, {"%lu", -1, "4294967295"},
+        {"%lx", 0x12345678, "12345678"}, {"%08lX", 0xABCDE, "000ABCDE"},
     };
     for (const LongCase& c : longs) {
         char out[64];

@@ -79,8 +79,8 @@ TEST_F(BrevixDiskTest, CompressedFilesExpandEverywhereWithTheirNames) {
 
         // msexpand: the bytes (it names its output by dropping the underscore).
         std::string copy = Host("msexpand/" + compressed);
-        std::string command = "cp '" + disk_file + "' '" + copy + "' && cd " + Host("msexpand") + " && msexpand " + compressed +
-                              " >/dev/null";
+        std::string command = "cp '" + disk_file + "' '" + copy + "' && cd " + Host("msexpand") + " && msexpand " +
+                              compressed + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
         EXPECT_TRUE(ReadHost("msexpand/" + compressed.substr(0, compressed.size() - 1)) == c.data) << c.name;
 
@@ -166,7 +166,8 @@ namespace {
 // A format 1.2 script whose every line is right for a disk holding A.DA_ and B.DA_.
 std::string GoodScript(const std::string& files_part) {
     return "@@VER@@=1.2\r\nSample\r\nDARKBLUE BLACK @@ITA@@\r\nA:\\\r\nC:\\SAMPLE\r\n" + files_part +
-           "Sample Group\r\n1\r\n@@DIR@@\\A.EXE, Sample\r\n1 ; one entry\r\nSample,Path,\"@@DIR@@, here\",SAMPLE.INI\r\n"
+           "Sample Group\r\n1\r\n@@DIR@@\\A.EXE, Sample\r\n1 ; one entry\r\nSample,Path,\"@@DIR@@, "
+           "here\",SAMPLE.INI\r\n"
            "@@NONE@@\r\n";
 }
 
@@ -187,16 +188,21 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
          GoodScript("1\r\nA.DA_\r\nB.DA_\r\n"),
          {":9: the item count line \"Sample Group\" is not a count",
           ":11: a profile line needs a section, a key and a value", ":14: never read by Brevix"}},
-        {"a count too large", GoodScript("3\r\nA.DA_\r\nB.DA_\r\n"), {":9: Sample Group is not on the disk", ":11: the item count line \"@@DIR@@\\A.EXE, Sample\" is not a count"}},
+        {"a count too large",
+         GoodScript("3\r\nA.DA_\r\nB.DA_\r\n"),
+         {":9: Sample Group is not on the disk", ":11: the item count line \"@@DIR@@\\A.EXE, Sample\" is not a count"}},
         {"an unknown macro", GoodScript("2\r\nA.DA_\r\n@@FOO@@\\B.DA_\r\n"), {":8: unknown macro @@FOO@@"}},
-        {"a file line too long", GoodScript("2\r\nA.DA_\r\n" + std::string(150, 'x') + "\r\n"),
+        {"a file line too long",
+         GoodScript("2\r\nA.DA_\r\n" + std::string(150, 'x') + "\r\n"),
          {":8: longer than 101 characters", ":8: " + std::string(101, 'x') + " is not on the disk"}},
         {"a long title and an unknown colour",
          "Title " + std::string(40, 't') + "\r\nPURPLE BLACK\r\nA:\r\nC:\\X\r\n@@NONE@@\r\n@@NONE@@\r\n0\r\n",
          {":1: the title is longer than 40", ":2: \"PURPLE\" is not a colour name"}},
-        {"the script ends in the file list", "T\r\nRED BLACK\r\nA:\r\nC:\\X\r\n2\r\nA.DA_\r\n",
+        {"the script ends in the file list",
+         "T\r\nRED BLACK\r\nA:\r\nC:\\X\r\n2\r\nA.DA_\r\n",
          {":7: the script ends before the file line (1 of 2 files read)"}},
-        {"an incomplete profile line", GoodScript(files).replace(GoodScript(files).find("Sample,Path"), 38, "Sample,Path"),
+        {"an incomplete profile line",
+         GoodScript(files).replace(GoodScript(files).find("Sample,Path"), 38, "Sample,Path"),
          {":14: a profile line needs a section, a key and a value"}},
         {"too long after expansion",
          "T\r\nRED BLACK\r\nA:\r\nC:\\" + std::string(90, 'd') + "\r\n@@NONE@@\r\nG\r\n1\r\n@@DIR@@\\@@DIR@@\\" +
@@ -205,7 +211,8 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
         {"a broken version line", "@@VER@@ =1.2\r\nT\r\nRED\r\nA:\r\nC:\\X\r\n", {":1: Brevix cannot read the header"}},
         {"too large", "T\r\n" + std::string(70000, ';') + "\r\n", {":0: the script has 70005 bytes"}},
         {"a negative count", "T\r\nRED BLACK\r\nA:\r\nC:\\X\r\n-2\r\n@@NONE@@\r\n0\r\n", {":5: a negative file count"}},
-        {"an empty file and a cut compressed one", GoodScript("2\r\nEMPTY.DAT\r\nCUT.DA_\r\n"),
+        {"an empty file and a cut compressed one",
+         GoodScript("2\r\nEMPTY.DAT\r\nCUT.DA_\r\n"),
          {":7: EMPTY.DAT is empty", ":8: CUT.DA_ cannot be expanded"}},
     };
     MakeHostDir("disk");
@@ -213,7 +220,10 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
     WriteHost("disk/b.da_", "b");  // names match without regard to case, as on the platform
     WriteHost("disk/EMPTY.DAT", "");
     // A compressed file that says it holds 100 bytes and ends after three.
-    WriteHost("disk/CUT.DA_", std::string("SZDD\x88\xF0\x27\x33" "AT\x64\0\0\0\xFF" "abc", 18));
+    WriteHost("disk/CUT.DA_", std::string("SZDD\x88\xF0\x27\x33"
+                                          "AT\x64\0\0\0\xFF"
+                                          "abc",
+                                          18));
     for (const Case& c : cases) {
         std::string script = c.script;
         if (std::string(c.what) == "good, inverted") {

@@ -19,8 +19,8 @@ struct ClickCase {
 
 TEST_F(ButtonTest, EachKindAnswersTwoClicksWithItsChecksAndTwoClickNotes) {
     const ClickCase cases[] = {
-        {"push button", BS_PUSHBUTTON, 0, 0},     {"check box", BS_CHECKBOX, 0, 0},
-        {"auto check box", BS_AUTOCHECKBOX, 1, 0}, {"three states", BS_3STATE, 0, 0},
+        {"push button", BS_PUSHBUTTON, 0, 0},       {"check box", BS_CHECKBOX, 0, 0},
+        {"auto check box", BS_AUTOCHECKBOX, 1, 0},  {"three states", BS_3STATE, 0, 0},
         {"auto three states", BS_AUTO3STATE, 1, 2}, {"auto radio button", BS_AUTORADIOBUTTON, 1, 1},
     };
     for (const ClickCase& c : cases) {
@@ -128,9 +128,12 @@ TEST_F(ButtonTest, DialogCodesTellTheDialogManagerWhatEachButtonIs) {
         DWORD style;
         LRESULT code;
     } cases[] = {
-        {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON}, {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
-        {BS_RADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},     {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
-        {BS_CHECKBOX, DLGC_BUTTON},                          {BS_GROUPBOX, DLGC_STATIC},
+        {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+        {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+        {BS_RADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
+        {BS_CHECKBOX, DLGC_BUTTON},
+        {BS_GROUPBOX, DLGC_STATIC},
     };
     // An edit takes the focus, so no push button is the focused one (which looks like the default).
     std::vector<DLGITEMDEF> items{EditText(100, 100, 10, 60, 12)};

@@ -102,14 +102,24 @@ struct KeyCase {
 TEST_F(EditTest, KeysMoveTheCaretSelectAndDelete) {
     const unsigned kShift = display::kModShift, kCtrl = display::kModCtrl;
     const KeyCase cases[] = {
-        {"Home then Shift+Right selects", {{VK_HOME, 0}, {VK_RIGHT, kShift}, {VK_RIGHT, kShift}}, "", "hello world", 0, 2},
+        {"Home then Shift+Right selects",
+         {{VK_HOME, 0}, {VK_RIGHT, kShift}, {VK_RIGHT, kShift}},
+         "",
+         "hello world",
+         0,
+         2},
         {"typing replaces the selection", {{VK_HOME, 0}, {VK_RIGHT, kShift}}, "J", "Jello world", 1, 1},
         {"Shift+Home from the end", {{VK_LEFT, 0}, {VK_HOME, kShift}}, "", "hello world", 0, 10},
         {"Backspace at the end", {{VK_BACK, 0}, {VK_BACK, 0}}, "", "hello wor", 9, 9},
         {"Delete at the start", {{VK_HOME, 0}, {VK_DELETE, 0}}, "", "ello world", 0, 0},
         {"Delete takes the selection", {{VK_END, 0}, {VK_LEFT, kShift | kCtrl}, {VK_DELETE, 0}}, "", "hello ", 6, 6},
         {"Ctrl+Left goes by words", {{VK_LEFT, kCtrl}, {VK_LEFT, kCtrl}}, "X", "Xhello world", 1, 1},
-        {"Left ends a selection at its start", {{VK_HOME, 0}, {VK_END, kShift}, {VK_LEFT, 0}}, "<", "<hello world", 1, 1},
+        {"Left ends a selection at its start",
+         {{VK_HOME, 0}, {VK_END, kShift}, {VK_LEFT, 0}},
+         "<",
+         "<hello world",
+         1,
+         1},
         {"Shift+End after Right", {{VK_HOME, 0}, {VK_RIGHT, 0}, {VK_END, kShift}}, "", "hello world", 1, 11},
     };
     for (const KeyCase& c : cases) {

@@ -54,22 +54,23 @@ inline BOOL TestDialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam)
         g_notes.push_back({int(wparam), UINT(HIWORD(lparam))});
         if (wparam == IDOK || wparam == IDCANCEL) EndDialog(dlg, wparam);
         return TRUE;
-    case WM_CTLCOLOR:
-        return g_ctlcolor ? BOOL(g_ctlcolor(HDC(wparam), HWND(LOWORD(lparam)), HIWORD(lparam))) : FALSE;
+    case WM_CTLCOLOR: return g_ctlcolor ? BOOL(g_ctlcolor(HDC(wparam), HWND(LOWORD(lparam)), HIWORD(lparam))) : FALSE;
     case WM_VSCROLL:
     case WM_HSCROLL:
         g_scrolls.push_back({message, int(wparam), int(int16_t(LOWORD(lparam))), HWND(HIWORD(lparam))});
         if (g_follow_scrolls && HIWORD(lparam)) {
             HWND bar = HWND(HIWORD(lparam));
             int pos = GetScrollPos(bar, SB_CTL);
-            int step = wparam == SB_LINEUP ? -1 : wparam == SB_LINEDOWN ? 1 : wparam == SB_PAGEUP ? -3
-                     : wparam == SB_PAGEDOWN ? 3 : 0;
+            int step = wparam == SB_LINEUP     ? -1
+                       : wparam == SB_LINEDOWN ? 1
+                       : wparam == SB_PAGEUP   ? -3
+                       : wparam == SB_PAGEDOWN ? 3
+                                               : 0;
             if (wparam == SB_THUMBPOSITION) pos = int16_t(LOWORD(lparam)) - step;
             SetScrollPos(bar, SB_CTL, pos + step, TRUE);
         }
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -83,8 +84,17 @@ protected:
         g_items = items;
         g_init = std::move(init);
         g_template = DLGTEMPLATEDEF{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE | g_dialog_style,
-                                    10, 10, 220, 160, kCaption, "MS Sans Serif", 8, g_items.data(),
-                                    int(g_items.size()), nullptr, nullptr};
+                                    10,
+                                    10,
+                                    220,
+                                    160,
+                                    kCaption,
+                                    "MS Sans Serif",
+                                    8,
+                                    g_items.data(),
+                                    int(g_items.size()),
+                                    nullptr,
+                                    nullptr};
         g_dialog_res = DIALOGRESDEF{"CTLTEST", &g_template};
         g_resources = RESOURCETABLE{};
         g_resources.dialogs = &g_dialog_res;
@@ -197,6 +207,8 @@ private:
     HWND dialog_ = 0;
 };
 
-inline uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
+inline uint32_t Rgb(COLORREF c) {
+    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
 
 }  // namespace ctltest

@@ -214,8 +214,8 @@ TEST_F(ListBoxTest, KeysMoveTheSelection) {
         int vk;
         int expected;
     } steps[] = {
-        {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_END, 7}, {VK_DOWN, 7}, {VK_HOME, 0}, {VK_UP, 0},
-        {VK_NEXT, page}, {VK_PRIOR, 0}, {'B', 1}, {'B', 2}, {'B', 1}, {'F', 6}, {'Z', 6},
+        {VK_DOWN, 1},    {VK_DOWN, 2},  {VK_UP, 1}, {VK_END, 7}, {VK_DOWN, 7}, {VK_HOME, 0}, {VK_UP, 0},
+        {VK_NEXT, page}, {VK_PRIOR, 0}, {'B', 1},   {'B', 2},    {'B', 1},     {'F', 6},     {'Z', 6},
     };
     g_notes.clear();
     int changes = 0;

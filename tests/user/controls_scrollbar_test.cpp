@@ -133,8 +133,8 @@ TEST_F(ScrollBarTest, KeysOnAFocusedBarSendCodes) {
     struct {
         int vk;
         int code;
-    } cases[] = {{VK_LEFT, SB_LINEUP},   {VK_RIGHT, SB_LINEDOWN}, {VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN},
-                 {VK_PRIOR, SB_PAGEUP},  {VK_NEXT, SB_PAGEDOWN},  {VK_HOME, SB_TOP},  {VK_END, SB_BOTTOM}};
+    } cases[] = {{VK_LEFT, SB_LINEUP},  {VK_RIGHT, SB_LINEDOWN}, {VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN},
+                 {VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN},  {VK_HOME, SB_TOP},  {VK_END, SB_BOTTOM}};
     for (const auto& c : cases) {
         g_scrolls.clear();
         S().Press(c.vk);
@@ -242,7 +242,8 @@ TEST_F(ScrollBarTest, AWindowWithBothBarsHearsEachAndFillsTheCornerBetweenThem) 
     RECT vert, horz;
     user::GetWindowScrollBarRect(dlg, SB_VERT, &vert);
     user::GetWindowScrollBarRect(dlg, SB_HORZ, &horz);
-    EXPECT_EQ(S().Pixel(wr.left + vert.left + arrow / 2, wr.top + horz.top + arrow / 2), Rgb(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(S().Pixel(wr.left + vert.left + arrow / 2, wr.top + horz.top + arrow / 2),
+              Rgb(GetSysColor(COLOR_BTNFACE)));
 }
 
 TEST_F(ScrollBarTest, TheThumbIsDrawnWhereThePositionIs) {

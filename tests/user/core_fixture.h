@@ -29,9 +29,9 @@ struct Logged {
 };
 
 inline std::vector<Logged> g_log;
-inline std::map<HWND, COLORREF> g_fill;      // the colour each window paints its client with
-inline std::map<HWND, RECT> g_last_paint;    // rcPaint of each window's last WM_PAINT
-inline LRESULT g_create_result = 0;          // what WM_CREATE returns
+inline std::map<HWND, COLORREF> g_fill;    // the colour each window paints its client with
+inline std::map<HWND, RECT> g_last_paint;  // rcPaint of each window's last WM_PAINT
+inline LRESULT g_create_result = 0;        // what WM_CREATE returns
 inline std::function<LRESULT(HWND, UINT, WPARAM, LPARAM, bool*)> g_hook;  // a test's own handling
 
 constexpr char kLogClass[] = "CoreLog";
@@ -46,8 +46,7 @@ inline LRESULT LogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         if (handled) return r;
     }
     switch (message) {
-    case WM_CREATE:
-        return g_create_result;
+    case WM_CREATE: return g_create_result;
     case WM_PAINT: {
         if (IsIconic(hwnd)) break;
         PAINTSTRUCT ps;

@@ -162,7 +162,7 @@ TEST_F(CoreInput, MouseOutsideTheClientAreaGivesNonClientMessages) {
         int x, y;
         int hit;
     } cases[] = {
-        {101, 200, HTLEFT},      {398, 200, HTRIGHT},      {250, 101, HTTOP},     {250, 298, HTBOTTOM},
+        {101, 200, HTLEFT},      {398, 200, HTRIGHT},       {250, 101, HTTOP},     {250, 298, HTBOTTOM},
         {101, 101, HTTOPLEFT},   {398, 298, HTBOTTOMRIGHT}, {110, 112, HTSYSMENU}, {390, 112, HTMAXBUTTON},
         {370, 112, HTMINBUTTON}, {250, 200, HTCLIENT},
     };

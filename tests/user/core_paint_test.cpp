@@ -41,7 +41,8 @@ TEST_F(CorePaint, UncoveringAWindowRepaintsExactlyTheUncoveredPart) {
         {"hide", [&] { ShowWindow(above, SW_HIDE); }, {100, 100, 200, 150}},
         {"move right by 40", [&] { MoveWindow(above, 140, 100, 100, 50, TRUE); }, {100, 100, 140, 150}},
         {"shrink to the top half", [&] { MoveWindow(above, 100, 100, 100, 25, TRUE); }, {100, 125, 200, 150}},
-        {"lower below", [&] { SetWindowPos(above, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); },
+        {"lower below",
+         [&] { SetWindowPos(above, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); },
          {100, 100, 200, 150}},
         {"destroy", [&] { DestroyWindow(above); }, {100, 100, 200, 150}},
     };
@@ -283,9 +284,9 @@ protected:
         ASSERT_GT(GetWindowsDirectory(path, sizeof path), 0u);
         WriteProfileString("colors", "Window", "1 2 3");
         WriteProfileString("colors", "Background", " 0   128 128 ");
-        WriteProfileString("colors", "Menu", "300 0 0");       // out of range: ignored
-        WriteProfileString("colors", "ButtonFace", "10 20");   // too short: ignored
-        WriteProfileString("colors", "Hilight", "a b c");      // not numbers: ignored
+        WriteProfileString("colors", "Menu", "300 0 0");      // out of range: ignored
+        WriteProfileString("colors", "ButtonFace", "10 20");  // too short: ignored
+        WriteProfileString("colors", "Hilight", "a b c");     // not numbers: ignored
     }
 };
 
@@ -294,9 +295,9 @@ TEST_F(CoreColors, WinIniColoursOverrideTheDefaults) {
         int index;
         COLORREF expected;
     } cases[] = {
-        {COLOR_WINDOW, RGB(1, 2, 3)},         {COLOR_BACKGROUND, RGB(0, 128, 128)},
-        {COLOR_MENU, RGB(255, 255, 255)},     {COLOR_BTNFACE, RGB(192, 192, 192)},
-        {COLOR_HIGHLIGHT, RGB(0, 0, 128)},    {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
+        {COLOR_WINDOW, RGB(1, 2, 3)},          {COLOR_BACKGROUND, RGB(0, 128, 128)},
+        {COLOR_MENU, RGB(255, 255, 255)},      {COLOR_BTNFACE, RGB(192, 192, 192)},
+        {COLOR_HIGHLIGHT, RGB(0, 0, 128)},     {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
         {COLOR_BTNSHADOW, RGB(128, 128, 128)}, {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
     };
     for (const Case& c : cases) EXPECT_EQ(GetSysColor(c.index), c.expected) << c.index;

@@ -11,8 +11,14 @@ namespace {
 std::vector<unsigned char> MakeBmp(int w, int h, const std::vector<uint32_t>& pixels) {
     int row = (w * 3 + 3) & ~3;
     std::vector<unsigned char> b(54 + size_t(row) * size_t(h), 0);
-    auto put16 = [&](size_t at, unsigned v) { b[at] = BYTE(v); b[at + 1] = BYTE(v >> 8); };
-    auto put32 = [&](size_t at, uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
+    auto put16 = [&](size_t at, unsigned v) {
+        b[at] = BYTE(v);
+        b[at + 1] = BYTE(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
     b[0] = 'B';
     b[1] = 'M';
     put32(2, uint32_t(b.size()));
@@ -37,7 +43,8 @@ std::vector<unsigned char> MakeBmp(int w, int h, const std::vector<uint32_t>& pi
 const std::vector<unsigned char> kIconBmp = MakeBmp(2, 2, {0xFF00FF, 0x00FF00, 0x0000FF, 0xFF00FF});
 const std::vector<unsigned char> kBroken(kIconBmp.begin(), kIconBmp.begin() + 40);
 const IMAGERESDEF kIcons[] = {{"APP", kIconBmp.data(), kIconBmp.size()}, {"BROKEN", kBroken.data(), kBroken.size()}};
-const IMAGERESDEF kBitmaps[] = {{"PICTURE", kIconBmp.data(), kIconBmp.size()}, {"BROKEN", kBroken.data(), kBroken.size()}};
+const IMAGERESDEF kBitmaps[] = {{"PICTURE", kIconBmp.data(), kIconBmp.size()},
+                                {"BROKEN", kBroken.data(), kBroken.size()}};
 const STRINGRESDEF kStrings[] = {{1, "Hello world"}, {25, "Brevix"}};
 const RESOURCETABLE kTable = {nullptr, 0, nullptr, 0, nullptr, 0, kStrings, 2, kBitmaps, 2, kIcons, 2};
 
@@ -98,7 +105,7 @@ TEST_F(CoreServices, TheCaretBlinksAndStaysRightThroughAPaint) {
     SetCaretPos(5, 5);
     EXPECT_EQ(Pixel(105, 105), white);  // hidden until shown
     ShowCaret(main_);
-    EXPECT_EQ(Pixel(105, 105), 0u);     // inverted: black on white
+    EXPECT_EQ(Pixel(105, 105), 0u);  // inverted: black on white
     EXPECT_EQ(Pixel(107, 105), white);
     automation::headless::AdvanceTime(GetCaretBlinkTime());
     Pump();

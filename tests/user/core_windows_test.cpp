@@ -14,17 +14,25 @@ struct CreationCase {
 };
 
 TEST_F(CoreWindows, CreationSendsItsMessagesInWindowsOrder) {
-    const std::vector<UINT> kWatched = {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE,
-                                        WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS};
+    const std::vector<UINT> kWatched = {WM_GETMINMAXINFO, WM_NCCREATE,   WM_NCCALCSIZE, WM_CREATE,  WM_SIZE,
+                                        WM_MOVE,          WM_SHOWWINDOW, WM_ACTIVATE,   WM_SETFOCUS};
     const CreationCase cases[] = {
-        {"overlapped, hidden", WS_OVERLAPPEDWINDOW, false,
+        {"overlapped, hidden",
+         WS_OVERLAPPEDWINDOW,
+         false,
          {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}},
-        {"overlapped, visible", WS_OVERLAPPEDWINDOW | WS_VISIBLE, false,
+        {"overlapped, visible",
+         WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+         false,
          {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE,
           WM_SETFOCUS}},
-        {"popup, visible", WS_POPUP | WS_BORDER | WS_VISIBLE, false,
+        {"popup, visible",
+         WS_POPUP | WS_BORDER | WS_VISIBLE,
+         false,
          {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS}},
-        {"child, visible", WS_CHILD | WS_VISIBLE, true,
+        {"child, visible",
+         WS_CHILD | WS_VISIBLE,
+         true,
          {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}},
     };
     HWND parent = Make(kLogClass, WS_POPUP, 0, 0, 300, 300);
@@ -57,7 +65,8 @@ TEST_F(CoreWindows, AWindowMayAdjustItsPlacementBeforeItHappens) {
     ShowWindow(w, SW_HIDE);
     EXPECT_EQ(MessagesOf(w, {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}),
               (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
-    EXPECT_EQ(changed_flags & (SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE), UINT(SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_EQ(changed_flags & (SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE),
+              UINT(SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE));
 }
 
 TEST_F(CoreWindows, CreateStructAndSizeCarryTheRequestedGeometry) {
@@ -100,9 +109,9 @@ TEST_F(CoreWindows, CreateReturningMinusOneDestroysTheWindow) {
 
 TEST_F(CoreWindows, BadCreationsFailCleanly) {
     EXPECT_EQ(Make("NoSuchClass", WS_POPUP, 0, 0, 10, 10), 0);
-    EXPECT_EQ(Make(kLogClass, WS_CHILD, 0, 0, 10, 10, 0), 0);        // a child needs a parent
-    EXPECT_EQ(Make(kLogClass, WS_CHILD, 0, 0, 10, 10, 0x7777), 0);   // not a window
-    EXPECT_EQ(Make(kLogClass, WS_POPUP, 0, 0, 10, 10, 0x7777), 0);   // owner not a window
+    EXPECT_EQ(Make(kLogClass, WS_CHILD, 0, 0, 10, 10, 0), 0);       // a child needs a parent
+    EXPECT_EQ(Make(kLogClass, WS_CHILD, 0, 0, 10, 10, 0x7777), 0);  // not a window
+    EXPECT_EQ(Make(kLogClass, WS_POPUP, 0, 0, 10, 10, 0x7777), 0);  // owner not a window
     // Sizes past the 16-bit coordinates stop at their edge instead of wrapping round.
     HWND huge = Make(kLogClass, WS_POPUP, 30000, -100, 100000, 5000);
     ASSERT_NE(huge, 0);
@@ -130,8 +139,8 @@ TEST_F(CoreWindows, DestroyGoesParentFirstAndFreesChildrenFirst) {
     }
     const std::vector<std::pair<HWND, UINT>> expected = {
         {popup, WM_DESTROY}, {popup, WM_NCDESTROY},  // owned windows go first
-        {owner, WM_DESTROY}, {c1, WM_DESTROY},       {g1, WM_DESTROY}, {c2, WM_DESTROY},
-        {g1, WM_NCDESTROY},  {c1, WM_NCDESTROY},     {c2, WM_NCDESTROY}, {owner, WM_NCDESTROY},
+        {owner, WM_DESTROY}, {c1, WM_DESTROY},      {g1, WM_DESTROY},   {c2, WM_DESTROY},
+        {g1, WM_NCDESTROY},  {c1, WM_NCDESTROY},    {c2, WM_NCDESTROY}, {owner, WM_NCDESTROY},
     };
     EXPECT_EQ(order, expected);
     for (HWND h : {owner, c1, g1, c2, popup}) EXPECT_FALSE(IsWindow(h));
@@ -174,10 +183,13 @@ TEST_F(CoreWindows, RelationsBetweenWindows) {
     EXPECT_EQ(FindWindow(nullptr, "Quizzle"), main);
     EXPECT_EQ(FindWindow("OTHER", "Quizzle"), 0);
     std::vector<HWND> enumerated;
-    EnumChildWindows(main, [](HWND h, LPARAM lp) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-        return TRUE;
-    }, LPARAM(&enumerated));
+    EnumChildWindows(
+        main,
+        [](HWND h, LPARAM lp) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        LPARAM(&enumerated));
     EXPECT_EQ(enumerated, (std::vector<HWND>{a, b}));
 }
 

@@ -58,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{MB_YESNOCANCEL | MB_DEFBUTTON3, VK_RETURN, nullptr, true, IDCANCEL},
                       BoxCase{MB_YESNOCANCEL, 'N', nullptr, true, IDNO},
                       BoxCase{MB_YESNO | MB_ICONQUESTION, 'Y', nullptr, true, IDYES},
-                      BoxCase{MB_YESNO, VK_ESCAPE, nullptr, false, 0},
-                      BoxCase{MB_YESNO, 0, "&No", true, IDNO},
+                      BoxCase{MB_YESNO, VK_ESCAPE, nullptr, false, 0}, BoxCase{MB_YESNO, 0, "&No", true, IDNO},
                       BoxCase{MB_RETRYCANCEL | MB_ICONSTOP, 0, "Cancel", true, IDCANCEL},
                       BoxCase{MB_ABORTRETRYIGNORE, 'I', nullptr, true, IDIGNORE}));
 
@@ -103,8 +102,7 @@ TEST(MessageBox, OwnerIsDisabledWhileTheBoxIsUp) {
         wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
         wc.lpszClassName = "owner";
         RegisterClass(&wc);
-        owner = CreateWindow("owner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, 0, 0, inst,
-                             nullptr);
+        owner = CreateWindow("owner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, 0, 0, inst, nullptr);
         int answer = MessageBox(owner, "Go on?", "Question", MB_OKCANCEL);
         return answer * 10 + (IsWindowEnabled(owner) ? 1 : 0);
     };
@@ -136,8 +134,17 @@ const DLGITEMDEF kItems[] = {
     PushButton("&Apply", kApply, 124, 40, 40, 14),
 };
 const DLGTEMPLATEDEF kTemplate = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
-                                  20, 20, 170, 96, "Settings", "MS Sans Serif", 8,
-                                  kItems, int(sizeof kItems / sizeof kItems[0]), nullptr, nullptr};
+                                  20,
+                                  20,
+                                  170,
+                                  96,
+                                  "Settings",
+                                  "MS Sans Serif",
+                                  8,
+                                  kItems,
+                                  int(sizeof kItems / sizeof kItems[0]),
+                                  nullptr,
+                                  nullptr};
 
 std::vector<int> g_commands;
 int g_count = -1;
@@ -159,8 +166,7 @@ BOOL SettingsProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
         if (wparam == IDOK) g_count = int(GetDlgItemInt(dlg, kCount, &g_count_ok, TRUE));
         if (wparam == IDOK || wparam == IDCANCEL) EndDialog(dlg, wparam == IDOK ? 100 : 200);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -234,8 +240,18 @@ const DLGITEMDEF kUntabbedItems[] = {
     DialogItem("BUTTON", "one", 20, 4, 40, 40, 14, BS_PUSHBUTTON | WS_GROUP),
     DialogItem("BUTTON", "two", 21, 50, 40, 40, 14, BS_PUSHBUTTON),
 };
-const DLGTEMPLATEDEF kUntabbed = {WS_POPUP | WS_BORDER | WS_VISIBLE, 20, 20, 100, 60, nullptr, "MS Sans Serif", 8,
-                                  kUntabbedItems, 2, nullptr, nullptr};
+const DLGTEMPLATEDEF kUntabbed = {WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                  20,
+                                  20,
+                                  100,
+                                  60,
+                                  nullptr,
+                                  "MS Sans Serif",
+                                  8,
+                                  kUntabbedItems,
+                                  2,
+                                  nullptr,
+                                  nullptr};
 
 int UntabbedProgram(HINSTANCE inst, HINSTANCE, LPSTR, int) {
     return DialogBoxIndirectParam(inst, &kUntabbed, 0, SettingsProc, 0);
@@ -321,10 +337,10 @@ TEST_F(DialogTest, GetDlgItemIntReadsOnlyWholeNumbersThatFit) {
     automation::Session s(program, nullptr);
     ASSERT_NE(s.Window("Settings"), 0);
     const IntCase cases[] = {
-        {"42", FALSE, 42, TRUE},        {"  42  ", FALSE, 42, TRUE},   {"-5", TRUE, UINT(uint16_t(-5)), TRUE},
-        {"-5", FALSE, 0, FALSE},        {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE},
-        {"32767", TRUE, 32767, TRUE},   {"32768", TRUE, 0, FALSE},     {"-32768", TRUE, 0x8000, TRUE},
-        {"12a", FALSE, 0, FALSE},       {"", FALSE, 0, FALSE},         {"99999999999", FALSE, 0, FALSE},
+        {"42", FALSE, 42, TRUE},      {"  42  ", FALSE, 42, TRUE},   {"-5", TRUE, UINT(uint16_t(-5)), TRUE},
+        {"-5", FALSE, 0, FALSE},      {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE},
+        {"32767", TRUE, 32767, TRUE}, {"32768", TRUE, 0, FALSE},     {"-32768", TRUE, 0x8000, TRUE},
+        {"12a", FALSE, 0, FALSE},     {"", FALSE, 0, FALSE},         {"99999999999", FALSE, 0, FALSE},
     };
     for (const IntCase& c : cases) {
         SetDlgItemText(dialog, kCount, c.text);

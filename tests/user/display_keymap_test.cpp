@@ -64,9 +64,9 @@ TEST(KeyMap, ControlCharactersAndOthers) {
         bool shift;
     };
     const CharCase cases[] = {
-        {'\r', true, VK_RETURN, false}, {'\n', true, VK_RETURN, false}, {'\t', true, VK_TAB, false},
-        {0x1B, true, VK_ESCAPE, false}, {8, true, VK_BACK, false},      {'*', true, '8', true},
-        {'+', true, display::kVkEquals, true}, {0xE9, false, 0, false}, {1, false, 0, false},
+        {'\r', true, VK_RETURN, false},        {'\n', true, VK_RETURN, false}, {'\t', true, VK_TAB, false},
+        {0x1B, true, VK_ESCAPE, false},        {8, true, VK_BACK, false},      {'*', true, '8', true},
+        {'+', true, display::kVkEquals, true}, {0xE9, false, 0, false},        {1, false, 0, false},
     };
     for (const CharCase& c : cases) {
         int vk = 0;

@@ -369,7 +369,7 @@ TEST(SdlScale, TheSettingAsFarAsTheDisplayHasRoom) {
     } cases[] = {
         {"auto", 3840, 2160, 2, ""},  // a 1024x768 screen on a 4K monitor
         {"", 1920, 1080, 1, ""},
-        {"auto", 0, 0, 1, ""},  // display unknown
+        {"auto", 0, 0, 1, ""},      // display unknown
         {"auto", 800, 600, 1, ""},  // does not fit even at 1: still 1
         {"auto", 20000, 20000, 8, ""},
         {"2", 3840, 2160, 2, ""},

@@ -58,38 +58,21 @@ inline LRESULT MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         CreateWindow("harnesschild", "Kid", WS_CHILD | WS_VISIBLE, 300, 10, 60, 30, hwnd, HMENU(kChildId),
                      GetInstance(), nullptr);
         return 0;
-    case kPostedMessage:
-        ++g_posted_seen;
-        return 0;
-    case WM_TIMER:
-        g_timer_ticks.push_back(GetTickCount());
-        return 0;
-    case WM_CHAR:
-        g_typed += char(wparam);
-        return 0;
-    case WM_SYSCHAR:
-        g_sys_typed += char(wparam);
-        break;
+    case kPostedMessage: ++g_posted_seen; return 0;
+    case WM_TIMER: g_timer_ticks.push_back(GetTickCount()); return 0;
+    case WM_CHAR: g_typed += char(wparam); return 0;
+    case WM_SYSCHAR: g_sys_typed += char(wparam); break;
     case WM_KEYDOWN:
         if (wparam == VK_F2) MessageBeep(MB_ICONEXCLAMATION);
         if (wparam == VK_F3) DestroyWindow(hwnd);
-        if (wparam == VK_F5) g_log.push_back("answer " + std::to_string(MessageBox(hwnd, "Sure?", "Question", MB_YESNO)));
+        if (wparam == VK_F5)
+            g_log.push_back("answer " + std::to_string(MessageBox(hwnd, "Sure?", "Question", MB_YESNO)));
         return 0;
-    case WM_MOUSEMOVE:
-        g_log.push_back("move " + Point(lparam));
-        return 0;
-    case WM_LBUTTONDOWN:
-        g_log.push_back("down " + Point(lparam));
-        return 0;
-    case WM_LBUTTONUP:
-        g_log.push_back("up " + Point(lparam));
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        g_log.push_back("double " + Point(lparam));
-        return 0;
-    case WM_COMMAND:
-        g_log.push_back("command " + std::to_string(wparam));
-        return 0;
+    case WM_MOUSEMOVE: g_log.push_back("move " + Point(lparam)); return 0;
+    case WM_LBUTTONDOWN: g_log.push_back("down " + Point(lparam)); return 0;
+    case WM_LBUTTONUP: g_log.push_back("up " + Point(lparam)); return 0;
+    case WM_LBUTTONDBLCLK: g_log.push_back("double " + Point(lparam)); return 0;
+    case WM_COMMAND: g_log.push_back("command " + std::to_string(wparam)); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
@@ -105,9 +88,7 @@ inline LRESULT MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         g_log.push_back("close");
         if (g_refuse_close) return 0;
         break;
-    case WM_DESTROY:
-        PostQuitMessage(g_exit_code);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(g_exit_code); return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -138,7 +119,8 @@ inline int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "harnesschild";
     RegisterClass(&wc);
-    HWND hwnd = CreateWindow("harness", kTitle, WS_OVERLAPPEDWINDOW, 50, 40, 400, 300, 0, MakeMenu(), instance, nullptr);
+    HWND hwnd = CreateWindow("harness", kTitle, WS_OVERLAPPEDWINDOW, 50, 40, 400, 300, 0, MakeMenu(), instance,
+                             nullptr);
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
     MSG msg;
@@ -161,11 +143,11 @@ inline LRESULT FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         HINSTANCE inst = GetInstance();
         CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 24, hwnd,
                      HMENU(kEditId), inst, nullptr);
-        HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, 10, 50, 200, 100,
-                                 hwnd, HMENU(kListId), inst, nullptr);
+        HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, 10, 50, 200, 100, hwnd,
+                                 HMENU(kListId), inst, nullptr);
         for (const char* entry : kListEntries) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
-        HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 230, 10, 150, 120,
-                                  hwnd, HMENU(kComboId), inst, nullptr);
+        HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 230, 10, 150, 120, hwnd,
+                                  HMENU(kComboId), inst, nullptr);
         for (const char* entry : kComboEntries) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
         SendMessage(combo, CB_SETCURSEL, 1, 0);
         CreateWindow("BUTTON", "&Sound", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 230, 60, 120, 24, hwnd,

@@ -83,13 +83,15 @@ TEST_F(HarnessTurns, EndingTheSessionEndsAProgramInAMenuOrAMessageBox) {
     };
     const Case cases[] = {
         {"a message box", [](Session& s) { s.Press(VK_F5); }, "Question"},
-        {"a menu", [](Session& s) {
+        {"a menu",
+         [](Session& s) {
              HWND main = s.Window(kTitle);
              RECT item;
              ASSERT_TRUE(user::MenuBarItemScreenRect(main, 0, &item));
              s.ClickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2);
              ASSERT_NE(user::OpenPopupMenu(), 0);
-         }, kTitle},
+         },
+         kTitle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

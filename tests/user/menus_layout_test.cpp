@@ -60,11 +60,8 @@ TEST_F(MenuLayout, ANarrowBarWrapsIntoMoreRowsWithHelpRightAlignedOnTheLast) {
         std::vector<int> rows;  // the row of each item
     };
     const Case cases[] = {
-        {4 * w, {0, 0, 0, 0}},
-        {4 * w - 1, {0, 0, 0, 1}},
-        {2 * w, {0, 0, 1, 1}},
-        {2 * w - 1, {0, 1, 2, 3}},
-        {w / 2, {0, 1, 2, 3}},  // narrower than one item: one a row
+        {4 * w, {0, 0, 0, 0}},     {4 * w - 1, {0, 0, 0, 1}}, {2 * w, {0, 0, 1, 1}},
+        {2 * w - 1, {0, 1, 2, 3}}, {w / 2, {0, 1, 2, 3}},  // narrower than one item: one a row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -218,8 +215,8 @@ TEST_F(PaintedBar, TheSelectedItemHasTheHighlightColoursAndTheOthersTheMenuColou
     EXPECT_EQ(Corner(0), menu);
     EXPECT_EQ(Corner(1), hilite);
     EXPECT_EQ(Corner(2), menu);
-    EXPECT_GT(Count(0, GetSysColor(COLOR_MENUTEXT)), 0);         // File's text
-    EXPECT_GT(Count(1, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0);    // Cards' text on the highlight
+    EXPECT_GT(Count(0, GetSysColor(COLOR_MENUTEXT)), 0);       // File's text
+    EXPECT_GT(Count(1, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0);  // Cards' text on the highlight
     EXPECT_EQ(Count(1, GetSysColor(COLOR_MENUTEXT)), 0);
     // The bar's last row is the line above the client area; nothing is painted above the bar.
     EXPECT_EQ(GetPixel(dc_, 200, bar_rect_.bottom - 1), GetSysColor(COLOR_WINDOWFRAME));

@@ -60,8 +60,8 @@ TEST_F(MenuObjects, InitialStatesComeFromTheTableAndAreFoundByCommandThroughTheL
         UINT state;
     };
     const Case cases[] = {
-        {kNew, 0},   {kOpen, 0},  {kSave, MF_GRAYED},     {kSaveAs, MF_GRAYED},    {kExit, 0},
-        {kSetup, 0}, {kEdit, 0},  {kRun, MF_GRAYED},      {kSound, MF_CHECKED},    {kRandom, MF_CHECKED},
+        {kNew, 0},   {kOpen, 0},  {kSave, MF_GRAYED}, {kSaveAs, MF_GRAYED}, {kExit, 0},
+        {kSetup, 0}, {kEdit, 0},  {kRun, MF_GRAYED},  {kSound, MF_CHECKED}, {kRandom, MF_CHECKED},
         {kIndex, 0}, {kAbout, 0}, {999, UINT(-1)},
     };
     for (const Case& c : cases) {
@@ -94,8 +94,7 @@ TEST_F(MenuObjects, EnableAndCheckReturnThePreviousStateOrMinusOne) {
         {"gray Open by position", false, file, 1, MF_BYPOSITION | MF_GRAYED, 0, MF_GRAYED, kOpen},
         {"disable Open", false, file, 1, MF_BYPOSITION | MF_DISABLED, MF_GRAYED, MF_DISABLED, kOpen},
         {"uncheck Sound by command", true, bar_, kSound, MF_BYCOMMAND | MF_UNCHECKED, MF_CHECKED, 0, kSound},
-        {"check Random by position", true, options, 1, MF_BYPOSITION | MF_CHECKED, MF_CHECKED, MF_CHECKED,
-         kRandom},
+        {"check Random by position", true, options, 1, MF_BYPOSITION | MF_CHECKED, MF_CHECKED, MF_CHECKED, kRandom},
         {"check Exit", true, bar_, kExit, MF_BYCOMMAND | MF_CHECKED, 0, MF_CHECKED, kExit},
         {"no such command", false, bar_, 999, MF_BYCOMMAND | MF_GRAYED, -1, 0, 0},
         {"no such position", true, file, 6, MF_BYPOSITION | MF_CHECKED, -1, 0, 0},
@@ -212,8 +211,8 @@ TEST_F(MenuObjects, GetMenuStringNeverWritesPastTheBuffer) {
 
 // ---- Damaged or missing tables ------------------------------------------------------------------------------
 
-const MENUITEMDEF kUnclosedPopup[] = {{MF_POPUP, 0, "&File"}, {0, 1, "&New"}, {MF_END, 2, "&Open"},
-                                      {MF_POPUP | MF_END, 0, "&Edit"}, {0, 3, "&Cut"}};
+const MENUITEMDEF kUnclosedPopup[] = {
+    {MF_POPUP, 0, "&File"}, {0, 1, "&New"}, {MF_END, 2, "&Open"}, {MF_POPUP | MF_END, 0, "&Edit"}, {0, 3, "&Cut"}};
 const MENUITEMDEF kUnclosedBar[] = {{0, 1, "&Go"}, {0, 2, "&Stop"}};
 const MENUITEMDEF kPlain[] = {{0, 1, "&Go"}, {MF_GRAYED | MF_END, 2, "&Stop"}};
 const MENURESDEF kDamagedMenus[] = {
@@ -233,8 +232,8 @@ TEST_F(MenuObjects, LoadMenuRefusesDamagedOrMissingTables) {
         int count;  // -1: refused
     };
     const Case cases[] = {
-        {"UNCLOSEDPOPUP", -1}, {"UNCLOSEDBAR", -1}, {"NOITEMS", -1}, {"NEGATIVE", -1}, {"MISSING", -1},
-        {"plain", 2},          {MAKEINTRESOURCE(7), 2}, {"#7", 2},
+        {"UNCLOSEDPOPUP", -1}, {"UNCLOSEDBAR", -1}, {"NOITEMS", -1},         {"NEGATIVE", -1},
+        {"MISSING", -1},       {"plain", 2},        {MAKEINTRESOURCE(7), 2}, {"#7", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(IS_INTRESOURCE(c.name) ? "a number" : c.name);

@@ -22,10 +22,10 @@ inline bool g_gray_edit_on_initmenu = false;  // the window grays Edit whenever 
 inline std::vector<DWORD> g_extra_styles;     // more windows to make (hidden), for the system menu tests
 inline std::vector<HWND> g_extra_windows;
 inline RECT g_main_place = {40, 30, 640, 430};  // where the main window starts
-inline bool g_cascade = false;  // Options gets a submenu "&More" with Deep and Deeper
-inline UINT g_popup_flags = TPM_LEFTALIGN;  // how a right click runs TrackPopupMenu on the Options menu
-inline bool g_no_bar = false;  // the main window drops its menu bar
-inline bool g_columns = false;  // Cards gets a second column: Wide and Narrow
+inline bool g_cascade = false;                  // Options gets a submenu "&More" with Deep and Deeper
+inline UINT g_popup_flags = TPM_LEFTALIGN;      // how a right click runs TrackPopupMenu on the Options menu
+inline bool g_no_bar = false;                   // the main window drops its menu bar
+inline bool g_columns = false;                  // Cards gets a second column: Wide and Narrow
 enum : UINT { kWide = 160, kNarrow = 161 };
 enum : UINT { kDeep = 150, kDeeper = 151 };
 inline constexpr char kTitle[] = "Menu Test";
@@ -69,9 +69,7 @@ inline LRESULT TestWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         if (wparam == '9') return MAKELRESULT(1, 2);
         if (wparam == '0') return MAKELRESULT(0, 1);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }

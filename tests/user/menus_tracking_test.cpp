@@ -43,9 +43,9 @@ TEST(MenuTracking, TheKeyboardMovesAcrossTheBarAndThroughPopups) {
         const char* what;
         std::vector<Key> keys;
         std::vector<UINT> commands;
-        int open;       // bar position whose popup is open afterwards, -1 none, kSystem the system menu
-        int bar;        // the bar item shown selected afterwards, -1 none
-        int selected;   // the item selected in the open popup, -1 none
+        int open;      // bar position whose popup is open afterwards, -1 none, kSystem the system menu
+        int bar;       // the bar item shown selected afterwards, -1 none
+        int selected;  // the item selected in the open popup, -1 none
     };
     const Case cases[] = {
         {"Alt alone selects the first bar item", {{VK_MENU, 0}}, {}, -1, 0, -1},
@@ -61,11 +61,19 @@ TEST(MenuTracking, TheKeyboardMovesAcrossTheBarAndThroughPopups) {
         {"Right from there wraps to the first", {{'H', kAlt}, {VK_RIGHT, 0}, {VK_RIGHT, 0}}, {}, 0, 0, 0},
         {"Space on the bar opens the system menu", {{VK_MENU, 0}, {VK_SPACE, 0}}, {}, kSystem, -1, 0},
         {"Left from the system menu opens the last", {{VK_MENU, 0}, {VK_SPACE, 0}, {VK_LEFT, 0}}, {}, 3, 3, 0},
-        {"Down skips the separator", {{'F', kAlt}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}},
-         {}, 0, 0, 5},
+        {"Down skips the separator",
+         {{'F', kAlt}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}},
+         {},
+         0,
+         0,
+         5},
         {"Up from the first item wraps to the last", {{'F', kAlt}, {VK_UP, 0}, {VK_RETURN, 0}}, {kExit}, -1, -1, -1},
-        {"a grayed item is selected but not chosen", {{'F', kAlt}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}},
-         {}, 0, 0, 2},
+        {"a grayed item is selected but not chosen",
+         {{'F', kAlt}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}},
+         {},
+         0,
+         0,
+         2},
         {"the mnemonic of a grayed item chooses nothing", {{'C', kAlt}, {'R', 0}}, {}, 1, 1, 2},
         {"Escape closes the popup and keeps the bar", {{'C', kAlt}, {VK_ESCAPE, 0}}, {}, -1, 1, -1},
         {"a second Escape leaves the menu", {{'C', kAlt}, {VK_ESCAPE, 0}, {VK_ESCAPE, 0}}, {}, -1, -1, -1},
@@ -222,7 +230,7 @@ TEST(MenuTracking, TheOpenPopupLiesBelowItsBarItemAndShowsTheSelectionInTheHighl
     const uint32_t highlight = 0x000080, menu = 0xFFFFFF, black = 0x000000;
     EXPECT_EQ(s.Pixel(cards_item.left + 1, cards_item.top + 1), highlight);
     EXPECT_EQ(s.Pixel(setup.left - frame, (setup.top + setup.bottom) / 2), black);  // the popup's frame
-    EXPECT_EQ(s.Pixel(setup.left + 1, setup.top + 1), menu);  // nothing selected yet
+    EXPECT_EQ(s.Pixel(setup.left + 1, setup.top + 1), menu);                        // nothing selected yet
 
     POINT on_setup = Centre(setup);
     s.MoveMouse(on_setup.x, on_setup.y);

@@ -62,26 +62,48 @@ struct ColourCase {
 
 TEST_F(DrawingTest, ColourFormsThroughEachViewOfABrushAndPen) {
     const std::vector<ColourCase> cases = {
-        {"ulong", [](BRUSHPEN_CLASS& o) { o.CreateSolid(COLORREF(0x00123456)); },
-         {"CreateSolidBrush", "CreatePen"}, 0x123456},
-        {"components cut to 8 bits", [](BRUSHPEN_CLASS& o) { o.CreateSolid(300, 0, 0); },
-         {"CreateSolidBrush", "CreatePen"}, 0x2C},
-        {"negative and large components", [](BRUSHPEN_CLASS& o) { o.CreateSolid(-1, 256, 511); },
-         {"CreateSolidBrush", "CreatePen"}, 0xFF00FF},
-        {"own colour", [](BRUSHPEN_CLASS& o) { o.Setrgb(0x00ABCDEF); o.CreateSolid(); },
-         {"CreateSolidBrush", "CreatePen"}, 0xABCDEF},
-        {"brush view, components", [](BRUSHPEN_CLASS& o) { static_cast<BRUSH_CLASS&>(o).CreateSolid(300, 0, 0); },
-         {"CreateSolidBrush", "CreatePen"}, 0x2C},
-        {"pen view, ulong", [](BRUSHPEN_CLASS& o) { static_cast<PEN_CLASS&>(o).CreateSolid(COLORREF(0x0000FF)); },
-         {"CreateSolidBrush", "CreatePen"}, 0xFF},
-        {"pen view, own colour", [](BRUSHPEN_CLASS& o) { o.Setrgb(0x00808080); static_cast<PEN_CLASS&>(o).CreateSolid(); },
-         {"CreateSolidBrush", "CreatePen"}, 0x808080},
+        {"ulong",
+         [](BRUSHPEN_CLASS& o) { o.CreateSolid(COLORREF(0x00123456)); },
+         {"CreateSolidBrush", "CreatePen"},
+         0x123456},
+        {"components cut to 8 bits",
+         [](BRUSHPEN_CLASS& o) { o.CreateSolid(300, 0, 0); },
+         {"CreateSolidBrush", "CreatePen"},
+         0x2C},
+        {"negative and large components",
+         [](BRUSHPEN_CLASS& o) { o.CreateSolid(-1, 256, 511); },
+         {"CreateSolidBrush", "CreatePen"},
+         0xFF00FF},
+        {"own colour",
+         [](BRUSHPEN_CLASS& o) {
+             o.Setrgb(0x00ABCDEF);
+             o.CreateSolid();
+         },
+         {"CreateSolidBrush", "CreatePen"},
+         0xABCDEF},
+        {"brush view, components",
+         [](BRUSHPEN_CLASS& o) { static_cast<BRUSH_CLASS&>(o).CreateSolid(300, 0, 0); },
+         {"CreateSolidBrush", "CreatePen"},
+         0x2C},
+        {"pen view, ulong",
+         [](BRUSHPEN_CLASS& o) { static_cast<PEN_CLASS&>(o).CreateSolid(COLORREF(0x0000FF)); },
+         {"CreateSolidBrush", "CreatePen"},
+         0xFF},
+        {"pen view, own colour",
+         [](BRUSHPEN_CLASS& o) {
+             o.Setrgb(0x00808080);
+             static_cast<PEN_CLASS&>(o).CreateSolid();
+         },
+         {"CreateSolidBrush", "CreatePen"},
+         0x808080},
         {"brush view, select components",
          [](BRUSHPEN_CLASS& o) { static_cast<BRUSH_CLASS&>(o).SelectSolid(1, 2, 259); },
-         {"CreateSolidBrush", "CreatePen", "SelectObject", "SelectObject"}, 0x030201},
+         {"CreateSolidBrush", "CreatePen", "SelectObject", "SelectObject"},
+         0x030201},
         {"brush view, select ulong",
          [](BRUSHPEN_CLASS& o) { static_cast<BRUSH_CLASS&>(o).SelectSolid(COLORREF(0x00FF0000)); },
-         {"CreateSolidBrush", "CreatePen", "SelectObject", "SelectObject"}, 0xFF0000},
+         {"CreateSolidBrush", "CreatePen", "SelectObject", "SelectObject"},
+         0xFF0000},
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +229,8 @@ TEST_F(DrawingTest, FontIsMadeFromItsDescriptionAndPutBack) {
     spy::Stop();
     ASSERT_NE(created, 0);
     EXPECT_EQ(font.hfont, 0);
-    ASSERT_EQ(spy::Names(), (std::vector<std::string>{"CreateFontIndirect", "SelectObject", "SelectObject", "DeleteObject"}));
+    ASSERT_EQ(spy::Names(),
+              (std::vector<std::string>{"CreateFontIndirect", "SelectObject", "SelectObject", "DeleteObject"}));
     EXPECT_EQ(spy::Calls()[0].args, (std::vector<long>{30, FW_BOLD, 1}));
     EXPECT_EQ(spy::Calls()[2].args, (std::vector<long>{dc, long(before)}));
     EXPECT_EQ(spy::Calls()[3].args, std::vector<long>{created});
@@ -263,9 +286,9 @@ TEST_F(DrawingTest, BitmapDrawsAtItsSizeOrStretched) {
         int x, y;
         COLORREF colour;
     } pixels[] = {
-        {3, 4, RGB(255, 0, 0)},    {4, 4, RGB(0, 255, 0)},    {3, 5, RGB(0, 0, 255)}, {5, 4, RGB(255, 255, 255)},
-        {10, 10, RGB(255, 0, 0)},  {13, 13, RGB(255, 0, 0)},  {14, 10, RGB(0, 255, 0)}, {10, 17, RGB(0, 0, 255)},
-        {17, 17, RGB(0, 0, 0)},    {18, 18, RGB(255, 255, 255)}, {20, 20, RGB(0, 255, 0)}, {23, 23, RGB(0, 255, 0)},
+        {3, 4, RGB(255, 0, 0)},   {4, 4, RGB(0, 255, 0)},       {3, 5, RGB(0, 0, 255)},   {5, 4, RGB(255, 255, 255)},
+        {10, 10, RGB(255, 0, 0)}, {13, 13, RGB(255, 0, 0)},     {14, 10, RGB(0, 255, 0)}, {10, 17, RGB(0, 0, 255)},
+        {17, 17, RGB(0, 0, 0)},   {18, 18, RGB(255, 255, 255)}, {20, 20, RGB(0, 255, 0)}, {23, 23, RGB(0, 255, 0)},
     };
     for (const auto& p : pixels) EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour) << p.x << "," << p.y;
 

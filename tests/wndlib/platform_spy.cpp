@@ -61,7 +61,8 @@ HFONT __real__Z18CreateFontIndirectPK7LOGFONT(const LOGFONT*);
 
 HGLOBAL __wrap__Z11GlobalAlloctj(UINT flags, DWORD bytes) {
     if (spy::fail_global_alloc) return 0;
-    return Forward<HGLOBAL>("GlobalAlloc", {flags, long(bytes)}, [&] { return __real__Z11GlobalAlloctj(flags, bytes); });
+    return Forward<HGLOBAL>("GlobalAlloc", {flags, long(bytes)},
+                            [&] { return __real__Z11GlobalAlloctj(flags, bytes); });
 }
 HGLOBAL __wrap__Z13GlobalReAlloctjt(HGLOBAL hmem, DWORD bytes, UINT flags) {
     if (spy::fail_global_realloc) return 0;

@@ -36,8 +36,18 @@ const DLGITEMDEF kItems[] = {
     DefPushButton("OK", IDOK, 100, 120, 40, 14),
     PushButton("Cancel", IDCANCEL, 150, 120, 40, 14),
 };
-const DLGTEMPLATEDEF kDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 200, 140, "Test dialog",
-                                "Helv", 8, kItems, int(sizeof(kItems) / sizeof(kItems[0])), nullptr, nullptr};
+const DLGTEMPLATEDEF kDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                10,
+                                10,
+                                200,
+                                140,
+                                "Test dialog",
+                                "Helv",
+                                8,
+                                kItems,
+                                int(sizeof(kItems) / sizeof(kItems[0])),
+                                nullptr,
+                                nullptr};
 const DIALOGRESDEF kDialogs[] = {{"TESTDB", &kDialog}};
 
 std::string icon_bytes;
@@ -46,21 +56,19 @@ RESOURCETABLE resources;
 
 LRESULT MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_COMMAND:
-            shell.commands.push_back(wparam);
-            if (wparam == kRun && shell.on_command) shell.on_command(hwnd);
-            return 0;
-        case WM_PAINT:
-            if (shell.on_paint) {
-                shell.on_paint(hwnd);
-            } else {
-                PAINT_CLASS paint;
-                paint.Begin(hwnd);
-            }
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(kQuitCode);
-            return 0;
+    case WM_COMMAND:
+        shell.commands.push_back(wparam);
+        if (wparam == kRun && shell.on_command) shell.on_command(hwnd);
+        return 0;
+    case WM_PAINT:
+        if (shell.on_paint) {
+            shell.on_paint(hwnd);
+        } else {
+            PAINT_CLASS paint;
+            paint.Begin(hwnd);
+        }
+        return 0;
+    case WM_DESTROY: PostQuitMessage(kQuitCode); return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -69,12 +77,12 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 BOOL TESTPROC(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_INITDIALOG:
-            if (shell.on_initdialog) shell.on_initdialog(hdlg, lparam);
-            return TRUE;
-        case WM_COMMAND:
-            if (shell.on_dialog_command) shell.on_dialog_command(hdlg, wparam);
-            return TRUE;
+    case WM_INITDIALOG:
+        if (shell.on_initdialog) shell.on_initdialog(hdlg, lparam);
+        return TRUE;
+    case WM_COMMAND:
+        if (shell.on_dialog_command) shell.on_dialog_command(hdlg, wparam);
+        return TRUE;
     }
     return FALSE;
 }

@@ -12,7 +12,7 @@
 namespace shelltest {
 
 enum {
-    kRun = 900,     // menu Test, Run: runs on_command
+    kRun = 900,  // menu Test, Run: runs on_command
     kGrayMe = 901,
     kCheckMe = 902,
     kCtrlT = 903,   // accelerator Ctrl+T
@@ -20,8 +20,17 @@ enum {
     kQuitCode = 7,  // what the main window posts when it is destroyed
 };
 // Controls of the dialog "TESTDB".
-enum { kName = 10, kNumber = 11, kCheck = 12, kRadio1 = 13, kRadio2 = 14, kRadio3 = 15, kLabel = 16,
-       kCombo = 17, kList = 18 };
+enum {
+    kName = 10,
+    kNumber = 11,
+    kCheck = 12,
+    kRadio1 = 13,
+    kRadio2 = 14,
+    kRadio3 = 15,
+    kLabel = 16,
+    kCombo = 17,
+    kList = 18
+};
 
 extern const char kClassName[];   // the main window's class, menu, accelerators and icon
 extern const char kPlainClass[];  // a class for windows of the tests' own
@@ -31,9 +40,9 @@ struct Shell {
     ATOM registered_again = 0;  // Register of another class as a second running copy
     HACCEL haccel = 0;
     HWND main = 0;
-    std::vector<WORD> commands;              // WM_COMMAND ids the main window got
-    std::function<void(HWND)> on_command;    // run for kRun
-    std::function<void(HWND)> on_paint;      // when set, WM_PAINT calls it instead of painting
+    std::vector<WORD> commands;            // WM_COMMAND ids the main window got
+    std::function<void(HWND)> on_command;  // run for kRun
+    std::function<void(HWND)> on_paint;    // when set, WM_PAINT calls it instead of painting
     // The dialog procedure's hooks: called for WM_INITDIALOG and for every WM_COMMAND.
     std::function<void(HWND, LPARAM)> on_initdialog;
     std::function<void(HWND, WORD)> on_dialog_command;

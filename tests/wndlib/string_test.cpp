@@ -21,9 +21,9 @@ struct SearchCase {
 
 const SearchCase kSearchCases[] = {
     {"c:\\cards\\spanish.crd", '\\', 2, 8},
-    {"\\only", '\\', 0, 0},       // the first character is examined by the backward search too
+    {"\\only", '\\', 0, 0},  // the first character is examined by the backward search too
     {"no separator", '\\', -1, -1},
-    {"abc", '\0', -1, 3},         // the terminator is found only backwards
+    {"abc", '\0', -1, 3},  // the terminator is found only backwards
     {"", '\0', -1, 0},
     {"", 'a', -1, -1},
     {"aXbXc", 'X', 1, 3},

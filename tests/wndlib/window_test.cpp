@@ -87,10 +87,35 @@ struct PairingCase {
 
 const std::vector<PairingCase>& PairingCases() {
     static const std::vector<PairingCase> cases = {
-        {"PaintBeginEnd", true, [](HWND h) { PAINT_CLASS p; p.Begin(h); p.Rectangle(); p.End(); }, 1, 1, 0, 0},
-        {"PaintEndedByDestruction", true, [](HWND h) { PAINT_CLASS p; p.Begin(h); }, 1, 1, 0, 0},
-        {"PaintEndedTwice", true, [](HWND h) { PAINT_CLASS p; p.Begin(h); p.End(); p.End(); }, 1, 1, 0, 0},
-        {"PaintBegunTwice", true, [](HWND h) { PAINT_CLASS p; p.Begin(h); p.Begin(h); }, 2, 2, 0, 0},
+        {"PaintBeginEnd", true,
+         [](HWND h) {
+             PAINT_CLASS p;
+             p.Begin(h);
+             p.Rectangle();
+             p.End();
+         },
+         1, 1, 0, 0},
+        {"PaintEndedByDestruction", true,
+         [](HWND h) {
+             PAINT_CLASS p;
+             p.Begin(h);
+         },
+         1, 1, 0, 0},
+        {"PaintEndedTwice", true,
+         [](HWND h) {
+             PAINT_CLASS p;
+             p.Begin(h);
+             p.End();
+             p.End();
+         },
+         1, 1, 0, 0},
+        {"PaintBegunTwice", true,
+         [](HWND h) {
+             PAINT_CLASS p;
+             p.Begin(h);
+             p.Begin(h);
+         },
+         2, 2, 0, 0},
         {"BrushPenPaint", true,
          [](HWND h) {
              BRUSHPEN_CLASS bp;
@@ -114,9 +139,28 @@ const std::vector<PairingCase>& PairingCases() {
              f.SelectDelete();
          },
          1, 1, 0, 0},
-        {"DcGetRelease", false, [](HWND h) { DC_CLASS d; d.Get(h); d.Rectangle(0, 0, 5, 5); d.Release(); }, 0, 0, 1, 1},
-        {"DcReleasedByDestruction", false, [](HWND h) { DC_CLASS d; d.Get(h); }, 0, 0, 1, 1},
-        {"DcReleasedTwice", false, [](HWND h) { DC_CLASS d; d.Get(h); d.Release(); d.Release(); }, 0, 0, 1, 1},
+        {"DcGetRelease", false,
+         [](HWND h) {
+             DC_CLASS d;
+             d.Get(h);
+             d.Rectangle(0, 0, 5, 5);
+             d.Release();
+         },
+         0, 0, 1, 1},
+        {"DcReleasedByDestruction", false,
+         [](HWND h) {
+             DC_CLASS d;
+             d.Get(h);
+         },
+         0, 0, 1, 1},
+        {"DcReleasedTwice", false,
+         [](HWND h) {
+             DC_CLASS d;
+             d.Get(h);
+             d.Release();
+             d.Release();
+         },
+         0, 0, 1, 1},
         {"BrushPenGetRelease", false,
          [](HWND h) {
              BRUSHPEN_CLASS bp;
@@ -129,9 +173,27 @@ const std::vector<PairingCase>& PairingCases() {
              bp.Release();
          },
          0, 0, 1, 1},
-        {"PaintObjectWithGetDc", false, [](HWND h) { PAINT_CLASS p; p.Get(h); p.Release(); }, 0, 0, 1, 1},
-        {"PaintObjectGetDcEnded", false, [](HWND h) { PAINT_CLASS p; p.Get(h); p.End(); }, 0, 0, 1, 1},
-        {"BeginWithoutWindow", false, [](HWND) { PAINT_CLASS p; p.Begin(0); p.End(); }, 0, 0, 0, 0},
+        {"PaintObjectWithGetDc", false,
+         [](HWND h) {
+             PAINT_CLASS p;
+             p.Get(h);
+             p.Release();
+         },
+         0, 0, 1, 1},
+        {"PaintObjectGetDcEnded", false,
+         [](HWND h) {
+             PAINT_CLASS p;
+             p.Get(h);
+             p.End();
+         },
+         0, 0, 1, 1},
+        {"BeginWithoutWindow", false,
+         [](HWND) {
+             PAINT_CLASS p;
+             p.Begin(0);
+             p.End();
+         },
+         0, 0, 0, 0},
     };
     return cases;
 }
@@ -184,16 +246,14 @@ TEST_F(WindowTest, BrushAndPenPaintTheRectangleToBePainted) {
 }
 
 struct CentreCase {
-    RECT owner;   // left, top, right, bottom
+    RECT owner;  // left, top, right, bottom
     int width, height;
     int left, top;  // where the window goes
 };
 
 // The owner's centre minus half the window, each half a 16-bit division truncated toward zero.
 const CentreCase kCentreCases[] = {
-    {{50, 40, 350, 240}, 100, 60, 150, 110},
-    {{0, 0, 301, 101}, 101, 51, 100, 25},
-    {{11, 7, 110, 84}, 33, 21, 44, 35},
+    {{50, 40, 350, 240}, 100, 60, 150, 110}, {{0, 0, 301, 101}, 101, 51, 100, 25}, {{11, 7, 110, 84}, 33, 21, 44, 35},
     {{0, 0, 100, 100}, 300, 50, -100, 25},  // larger than its owner: partly off the screen
     {{-60, -30, 40, 70}, 20, 20, -20, 10},
 };
@@ -204,10 +264,10 @@ TEST_F(WindowTest, CentringOverTheOwner) {
     RunInProgram(s, [&placed](HWND) {
         for (const CentreCase& c : kCentreCases) {
             HWND owner = CreateWindow(shelltest::kPlainClass, "", WS_POPUP | WS_VISIBLE, c.owner.left, c.owner.top,
-                                      c.owner.right - c.owner.left, c.owner.bottom - c.owner.top, 0, 0,
-                                      GetInstance(), nullptr);
-            HWND window = CreateWindow(shelltest::kPlainClass, "", WS_POPUP | WS_VISIBLE, 500, 400, c.width,
-                                       c.height, owner, 0, GetInstance(), nullptr);
+                                      c.owner.right - c.owner.left, c.owner.bottom - c.owner.top, 0, 0, GetInstance(),
+                                      nullptr);
+            HWND window = CreateWindow(shelltest::kPlainClass, "", WS_POPUP | WS_VISIBLE, 500, 400, c.width, c.height,
+                                       owner, 0, GetInstance(), nullptr);
             MOVEWINDOW_CLASS move;
             move.StartCenter(window);
             RECT rect = {};

@@ -11,9 +11,8 @@
 namespace brevixdisk {
 namespace {
 
-const char* const kKnownMacros[] = {"@@DIR@@", "@@WIN@@", "@@SYS@@", "@@SUB@@", "@@SRC@@", "@@DISK@@",
-                                    "@@NONE@@", "@@STOP@@", "@@VER@@", "@@ITA@@", "@@UND@@", "@@MIN@@",
-                                    "@@MAX@@"};
+const char* const kKnownMacros[] = {"@@DIR@@",  "@@WIN@@", "@@SYS@@", "@@SUB@@", "@@SRC@@", "@@DISK@@", "@@NONE@@",
+                                    "@@STOP@@", "@@VER@@", "@@ITA@@", "@@UND@@", "@@MIN@@", "@@MAX@@"};
 
 class Checker {
 public:

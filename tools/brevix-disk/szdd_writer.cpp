@@ -24,8 +24,10 @@ uint32_t Hash(const unsigned char* p) {
 class Matcher {
 public:
     explicit Matcher(const std::string& data)
-        : data_(reinterpret_cast<const unsigned char*>(data.data())), size_(long(data.size())),
-          head_(size_t(1) << kHashBits, -1), prev_(kWindow, -1) {}
+        : data_(reinterpret_cast<const unsigned char*>(data.data())),
+          size_(long(data.size())),
+          head_(size_t(1) << kHashBits, -1),
+          prev_(kWindow, -1) {}
 
     // Remembers position i as the start of a possible match.
     void Insert(long i) {

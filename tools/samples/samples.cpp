@@ -24,21 +24,38 @@ struct Pair {
 };
 
 const Pair kCapitals[] = {
-    {"France", "Paris"},      {"Germany", "Berlin"},    {"Italy", "Rome"},          {"Spain", "Madrid"},
-    {"Portugal", "Lisbon"},   {"Netherlands", "Amsterdam"}, {"Belgium", "Brussels"}, {"Austria", "Vienna"},
-    {"Switzerland", "Bern"},  {"Poland", "Warsaw"},     {"Czechia", "Prague"},      {"Hungary", "Budapest"},
-    {"Sweden", "Stockholm"},  {"Norway", "Oslo"},       {"Denmark", "Copenhagen"},  {"Finland", "Helsinki"},
-    {"Ireland", "Dublin"},    {"Greece", "Athens"},     {"Romania", "Bucharest"},   {"Iceland", "Reykjav\xEDk"},
+    {"France", "Paris"},     {"Germany", "Berlin"},        {"Italy", "Rome"},         {"Spain", "Madrid"},
+    {"Portugal", "Lisbon"},  {"Netherlands", "Amsterdam"}, {"Belgium", "Brussels"},   {"Austria", "Vienna"},
+    {"Switzerland", "Bern"}, {"Poland", "Warsaw"},         {"Czechia", "Prague"},     {"Hungary", "Budapest"},
+    {"Sweden", "Stockholm"}, {"Norway", "Oslo"},           {"Denmark", "Copenhagen"}, {"Finland", "Helsinki"},
+    {"Ireland", "Dublin"},   {"Greece", "Athens"},         {"Romania", "Bucharest"},  {"Iceland", "Reykjav\xEDk"},
 };
 
 const Pair kSpanish[] = {
-    {"el perro", "the dog"},    {"el gato", "the cat"},       {"la casa", "the house"},
-    {"el \xE1rbol", "the tree"}, {"la ma\xF1" "ana", "the morning"}, {"el agua", "the water"},
-    {"el libro", "the book"},   {"la ciudad", "the city"},    {"el coraz\xF3n", "the heart"},
-    {"la llave", "the key"},    {"comer", "to eat"},          {"beber", "to drink"},
-    {"dormir", "to sleep"},     {"hablar", "to speak"},       {"peque\xF1o", "small"},
-    {"grande", "big"},          {"ma\xF1" "ana", "tomorrow"}, {"ayer", "yesterday"},
-    {"\xBFqu\xE9 tal?", "how are you?"}, {"gracias", "thank you"},
+    {"el perro", "the dog"},
+    {"el gato", "the cat"},
+    {"la casa", "the house"},
+    {"el \xE1rbol", "the tree"},
+    {"la ma\xF1"
+     "ana",
+     "the morning"},
+    {"el agua", "the water"},
+    {"el libro", "the book"},
+    {"la ciudad", "the city"},
+    {"el coraz\xF3n", "the heart"},
+    {"la llave", "the key"},
+    {"comer", "to eat"},
+    {"beber", "to drink"},
+    {"dormir", "to sleep"},
+    {"hablar", "to speak"},
+    {"peque\xF1o", "small"},
+    {"grande", "big"},
+    {"ma\xF1"
+     "ana",
+     "tomorrow"},
+    {"ayer", "yesterday"},
+    {"\xBFqu\xE9 tal?", "how are you?"},
+    {"gracias", "thank you"},
 };
 
 struct Colour {
@@ -48,8 +65,8 @@ struct Colour {
 };
 
 const Colour kColours[] = {
-    {"red", 12, 523.25},   {"green", 10, 587.33}, {"blue", 9, 659.25},  {"yellow", 14, 698.46},
-    {"cyan", 11, 783.99},  {"magenta", 13, 880.0}, {"gray", 8, 987.77}, {"black", 0, 1046.5},
+    {"red", 12, 523.25},  {"green", 10, 587.33},  {"blue", 9, 659.25}, {"yellow", 14, 698.46},
+    {"cyan", 11, 783.99}, {"magenta", 13, 880.0}, {"gray", 8, 987.77}, {"black", 0, 1046.5},
 };
 
 std::string Upper(std::string text) {

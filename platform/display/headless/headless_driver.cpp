@@ -21,8 +21,8 @@ struct State {
     uint32_t now = 0;
     int wave_devices = 0;
     std::vector<Wave> played;
-    uint32_t sound_ends = 0;     // virtual time the sound playing now ends
-    bool sound_loops = false;    // ... or it plays until stopped
+    uint32_t sound_ends = 0;   // virtual time the sound playing now ends
+    bool sound_loops = false;  // ... or it plays until stopped
     int beeps = 0;
     int stops = 0;
     int cursor = 0;
@@ -37,10 +37,10 @@ struct State {
     std::thread::id program_thread;
     bool program_has_turn = false;
     bool ended = false;
-    bool waiting = false;        // the program is parked in wait_event
-    bool has_deadline = false;   // ... with a time-out, at virtual time deadline
+    bool waiting = false;       // the program is parked in wait_event
+    bool has_deadline = false;  // ... with a time-out, at virtual time deadline
     uint32_t deadline = 0;
-    bool wake = false;           // the next wait returns as a time-out
+    bool wake = false;  // the next wait returns as a time-out
 };
 
 // Never destroyed: a program thread that would not end may still be parked on it at exit.
@@ -72,7 +72,8 @@ auto Locked(F f) {
 
 bool Open(int width, int height, std::string* error) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-        if (error) *error = "the screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
+        if (error)
+            *error = "the screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
         return false;
     }
     State& s = S();
@@ -179,8 +180,8 @@ void SetTitle(const char* utf8) {
 }
 
 DisplayDriver driver = {
-    "headless", Open, Close, Present, WaitEvent, Ticks, WaveDevices, PlayWave, StopWave, Beep,
-    SetClipboard, GetClipboard, SetCursorShape, SetTitle, WavePlaying,
+    "headless", Open, Close,        Present,      WaitEvent,      Ticks,    WaveDevices, PlayWave,
+    StopWave,   Beep, SetClipboard, GetClipboard, SetCursorShape, SetTitle, WavePlaying,
 };
 
 }  // namespace
@@ -262,8 +263,7 @@ Turn HandOver(State& s, Lock& lock, int watchdog_ms) {
     if (s.ended) return Turn::Ended;
     s.program_has_turn = true;
     s.changed.notify_all();
-    bool back = s.changed.wait_for(lock, std::chrono::milliseconds(watchdog_ms),
-                                   [&s] { return !s.program_has_turn; });
+    bool back = s.changed.wait_for(lock, std::chrono::milliseconds(watchdog_ms), [&s] { return !s.program_has_turn; });
     if (!back) return Turn::Overdue;
     return s.ended ? Turn::Ended : Turn::Waiting;
 }
@@ -295,8 +295,7 @@ void LeaveProgramThread() {
 Turn Start(int watchdog_ms) {
     State& s = S();
     Lock lock(s.mutex);
-    bool back = s.changed.wait_for(lock, std::chrono::milliseconds(watchdog_ms),
-                                   [&s] { return !s.program_has_turn; });
+    bool back = s.changed.wait_for(lock, std::chrono::milliseconds(watchdog_ms), [&s] { return !s.program_has_turn; });
     if (!back) return Turn::Overdue;
     return s.ended ? Turn::Ended : Turn::Waiting;
 }

@@ -24,5 +24,5 @@ struct HostAllocations {
     HostAllocations() {}
     ~HostAllocations() {}
 };
-}
+}  // namespace display::sdl
 #endif

@@ -61,7 +61,8 @@ bool Convert(const Wave& wave, std::vector<Uint8>* out) {
     size_t out_frame = size_t(SDL_AUDIO_BITSIZE(output.format) / 8) * output.channels;
     size_t frames = wave.data.size() / in_frame;
     size_t out_size = size_t(double(frames) * output.freq / wave.rate) * out_frame;
-    std::string padded = wave.data + std::string(size_t(wave.rate / 10 + 4096) * in_frame, wave.bits == 8 ? '\x80' : '\0');
+    std::string padded = wave.data +
+                         std::string(size_t(wave.rate / 10 + 4096) * in_frame, wave.bits == 8 ? '\x80' : '\0');
     bool ok = SDL_AudioStreamPut(stream, padded.data(), int(padded.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         out->resize(size_t(SDL_AudioStreamAvailable(stream)));

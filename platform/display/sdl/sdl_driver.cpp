@@ -28,9 +28,9 @@ std::deque<Event> pending;  // events made from one SDL event beyond the first
 SDL_Cursor* cursors[9] = {};
 
 constexpr SDL_SystemCursor kCursorShapes[9] = {
-    SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_IBEAM,    SDL_SYSTEM_CURSOR_WAIT,
+    SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_IBEAM,   SDL_SYSTEM_CURSOR_WAIT,
     SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZEALL, SDL_SYSTEM_CURSOR_SIZENWSE,
-    SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENS,
+    SDL_SYSTEM_CURSOR_SIZENESW,  SDL_SYSTEM_CURSOR_SIZEWE,  SDL_SYSTEM_CURSOR_SIZENS,
 };
 
 // Until the program's main window gives the host window its title: the program's host file name.
@@ -142,10 +142,10 @@ unsigned ButtonsHeld(Uint32 state) {
 
 int ButtonNumber(Uint8 sdl_button) {
     switch (sdl_button) {
-        case SDL_BUTTON_LEFT: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        case SDL_BUTTON_MIDDLE: return 3;
-        default: return 0;
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
     }
 }
 
@@ -153,77 +153,74 @@ int ButtonNumber(Uint8 sdl_button) {
 bool Translate(const SDL_Event& e) {
     Event out;
     switch (e.type) {
-        case SDL_QUIT:
-            out.kind = EventKind::Quit;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                out.kind = EventKind::Resize;
-                out.width = std::max(1, e.window.data1 / scale);
-                out.height = std::max(1, e.window.data2 / scale);
-            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                sdl::ShowAgain();  // the frame buffer still holds the screen: nothing to draw again
-                return false;
-            } else {
-                return false;
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
-            out.vk = sdl::VirtualKey(e.key.keysym);
-            out.mods = sdl::Modifiers(e.key.keysym.mod);
-            out.repeat = e.key.repeat != 0;
-            if (e.type == SDL_KEYDOWN) out.ch = TypedChar(e.key, out.vk, &out.mods);
-            if (out.vk == 0 && out.ch == 0) return false;
-            pending.push_front(out);
-            return true;
-        }
-        case SDL_TEXTINPUT: {
-            // Text with no key before it (an input method): each character as a key of its own.
-            char ansi[SDL_TEXTINPUTEVENT_TEXT_SIZE] = "";
-            if (!Utf8ToAnsi(e.text.text, ansi, sizeof ansi)) return false;
-            for (const char* c = ansi; *c; ++c) {
-                Event key;
-                key.kind = EventKind::KeyDown;
-                key.ch = static_cast<unsigned char>(*c);
-                pending.push_back(key);
-                key.kind = EventKind::KeyUp;
-                key.ch = 0;
-                pending.push_back(key);
-            }
-            return !pending.empty();
-        }
-        case SDL_MOUSEMOTION:
-            out.kind = EventKind::MouseMove;
-            out.x = e.motion.x / scale;
-            out.y = e.motion.y / scale;
-            out.buttons = ButtonsHeld(e.motion.state);
-            out.mods = sdl::Modifiers(Uint16(SDL_GetModState()));
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            out.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
-            out.button = ButtonNumber(e.button.button);
-            if (out.button == 0) return false;
-            out.x = e.button.x / scale;
-            out.y = e.button.y / scale;
-            out.buttons = ButtonsHeld(SDL_GetMouseState(nullptr, nullptr));
-            out.mods = sdl::Modifiers(Uint16(SDL_GetModState()));
-            break;
-        case SDL_MOUSEWHEEL: {
-            int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            if (y == 0) return false;
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            out.kind = EventKind::MouseWheel;
-            out.wheel = y > 0 ? 1 : -1;
-            out.x = mx / scale;
-            out.y = my / scale;
-            break;
-        }
-        default:
+    case SDL_QUIT: out.kind = EventKind::Quit; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            out.kind = EventKind::Resize;
+            out.width = std::max(1, e.window.data1 / scale);
+            out.height = std::max(1, e.window.data2 / scale);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            sdl::ShowAgain();  // the frame buffer still holds the screen: nothing to draw again
             return false;
+        } else {
+            return false;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+        out.vk = sdl::VirtualKey(e.key.keysym);
+        out.mods = sdl::Modifiers(e.key.keysym.mod);
+        out.repeat = e.key.repeat != 0;
+        if (e.type == SDL_KEYDOWN) out.ch = TypedChar(e.key, out.vk, &out.mods);
+        if (out.vk == 0 && out.ch == 0) return false;
+        pending.push_front(out);
+        return true;
+    }
+    case SDL_TEXTINPUT: {
+        // Text with no key before it (an input method): each character as a key of its own.
+        char ansi[SDL_TEXTINPUTEVENT_TEXT_SIZE] = "";
+        if (!Utf8ToAnsi(e.text.text, ansi, sizeof ansi)) return false;
+        for (const char* c = ansi; *c; ++c) {
+            Event key;
+            key.kind = EventKind::KeyDown;
+            key.ch = static_cast<unsigned char>(*c);
+            pending.push_back(key);
+            key.kind = EventKind::KeyUp;
+            key.ch = 0;
+            pending.push_back(key);
+        }
+        return !pending.empty();
+    }
+    case SDL_MOUSEMOTION:
+        out.kind = EventKind::MouseMove;
+        out.x = e.motion.x / scale;
+        out.y = e.motion.y / scale;
+        out.buttons = ButtonsHeld(e.motion.state);
+        out.mods = sdl::Modifiers(Uint16(SDL_GetModState()));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
+        out.button = ButtonNumber(e.button.button);
+        if (out.button == 0) return false;
+        out.x = e.button.x / scale;
+        out.y = e.button.y / scale;
+        out.buttons = ButtonsHeld(SDL_GetMouseState(nullptr, nullptr));
+        out.mods = sdl::Modifiers(Uint16(SDL_GetModState()));
+        break;
+    case SDL_MOUSEWHEEL: {
+        int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (y == 0) return false;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        out.kind = EventKind::MouseWheel;
+        out.wheel = y > 0 ? 1 : -1;
+        out.x = mx / scale;
+        out.y = my / scale;
+        break;
+    }
+    default: return false;
     }
     pending.push_back(out);
     return true;
@@ -278,8 +275,8 @@ void SetTitle(const char* utf8) {
 void Beep(unsigned) { sdl::BeepAudio(); }
 
 DisplayDriver driver = {
-    "sdl", Open, Close, Present, WaitEvent, Ticks, sdl::AudioDevices, sdl::PlayAudio, sdl::StopAudio, Beep,
-    SetClipboard, GetClipboard, SetCursorShape, SetTitle, sdl::AudioPlaying,
+    "sdl",          Open, Close,        Present,      WaitEvent,      Ticks,    sdl::AudioDevices, sdl::PlayAudio,
+    sdl::StopAudio, Beep, SetClipboard, GetClipboard, SetCursorShape, SetTitle, sdl::AudioPlaying,
 };
 
 }  // namespace

@@ -354,9 +354,9 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
 HFONT CreateFontIndirect(const LOGFONT* lf);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                 BYTE underline, BYTE strikeout, BYTE charset, BYTE outprecision, BYTE clipprecision,
-                 BYTE quality, BYTE pitchandfamily, LPCSTR face);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                 BYTE strikeout, BYTE charset, BYTE outprecision, BYTE clipprecision, BYTE quality, BYTE pitchandfamily,
+                 LPCSTR face);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsperpixel, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bm);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
@@ -387,13 +387,12 @@ void InvertRect(HDC hdc, const RECT* rect);
 void DrawFocusRect(HDC hdc, const RECT* rect);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth,
-                int sheight, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth, int sheight,
+                DWORD rop);
 
 // ---- Text ----------------------------------------------------------------------------------------------------
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
-                const int16_t* dx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int16_t* dx);
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format);
@@ -403,25 +402,21 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
 int GetTextFace(HDC hdc, int size, LPSTR face);
 BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int16_t* widths);
 DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int ntabs, const int16_t* tabs);
-LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int ntabs, const int16_t* tabs,
-                   int origin);
+LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int ntabs, const int16_t* tabs, int origin);
 // proc, when not 0, is a GRAYSTRINGPROC that draws what is greyed; otherwise data is the string.
 typedef BOOL (*GRAYSTRINGPROC)(HDC hdc, LPARAM data, int count);
-BOOL GrayString(HDC hdc, HBRUSH brush, FARPROC proc, LPARAM data, int count, int x, int y, int width,
-                int height);
+BOOL GrayString(HDC hdc, HBRUSH brush, FARPROC proc, LPARAM data, int count, int x, int y, int width, int height);
 
 // ---- Device-independent bitmaps ----------------------------------------------------------------------------
-HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* info, UINT usage);
-int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-              UINT usage);
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);
+int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int sx, int sy, UINT start, UINT lines,
                       const void* bits, const BITMAPINFO* info, UINT usage);
 // The same conversion with the sizes of the memory it may read: the colour table and the pixel bits
 // are never read past info_size and bits_size bytes. Absurd sizes are refused (0).
-HBITMAP CreateDIBitmapChecked(HDC hdc, const BITMAPINFO* info, size_t info_size, const void* bits,
-                              size_t bits_size);
+HBITMAP CreateDIBitmapChecked(HDC hdc, const BITMAPINFO* info, size_t info_size, const void* bits, size_t bits_size);
 
 // ---- Rectangles (GDI helpers that USER also offers in Windows) -----------------------------------------------
 void SetRect(RECT* r, int left, int top, int right, int bottom);

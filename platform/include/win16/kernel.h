@@ -29,7 +29,7 @@ HGLOBAL GlobalFree(HGLOBAL hmem);  // 0 on success, the handle on failure
 void* GlobalLock(HGLOBAL hmem);    // 0 for a stale handle
 BOOL GlobalUnlock(HGLOBAL hmem);   // nonzero while the block stays locked
 DWORD GlobalSize(HGLOBAL hmem);
-UINT GlobalFlags(HGLOBAL hmem);    // low byte: lock count
+UINT GlobalFlags(HGLOBAL hmem);  // low byte: lock count
 HGLOBAL GlobalHandle(const void* p);
 
 // ---- Files ---------------------------------------------------------------------------------------
@@ -91,7 +91,7 @@ typedef OFSTRUCT* LPOFSTRUCT;
 HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style);
 HFILE _lopen(LPCSTR path, int mode);
 HFILE _lcreat(LPCSTR path, int attribute);
-UINT _lread(HFILE hf, void* buffer, UINT count);      // bytes read, (UINT)HFILE_ERROR on error
+UINT _lread(HFILE hf, void* buffer, UINT count);  // bytes read, (UINT)HFILE_ERROR on error
 UINT _lwrite(HFILE hf, const void* buffer, UINT count);
 // Large-count forms: a whole file of more than 64 KB in one call.
 LONG _hread(HFILE hf, void* buffer, LONG count);
@@ -102,20 +102,20 @@ HFILE _lclose(HFILE hf);                          // 0 or HFILE_ERROR
 // ---- DOS paths, drives and directories ------------------------------------------------------------
 // Paths the programs see: "C:\DIR\FILE.EXT", a slash accepted for a backslash, matched without regard
 // to case. Each drive letter maps to a host directory (see the settings file).
-int GetCurrentDrive();                     // 0 = A:, 2 = C:, ...
-BOOL SetCurrentDrive(int drive);           // FALSE for a drive that is not mapped
+int GetCurrentDrive();            // 0 = A:, 2 = C:, ...
+BOOL SetCurrentDrive(int drive);  // FALSE for a drive that is not mapped
 // Current directory of a drive (0 = current drive, 1 = A:, ...) as "C:\DIR" into buffer; 0, 15 for a
 // drive that is not mapped, 3 when the buffer is too small.
 int GetCurrentDir(int drive, LPSTR buffer, int size);
-int SetCurrentDir(LPCSTR path);            // changes drive too when the path names one; 0 or a DOS error
-int MakeDir(LPCSTR path);                  // 0 or a DOS error (5 when it exists, 82 when it cannot be made)
-int RemoveDir(LPCSTR path);                // 0 or a DOS error (5 not empty, 16 the current directory)
-int DeleteDosFile(LPCSTR path);            // 0 or a DOS error
-int RenameDosFile(LPCSTR from, LPCSTR to); // 0 or a DOS error (5 when the target exists, 17 across drives)
+int SetCurrentDir(LPCSTR path);             // changes drive too when the path names one; 0 or a DOS error
+int MakeDir(LPCSTR path);                   // 0 or a DOS error (5 when it exists, 82 when it cannot be made)
+int RemoveDir(LPCSTR path);                 // 0 or a DOS error (5 not empty, 16 the current directory)
+int DeleteDosFile(LPCSTR path);             // 0 or a DOS error
+int RenameDosFile(LPCSTR from, LPCSTR to);  // 0 or a DOS error (5 when the target exists, 17 across drives)
 // Renames from over to in one step, replacing a to that exists and is not read-only (then 5).
 int ReplaceDosFile(LPCSTR from, LPCSTR to);
-DWORD GetDosFileAttributes(LPCSTR path);   // 0xFFFFFFFF when it does not exist
-BOOL IsDriveMapped(int drive);             // drive 0 = A:
+DWORD GetDosFileAttributes(LPCSTR path);  // 0xFFFFFFFF when it does not exist
+BOOL IsDriveMapped(int drive);            // drive 0 = A:
 #define FA_NORMAL 0x00
 #define FA_RDONLY 0x01
 #define FA_HIDDEN 0x02
@@ -129,10 +129,10 @@ BOOL IsDriveMapped(int drive);             // drive 0 = A:
 // upper case; a host name that is not a valid 8.3 name comes as its alias (PPPHHH~N.EEE, the rule of
 // DESIGN.md's "Files and DOS paths"), which names the same file in every call that takes a path.
 struct DOSFINDDATA {
-    char name[13];        // an 8.3 name
-    BYTE attrib;          // FA_ bits
+    char name[13];  // an 8.3 name
+    BYTE attrib;    // FA_ bits
     DWORD size;
-    void* handle;         // search state; FindDosClose releases it
+    void* handle;  // search state; FindDosClose releases it
 };
 // 0, 3 when the directory does not exist, 18 when nothing matches. After a 0, call FindDosClose.
 int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data);
@@ -206,10 +206,10 @@ bool AnsiToUtf8(LPCSTR ansi, char* utf8, size_t size);
 bool Utf8ToAnsi(const char* utf8, LPSTR ansi, size_t size);
 
 // ---- Time and chance -------------------------------------------------------------------------------
-DWORD GetTickCount();               // milliseconds since the platform started, wrapping at 32 bits
+DWORD GetTickCount();  // milliseconds since the platform started, wrapping at 32 bits
 DWORD GetCurrentTime();
-LONG GetCalendarTime();              // seconds since 1970, as the C library's time()
-int Random();                        // 0 .. 32767
+LONG GetCalendarTime();  // seconds since 1970, as the C library's time()
+int Random();            // 0 .. 32767
 void SeedRandom(UINT seed);
 #define RAND_LIMIT 32767
 

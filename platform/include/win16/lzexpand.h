@@ -12,8 +12,8 @@
 #define LZERROR_WRITE (-4)         // the destination cannot be written
 #define LZERROR_GLOBALLOC (-5)     // no memory for the expansion
 #define LZERROR_GLOBLOCK (-6)
-#define LZERROR_BADVALUE (-7)      // an argument out of range (a seek outside the expanded file)
-#define LZERROR_UNKNOWNALG (-8)    // compressed with a method other than the one SZDD mode 'A' names
+#define LZERROR_BADVALUE (-7)    // an argument out of range (a seek outside the expanded file)
+#define LZERROR_UNKNOWNALG (-8)  // compressed with a method other than the one SZDD mode 'A' names
 
 // Handles of compressed files opened for reading lie at and above this value; below it they are the
 // kernel's own HFILEs (LZRead, LZSeek, LZCopy and LZClose take both).

@@ -36,12 +36,12 @@ struct DLGTEMPLATEDEF {
     DWORD style;           // WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME ...
     int16_t x, y, cx, cy;  // dialog units
     LPCSTR caption;
-    LPCSTR font;           // face name, e.g. "MS Sans Serif"; null: the system font
+    LPCSTR font;  // face name, e.g. "MS Sans Serif"; null: the system font
     int16_t pointsize;
     const DLGITEMDEF* items;
     int count;
-    LPCSTR classname;      // null: the dialog class
-    LPCSTR menu;           // null: no menu
+    LPCSTR classname;  // null: the dialog class
+    LPCSTR menu;       // null: no menu
 };
 
 struct MENURESDEF {

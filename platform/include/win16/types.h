@@ -78,9 +78,9 @@ typedef int16_t HFILE;
 #define MAKELPARAM(low, high) ((LPARAM)MAKELONG(low, high))
 #define MAKELRESULT(low, high) ((LRESULT)MAKELONG(low, high))
 #define MAKEWORD(low, high) ((WORD)(((BYTE)(low)) | (((WORD)((BYTE)(high))) << 8)))
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
 #define MAKEINTATOM(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
@@ -91,7 +91,6 @@ typedef int16_t HFILE;
 #define GetRValue(c) ((BYTE)(c))
 #define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
 #define GetBValue(c) ((BYTE)((c) >> 16))
-
 
 struct POINT {
     int16_t x;

@@ -105,8 +105,7 @@ struct DRAWITEMSTRUCT {
 #define WS_TILED WS_OVERLAPPED
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW \
-    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_CHILDWINDOW WS_CHILD
 #define WS_EX_DLGMODALFRAME 0x00000001u
@@ -502,10 +501,10 @@ int GetClassName(HWND hwnd, LPSTR buffer, int size);
 WORD GetClassWord(HWND hwnd, int index);
 WORD SetClassWord(HWND hwnd, int index, WORD value);
 
-HWND CreateWindow(LPCSTR classname, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menu_or_id, HINSTANCE inst, void* param);
-HWND CreateWindowEx(DWORD exstyle, LPCSTR classname, LPCSTR title, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU menu_or_id, HINSTANCE inst, void* param);
+HWND CreateWindow(LPCSTR classname, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menu_or_id, HINSTANCE inst, void* param);
+HWND CreateWindowEx(DWORD exstyle, LPCSTR classname, LPCSTR title, DWORD style, int x, int y, int width, int height,
+                    HWND parent, HMENU menu_or_id, HINSTANCE inst, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int cmd);
 void UpdateWindow(HWND hwnd);
@@ -559,7 +558,8 @@ void SetSysColors(int count, const int* indexes, const COLORREF* colors);
 int GetSystemMetrics(int index);
 HBRUSH GetSysColorBrush(int index);  // a brush the system owns; never delete it
 
-// ---- Messages --------------------------------------------------------------------------------------------------------
+// ---- Messages
+// --------------------------------------------------------------------------------------------------------
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -575,7 +575,7 @@ DWORD GetMessagePos();
 LONG GetMessageTime();
 BOOL InSendMessage();
 BOOL GetInputState();
-int16_t GetKeyState(int vk);       // high bit: down; low bit: toggled
+int16_t GetKeyState(int vk);  // high bit: down; low bit: toggled
 int16_t GetAsyncKeyState(int vk);
 void GetCursorPos(POINT* pt);
 void SetCursorPos(int x, int y);
@@ -584,7 +584,8 @@ int ShowCursor(BOOL show);
 UINT RegisterWindowMessage(LPCSTR name);
 HTASK GetCurrentTask();
 
-// ---- Painting ---------------------------------------------------------------------------------------------------------
+// ---- Painting
+// ---------------------------------------------------------------------------------------------------------
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC GetDC(HWND hwnd);
@@ -610,11 +611,13 @@ void SetCaretBlinkTime(UINT ms);
 UINT GetCaretBlinkTime();
 UINT GetDoubleClickTime();
 
-// ---- Timers -------------------------------------------------------------------------------------------------------------
+// ---- Timers
+// -------------------------------------------------------------------------------------------------------------
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT id);
 
-// ---- Resources -----------------------------------------------------------------------------------------------------------
+// ---- Resources
+// -----------------------------------------------------------------------------------------------------------
 HICON LoadIcon(HINSTANCE inst, LPCSTR name);      // inst 0: the system icons below
 HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name);  // inst 0: the system cursors below
 HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name);
@@ -639,7 +642,8 @@ BOOL DestroyIcon(HICON icon);
 #define IDC_SIZEWE MAKEINTRESOURCE(32644)
 #define IDC_SIZENS MAKEINTRESOURCE(32645)
 
-// ---- Menus ----------------------------------------------------------------------------------------------------------------
+// ---- Menus
+// ----------------------------------------------------------------------------------------------------------------
 #define MF_INSERT 0x0000
 #define MF_CHANGE 0x0080
 #define MF_APPEND 0x0100
@@ -700,7 +704,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hwn
 #define FALT 0x10
 int TranslateAccelerator(HWND hwnd, HACCEL accel, MSG* msg);
 
-// ---- Dialogs ----------------------------------------------------------------------------------------------------------------
+// ---- Dialogs
+// ----------------------------------------------------------------------------------------------------------------
 #define DS_ABSALIGN 0x01u
 #define DS_SYSMODAL 0x02u
 #define DS_LOCALEDIT 0x20u
@@ -739,8 +744,7 @@ HWND CreateDialogParam(HINSTANCE inst, LPCSTR templatename, HWND owner, DLGPROC 
 // The same from a template in memory (the table form of win16/resources.h).
 struct DLGTEMPLATEDEF;
 int DialogBoxIndirectParam(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc, LPARAM param);
-HWND CreateDialogIndirectParam(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc,
-                               LPARAM param);
+HWND CreateDialogIndirectParam(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc, LPARAM param);
 void EndDialog(HWND dlg, int result);
 BOOL IsDialogMessage(HWND dlg, MSG* msg);
 LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam);
@@ -774,7 +778,8 @@ BOOL DlgDirSelectComboBox(HWND dlg, LPSTR buffer, int combobox);
 #define DDL_DRIVES 0x4000
 #define DDL_EXCLUSIVE 0x8000
 
-// ---- Message boxes and beeps ------------------------------------------------------------------------------------------------
+// ---- Message boxes and beeps
+// ------------------------------------------------------------------------------------------------
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
 #define MB_ABORTRETRYIGNORE 0x0002
@@ -801,7 +806,8 @@ BOOL DlgDirSelectComboBox(HWND dlg, LPSTR buffer, int combobox);
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
 
-// ---- Controls -------------------------------------------------------------------------------------------------------------------
+// ---- Controls
+// -------------------------------------------------------------------------------------------------------------------
 // Button styles, messages and notifications
 #define BS_PUSHBUTTON 0x00u
 #define BS_DEFPUSHBUTTON 0x01u
@@ -996,7 +1002,8 @@ void ShowScrollBar(HWND hwnd, int bar, BOOL show);
 #define CTLCOLOR_SCROLLBAR 5
 #define CTLCOLOR_STATIC 6
 
-// ---- Clipboard (the platform's own, shared with the host where the driver can) -------------------------------------------------
+// ---- Clipboard (the platform's own, shared with the host where the driver can)
+// -------------------------------------------------
 #define CF_TEXT 1
 #define CF_BITMAP 2
 #define CF_OEMTEXT 7
@@ -1007,7 +1014,8 @@ HANDLE SetClipboardData(UINT format, HANDLE data);  // a GMEM block holding NUL-
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 
-// ---- Help and the shell ---------------------------------------------------------------------------------------------------------
+// ---- Help and the shell
+// ---------------------------------------------------------------------------------------------------------
 #define HELP_CONTEXT 0x0001
 #define HELP_QUIT 0x0002
 #define HELP_INDEX 0x0003

@@ -66,15 +66,16 @@ const DLGITEMDEF kSearchItems[] = {
     ListBox(IDC_SEARCH_TOPICS, 6, 120, 196, 46, WS_VSCROLL | WS_TABSTOP),
     PushButton("&Go To", IDC_SEARCH_GOTO, 210, 120, 56, 14, WS_DISABLED),
 };
-const DLGTEMPLATEDEF kSearchDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                      0, 0, 272, 172, "Search", "Helv", 8, kSearchItems,
-                                      int(sizeof kSearchItems / sizeof kSearchItems[0]), nullptr, nullptr};
+const DLGTEMPLATEDEF kSearchDialog = {
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0,       0,      272, 172, "Search", "Helv", 8, kSearchItems,
+    int(sizeof kSearchItems / sizeof kSearchItems[0]),  nullptr, nullptr};
 
 void FillKeywords(HWND dlg, const HelpFile& file) {
     std::vector<std::string> keywords;
     for (const Topic& topic : file.topics)
         for (const std::string& keyword : topic.keywords)
-            if (std::none_of(keywords.begin(), keywords.end(), [&](const std::string& k) { return kernel::AnsiEqualNoCase(k, keyword); }))
+            if (std::none_of(keywords.begin(), keywords.end(),
+                             [&](const std::string& k) { return kernel::AnsiEqualNoCase(k, keyword); }))
                 keywords.push_back(keyword);
     std::sort(keywords.begin(), keywords.end(), LessNoCase);
     HWND list = GetDlgItem(dlg, IDC_SEARCH_KEYWORDS);
@@ -150,23 +151,15 @@ BOOL SearchProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
                 ShowTopics(dlg);
             }
             return TRUE;
-        case IDC_SEARCH_SHOW:
-            ShowTopics(dlg);
-            return TRUE;
+        case IDC_SEARCH_SHOW: ShowTopics(dlg); return TRUE;
         case IDC_SEARCH_TOPICS:
             if (HIWORD(lparam) == LBN_DBLCLK) GoTo(dlg);
             return TRUE;
-        case IDC_SEARCH_GOTO:
-            GoTo(dlg);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        default:
-            return FALSE;
+        case IDC_SEARCH_GOTO: GoTo(dlg); return TRUE;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
+        default: return FALSE;
         }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -182,8 +175,17 @@ const DLGITEMDEF kHistoryItems[] = {
     PushButton("Cancel", IDCANCEL, 182, 24, 50, 14),
 };
 const DLGTEMPLATEDEF kHistoryDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                       0, 0, 238, 112, "Help History", "Helv", 8, kHistoryItems,
-                                       int(sizeof kHistoryItems / sizeof kHistoryItems[0]), nullptr, nullptr};
+                                       0,
+                                       0,
+                                       238,
+                                       112,
+                                       "Help History",
+                                       "Helv",
+                                       8,
+                                       kHistoryItems,
+                                       int(sizeof kHistoryItems / sizeof kHistoryItems[0]),
+                                       nullptr,
+                                       nullptr};
 
 void HistoryGoTo(HWND dlg) {
     int index = int(SendDlgItemMessage(dlg, IDC_HISTORY_LIST, LB_GETCURSEL, 0, 0));
@@ -211,8 +213,7 @@ BOOL HistoryProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
         else if (wparam == IDC_HISTORY_GOTO || wparam == IDOK) HistoryGoTo(dlg);
         else if (wparam == IDCANCEL) EndDialog(dlg, IDCANCEL);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 }  // namespace

@@ -156,7 +156,8 @@ private:
             if (number.size() > 10) return Problem("the context number " + number + " is too large");
             uint64_t value = 0;
             for (char c : number) {
-                if (!isdigit(static_cast<unsigned char>(c))) return Problem("\"" + number + "\" is not a context number");
+                if (!isdigit(static_cast<unsigned char>(c)))
+                    return Problem("\"" + number + "\" is not a context number");
                 value = value * 10 + uint64_t(c - '0');
             }
             if (value > 0xFFFFFFFFu) return Problem("the context number " + number + " is too large");
@@ -248,7 +249,8 @@ private:
                 if (text.empty()) return Problem("a jump without text");
                 const Topic& topic = file_->topics.back();
                 Block& block = Current();
-                pending_.push_back({file_->topics.size() - 1, topic.blocks.size() - 1, block.runs.size(), target, line_});
+                pending_.push_back(
+                    {file_->topics.size() - 1, topic.blocks.size() - 1, block.runs.size(), target, line_});
                 Run run;
                 run.text = text;
                 run.bold = bold_;
@@ -288,7 +290,7 @@ private:
     HelpFile* file_;
     int line_ = 0;
     bool header_ = false;
-    bool open_ = false;    // a block takes more lines
+    bool open_ = false;  // a block takes more lines
     bool bold_ = false;
     bool titled_ = false;  // the current topic has its @title
     std::string contents_;

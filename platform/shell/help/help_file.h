@@ -54,9 +54,9 @@ struct HelpFile {
     int contents = 0;  // index of the contents topic
     std::vector<Topic> topics;
 
-    int FindName(const std::string& name) const;   // -1 when none (names match without regard to case)
-    int FindContext(uint32_t context) const;       // -1 when none
-    std::string Text(int topic) const;             // the topic as plain text: title, then its paragraphs
+    int FindName(const std::string& name) const;  // -1 when none (names match without regard to case)
+    int FindContext(uint32_t context) const;      // -1 when none
+    std::string Text(int topic) const;            // the topic as plain text: title, then its paragraphs
 };
 
 // The largest help file read, in bytes.

@@ -142,8 +142,8 @@ private:
                     joined->text += f.text;
                     joined->rect.right = x + w;
                 } else {
-                    out_->pieces.push_back({TopicRect{x, top, x + w, top + metrics_.height[f.font]}, f.text, f.font,
-                                            f.hotspot});
+                    out_->pieces.push_back(
+                        {TopicRect{x, top, x + w, top + metrics_.height[f.font]}, f.text, f.font, f.hotspot});
                     last = int(out_->pieces.size()) - 1;
                 }
                 x += w;
@@ -165,8 +165,8 @@ private:
 TopicFonts::TopicFonts() {
     // Windows 3.1's help text: Helv at 10 points, the title at 12 points bold.
     auto make = [](int height, int weight, BYTE underline) {
-        return CreateFont(height, 0, 0, 0, weight, 0, underline, 0, ANSI_CHARSET, 0,
-                          0, 0, VARIABLE_PITCH | FF_SWISS, "Helv");
+        return CreateFont(height, 0, 0, 0, weight, 0, underline, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
+                          "Helv");
     };
     fonts_[kBodyFont] = make(-13, FW_NORMAL, 0);
     fonts_[kBoldFont] = make(-13, FW_BOLD, 0);

@@ -34,7 +34,7 @@ struct Piece {
     TopicRect rect;
     std::string text;
     FontKind font;
-    int hotspot;        // index into TopicLayout::targets, or -1
+    int hotspot;  // index into TopicLayout::targets, or -1
 };
 
 struct TopicLayout {

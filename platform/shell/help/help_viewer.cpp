@@ -115,9 +115,7 @@ void Command(Viewer* v, int id) {
     const std::string path = v->path;  // a program may give the viewer another file while a dialog is open
     auto still = [&] { return TheViewer() == v && v->path == path; };
     switch (id) {
-    case IDC_HELP_CONTENTS:
-        GoToTopic(v->file.contents, true);
-        break;
+    case IDC_HELP_CONTENTS: GoToTopic(v->file.contents, true); break;
     case IDC_HELP_SEARCH:
         topic = SearchDialog(v->frame, v->file);
         if (still() && topic >= 0) GoToTopic(topic, true);
@@ -133,18 +131,13 @@ void Command(Viewer* v, int id) {
         topic = HistoryDialog(v->frame, v->file, v->history);
         if (still() && topic >= 0) GoToTopic(topic, true);
         break;
-    case IDM_HELP_EXIT:
-        DestroyWindow(v->frame);
-        return;
-    case IDM_HELP_COPY:
-        CopyTopic(v);
-        break;
+    case IDM_HELP_EXIT: DestroyWindow(v->frame); return;
+    case IDM_HELP_COPY: CopyTopic(v); break;
     case IDM_HELP_ABOUT:
         MessageBox(v->frame, "Help viewer of the Win16 platform.\nIt shows help files of its plain-text format.",
                    "About Help", MB_OK | MB_ICONASTERISK);
         break;
-    default:
-        return;
+    default: return;
     }
     if (TheViewer() == v) SetFocus(v->view);
 }
@@ -155,9 +148,7 @@ LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
         if (v && v->view) LayOutFrame(v);
         return 0;
-    case WM_PAINT:
-        PaintBar(hwnd);
-        return 0;
+    case WM_PAINT: PaintBar(hwnd); return 0;
     case WM_SETFOCUS:
         if (v && v->view) SetFocus(v->view);
         return 0;
@@ -182,8 +173,7 @@ LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             viewer = nullptr;
         }
         return DefWindowProc(hwnd, message, wparam, lparam);
-    default:
-        return DefWindowProc(hwnd, message, wparam, lparam);
+    default: return DefWindowProc(hwnd, message, wparam, lparam);
     }
 }
 
@@ -209,11 +199,11 @@ bool OpenWindow(Viewer* v) {
     if (!v->frame) return false;
     user::SetOwnTask(v->frame);  // as Windows' help was a program of its own
     for (int i = 0; i < 4; ++i) {
-        v->buttons[i] = CreateWindow("BUTTON", kButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10,
-                                     10, v->frame, HMENU(uint16_t(kButtons[i].id)), 0, nullptr);
+        v->buttons[i] = CreateWindow("BUTTON", kButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10,
+                                     v->frame, HMENU(uint16_t(kButtons[i].id)), 0, nullptr);
     }
-    v->view = CreateWindow(kTopicViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 10, 10, v->frame,
-                           HMENU(1), 0, nullptr);
+    v->view = CreateWindow(kTopicViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 10, 10, v->frame, HMENU(1), 0,
+                           nullptr);
     if (!v->view) return false;
     LayOutFrame(v);
     return true;

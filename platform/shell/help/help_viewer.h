@@ -18,10 +18,10 @@ const HelpFile* ViewerFileAt(const std::string& host_path);
 void CloseViewer();
 
 // What the viewer shows, for tests.
-HWND ViewerWindow();                 // 0 when it is not open
-HWND TopicView();                    // the child window the topic is drawn in; its text is the title
-int CurrentTopic();                  // index into the file's topics, -1 when not open
-int SelectedHotspot();               // the jump chosen with Tab, or -1
+HWND ViewerWindow();    // 0 when it is not open
+HWND TopicView();       // the child window the topic is drawn in; its text is the title
+int CurrentTopic();     // index into the file's topics, -1 when not open
+int SelectedHotspot();  // the jump chosen with Tab, or -1
 int HotspotCount();
 // Where the first piece of a jump lies on the screen; false when that jump is not in view.
 bool HotspotScreenRect(int hotspot, RECT* rect);

@@ -113,26 +113,17 @@ LRESULT TopicViewProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     Viewer* v = TheViewer();
     if (!v || v->view != hwnd) return DefWindowProc(hwnd, message, wparam, lparam);
     switch (message) {
-    case WM_PAINT:
-        Paint(v, hwnd);
-        return 0;
-    case WM_SIZE:
-        RefreshView(v);
-        return 0;
-    case WM_VSCROLL:
-        Scroll(v, int(wparam), int16_t(LOWORD(lparam)));
-        return 0;
-    case WM_KEYDOWN:
-        Key(v, int(wparam));
-        return 0;
+    case WM_PAINT: Paint(v, hwnd); return 0;
+    case WM_SIZE: RefreshView(v); return 0;
+    case WM_VSCROLL: Scroll(v, int(wparam), int16_t(LOWORD(lparam))); return 0;
+    case WM_KEYDOWN: Key(v, int(wparam)); return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
         int hotspot = HotspotAt(v, int16_t(LOWORD(lparam)), int16_t(HIWORD(lparam)));
         if (hotspot >= 0) Follow(v, hotspot);
         return 0;
     }
-    default:
-        return DefWindowProc(hwnd, message, wparam, lparam);
+    default: return DefWindowProc(hwnd, message, wparam, lparam);
     }
 }
 

@@ -12,18 +12,18 @@ namespace help {
 
 struct Viewer {
     HelpFile file;
-    std::string path;              // the host file it was read from
+    std::string path;  // the host file it was read from
     HWND frame = 0;
     HWND view = 0;
-    HWND buttons[4] = {};          // Contents, Search, Back, History
+    HWND buttons[4] = {};  // Contents, Search, Back, History
     std::unique_ptr<TopicFonts> fonts;
     int topic = -1;
-    std::vector<int> back;         // topics to go back to, the last one first
-    std::vector<int> history;      // topics seen, most recent first, each once
+    std::vector<int> back;     // topics to go back to, the last one first
+    std::vector<int> history;  // topics seen, most recent first, each once
     TopicLayout layout;
-    int scroll = 0;                // pixels of the topic above the view
-    int selected = -1;             // the hotspot chosen with Tab
-    int refreshing = 0;            // depth of Refresh (showing the scroll bar resizes the view)
+    int scroll = 0;      // pixels of the topic above the view
+    int selected = -1;   // the hotspot chosen with Tab
+    int refreshing = 0;  // depth of Refresh (showing the scroll bar resizes the view)
 };
 
 Viewer* TheViewer();  // null when the viewer is not open

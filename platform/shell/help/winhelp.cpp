@@ -19,8 +19,8 @@ bool FindHelpFile(const std::string& name, std::string* host_path) {
     kernel::HostEntry host;
     if (IsBareName(name)) {
         if (!kernel::SearchForFile(name, &path, &host)) return false;
-    } else if (kernel::ParseDosPath(name, &path) != 0 || kernel::ResolveDosPath(path, &host) != 0 ||
-               !host.exists || host.is_dir) {
+    } else if (kernel::ParseDosPath(name, &path) != 0 || kernel::ResolveDosPath(path, &host) != 0 || !host.exists ||
+               host.is_dir) {
         return false;
     }
     *host_path = host.path;

@@ -25,7 +25,8 @@ bool HasControl(const std::string& text) {
 }
 
 bool GoodGroupName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxName || HasControl(name) || name.find("..") != std::string::npos) return false;
+    if (name.empty() || name.size() > kMaxName || HasControl(name) || name.find("..") != std::string::npos)
+        return false;
     return name.find_first_of("\\/:*?<>|") == std::string::npos;
 }
 
@@ -105,7 +106,8 @@ Status Executor::Run(const std::string& text) {
 }
 
 Status Executor::CreateGroup(const std::vector<std::string>& args) {
-    if (args.empty() || args.size() > 2) return Fail(kBadArguments, "CreateGroup takes a name and perhaps a group file");
+    if (args.empty() || args.size() > 2)
+        return Fail(kBadArguments, "CreateGroup takes a name and perhaps a group file");
     const std::string& name = args[0];
     if (!GoodGroupName(name)) return Fail(kBadGroupName, "bad group name");
     Group group;

@@ -111,7 +111,8 @@ bool ReadGroupFile(const std::string& file, Group* group) {
         ini.Find(s, "IconPath", &item.icon_path);
         if (ini.Find(s, "IconIndex", &value)) ParseInt(value, &item.icon_index);
         std::string x, y;
-        item.has_position = ini.Find(s, "X", &x) && ini.Find(s, "Y", &y) && ParseInt(x, &item.x) && ParseInt(y, &item.y);
+        item.has_position = ini.Find(s, "X", &x) && ini.Find(s, "Y", &y) && ParseInt(x, &item.x) &&
+                            ParseInt(y, &item.y);
         ini.Find(s, "Directory", &item.directory);
         item.has_hotkey = ini.Find(s, "HotKey", &value) && ParseInt(value, &item.hotkey);
         int minimize = 0;

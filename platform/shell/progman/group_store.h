@@ -22,7 +22,7 @@
 namespace progman {
 
 struct Item {
-    std::string command;    // the command line as given
+    std::string command;  // the command line as given
     std::string title;
     std::string icon_path;  // empty: not given
     int icon_index = 0;
@@ -33,12 +33,12 @@ struct Item {
     int hotkey = 0;
     bool has_minimize = false;
     bool minimize = false;
-    std::string desktop;    // file name of its desktop entry
+    std::string desktop;  // file name of its desktop entry
 };
 
 struct Group {
     std::string name;
-    std::string file;       // "QUIZZLE.GRP", in the Windows directory
+    std::string file;  // "QUIZZLE.GRP", in the Windows directory
     int show = 1;
     std::vector<Item> items;
 };

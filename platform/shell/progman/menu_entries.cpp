@@ -157,10 +157,16 @@ bool WriteGroupMenu(const Group& group) {
         "<Menu>\n"
         "  <Name>Applications</Name>\n"
         "  <Menu>\n"
-        "    <Name>" + XmlEscape(id) + "</Name>\n"
-        "    <Directory>" + XmlEscape(id) + ".directory</Directory>\n"
+        "    <Name>" +
+        XmlEscape(id) +
+        "</Name>\n"
+        "    <Directory>" +
+        XmlEscape(id) +
+        ".directory</Directory>\n"
         "    <Include>\n"
-        "      <Category>" + XmlEscape(Category(group)) + "</Category>\n"
+        "      <Category>" +
+        XmlEscape(Category(group)) +
+        "</Category>\n"
         "    </Include>\n"
         "  </Menu>\n"
         "</Menu>\n";
@@ -177,16 +183,28 @@ bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch) 
     }
     words.push_back(launch.program);
     words.insert(words.end(), launch.args.begin(), launch.args.end());
-    std::string entry = "[Desktop Entry]\n"
-                        "Type=Application\n"
-                        "Version=1.0\n"
-                        "Name=" + EscapeDesktopString(kernel::AnsiStringToUtf8(item.title)) + "\n"
-                        "Exec=" + DesktopExec(words) + "\n"
-                        "TryExec=" + EscapeDesktopString(launch.program) + "\n"
-                        "Path=" + EscapeDesktopString(launch.directory) + "\n"
-                        "Icon=" + EscapeDesktopString(launch.icon.empty() ? "application-x-executable" : launch.icon) + "\n"
-                        "Terminal=false\n"
-                        "Categories=" + Category(group) + ";\n";
+    std::string entry =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Version=1.0\n"
+        "Name=" +
+        EscapeDesktopString(kernel::AnsiStringToUtf8(item.title)) +
+        "\n"
+        "Exec=" +
+        DesktopExec(words) +
+        "\n"
+        "TryExec=" +
+        EscapeDesktopString(launch.program) +
+        "\n"
+        "Path=" +
+        EscapeDesktopString(launch.directory) +
+        "\n"
+        "Icon=" +
+        EscapeDesktopString(launch.icon.empty() ? "application-x-executable" : launch.icon) +
+        "\n"
+        "Terminal=false\n"
+        "Categories=" +
+        Category(group) + ";\n";
     return WriteFile(MenuDataFolder() + "/applications", item.desktop, entry);
 }
 

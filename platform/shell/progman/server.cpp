@@ -86,18 +86,10 @@ void OnTerminate(HWND hwnd, HWND client) {
 
 LRESULT ProgmanProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_CREATE:
-        user::SetWindowData(hwnd, new ServerState);
-        return 0;
-    case WM_DDE_INITIATE:
-        OnInitiate(hwnd, HWND(wparam), lparam);
-        return 0;
-    case WM_DDE_EXECUTE:
-        OnExecute(hwnd, HWND(wparam), lparam);
-        return 0;
-    case WM_DDE_TERMINATE:
-        OnTerminate(hwnd, HWND(wparam));
-        return 0;
+    case WM_CREATE: user::SetWindowData(hwnd, new ServerState); return 0;
+    case WM_DDE_INITIATE: OnInitiate(hwnd, HWND(wparam), lparam); return 0;
+    case WM_DDE_EXECUTE: OnExecute(hwnd, HWND(wparam), lparam); return 0;
+    case WM_DDE_TERMINATE: OnTerminate(hwnd, HWND(wparam)); return 0;
     case WM_DESTROY:
         if (ServerState* state = State(hwnd)) {
             for (HWND partner : state->partners) PostMessage(partner, WM_DDE_TERMINATE, hwnd, 0);

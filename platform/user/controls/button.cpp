@@ -18,9 +18,9 @@ constexpr UINT kOdsSelected = 0x0001, kOdsDisabled = 0x0004, kOdsFocus = 0x0010;
 struct ButtonData {
     HFONT font = 0;
     int check = 0;
-    bool pushed = false;     // drawn pressed
+    bool pushed = false;  // drawn pressed
     bool focus = false;
-    bool captured = false;   // a mouse press is being followed
+    bool captured = false;  // a mouse press is being followed
     bool space_down = false;
 };
 
@@ -126,13 +126,13 @@ void UncheckGroupMates(HWND hwnd) {
 // What a completed press does: automatic buttons change their state, then the parent hears BN_CLICKED.
 void Click(HWND hwnd, ButtonData* d) {
     switch (Type(hwnd)) {
-        case BS_AUTOCHECKBOX: SetCheck(hwnd, d, d->check ? 0 : 1); break;
-        case BS_AUTO3STATE: SetCheck(hwnd, d, (d->check + 1) % 3); break;
-        case BS_AUTORADIOBUTTON:
-            SetCheck(hwnd, d, 1);
-            UncheckGroupMates(hwnd);
-            break;
-        default: break;
+    case BS_AUTOCHECKBOX: SetCheck(hwnd, d, d->check ? 0 : 1); break;
+    case BS_AUTO3STATE: SetCheck(hwnd, d, (d->check + 1) % 3); break;
+    case BS_AUTORADIOBUTTON:
+        SetCheck(hwnd, d, 1);
+        UncheckGroupMates(hwnd);
+        break;
+    default: break;
     }
     NotifyParent(hwnd, BN_CLICKED);
 }
@@ -168,99 +168,81 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     ButtonData* d = StateOf<ButtonData>(hwnd);
     if (!d && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wparam, lparam);
     switch (msg) {
-        case WM_NCCREATE:
-            user::SetWindowData(hwnd, new ButtonData);
-            break;
-        case WM_NCDESTROY:
-            DeleteState<ButtonData>(hwnd);
-            break;
-        case WM_PAINT:
-            PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, *d); });
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_NCHITTEST:
-            if (Type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
-            break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (Type(hwnd) == BS_GROUPBOX) return 0;
-            if (GetFocus() != hwnd) SetFocus(hwnd);
-            if (!(d = StateOf<ButtonData>(hwnd))) return 0;
-            SetCapture(hwnd);
-            d->captured = true;
-            SetPushed(hwnd, d, true);
-            if (msg == WM_LBUTTONDBLCLK && (IsRadio(Type(hwnd)) || Type(hwnd) == BS_OWNERDRAW))
-                NotifyParent(hwnd, BN_DOUBLECLICKED);
-            return 0;
-        case WM_MOUSEMOVE:
-            if (d->captured) SetPushed(hwnd, d, InsideClient(hwnd, MousePoint(lparam)));
-            return 0;
-        case WM_LBUTTONUP:
-            if (d->captured) EndPress(hwnd, d, InsideClient(hwnd, MousePoint(lparam)));
-            return 0;
-        case WM_KEYDOWN:
-            if (wparam == VK_SPACE) {
-                if (!d->captured && !d->space_down && !(lparam & 0x40000000)) {
-                    d->space_down = true;
-                    SetPushed(hwnd, d, true);
-                }
-                return 0;
+    case WM_NCCREATE: user::SetWindowData(hwnd, new ButtonData); break;
+    case WM_NCDESTROY: DeleteState<ButtonData>(hwnd); break;
+    case WM_PAINT: PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, *d); }); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_NCHITTEST:
+        if (Type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (Type(hwnd) == BS_GROUPBOX) return 0;
+        if (GetFocus() != hwnd) SetFocus(hwnd);
+        if (!(d = StateOf<ButtonData>(hwnd))) return 0;
+        SetCapture(hwnd);
+        d->captured = true;
+        SetPushed(hwnd, d, true);
+        if (msg == WM_LBUTTONDBLCLK && (IsRadio(Type(hwnd)) || Type(hwnd) == BS_OWNERDRAW))
+            NotifyParent(hwnd, BN_DOUBLECLICKED);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (d->captured) SetPushed(hwnd, d, InsideClient(hwnd, MousePoint(lparam)));
+        return 0;
+    case WM_LBUTTONUP:
+        if (d->captured) EndPress(hwnd, d, InsideClient(hwnd, MousePoint(lparam)));
+        return 0;
+    case WM_KEYDOWN:
+        if (wparam == VK_SPACE) {
+            if (!d->captured && !d->space_down && !(lparam & 0x40000000)) {
+                d->space_down = true;
+                SetPushed(hwnd, d, true);
             }
-            break;
-        case WM_KEYUP:
-            if (wparam == VK_SPACE) {
-                if (d->space_down) EndPress(hwnd, d, true);
-                return 0;
-            }
-            break;
-        case WM_SETFOCUS:
-            d->focus = true;
-            Redraw(hwnd);
-            return 0;
-        case WM_KILLFOCUS:
-            d->focus = false;
-            // Losing the focus in the middle of a press lets the button go without a click.
-            if (d->captured || d->space_down) EndPress(hwnd, d, false);
-            Redraw(hwnd);
-            return 0;
-        case WM_CANCELMODE:
-            if (d->captured || d->space_down) EndPress(hwnd, d, false);
-            return 0;
-        case WM_ENABLE:
-            Redraw(hwnd);
-            return 0;
-        case WM_SETTEXT: {
-            LRESULT r = DefWindowProc(hwnd, msg, wparam, lparam);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return r;
-        }
-        case WM_SETFONT:
-            d->font = HFONT(wparam);
-            if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        case WM_GETFONT:
-            return d->font;
-        case WM_GETDLGCODE:
-            return DialogCode(Type(hwnd));
-        case BM_GETCHECK:
-            return (IsRadio(Type(hwnd)) || IsCheck(Type(hwnd))) ? d->check : 0;
-        case BM_SETCHECK:
-            SetCheck(hwnd, d, int(wparam));
-            return 0;
-        case BM_GETSTATE:
-            return d->check | (d->pushed ? kStatePushed : 0) | (d->focus ? kStateFocus : 0);
-        case BM_SETSTATE:
-            SetPushed(hwnd, d, wparam != 0);
-            return 0;
-        case BM_SETSTYLE: {
-            DWORD style = (StyleOf(hwnd) & ~DWORD(kTypeMask)) | (wparam & kTypeMask);
-            SetWindowLong(hwnd, GWL_STYLE, LONG(style));
-            if (LOWORD(lparam)) Redraw(hwnd);
             return 0;
         }
-        default:
-            break;
+        break;
+    case WM_KEYUP:
+        if (wparam == VK_SPACE) {
+            if (d->space_down) EndPress(hwnd, d, true);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        d->focus = true;
+        Redraw(hwnd);
+        return 0;
+    case WM_KILLFOCUS:
+        d->focus = false;
+        // Losing the focus in the middle of a press lets the button go without a click.
+        if (d->captured || d->space_down) EndPress(hwnd, d, false);
+        Redraw(hwnd);
+        return 0;
+    case WM_CANCELMODE:
+        if (d->captured || d->space_down) EndPress(hwnd, d, false);
+        return 0;
+    case WM_ENABLE: Redraw(hwnd); return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(hwnd, msg, wparam, lparam);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return r;
+    }
+    case WM_SETFONT:
+        d->font = HFONT(wparam);
+        if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_GETFONT: return d->font;
+    case WM_GETDLGCODE: return DialogCode(Type(hwnd));
+    case BM_GETCHECK: return (IsRadio(Type(hwnd)) || IsCheck(Type(hwnd))) ? d->check : 0;
+    case BM_SETCHECK: SetCheck(hwnd, d, int(wparam)); return 0;
+    case BM_GETSTATE: return d->check | (d->pushed ? kStatePushed : 0) | (d->focus ? kStateFocus : 0);
+    case BM_SETSTATE: SetPushed(hwnd, d, wparam != 0); return 0;
+    case BM_SETSTYLE: {
+        DWORD style = (StyleOf(hwnd) & ~DWORD(kTypeMask)) | (wparam & kTypeMask);
+        SetWindowLong(hwnd, GWL_STYLE, LONG(style));
+        if (LOWORD(lparam)) Redraw(hwnd);
+        return 0;
+    }
+    default: break;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

@@ -20,12 +20,12 @@ constexpr int kListId = 1000;
 struct ComboData {
     UINT kind = CBS_DROPDOWNLIST;  // CBS_SIMPLE, CBS_DROPDOWN or CBS_DROPDOWNLIST
     HWND list = 0;
-    HWND edit = 0;                 // the edit part (not for CBS_DROPDOWNLIST)
-    bool setting_text = false;     // the combo itself is changing the edit's text
-    int sel = -1;            // the chosen entry the field shows; the open list's highlight goes back to it
-                             // when the list closes without a choice
+    HWND edit = 0;              // the edit part (not for CBS_DROPDOWNLIST)
+    bool setting_text = false;  // the combo itself is changing the edit's text
+    int sel = -1;               // the chosen entry the field shows; the open list's highlight goes back to it
+                                // when the list closes without a choice
     HFONT font = 0;
-    int drop_height = 0;     // the whole height asked for: the field and the open list
+    int drop_height = 0;  // the whole height asked for: the field and the open list
     bool dropped = false;
     bool button_held = false;
     bool focus = false;
@@ -156,8 +156,7 @@ void Drop(HWND hwnd, ComboData* d, bool by_mouse) {
     int y = wr.bottom;
     // Below the field, or above it when the screen ends first.
     if (y + height > GetSystemMetrics(SM_CYSCREEN) && wr.top - height >= 0) y = wr.top - height;
-    SetWindowPos(d->list, HWND_TOP, wr.left, y, wr.right - wr.left, height,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(d->list, HWND_TOP, wr.left, y, wr.right - wr.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     if (d->sel >= 0) SendMessage(d->list, LB_SETCURSEL, WPARAM(d->sel), 0);
     d->dropped = true;
     d->button_held = by_mouse;
@@ -186,22 +185,23 @@ void MoveSelection(HWND hwnd, ComboData* d, int vk) {
     if (n == 0) return;
     int target;
     switch (vk) {
-        case VK_UP:
-        case VK_LEFT: target = d->sel < 0 ? 0 : d->sel - 1; break;
-        case VK_DOWN:
-        case VK_RIGHT: target = d->sel < 0 ? 0 : d->sel + 1; break;
-        case VK_PRIOR: target = d->sel - 8; break;
-        case VK_NEXT: target = d->sel + 8; break;
-        case VK_HOME: target = 0; break;
-        case VK_END: target = n - 1; break;
-        default: return;
+    case VK_UP:
+    case VK_LEFT: target = d->sel < 0 ? 0 : d->sel - 1; break;
+    case VK_DOWN:
+    case VK_RIGHT: target = d->sel < 0 ? 0 : d->sel + 1; break;
+    case VK_PRIOR: target = d->sel - 8; break;
+    case VK_NEXT: target = d->sel + 8; break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = n - 1; break;
+    default: return;
     }
     Commit(hwnd, d, std::max(0, std::min(target, n - 1)));
 }
 
 void OnKey(HWND hwnd, ComboData* d, int vk, bool alt) {
     if (HasButton(*d) && (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP)))) {
-        if (d->dropped) CloseUp(hwnd, d, true); else Drop(hwnd, d, false);
+        if (d->dropped) CloseUp(hwnd, d, true);
+        else Drop(hwnd, d, false);
         return;
     }
     if (!d->dropped) {
@@ -239,59 +239,58 @@ LRESULT Forward(HWND hwnd, ComboData* d, UINT lb_message, WPARAM wparam, LPARAM 
 
 UINT ListMessageFor(UINT msg) {
     switch (msg) {
-        case CB_ADDSTRING: return LB_ADDSTRING;
-        case CB_INSERTSTRING: return LB_INSERTSTRING;
-        case CB_DELETESTRING: return LB_DELETESTRING;
-        case CB_RESETCONTENT: return LB_RESETCONTENT;
-        case CB_FINDSTRING: return LB_FINDSTRING;
-        case CB_GETCOUNT: return LB_GETCOUNT;
-        case CB_GETLBTEXT: return LB_GETTEXT;
-        case CB_GETLBTEXTLEN: return LB_GETTEXTLEN;
-        case CB_GETITEMDATA: return LB_GETITEMDATA;
-        case CB_SETITEMDATA: return LB_SETITEMDATA;
-        case CB_DIR: return LB_DIR;
-        case CB_SETCURSEL: return LB_SETCURSEL;
-        case CB_SELECTSTRING: return LB_SELECTSTRING;
-        default: return 0;
+    case CB_ADDSTRING: return LB_ADDSTRING;
+    case CB_INSERTSTRING: return LB_INSERTSTRING;
+    case CB_DELETESTRING: return LB_DELETESTRING;
+    case CB_RESETCONTENT: return LB_RESETCONTENT;
+    case CB_FINDSTRING: return LB_FINDSTRING;
+    case CB_GETCOUNT: return LB_GETCOUNT;
+    case CB_GETLBTEXT: return LB_GETTEXT;
+    case CB_GETLBTEXTLEN: return LB_GETTEXTLEN;
+    case CB_GETITEMDATA: return LB_GETITEMDATA;
+    case CB_SETITEMDATA: return LB_SETITEMDATA;
+    case CB_DIR: return LB_DIR;
+    case CB_SETCURSEL: return LB_SETCURSEL;
+    case CB_SELECTSTRING: return LB_SELECTSTRING;
+    default: return 0;
     }
 }
 
 LRESULT OnComboMessage(HWND hwnd, ComboData* d, UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
-        case CB_GETCURSEL:
-            return d->sel >= 0 ? d->sel : CB_ERR;
-        case CB_SHOWDROPDOWN:
-            if (wparam) Drop(hwnd, d, false); else CloseUp(hwnd, d, false);
-            return 1;
-        case CB_GETDROPPEDCONTROLRECT: {
-            RECT* r = reinterpret_cast<RECT*>(lparam);
-            if (!r) return CB_ERR;
-            GetWindowRect(hwnd, r);
-            r->bottom = int16_t(r->top + std::max<int>(d->drop_height, r->bottom - r->top));
-            return 1;
-        }
-        case CB_GETEDITSEL:
-            return d->edit ? SendMessage(d->edit, EM_GETSEL, 0, 0) : CB_ERR;
-        case CB_SETEDITSEL:
-            if (!d->edit) return CB_ERR;
-            SendMessage(d->edit, EM_SETSEL, 0, lparam);
-            return 1;
-        case CB_LIMITTEXT:
-            if (!d->edit) return CB_ERR;
-            SendMessage(d->edit, EM_LIMITTEXT, wparam, 0);
-            return 1;
-        case CB_SETCURSEL:
-        case CB_RESETCONTENT: {
-            // The edit part shows the new selection, or nothing, whatever was typed in it.
-            LRESULT r = Forward(hwnd, d, ListMessageFor(msg), wparam, lparam);
-            if ((d = Data(hwnd)) && !d->dropped) ShowInEdit(d);
-            return r;
-        }
-        default: {
-            UINT lb = ListMessageFor(msg);
-            if (!lb || !d->list) return CB_ERR;
-            return Forward(hwnd, d, lb, wparam, lparam);
-        }
+    case CB_GETCURSEL: return d->sel >= 0 ? d->sel : CB_ERR;
+    case CB_SHOWDROPDOWN:
+        if (wparam) Drop(hwnd, d, false);
+        else CloseUp(hwnd, d, false);
+        return 1;
+    case CB_GETDROPPEDCONTROLRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lparam);
+        if (!r) return CB_ERR;
+        GetWindowRect(hwnd, r);
+        r->bottom = int16_t(r->top + std::max<int>(d->drop_height, r->bottom - r->top));
+        return 1;
+    }
+    case CB_GETEDITSEL: return d->edit ? SendMessage(d->edit, EM_GETSEL, 0, 0) : CB_ERR;
+    case CB_SETEDITSEL:
+        if (!d->edit) return CB_ERR;
+        SendMessage(d->edit, EM_SETSEL, 0, lparam);
+        return 1;
+    case CB_LIMITTEXT:
+        if (!d->edit) return CB_ERR;
+        SendMessage(d->edit, EM_LIMITTEXT, wparam, 0);
+        return 1;
+    case CB_SETCURSEL:
+    case CB_RESETCONTENT: {
+        // The edit part shows the new selection, or nothing, whatever was typed in it.
+        LRESULT r = Forward(hwnd, d, ListMessageFor(msg), wparam, lparam);
+        if ((d = Data(hwnd)) && !d->dropped) ShowInEdit(d);
+        return r;
+    }
+    default: {
+        UINT lb = ListMessageFor(msg);
+        if (!lb || !d->list) return CB_ERR;
+        return Forward(hwnd, d, lb, wparam, lparam);
+    }
     }
 }
 
@@ -371,31 +370,25 @@ LRESULT CALLBACK ComboEditProc(HWND edit, UINT msg, WPARAM wparam, LPARAM lparam
     ComboData* d = Data(combo);
     if (d) {
         switch (msg) {
-            case WM_KEYDOWN: {
-                bool list_key = wparam == VK_UP || wparam == VK_DOWN || wparam == VK_PRIOR || wparam == VK_NEXT;
-                bool closing_key = d->dropped && (wparam == VK_RETURN || wparam == VK_ESCAPE);
-                if (list_key || closing_key || (wparam == VK_F4 && HasButton(*d))) {
-                    SendMessage(combo, WM_KEYDOWN, wparam, lparam);
-                    return 0;
-                }
-                break;
+        case WM_KEYDOWN: {
+            bool list_key = wparam == VK_UP || wparam == VK_DOWN || wparam == VK_PRIOR || wparam == VK_NEXT;
+            bool closing_key = d->dropped && (wparam == VK_RETURN || wparam == VK_ESCAPE);
+            if (list_key || closing_key || (wparam == VK_F4 && HasButton(*d))) {
+                SendMessage(combo, WM_KEYDOWN, wparam, lparam);
+                return 0;
             }
-            case WM_SYSKEYDOWN:
-                if (wparam == VK_DOWN || wparam == VK_UP) return SendMessage(combo, msg, wparam, lparam);
-                break;
-            case WM_CHAR:
-                if (wparam == '\r' || wparam == 0x1B) return 0;
-                break;
-            case WM_GETDLGCODE:
-                return EditProc(edit, msg, wparam, lparam) | (d->dropped ? DLGC_WANTMESSAGE : 0);
-            case WM_SETFOCUS:
-                GainFocus(combo, d);
-                break;
-            case WM_KILLFOCUS:
-                LoseFocus(combo, d, HWND(wparam));
-                break;
-            default:
-                break;
+            break;
+        }
+        case WM_SYSKEYDOWN:
+            if (wparam == VK_DOWN || wparam == VK_UP) return SendMessage(combo, msg, wparam, lparam);
+            break;
+        case WM_CHAR:
+            if (wparam == '\r' || wparam == 0x1B) return 0;
+            break;
+        case WM_GETDLGCODE: return EditProc(edit, msg, wparam, lparam) | (d->dropped ? DLGC_WANTMESSAGE : 0);
+        case WM_SETFOCUS: GainFocus(combo, d); break;
+        case WM_KILLFOCUS: LoseFocus(combo, d, HWND(wparam)); break;
+        default: break;
         }
     }
     return EditProc(edit, msg, wparam, lparam);
@@ -425,122 +418,103 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     if (!d && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wparam, lparam);
     if (IsComboMessage(msg)) return OnComboMessage(hwnd, d, msg, wparam, lparam);
     switch (msg) {
-        case WM_NCCREATE:
-            user::SetWindowData(hwnd, new ComboData);
-            // The field has no scroll bars of its own.
-            SetWindowLong(hwnd, GWL_STYLE, LONG(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
-            break;
-        case WM_CREATE:
-            Create(hwnd, d, reinterpret_cast<CREATESTRUCT*>(lparam));
-            return d->list ? 0 : -1;
-        case WM_DESTROY:
-            if (d->list && IsWindow(d->list)) DestroyWindow(d->list);
-            d->list = 0;
-            return 0;
-        case WM_NCDESTROY:
-            DeleteState<ComboData>(hwnd);
-            break;
-        case WM_PAINT:
-            PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, *d); });
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_SIZE:
-            // A new height from outside is the new height of field and list together.
-            if (!d->sizing) {
-                RECT wr;
-                GetWindowRect(hwnd, &wr);
-                if (wr.bottom - wr.top != FieldHeight(*d)) {
-                    d->drop_height = wr.bottom - wr.top;
-                    FitFieldHeight(hwnd, d);
-                }
+    case WM_NCCREATE:
+        user::SetWindowData(hwnd, new ComboData);
+        // The field has no scroll bars of its own.
+        SetWindowLong(hwnd, GWL_STYLE, LONG(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
+        break;
+    case WM_CREATE: Create(hwnd, d, reinterpret_cast<CREATESTRUCT*>(lparam)); return d->list ? 0 : -1;
+    case WM_DESTROY:
+        if (d->list && IsWindow(d->list)) DestroyWindow(d->list);
+        d->list = 0;
+        return 0;
+    case WM_NCDESTROY: DeleteState<ComboData>(hwnd); break;
+    case WM_PAINT: PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, *d); }); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SIZE:
+        // A new height from outside is the new height of field and list together.
+        if (!d->sizing) {
+            RECT wr;
+            GetWindowRect(hwnd, &wr);
+            if (wr.bottom - wr.top != FieldHeight(*d)) {
+                d->drop_height = wr.bottom - wr.top;
+                FitFieldHeight(hwnd, d);
             }
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        case WM_SETFONT:
-            d->font = HFONT(wparam);
-            if (d->list) SendMessage(d->list, WM_SETFONT, wparam, 0);
-            if (d->edit) SendMessage(d->edit, WM_SETFONT, wparam, 0);
-            FitFieldHeight(hwnd, d);
-            if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        case WM_GETFONT:
-            return d->font;
-        case WM_COMMAND:
-            OnChildNote(hwnd, d, int(wparam), HIWORD(lparam));
-            return 0;
-        case WM_SETTEXT:
-        case WM_GETTEXT:
-        case WM_GETTEXTLENGTH:
-            if (d->edit) {
-                d->setting_text = msg == WM_SETTEXT;
-                LRESULT r = SendMessage(d->edit, msg, wparam, lparam);
-                if ((d = Data(hwnd))) d->setting_text = false;
-                return r;
-            }
-            break;
-        default:
-            break;
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_SETFONT:
+        d->font = HFONT(wparam);
+        if (d->list) SendMessage(d->list, WM_SETFONT, wparam, 0);
+        if (d->edit) SendMessage(d->edit, WM_SETFONT, wparam, 0);
+        FitFieldHeight(hwnd, d);
+        if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_GETFONT: return d->font;
+    case WM_COMMAND: OnChildNote(hwnd, d, int(wparam), HIWORD(lparam)); return 0;
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        if (d->edit) {
+            d->setting_text = msg == WM_SETTEXT;
+            LRESULT r = SendMessage(d->edit, msg, wparam, lparam);
+            if ((d = Data(hwnd))) d->setting_text = false;
+            return r;
+        }
+        break;
+    default: break;
     }
     switch (msg) {
-        case WM_SETTEXT: {
-            // The entry with this text is chosen; another text is refused.
-            LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
-            for (int i = 0, n = EntryCount(*d); text && !IS_INTRESOURCE(text) && i < n; ++i) {
-                if (lstrcmpi(EntryText(*d, i).c_str(), text) == 0) {
-                    SendMessage(hwnd, CB_SETCURSEL, WPARAM(i), 0);
-                    return TRUE;
-                }
+    case WM_SETTEXT: {
+        // The entry with this text is chosen; another text is refused.
+        LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
+        for (int i = 0, n = EntryCount(*d); text && !IS_INTRESOURCE(text) && i < n; ++i) {
+            if (lstrcmpi(EntryText(*d, i).c_str(), text) == 0) {
+                SendMessage(hwnd, CB_SETCURSEL, WPARAM(i), 0);
+                return TRUE;
             }
-            return CB_ERR;
         }
-        case WM_GETTEXT:
-            return CopyOut(EntryText(*d, d->sel), reinterpret_cast<LPSTR>(lparam), int(wparam));
-        case WM_GETTEXTLENGTH:
-            return LRESULT(EntryText(*d, d->sel).size());
-        case WM_SETFOCUS:
-            if (d->edit) {
-                // The edit part takes the focus, with its whole text selected, and reports it.
-                SetFocus(d->edit);
-                SendMessage(d->edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
-                return 0;
-            }
-            GainFocus(hwnd, d);
+        return CB_ERR;
+    }
+    case WM_GETTEXT: return CopyOut(EntryText(*d, d->sel), reinterpret_cast<LPSTR>(lparam), int(wparam));
+    case WM_GETTEXTLENGTH: return LRESULT(EntryText(*d, d->sel).size());
+    case WM_SETFOCUS:
+        if (d->edit) {
+            // The edit part takes the focus, with its whole text selected, and reports it.
+            SetFocus(d->edit);
+            SendMessage(d->edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
             return 0;
-        case WM_KILLFOCUS:
-            if (!d->edit) LoseFocus(hwnd, d, HWND(wparam));
+        }
+        GainFocus(hwnd, d);
+        return 0;
+    case WM_KILLFOCUS:
+        if (!d->edit) LoseFocus(hwnd, d, HWND(wparam));
+        return 0;
+    case WM_CANCELMODE: CloseUp(hwnd, d, false); return 0;
+    case WM_ENABLE:
+        if (!wparam) CloseUp(hwnd, d, false);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (GetFocus() != hwnd && !IsChild(hwnd, GetFocus())) SetFocus(hwnd);
+        if ((d = Data(hwnd))) {
+            if (d->dropped) CloseUp(hwnd, d, false);
+            else Drop(hwnd, d, true);
+        }
+        return 0;
+    case WM_KEYDOWN: OnKey(hwnd, d, wparam, false); return 0;
+    case WM_SYSKEYDOWN:
+        if (wparam == VK_DOWN || wparam == VK_UP) {
+            OnKey(hwnd, d, wparam, true);
             return 0;
-        case WM_CANCELMODE:
-            CloseUp(hwnd, d, false);
-            return 0;
-        case WM_ENABLE:
-            if (!wparam) CloseUp(hwnd, d, false);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (GetFocus() != hwnd && !IsChild(hwnd, GetFocus())) SetFocus(hwnd);
-            if ((d = Data(hwnd))) {
-                if (d->dropped) CloseUp(hwnd, d, false); else Drop(hwnd, d, true);
-            }
-            return 0;
-        case WM_KEYDOWN:
-            OnKey(hwnd, d, wparam, false);
-            return 0;
-        case WM_SYSKEYDOWN:
-            if (wparam == VK_DOWN || wparam == VK_UP) {
-                OnKey(hwnd, d, wparam, true);
-                return 0;
-            }
-            break;
-        case WM_CHAR:
-            OnChar(hwnd, d, static_cast<unsigned char>(wparam));
-            return 0;
-        case WM_GETDLGCODE:
-            // While the list is open, Enter and Escape are the list's, not the dialog's.
-            return DLGC_WANTARROWS | DLGC_WANTCHARS | (d->dropped ? DLGC_WANTMESSAGE : 0);
-        default:
-            break;
+        }
+        break;
+    case WM_CHAR: OnChar(hwnd, d, static_cast<unsigned char>(wparam)); return 0;
+    case WM_GETDLGCODE:
+        // While the list is open, Enter and Escape are the list's, not the dialog's.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (d->dropped ? DLGC_WANTMESSAGE : 0);
+    default: break;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

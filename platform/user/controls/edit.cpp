@@ -43,7 +43,8 @@ void KeepCaretVisible(HWND hwnd, EditData* d) {
         int lo = 0, hi = caret;
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (m.Width(shown, mid, caret) <= width / 4) hi = mid; else lo = mid + 1;
+            if (m.Width(shown, mid, caret) <= width / 4) hi = mid;
+            else lo = mid + 1;
         }
         d->scroll = lo;
     } else if (m.Width(shown, d->scroll, caret) > width) {
@@ -51,7 +52,8 @@ void KeepCaretVisible(HWND hwnd, EditData* d) {
         int lo = d->scroll, hi = caret;
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (m.Width(shown, mid, caret) <= width * 3 / 4) hi = mid; else lo = mid + 1;
+            if (m.Width(shown, mid, caret) <= width * 3 / 4) hi = mid;
+            else lo = mid + 1;
         }
         d->scroll = lo;
     }
@@ -60,7 +62,8 @@ void KeepCaretVisible(HWND hwnd, EditData* d) {
         int lo = 0, hi = d->scroll;
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (m.Width(shown, mid, n) <= width) hi = mid; else lo = mid + 1;
+            if (m.Width(shown, mid, n) <= width) hi = mid;
+            else lo = mid + 1;
         }
         if (m.Width(shown, lo, caret) <= width) d->scroll = lo;
     }
@@ -76,7 +79,8 @@ int PositionAt(HWND hwnd, EditData* d, int x) {
     int lo = d->scroll, hi = n;  // the last boundary at or left of x
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
-        if (left + m.Width(shown, d->scroll, mid) <= x) lo = mid; else hi = mid - 1;
+        if (left + m.Width(shown, d->scroll, mid) <= x) lo = mid;
+        else hi = mid - 1;
     }
     if (lo < n) {
         int a = left + m.Width(shown, d->scroll, lo), b = left + m.Width(shown, d->scroll, lo + 1);
@@ -197,7 +201,8 @@ bool Insert(HWND hwnd, EditData* d, const std::string& raw, bool typed) {
             size_t mid = (lo + hi + 1) / 2;
             d->buf = before;
             d->buf.ReplaceSelection(text.substr(0, mid), nullptr);
-            if (Fits(hwnd, *d)) lo = mid; else hi = mid - 1;
+            if (Fits(hwnd, *d)) lo = mid;
+            else hi = mid - 1;
         }
         d->buf = before;
         if (lo > 0) d->buf.ReplaceSelection(text.substr(0, lo), nullptr);
@@ -268,61 +273,59 @@ void OnKey(HWND hwnd, EditData* d, int vk) {
         if (vk == VK_DELETE && !shift) WidenOverLineBreak(d, true);
     }
     switch (vk) {
-        case VK_LEFT:
-            if (ctrl) {
-                b.MoveCaret(b.PrevWord(b.Caret()), shift);
-            } else if (b.HasSelection() && !shift) {
-                b.MoveCaret(b.SelStart(), false);
-            } else {
-                b.MoveCaret(b.Caret() - 1, shift);
-            }
-            break;
-        case VK_RIGHT:
-            if (ctrl) {
-                b.MoveCaret(b.NextWord(b.Caret()), shift);
-            } else if (b.HasSelection() && !shift) {
-                b.MoveCaret(b.SelEnd(), false);
-            } else {
-                b.MoveCaret(b.Caret() + 1, shift);
-            }
-            break;
-        case VK_HOME: b.MoveCaret(0, shift); break;
-        case VK_END: b.MoveCaret(b.Length(), shift); break;
-        case VK_DELETE:
-            if (shift) {
-                DoCut(hwnd, d);
-            } else if (ReadOnly(hwnd)) {
-                MessageBeep(0);
-            } else if (b.DeleteForward()) {
-                Changed(hwnd, d);
-            }
-            return;
-        case VK_INSERT:
-            if (ctrl) DoCopy(hwnd, d);
-            else if (shift) DoPaste(hwnd, d);
-            return;
-        default:
-            return;
+    case VK_LEFT:
+        if (ctrl) {
+            b.MoveCaret(b.PrevWord(b.Caret()), shift);
+        } else if (b.HasSelection() && !shift) {
+            b.MoveCaret(b.SelStart(), false);
+        } else {
+            b.MoveCaret(b.Caret() - 1, shift);
+        }
+        break;
+    case VK_RIGHT:
+        if (ctrl) {
+            b.MoveCaret(b.NextWord(b.Caret()), shift);
+        } else if (b.HasSelection() && !shift) {
+            b.MoveCaret(b.SelEnd(), false);
+        } else {
+            b.MoveCaret(b.Caret() + 1, shift);
+        }
+        break;
+    case VK_HOME: b.MoveCaret(0, shift); break;
+    case VK_END: b.MoveCaret(b.Length(), shift); break;
+    case VK_DELETE:
+        if (shift) {
+            DoCut(hwnd, d);
+        } else if (ReadOnly(hwnd)) {
+            MessageBeep(0);
+        } else if (b.DeleteForward()) {
+            Changed(hwnd, d);
+        }
+        return;
+    case VK_INSERT:
+        if (ctrl) DoCopy(hwnd, d);
+        else if (shift) DoPaste(hwnd, d);
+        return;
+    default: return;
     }
     Refresh(hwnd, d);
 }
 
 void OnChar(HWND hwnd, EditData* d, unsigned char ch) {
     switch (ch) {
-        case 0x03: DoCopy(hwnd, d); return;   // Ctrl+C
-        case 0x16: DoPaste(hwnd, d); return;  // Ctrl+V
-        case 0x18: DoCut(hwnd, d); return;    // Ctrl+X
-        case 0x1A: DoUndo(hwnd, d); return;   // Ctrl+Z
-        case 0x08:
-            if (ReadOnly(hwnd)) {
-                MessageBeep(0);
-                return;
-            }
-            if (IsMultiLine(hwnd)) WidenOverLineBreak(d, false);
-            if (d->buf.DeleteBack()) Changed(hwnd, d);
+    case 0x03: DoCopy(hwnd, d); return;   // Ctrl+C
+    case 0x16: DoPaste(hwnd, d); return;  // Ctrl+V
+    case 0x18: DoCut(hwnd, d); return;    // Ctrl+X
+    case 0x1A: DoUndo(hwnd, d); return;   // Ctrl+Z
+    case 0x08:
+        if (ReadOnly(hwnd)) {
+            MessageBeep(0);
             return;
-        default:
-            break;
+        }
+        if (IsMultiLine(hwnd)) WidenOverLineBreak(d, false);
+        if (d->buf.DeleteBack()) Changed(hwnd, d);
+        return;
+    default: break;
     }
     // A multi-line field takes Enter as a line break and Tab as a tab; a single-line one neither.
     bool line_char = IsMultiLine(hwnd) && (ch == '\r' || ch == '\t');
@@ -371,7 +374,8 @@ void OnDrag(HWND hwnd, EditData* d, POINT pt) {
         pos = PositionAt(hwnd, d, pt.x);
         if (right && pos < d->buf.Length()) ++pos;
     }
-    if (outside) SetTimer(hwnd, kDragTimer, kDragRepeatMs, nullptr); else KillTimer(hwnd, kDragTimer);
+    if (outside) SetTimer(hwnd, kDragTimer, kDragRepeatMs, nullptr);
+    else KillTimer(hwnd, kDragTimer);
     if (pos == d->buf.Caret()) return;
     d->buf.MoveCaret(pos, true);
     Refresh(hwnd, d);
@@ -399,92 +403,77 @@ LRESULT OnEditMessage(HWND hwnd, EditData* d, UINT msg, WPARAM wparam, LPARAM lp
         return r;
     }
     switch (msg) {
-        case EM_GETSEL:
-            return MAKELRESULT(b.SelStart(), b.SelEnd());
-        case EM_SETSEL: {
-            int start = int16_t(LOWORD(lparam)), end = int16_t(HIWORD(lparam));
-            if (start == -1) {
-                b.MoveCaret(b.Caret(), false);  // -1 takes the selection away
-            } else {
-                if (end == -1 || end > b.Length()) end = b.Length();
-                if (start > b.Length()) start = b.Length();
-                b.Select(start, end);
-            }
-            Refresh(hwnd, d);
-            return 0;
+    case EM_GETSEL: return MAKELRESULT(b.SelStart(), b.SelEnd());
+    case EM_SETSEL: {
+        int start = int16_t(LOWORD(lparam)), end = int16_t(HIWORD(lparam));
+        if (start == -1) {
+            b.MoveCaret(b.Caret(), false);  // -1 takes the selection away
+        } else {
+            if (end == -1 || end > b.Length()) end = b.Length();
+            if (start > b.Length()) start = b.Length();
+            b.Select(start, end);
         }
-        case EM_REPLACESEL: {
-            LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
-            bool cut = false;
-            b.ReplaceSelection(text ? text : "", &cut);
-            if (cut) NotifyParent(hwnd, EN_MAXTEXT);
-            if (IsWindow(hwnd)) Changed(hwnd, d);
-            return 0;
-        }
-        case EM_LIMITTEXT:
-            b.SetLimit(int(wparam));
-            return 0;
-        case EM_GETMODIFY:
-            return d->modified ? 1 : 0;
-        case EM_SETMODIFY:
-            d->modified = wparam != 0;
-            return 0;
-        case EM_CANUNDO:
-            return b.CanUndo() ? 1 : 0;
-        case EM_UNDO:
-            DoUndo(hwnd, d);
-            return b.CanUndo() ? 1 : 0;
-        case EM_SETREADONLY: {
-            DWORD style = StyleOf(hwnd);
-            SetWindowLong(hwnd, GWL_STYLE, LONG(wparam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
-            return 1;
-        }
-        case EM_GETRECT: {
-            RECT* r = reinterpret_cast<RECT*>(lparam);
-            if (r) *r = FormatRect(hwnd, *d);
-            return 0;
-        }
-        case EM_SETRECT:
-        case EM_SETRECTNP: {
-            // The text's rectangle (client coordinates); a null one gives back the whole client area.
-            const RECT* r = reinterpret_cast<const RECT*>(lparam);
-            d->has_format = r != nullptr && r->right > r->left && r->bottom > r->top;
-            if (d->has_format) d->format = *r;
-            KeepCaretVisible(hwnd, d);
-            RestartCaret(hwnd, d);
-            if (msg == EM_SETRECT) InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        }
-        case EM_LINESCROLL:
-            d->scroll += int16_t(HIWORD(lparam));
-            if (d->scroll < 0) d->scroll = 0;
-            if (d->scroll > b.Length()) d->scroll = b.Length();
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 1;
-        case EM_GETLINECOUNT:
-            return 1;
-        case EM_LINEINDEX:
-            return (int16_t(wparam) == -1 || wparam == 0) ? 0 : -1;
-        case EM_LINELENGTH:
-            return b.Length();
-        case EM_GETLINE: {
-            // The buffer's first word holds its size; the line is copied without a NUL.
-            char* buffer = reinterpret_cast<char*>(lparam);
-            if (!buffer || wparam != 0) return 0;
-            WORD size;
-            std::memcpy(&size, buffer, sizeof size);
-            size_t n = b.Text().size() < size ? b.Text().size() : size;
-            std::memcpy(buffer, b.Text().data(), n);
-            return LRESULT(n);
-        }
-        default:
-            return 0;
+        Refresh(hwnd, d);
+        return 0;
+    }
+    case EM_REPLACESEL: {
+        LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
+        bool cut = false;
+        b.ReplaceSelection(text ? text : "", &cut);
+        if (cut) NotifyParent(hwnd, EN_MAXTEXT);
+        if (IsWindow(hwnd)) Changed(hwnd, d);
+        return 0;
+    }
+    case EM_LIMITTEXT: b.SetLimit(int(wparam)); return 0;
+    case EM_GETMODIFY: return d->modified ? 1 : 0;
+    case EM_SETMODIFY: d->modified = wparam != 0; return 0;
+    case EM_CANUNDO: return b.CanUndo() ? 1 : 0;
+    case EM_UNDO: DoUndo(hwnd, d); return b.CanUndo() ? 1 : 0;
+    case EM_SETREADONLY: {
+        DWORD style = StyleOf(hwnd);
+        SetWindowLong(hwnd, GWL_STYLE, LONG(wparam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+        return 1;
+    }
+    case EM_GETRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lparam);
+        if (r) *r = FormatRect(hwnd, *d);
+        return 0;
+    }
+    case EM_SETRECT:
+    case EM_SETRECTNP: {
+        // The text's rectangle (client coordinates); a null one gives back the whole client area.
+        const RECT* r = reinterpret_cast<const RECT*>(lparam);
+        d->has_format = r != nullptr && r->right > r->left && r->bottom > r->top;
+        if (d->has_format) d->format = *r;
+        KeepCaretVisible(hwnd, d);
+        RestartCaret(hwnd, d);
+        if (msg == EM_SETRECT) InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case EM_LINESCROLL:
+        d->scroll += int16_t(HIWORD(lparam));
+        if (d->scroll < 0) d->scroll = 0;
+        if (d->scroll > b.Length()) d->scroll = b.Length();
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 1;
+    case EM_GETLINECOUNT: return 1;
+    case EM_LINEINDEX: return (int16_t(wparam) == -1 || wparam == 0) ? 0 : -1;
+    case EM_LINELENGTH: return b.Length();
+    case EM_GETLINE: {
+        // The buffer's first word holds its size; the line is copied without a NUL.
+        char* buffer = reinterpret_cast<char*>(lparam);
+        if (!buffer || wparam != 0) return 0;
+        WORD size;
+        std::memcpy(&size, buffer, sizeof size);
+        size_t n = b.Text().size() < size ? b.Text().size() : size;
+        std::memcpy(buffer, b.Text().data(), n);
+        return LRESULT(n);
+    }
+    default: return 0;
     }
 }
 
-bool IsEditMessage(UINT msg) {
-    return msg >= EM_GETSEL && msg <= EM_SETREADONLY;
-}
+bool IsEditMessage(UINT msg) { return msg >= EM_GETSEL && msg <= EM_SETREADONLY; }
 
 }  // namespace
 
@@ -493,118 +482,95 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (!d && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wparam, lparam);
     if (IsEditMessage(msg)) return OnEditMessage(hwnd, d, msg, wparam, lparam);
     switch (msg) {
-        case WM_NCCREATE:
-            user::SetWindowData(hwnd, new EditData);
-            break;
-        case WM_CREATE: {
-            auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
-            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) d->buf.SetText(cs->lpszName);
+    case WM_NCCREATE: user::SetWindowData(hwnd, new EditData); break;
+    case WM_CREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) d->buf.SetText(cs->lpszName);
+        return 0;
+    }
+    case WM_NCDESTROY: DeleteState<EditData>(hwnd); break;
+    case WM_PAINT: PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, d); }); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT: {
+        LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
+        d->buf.SetText(text && !IS_INTRESOURCE(text) ? text : "");
+        d->scroll = 0;
+        Changed(hwnd, d);
+        if ((d = EditOf(hwnd))) d->modified = false;
+        return 1;
+    }
+    case WM_GETTEXT: return CopyOut(d->buf.Text(), reinterpret_cast<LPSTR>(lparam), int(wparam));
+    case WM_GETTEXTLENGTH: return d->buf.Length();
+    case WM_SETFONT:
+        d->font = HFONT(wparam);
+        KeepCaretVisible(hwnd, d);
+        if (d->focus) TakeCaret(hwnd, d);  // a caret as high as the new font's lines
+        if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_GETFONT: return d->font;
+    case WM_SIZE:
+        KeepCaretVisible(hwnd, d);
+        RestartCaret(hwnd, d);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_SETFOCUS:
+        d->focus = true;
+        TakeCaret(hwnd, d);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        NotifyParent(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        d->focus = false;
+        DestroyCaret();
+        EndDrag(hwnd, d);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        NotifyParent(hwnd, EN_KILLFOCUS);
+        return 0;
+    case WM_TIMER:
+        if (wparam == kDragTimer) {
+            OnDrag(hwnd, d, d->drag);
             return 0;
         }
-        case WM_NCDESTROY:
-            DeleteState<EditData>(hwnd);
-            break;
-        case WM_PAINT:
-            PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, d); });
+        break;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: OnPress(hwnd, d, MousePoint(lparam), msg == WM_LBUTTONDBLCLK); return 0;
+    case WM_MOUSEMOVE: OnDrag(hwnd, d, MousePoint(lparam)); return 0;
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE: EndDrag(hwnd, d); return 0;
+    case WM_KEYDOWN: OnKey(hwnd, d, wparam); return 0;
+    case WM_CHAR: OnChar(hwnd, d, static_cast<unsigned char>(wparam)); return 0;
+    case WM_SYSKEYDOWN:
+        if (wparam == VK_BACK) {  // Alt+Backspace undoes
+            DoUndo(hwnd, d);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_SETTEXT: {
-            LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
-            d->buf.SetText(text && !IS_INTRESOURCE(text) ? text : "");
-            d->scroll = 0;
-            Changed(hwnd, d);
-            if ((d = EditOf(hwnd))) d->modified = false;
-            return 1;
         }
-        case WM_GETTEXT:
-            return CopyOut(d->buf.Text(), reinterpret_cast<LPSTR>(lparam), int(wparam));
-        case WM_GETTEXTLENGTH:
-            return d->buf.Length();
-        case WM_SETFONT:
-            d->font = HFONT(wparam);
-            KeepCaretVisible(hwnd, d);
-            if (d->focus) TakeCaret(hwnd, d);  // a caret as high as the new font's lines
-            if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
+        break;
+    case WM_SYSCHAR:
+        if (wparam == 8) return 0;
+        break;
+    case WM_CUT: DoCut(hwnd, d); return 0;
+    case WM_COPY: DoCopy(hwnd, d); return 0;
+    case WM_PASTE: DoPaste(hwnd, d); return 0;
+    case WM_CLEAR: DoClear(hwnd, d); return 0;
+    case WM_UNDO: DoUndo(hwnd, d); return d->buf.CanUndo() ? 1 : 0;
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        // With ES_WANTRETURN a multi-line field keeps Enter from the dialog.
+        const MSG* m = reinterpret_cast<const MSG*>(lparam);
+        bool enter = m && ((m->message == WM_KEYDOWN && m->wParam == VK_RETURN) ||
+                           (m->message == WM_CHAR && m->wParam == '\r'));
+        if (enter && IsMultiLine(hwnd) && Has(hwnd, ES_WANTRETURN)) code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_VSCROLL:
+        if (IsMultiLine(hwnd)) {
+            ScrollLines(hwnd, d, wparam, int16_t(LOWORD(lparam)));
+            if ((d = EditOf(hwnd))) RestartCaret(hwnd, d);
             return 0;
-        case WM_GETFONT:
-            return d->font;
-        case WM_SIZE:
-            KeepCaretVisible(hwnd, d);
-            RestartCaret(hwnd, d);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        case WM_SETFOCUS:
-            d->focus = true;
-            TakeCaret(hwnd, d);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            NotifyParent(hwnd, EN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            d->focus = false;
-            DestroyCaret();
-            EndDrag(hwnd, d);
-            InvalidateRect(hwnd, nullptr, FALSE);
-            NotifyParent(hwnd, EN_KILLFOCUS);
-            return 0;
-        case WM_TIMER:
-            if (wparam == kDragTimer) {
-                OnDrag(hwnd, d, d->drag);
-                return 0;
-            }
-            break;
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            OnPress(hwnd, d, MousePoint(lparam), msg == WM_LBUTTONDBLCLK);
-            return 0;
-        case WM_MOUSEMOVE:
-            OnDrag(hwnd, d, MousePoint(lparam));
-            return 0;
-        case WM_LBUTTONUP:
-        case WM_CANCELMODE:
-            EndDrag(hwnd, d);
-            return 0;
-        case WM_KEYDOWN:
-            OnKey(hwnd, d, wparam);
-            return 0;
-        case WM_CHAR:
-            OnChar(hwnd, d, static_cast<unsigned char>(wparam));
-            return 0;
-        case WM_SYSKEYDOWN:
-            if (wparam == VK_BACK) {  // Alt+Backspace undoes
-                DoUndo(hwnd, d);
-                return 0;
-            }
-            break;
-        case WM_SYSCHAR:
-            if (wparam == 8) return 0;
-            break;
-        case WM_CUT: DoCut(hwnd, d); return 0;
-        case WM_COPY: DoCopy(hwnd, d); return 0;
-        case WM_PASTE: DoPaste(hwnd, d); return 0;
-        case WM_CLEAR: DoClear(hwnd, d); return 0;
-        case WM_UNDO: DoUndo(hwnd, d); return d->buf.CanUndo() ? 1 : 0;
-        case WM_GETDLGCODE: {
-            LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            // With ES_WANTRETURN a multi-line field keeps Enter from the dialog.
-            const MSG* m = reinterpret_cast<const MSG*>(lparam);
-            bool enter = m && ((m->message == WM_KEYDOWN && m->wParam == VK_RETURN) ||
-                               (m->message == WM_CHAR && m->wParam == '\r'));
-            if (enter && IsMultiLine(hwnd) && Has(hwnd, ES_WANTRETURN)) code |= DLGC_WANTMESSAGE;
-            return code;
         }
-        case WM_VSCROLL:
-            if (IsMultiLine(hwnd)) {
-                ScrollLines(hwnd, d, wparam, int16_t(LOWORD(lparam)));
-                if ((d = EditOf(hwnd))) RestartCaret(hwnd, d);
-                return 0;
-            }
-            break;
-        default:
-            break;
+        break;
+    default: break;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

@@ -20,13 +20,13 @@ constexpr char kPasswordChar = '*';
 struct EditData {
     EditBuffer buf;
     HFONT font = 0;
-    int scroll = 0;  // single-line: the first character shown
-    int top_line = 0;   // multi-line: the first line shown
-    int hscroll = 0;    // multi-line without wrap: pixels scrolled to the left
-    int goal_x = -1;    // multi-line: the x that Up and Down keep to, -1 for none
+    int scroll = 0;    // single-line: the first character shown
+    int top_line = 0;  // multi-line: the first line shown
+    int hscroll = 0;   // multi-line without wrap: pixels scrolled to the left
+    int goal_x = -1;   // multi-line: the x that Up and Down keep to, -1 for none
     bool focus = false;
     bool captured = false;
-    POINT drag{0, 0};  // where the pointer was last seen while dragging
+    POINT drag{0, 0};         // where the pointer was last seen while dragging
     bool has_format = false;  // EM_SETRECT gave the formatting rectangle
     RECT format{};
     bool modified = false;
@@ -96,7 +96,6 @@ inline int TextAreaWidth(HWND hwnd, const EditData& d) {
     RECT f = FormatRect(hwnd, d);
     return f.right > f.left ? f.right - f.left : 0;
 }
-
 
 // ---- The clipboard (edit_clipboard.cpp) ----
 // Puts text on the clipboard; false when it cannot be had.

@@ -6,15 +6,16 @@ namespace controls {
 namespace {
 
 // Breaks one paragraph [from, to) into lines that fit width.
-void WrapParagraph(const std::string& text, int from, int to, int width,
-                   const std::function<int(int, int)>& width_of, std::vector<EditLine>* out) {
+void WrapParagraph(const std::string& text, int from, int to, int width, const std::function<int(int, int)>& width_of,
+                   std::vector<EditLine>* out) {
     int start = from;
     while (start < to && width_of(start, to) > width) {
         // The longest run from start that fits, one character at least.
         int lo = start + 1, hi = to;
         while (lo < hi) {
             int mid = (lo + hi + 1) / 2;
-            if (width_of(start, mid) <= width) lo = mid; else hi = mid - 1;
+            if (width_of(start, mid) <= width) lo = mid;
+            else hi = mid - 1;
         }
         int fit = lo;
         // Back to just after the last blank in it, when there is one; the blank stays on this line.
@@ -54,7 +55,8 @@ int LineOf(const std::vector<EditLine>& lines, int pos) {
     int lo = 0, hi = int(lines.size()) - 1;
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
-        if (lines[size_t(mid)].start <= pos) lo = mid; else hi = mid - 1;
+        if (lines[size_t(mid)].start <= pos) lo = mid;
+        else hi = mid - 1;
     }
     return lo;
 }

@@ -35,7 +35,8 @@ int PositionInLine(const MeasureDC& m, const std::string& t, const EditLine& lin
     int lo = line.start, hi = line.end;
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
-        if (m.Width(t, line.start, mid) <= x) lo = mid; else hi = mid - 1;
+        if (m.Width(t, line.start, mid) <= x) lo = mid;
+        else hi = mid - 1;
     }
     if (lo < line.end && x - m.Width(t, line.start, lo) > m.Width(t, line.start, lo + 1) - x) ++lo;
     return lo;
@@ -179,20 +180,19 @@ bool LineKey(HWND hwnd, EditData* d, int vk, bool shift, bool ctrl) {
     int page = std::max(1, VisibleLines(hwnd, *d) - 1);
     int target;
     switch (vk) {
-        case VK_UP: target = c - 1; break;
-        case VK_DOWN: target = c + 1; break;
-        case VK_PRIOR: target = c - page; break;
-        case VK_NEXT: target = c + page; break;
-        case VK_HOME:
-            b.MoveCaret(ctrl ? 0 : lines[size_t(c)].start, shift);
-            d->goal_x = -1;
-            return true;
-        case VK_END:
-            b.MoveCaret(ctrl ? b.Length() : lines[size_t(c)].end, shift);
-            d->goal_x = -1;
-            return true;
-        default:
-            return false;
+    case VK_UP: target = c - 1; break;
+    case VK_DOWN: target = c + 1; break;
+    case VK_PRIOR: target = c - page; break;
+    case VK_NEXT: target = c + page; break;
+    case VK_HOME:
+        b.MoveCaret(ctrl ? 0 : lines[size_t(c)].start, shift);
+        d->goal_x = -1;
+        return true;
+    case VK_END:
+        b.MoveCaret(ctrl ? b.Length() : lines[size_t(c)].end, shift);
+        d->goal_x = -1;
+        return true;
+    default: return false;
     }
     target = std::max(0, std::min(target, count - 1));
     if (d->goal_x < 0) d->goal_x = XIn(m, t, lines[size_t(c)], caret);
@@ -209,15 +209,15 @@ void ScrollLines(HWND hwnd, EditData* d, int code, int pos) {
     int page = std::max(1, VisibleLines(hwnd, *d) - 1);
     int top = d->top_line;
     switch (code) {
-        case SB_LINEUP: top -= 1; break;
-        case SB_LINEDOWN: top += 1; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = pos; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = count - VisibleLines(hwnd, *d); break;
-        default: return;
+    case SB_LINEUP: top -= 1; break;
+    case SB_LINEDOWN: top += 1; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = pos; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = count - VisibleLines(hwnd, *d); break;
+    default: return;
     }
     SetTopLine(hwnd, d, std::min(top, std::max(0, count - VisibleLines(hwnd, *d))), count);
     NotifyParent(hwnd, EN_VSCROLL);
@@ -229,38 +229,36 @@ LRESULT LineMessage(HWND hwnd, EditData* d, UINT msg, WPARAM wparam, LPARAM lpar
     int index = int16_t(wparam);
     const std::string& t = d->buf.Text();
     switch (msg) {
-        case EM_GETLINECOUNT:
-            return count;
-        case EM_LINEINDEX:
-            if (index == -1) index = LineOf(lines, d->buf.Caret());
-            return index >= 0 && index < count ? lines[size_t(index)].start : -1;
-        case EM_LINELENGTH: {
-            int pos = index == -1 ? d->buf.Caret() : index;
-            if (pos < 0 || pos > d->buf.Length()) return 0;
-            const EditLine& line = lines[size_t(LineOf(lines, pos))];
-            return line.end - line.start;
+    case EM_GETLINECOUNT: return count;
+    case EM_LINEINDEX:
+        if (index == -1) index = LineOf(lines, d->buf.Caret());
+        return index >= 0 && index < count ? lines[size_t(index)].start : -1;
+    case EM_LINELENGTH: {
+        int pos = index == -1 ? d->buf.Caret() : index;
+        if (pos < 0 || pos > d->buf.Length()) return 0;
+        const EditLine& line = lines[size_t(LineOf(lines, pos))];
+        return line.end - line.start;
+    }
+    case EM_GETLINE: {
+        // The buffer's first word holds its size; the line is copied without a NUL.
+        char* buffer = reinterpret_cast<char*>(lparam);
+        if (!buffer || index < 0 || index >= count) return 0;
+        WORD size;
+        std::memcpy(&size, buffer, sizeof size);
+        const EditLine& line = lines[size_t(index)];
+        size_t n = std::min<size_t>(size_t(line.end - line.start), size);
+        std::memcpy(buffer, t.data() + line.start, n);
+        return LRESULT(n);
+    }
+    case EM_LINESCROLL: {
+        SetTopLine(hwnd, d, d->top_line + int16_t(LOWORD(lparam)), count);
+        if (!Wraps(hwnd)) {
+            d->hscroll = std::max(0, d->hscroll + int16_t(HIWORD(lparam)) * FontAveWidth(d->font));
+            InvalidateRect(hwnd, nullptr, FALSE);
         }
-        case EM_GETLINE: {
-            // The buffer's first word holds its size; the line is copied without a NUL.
-            char* buffer = reinterpret_cast<char*>(lparam);
-            if (!buffer || index < 0 || index >= count) return 0;
-            WORD size;
-            std::memcpy(&size, buffer, sizeof size);
-            const EditLine& line = lines[size_t(index)];
-            size_t n = std::min<size_t>(size_t(line.end - line.start), size);
-            std::memcpy(buffer, t.data() + line.start, n);
-            return LRESULT(n);
-        }
-        case EM_LINESCROLL: {
-            SetTopLine(hwnd, d, d->top_line + int16_t(LOWORD(lparam)), count);
-            if (!Wraps(hwnd)) {
-                d->hscroll = std::max(0, d->hscroll + int16_t(HIWORD(lparam)) * FontAveWidth(d->font));
-                InvalidateRect(hwnd, nullptr, FALSE);
-            }
-            return 1;
-        }
-        default:
-            return 0;
+        return 1;
+    }
+    default: return 0;
     }
 }
 

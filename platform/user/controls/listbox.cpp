@@ -197,13 +197,13 @@ int TargetForKey(HWND hwnd, const ListData& d, int vk) {
     int from = d.sel >= 0 && !multi ? d.sel : d.caret;
     bool none = d.sel < 0 && !multi;
     switch (vk) {
-        case VK_UP: return none ? from : from - 1;
-        case VK_DOWN: return none ? from : from + 1;
-        case VK_PRIOR: return from - page;
-        case VK_NEXT: return from + page;
-        case VK_HOME: return 0;
-        case VK_END: return Count(d) - 1;
-        default: return -2;
+    case VK_UP: return none ? from : from - 1;
+    case VK_DOWN: return none ? from : from + 1;
+    case VK_PRIOR: return from - page;
+    case VK_NEXT: return from + page;
+    case VK_HOME: return 0;
+    case VK_END: return Count(d) - 1;
+    default: return -2;
     }
 }
 
@@ -212,14 +212,16 @@ void OnKey(HWND hwnd, ListData* d, int vk) {
         LRESULT r = SendMessage(NotifyTarget(hwnd), WM_VKEYTOITEM, WPARAM(vk), MAKELPARAM(hwnd, d->caret));
         if (!(d = Data(hwnd)) || r == -2) return;
         if (r >= 0) {
-            if (IsMulti(hwnd)) MoveCaret(hwnd, d, int(r)); else SelectByUser(hwnd, d, int(r));
+            if (IsMulti(hwnd)) MoveCaret(hwnd, d, int(r));
+            else SelectByUser(hwnd, d, int(r));
             return;
         }
     }
     if (IsMulti(hwnd) && vk == VK_SPACE) return Toggle(hwnd, d, d->caret);
     int target = TargetForKey(hwnd, *d, vk);
     if (target == -2 || Count(*d) == 0) return;
-    if (IsMulti(hwnd)) MoveCaret(hwnd, d, target); else SelectByUser(hwnd, d, target);
+    if (IsMulti(hwnd)) MoveCaret(hwnd, d, target);
+    else SelectByUser(hwnd, d, target);
 }
 
 int NextStartingWith(const ListData& d, int after, unsigned char ch) {
@@ -285,8 +287,7 @@ void Paint(HWND hwnd, HDC hdc, ListData* d) {
         RECT item{rc.left, int16_t((i - d->top) * d->item_height), rc.right,
                   int16_t((i - d->top + 1) * d->item_height)};
         look::DrawListItem(hdc, item, d->entries[size_t(i)].text.c_str(), FontOrSystem(d->font), selected,
-                           d->focus && i == d->caret, usetabs, tabs.empty() ? nullptr : tabs.data(),
-                           int(tabs.size()));
+                           d->focus && i == d->caret, usetabs, tabs.empty() ? nullptr : tabs.data(), int(tabs.size()));
     }
     // An empty list with the focus still shows where the focus is.
     if (d->focus && Count(*d) == 0) {
@@ -330,7 +331,8 @@ void OnDrag(HWND hwnd, ListData* d, POINT pt) {
     // stands still.
     bool outside = pt.y < 0 || pt.y >= ClientHeight(hwnd);
     if (pt.y >= ClientHeight(hwnd)) i = d->top + VisibleCount(hwnd, *d);
-    if (outside) SetTimer(hwnd, kDragTimer, kDragRepeatMs, nullptr); else KillTimer(hwnd, kDragTimer);
+    if (outside) SetTimer(hwnd, kDragTimer, kDragRepeatMs, nullptr);
+    else KillTimer(hwnd, kDragTimer);
     SelectByUser(hwnd, d, i);
 }
 
@@ -344,15 +346,15 @@ void EndDrag(HWND hwnd, ListData* d) {
 void OnVScroll(HWND hwnd, ListData* d, int code, int pos) {
     int vis = VisibleCount(hwnd, *d);
     switch (code) {
-        case SB_LINEUP: SetTop(hwnd, d, d->top - 1); break;
-        case SB_LINEDOWN: SetTop(hwnd, d, d->top + 1); break;
-        case SB_PAGEUP: SetTop(hwnd, d, d->top - std::max(1, vis - 1)); break;
-        case SB_PAGEDOWN: SetTop(hwnd, d, d->top + std::max(1, vis - 1)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop(hwnd, d, pos); break;
-        case SB_TOP: SetTop(hwnd, d, 0); break;
-        case SB_BOTTOM: SetTop(hwnd, d, MaxTop(hwnd, *d)); break;
-        default: break;
+    case SB_LINEUP: SetTop(hwnd, d, d->top - 1); break;
+    case SB_LINEDOWN: SetTop(hwnd, d, d->top + 1); break;
+    case SB_PAGEUP: SetTop(hwnd, d, d->top - std::max(1, vis - 1)); break;
+    case SB_PAGEDOWN: SetTop(hwnd, d, d->top + std::max(1, vis - 1)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTop(hwnd, d, pos); break;
+    case SB_TOP: SetTop(hwnd, d, 0); break;
+    case SB_BOTTOM: SetTop(hwnd, d, MaxTop(hwnd, *d)); break;
+    default: break;
     }
 }
 
@@ -362,102 +364,92 @@ LRESULT OnListMessage(HWND hwnd, ListData* d, UINT msg, WPARAM wparam, LPARAM lp
     int index = int16_t(wparam);
     LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
     switch (msg) {
-        case LB_ADDSTRING: {
-            int at = (StyleOf(hwnd) & LBS_SORT) ? SortedPosition(*d, text && !IS_INTRESOURCE(text) ? text : "")
-                                                : Count(*d);
-            return InsertEntry(hwnd, d, at, text);
-        }
-        case LB_INSERTSTRING:
-            if (index == -1) index = Count(*d);
-            if (index < 0 || index > Count(*d)) return LB_ERR;
-            return InsertEntry(hwnd, d, index, text);
-        case LB_DELETESTRING:
-            return DeleteEntry(hwnd, d, index);
-        case LB_RESETCONTENT:
-            d->entries.clear();
-            d->sel = -1;
-            d->caret = 0;
-            d->top = 0;
-            UpdateScrollBar(hwnd, d);
-            Invalidate(hwnd, *d);
-            return 0;
-        case LB_SETCURSEL:
-            if (IsMulti(hwnd)) return LB_ERR;  // for lists of one selection only
-            if (index == -1) {
-                Select(hwnd, d, -1);
-                return LB_ERR;
-            }
-            if (!Valid(*d, index)) return LB_ERR;
-            Select(hwnd, d, index);
-            return index;
-        case LB_GETCURSEL:
-            // A list of several selections answers with the entry that has the focus rectangle.
-            if (IsMulti(hwnd)) return Count(*d) > 0 ? d->caret : LB_ERR;
-            return d->sel >= 0 ? d->sel : LB_ERR;
-        case LB_GETSEL:
-            if (!Valid(*d, index)) return LB_ERR;
-            return (IsMulti(hwnd) ? d->entries[size_t(index)].selected : index == d->sel) ? 1 : 0;
-        case LB_SETSEL: {
-            // wParam: select or not; lParam: the entry, -1 for all. For lists of several selections only.
-            int which = int16_t(LOWORD(lparam));
-            if (!IsMulti(hwnd) || (which != -1 && !Valid(*d, which))) return LB_ERR;
-            for (int i = 0; i < Count(*d); ++i)
-                if (which == -1 || i == which) d->entries[size_t(i)].selected = wparam != 0;
-            Invalidate(hwnd, *d);
-            return 0;
-        }
-        case LB_GETSELCOUNT:
-            return IsMulti(hwnd) ? SelectedCount(*d) : LB_ERR;
-        case LB_GETTEXT: {
-            if (!Valid(*d, index) || !lparam) return LB_ERR;
-            // The caller's buffer must hold LB_GETTEXTLEN characters and the NUL, as the call asks.
-            const std::string& s = d->entries[size_t(index)].text;
-            return CopyOut(s, reinterpret_cast<LPSTR>(lparam), int(s.size()) + 1);
-        }
-        case LB_GETTEXTLEN:
-            return Valid(*d, index) ? LRESULT(d->entries[size_t(index)].text.size()) : LB_ERR;
-        case LB_GETCOUNT:
-            return Count(*d);
-        case LB_FINDSTRING:
-            return FindPrefix(*d, index, text);
-        case LB_SELECTSTRING: {
-            if (IsMulti(hwnd)) return LB_ERR;
-            int found = FindPrefix(*d, index, text);
-            if (found >= 0) Select(hwnd, d, found);
-            return found;
-        }
-        case LB_DIR:
-            return AddDirectoryEntries(hwnd, LB_ADDSTRING, wparam, text);
-        case LB_GETTOPINDEX:
-            return d->top;
-        case LB_SETTOPINDEX:
-            if (!Valid(*d, index) && !(index == 0 && Count(*d) == 0)) return LB_ERR;
-            SetTop(hwnd, d, index);
-            return 0;
-        case LB_GETITEMRECT: {
-            RECT* r = reinterpret_cast<RECT*>(lparam);
-            if (!r || !Valid(*d, index)) return LB_ERR;
-            GetClientRect(hwnd, r);
-            r->top = int16_t((index - d->top) * d->item_height);
-            r->bottom = int16_t(r->top + d->item_height);
-            return 0;
-        }
-        case LB_GETITEMDATA:
-            return Valid(*d, index) ? d->entries[size_t(index)].data : LB_ERR;
-        case LB_SETITEMDATA:
-            if (!Valid(*d, index)) return LB_ERR;
-            d->entries[size_t(index)].data = lparam;
-            return 0;
-        case LB_SETTABSTOPS: {
-            const int16_t* stops = reinterpret_cast<const int16_t*>(lparam);
-            d->tabs_du.clear();
-            if (wparam > 0 && !stops) return 0;
-            for (int i = 0; i < int(wparam); ++i) d->tabs_du.push_back(stops[i]);
-            Invalidate(hwnd, *d);
-            return 1;
-        }
-        default:
+    case LB_ADDSTRING: {
+        int at = (StyleOf(hwnd) & LBS_SORT) ? SortedPosition(*d, text && !IS_INTRESOURCE(text) ? text : "") : Count(*d);
+        return InsertEntry(hwnd, d, at, text);
+    }
+    case LB_INSERTSTRING:
+        if (index == -1) index = Count(*d);
+        if (index < 0 || index > Count(*d)) return LB_ERR;
+        return InsertEntry(hwnd, d, index, text);
+    case LB_DELETESTRING: return DeleteEntry(hwnd, d, index);
+    case LB_RESETCONTENT:
+        d->entries.clear();
+        d->sel = -1;
+        d->caret = 0;
+        d->top = 0;
+        UpdateScrollBar(hwnd, d);
+        Invalidate(hwnd, *d);
+        return 0;
+    case LB_SETCURSEL:
+        if (IsMulti(hwnd)) return LB_ERR;  // for lists of one selection only
+        if (index == -1) {
+            Select(hwnd, d, -1);
             return LB_ERR;
+        }
+        if (!Valid(*d, index)) return LB_ERR;
+        Select(hwnd, d, index);
+        return index;
+    case LB_GETCURSEL:
+        // A list of several selections answers with the entry that has the focus rectangle.
+        if (IsMulti(hwnd)) return Count(*d) > 0 ? d->caret : LB_ERR;
+        return d->sel >= 0 ? d->sel : LB_ERR;
+    case LB_GETSEL:
+        if (!Valid(*d, index)) return LB_ERR;
+        return (IsMulti(hwnd) ? d->entries[size_t(index)].selected : index == d->sel) ? 1 : 0;
+    case LB_SETSEL: {
+        // wParam: select or not; lParam: the entry, -1 for all. For lists of several selections only.
+        int which = int16_t(LOWORD(lparam));
+        if (!IsMulti(hwnd) || (which != -1 && !Valid(*d, which))) return LB_ERR;
+        for (int i = 0; i < Count(*d); ++i)
+            if (which == -1 || i == which) d->entries[size_t(i)].selected = wparam != 0;
+        Invalidate(hwnd, *d);
+        return 0;
+    }
+    case LB_GETSELCOUNT: return IsMulti(hwnd) ? SelectedCount(*d) : LB_ERR;
+    case LB_GETTEXT: {
+        if (!Valid(*d, index) || !lparam) return LB_ERR;
+        // The caller's buffer must hold LB_GETTEXTLEN characters and the NUL, as the call asks.
+        const std::string& s = d->entries[size_t(index)].text;
+        return CopyOut(s, reinterpret_cast<LPSTR>(lparam), int(s.size()) + 1);
+    }
+    case LB_GETTEXTLEN: return Valid(*d, index) ? LRESULT(d->entries[size_t(index)].text.size()) : LB_ERR;
+    case LB_GETCOUNT: return Count(*d);
+    case LB_FINDSTRING: return FindPrefix(*d, index, text);
+    case LB_SELECTSTRING: {
+        if (IsMulti(hwnd)) return LB_ERR;
+        int found = FindPrefix(*d, index, text);
+        if (found >= 0) Select(hwnd, d, found);
+        return found;
+    }
+    case LB_DIR: return AddDirectoryEntries(hwnd, LB_ADDSTRING, wparam, text);
+    case LB_GETTOPINDEX: return d->top;
+    case LB_SETTOPINDEX:
+        if (!Valid(*d, index) && !(index == 0 && Count(*d) == 0)) return LB_ERR;
+        SetTop(hwnd, d, index);
+        return 0;
+    case LB_GETITEMRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lparam);
+        if (!r || !Valid(*d, index)) return LB_ERR;
+        GetClientRect(hwnd, r);
+        r->top = int16_t((index - d->top) * d->item_height);
+        r->bottom = int16_t(r->top + d->item_height);
+        return 0;
+    }
+    case LB_GETITEMDATA: return Valid(*d, index) ? d->entries[size_t(index)].data : LB_ERR;
+    case LB_SETITEMDATA:
+        if (!Valid(*d, index)) return LB_ERR;
+        d->entries[size_t(index)].data = lparam;
+        return 0;
+    case LB_SETTABSTOPS: {
+        const int16_t* stops = reinterpret_cast<const int16_t*>(lparam);
+        d->tabs_du.clear();
+        if (wparam > 0 && !stops) return 0;
+        for (int i = 0; i < int(wparam); ++i) d->tabs_du.push_back(stops[i]);
+        Invalidate(hwnd, *d);
+        return 1;
+    }
+    default: return LB_ERR;
     }
 }
 
@@ -473,103 +465,81 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     if (IsListMessage(msg)) return OnListMessage(hwnd, d, msg, wparam, lparam);
     if (d && d->dropdown && msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) return ComboListMouse(hwnd, d, msg, lparam);
     switch (msg) {
-        case WM_NCCREATE: {
-            auto* data = new ListData;
-            auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
-            if (cs) {
-                data->wants_vscroll = (DWORD(cs->style) & WS_VSCROLL) != 0;
-                data->redraw = !(DWORD(cs->style) & LBS_NOREDRAW);
-                data->requested_height = cs->cy;
-            }
-            data->item_height = FontHeight(0);
-            user::SetWindowData(hwnd, data);
-            break;
+    case WM_NCCREATE: {
+        auto* data = new ListData;
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
+        if (cs) {
+            data->wants_vscroll = (DWORD(cs->style) & WS_VSCROLL) != 0;
+            data->redraw = !(DWORD(cs->style) & LBS_NOREDRAW);
+            data->requested_height = cs->cy;
         }
-        case WM_CREATE:
+        data->item_height = FontHeight(0);
+        user::SetWindowData(hwnd, data);
+        break;
+    }
+    case WM_CREATE:
+        FitHeight(hwnd, d);
+        if ((d = Data(hwnd))) UpdateScrollBar(hwnd, d);
+        return 0;
+    case WM_NCDESTROY: DeleteState<ListData>(hwnd); break;
+    case WM_PAINT: PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, d); }); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SIZE:
+        if (!d->sizing) {
+            RECT wr;
+            GetWindowRect(hwnd, &wr);
+            d->requested_height = wr.bottom - wr.top;
             FitHeight(hwnd, d);
-            if ((d = Data(hwnd))) UpdateScrollBar(hwnd, d);
-            return 0;
-        case WM_NCDESTROY:
-            DeleteState<ListData>(hwnd);
-            break;
-        case WM_PAINT:
-            PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, d); });
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_SIZE:
-            if (!d->sizing) {
-                RECT wr;
-                GetWindowRect(hwnd, &wr);
-                d->requested_height = wr.bottom - wr.top;
-                FitHeight(hwnd, d);
-                if (!(d = Data(hwnd))) return 0;
-            }
+            if (!(d = Data(hwnd))) return 0;
+        }
+        UpdateScrollBar(hwnd, d);
+        Invalidate(hwnd, *d);
+        return 0;
+    case WM_SETFONT:
+        SetFont(hwnd, d, HFONT(wparam));
+        if ((d = Data(hwnd)) && LOWORD(lparam)) Invalidate(hwnd, *d);
+        return 0;
+    case WM_GETFONT: return d->font;
+    case WM_SETREDRAW:
+        d->redraw = wparam != 0;
+        if (d->redraw) {
             UpdateScrollBar(hwnd, d);
-            Invalidate(hwnd, *d);
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        if (d->combo) return 0;
+        d->focus = true;
+        Invalidate(hwnd, *d);
+        NotifyParent(hwnd, LBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (d->combo) return 0;
+        d->focus = false;
+        EndDrag(hwnd, d);
+        Invalidate(hwnd, *d);
+        NotifyParent(hwnd, LBN_KILLFOCUS);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        if (d->dropdown) return kMaNoActivate;
+        break;
+    case WM_ENABLE: Invalidate(hwnd, *d); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: OnPress(hwnd, d, MousePoint(lparam), msg == WM_LBUTTONDBLCLK); return 0;
+    case WM_MOUSEMOVE: OnDrag(hwnd, d, MousePoint(lparam)); return 0;
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE: EndDrag(hwnd, d); return 0;
+    case WM_TIMER:
+        if (wparam == kDragTimer) {
+            OnDrag(hwnd, d, d->drag_point);
             return 0;
-        case WM_SETFONT:
-            SetFont(hwnd, d, HFONT(wparam));
-            if ((d = Data(hwnd)) && LOWORD(lparam)) Invalidate(hwnd, *d);
-            return 0;
-        case WM_GETFONT:
-            return d->font;
-        case WM_SETREDRAW:
-            d->redraw = wparam != 0;
-            if (d->redraw) {
-                UpdateScrollBar(hwnd, d);
-                InvalidateRect(hwnd, nullptr, TRUE);
-            }
-            return 0;
-        case WM_SETFOCUS:
-            if (d->combo) return 0;
-            d->focus = true;
-            Invalidate(hwnd, *d);
-            NotifyParent(hwnd, LBN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            if (d->combo) return 0;
-            d->focus = false;
-            EndDrag(hwnd, d);
-            Invalidate(hwnd, *d);
-            NotifyParent(hwnd, LBN_KILLFOCUS);
-            return 0;
-        case WM_MOUSEACTIVATE:
-            if (d->dropdown) return kMaNoActivate;
-            break;
-        case WM_ENABLE:
-            Invalidate(hwnd, *d);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            OnPress(hwnd, d, MousePoint(lparam), msg == WM_LBUTTONDBLCLK);
-            return 0;
-        case WM_MOUSEMOVE:
-            OnDrag(hwnd, d, MousePoint(lparam));
-            return 0;
-        case WM_LBUTTONUP:
-        case WM_CANCELMODE:
-            EndDrag(hwnd, d);
-            return 0;
-        case WM_TIMER:
-            if (wparam == kDragTimer) {
-                OnDrag(hwnd, d, d->drag_point);
-                return 0;
-            }
-            break;
-        case WM_VSCROLL:
-            OnVScroll(hwnd, d, wparam, int16_t(LOWORD(lparam)));
-            return 0;
-        case WM_KEYDOWN:
-            OnKey(hwnd, d, wparam);
-            return 0;
-        case WM_CHAR:
-            OnChar(hwnd, d, static_cast<unsigned char>(wparam));
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        default:
-            break;
+        }
+        break;
+    case WM_VSCROLL: OnVScroll(hwnd, d, wparam, int16_t(LOWORD(lparam))); return 0;
+    case WM_KEYDOWN: OnKey(hwnd, d, wparam); return 0;
+    case WM_CHAR: OnChar(hwnd, d, static_cast<unsigned char>(wparam)); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default: break;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

@@ -23,44 +23,43 @@ LRESULT ComboListMouse(HWND hwnd, ListData* d, UINT msg, LPARAM lparam) {
     bool inside = InsideClient(hwnd, pt);
     HWND combo = d->combo;
     switch (msg) {
-        case WM_MOUSEMOVE:
-            if (inside) Select(hwnd, d, std::min(EntryAt(*d, pt.y), Count(*d) - 1));
+    case WM_MOUSEMOVE:
+        if (inside) Select(hwnd, d, std::min(EntryAt(*d, pt.y), Count(*d) - 1));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (inside) {
+            d->pressed_inside = true;
+            Select(hwnd, d, std::min(EntryAt(*d, pt.y), Count(*d) - 1));
             return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            if (inside) {
-                d->pressed_inside = true;
-                Select(hwnd, d, std::min(EntryAt(*d, pt.y), Count(*d) - 1));
-                return 0;
-            }
-            POINT screen = pt;
-            ClientToScreen(hwnd, &screen);
-            RECT wr;
-            GetWindowRect(hwnd, &wr);
-            RECT bar;
-            if (PtInRect(&wr, screen) && user::GetWindowScrollBarRect(hwnd, SB_VERT, &bar)) {
-                user::TrackWindowScrollBar(hwnd, SB_VERT, screen);
-                if (IsWindowVisible(hwnd)) SetCapture(hwnd);
-                return 0;
-            }
+        }
+        POINT screen = pt;
+        ClientToScreen(hwnd, &screen);
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        RECT bar;
+        if (PtInRect(&wr, screen) && user::GetWindowScrollBarRect(hwnd, SB_VERT, &bar)) {
+            user::TrackWindowScrollBar(hwnd, SB_VERT, screen);
+            if (IsWindowVisible(hwnd)) SetCapture(hwnd);
+            return 0;
+        }
+        ComboListCancelled(combo);
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        bool opening_release = d->awaiting_release;
+        d->awaiting_release = false;
+        bool was_inside = d->pressed_inside;
+        d->pressed_inside = false;
+        if (opening_release) ComboButtonReleased(combo);
+        if (inside && Valid(*d, EntryAt(*d, pt.y))) {
+            ComboListChose(combo);
+        } else if (!opening_release && !was_inside) {
             ComboListCancelled(combo);
-            return 0;
         }
-        case WM_LBUTTONUP: {
-            bool opening_release = d->awaiting_release;
-            d->awaiting_release = false;
-            bool was_inside = d->pressed_inside;
-            d->pressed_inside = false;
-            if (opening_release) ComboButtonReleased(combo);
-            if (inside && Valid(*d, EntryAt(*d, pt.y))) {
-                ComboListChose(combo);
-            } else if (!opening_release && !was_inside) {
-                ComboListCancelled(combo);
-            }
-            return 0;
-        }
-        default:
-            return 0;
+        return 0;
+    }
+    default: return 0;
     }
 }
 

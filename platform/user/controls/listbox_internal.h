@@ -18,19 +18,19 @@ struct Entry {
 
 struct ListData {
     std::vector<Entry> entries;
-    int sel = -1;        // the selected entry, -1 for none
-    int caret = 0;       // the entry with the focus rectangle
-    int top = 0;         // the first entry shown
+    int sel = -1;   // the selected entry, -1 for none
+    int caret = 0;  // the entry with the focus rectangle
+    int top = 0;    // the first entry shown
     HFONT font = 0;
     int item_height = 16;
     std::vector<int16_t> tabs_du;  // LB_SETTABSTOPS, dialog units
     bool focus = false;
     bool captured = false;
-    POINT drag_point{0, 0};        // where the pointer was last seen while dragging
+    POINT drag_point{0, 0};  // where the pointer was last seen while dragging
     bool redraw = true;
-    bool sizing = false;           // our own resize is going on
-    bool wants_vscroll = false;    // created with WS_VSCROLL
-    int requested_height = 0;      // the height asked for, before integral height
+    bool sizing = false;         // our own resize is going on
+    bool wants_vscroll = false;  // created with WS_VSCROLL
+    int requested_height = 0;    // the height asked for, before integral height
     // Drop-down list of a combo box
     HWND combo = 0;
     bool dropdown = false;          // the combo's popup, not its always-shown list

@@ -77,7 +77,7 @@ void TrackScrollPress(const ScrollTrack& t, POINT pt) {
     SetCapture(t.capture);
 
     bool dragging = part == SB_THUMBTRACK;
-    int grab = 0;        // where in the thumb the press caught it
+    int grab = 0;  // where in the thumb the press caught it
     int drag_pos = t.state.pos;
     if (dragging) {
         RECT thumb = look::ScrollThumbRect(t.bar, t.vertical, t.state.pos, t.state.min, t.state.max);
@@ -145,15 +145,15 @@ void TrackScrollPress(const ScrollTrack& t, POINT pt) {
 
 bool ScrollCodeForKey(int vk, int* code) {
     switch (vk) {
-        case VK_UP:
-        case VK_LEFT: *code = SB_LINEUP; return true;
-        case VK_DOWN:
-        case VK_RIGHT: *code = SB_LINEDOWN; return true;
-        case VK_PRIOR: *code = SB_PAGEUP; return true;
-        case VK_NEXT: *code = SB_PAGEDOWN; return true;
-        case VK_HOME: *code = SB_TOP; return true;
-        case VK_END: *code = SB_BOTTOM; return true;
-        default: return false;
+    case VK_UP:
+    case VK_LEFT: *code = SB_LINEUP; return true;
+    case VK_DOWN:
+    case VK_RIGHT: *code = SB_LINEDOWN; return true;
+    case VK_PRIOR: *code = SB_PAGEUP; return true;
+    case VK_NEXT: *code = SB_PAGEDOWN; return true;
+    case VK_HOME: *code = SB_TOP; return true;
+    case VK_END: *code = SB_BOTTOM; return true;
+    default: return false;
     }
 }
 

@@ -27,12 +27,12 @@ int ScrollPosFromThumb(const RECT& bar, bool vertical, const ScrollState& s, int
 
 // A press on a bar to follow until the button is released.
 struct ScrollTrack {
-    HWND capture;           // the window that takes the mouse while the press lasts
-    HWND notify;            // receives WM_VSCROLL / WM_HSCROLL
+    HWND capture;  // the window that takes the mouse while the press lasts
+    HWND notify;   // receives WM_VSCROLL / WM_HSCROLL
     bool vertical;
-    HWND control;           // the scroll bar control (high word of lParam), 0 for a window bar
-    RECT bar;               // the bar in screen coordinates
-    ScrollState state;      // the range and position at the press
+    HWND control;       // the scroll bar control (high word of lParam), 0 for a window bar
+    RECT bar;           // the bar in screen coordinates
+    ScrollState state;  // the range and position at the press
     // Draws the bar with a part shown held (-1 none) and the thumb at pos.
     std::function<void(int pressed_part, int pos)> redraw;
     // The position now (the receiver may change it while the bar repeats).

@@ -13,10 +13,10 @@ constexpr UINT kFlashTimer = 0xFF5F;
 
 struct ScrollBarData {
     ScrollState state;
-    bool flash = false;    // the focused bar's thumb is shown inverted now
-    int pressed = -1;      // the part held, for drawing
-    int drag_pos = 0;      // where the thumb is drawn while dragged
-    int key_down = 0;      // the key whose release sends SB_ENDSCROLL
+    bool flash = false;  // the focused bar's thumb is shown inverted now
+    int pressed = -1;    // the part held, for drawing
+    int drag_pos = 0;    // where the thumb is drawn while dragged
+    int key_down = 0;    // the key whose release sends SB_ENDSCROLL
 };
 
 bool IsVertical(HWND hwnd) { return (StyleOf(hwnd) & SBS_VERT) != 0; }
@@ -26,10 +26,11 @@ void Paint(HWND hwnd, HDC hdc, const ScrollBarData& d) {
     GetClientRect(hwnd, &rc);
     int pos = d.pressed == SB_THUMBTRACK ? d.drag_pos : d.state.pos;
     // A parent may give the shaft a brush of its own; the system's scroll bar colour is the dotted shaft.
-    HBRUSH brush = HBRUSH(SendMessage(NotifyTarget(hwnd), WM_CTLCOLOR, WPARAM(hdc), MAKELPARAM(hwnd, CTLCOLOR_SCROLLBAR)));
+    HBRUSH brush = HBRUSH(
+        SendMessage(NotifyTarget(hwnd), WM_CTLCOLOR, WPARAM(hdc), MAKELPARAM(hwnd, CTLCOLOR_SCROLLBAR)));
     if (brush == GetSysColorBrush(COLOR_SCROLLBAR)) brush = 0;
-    look::DrawScrollBar(hdc, rc, IsVertical(hwnd), pos, d.state.min, d.state.max, d.pressed,
-                        IsWindowEnabled(hwnd) != 0, brush);
+    look::DrawScrollBar(hdc, rc, IsVertical(hwnd), pos, d.state.min, d.state.max, d.pressed, IsWindowEnabled(hwnd) != 0,
+                        brush);
     if (d.flash) {
         RECT thumb = look::ScrollThumbRect(rc, IsVertical(hwnd), pos, d.state.min, d.state.max);
         InflateRect(&thumb, -1, -1);
@@ -86,65 +87,58 @@ void RedrawScrollBarControl(HWND hwnd) { RedrawNow(hwnd); }
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     ScrollBarData* d = StateOf<ScrollBarData>(hwnd);
     switch (msg) {
-        case WM_NCCREATE: {
-            auto* data = new ScrollBarData;
-            // A scroll bar control starts with an empty range.
-            data->state.max = 0;
-            user::SetWindowData(hwnd, data);
-            break;
+    case WM_NCCREATE: {
+        auto* data = new ScrollBarData;
+        // A scroll bar control starts with an empty range.
+        data->state.max = 0;
+        user::SetWindowData(hwnd, data);
+        break;
+    }
+    case WM_NCDESTROY: DeleteState<ScrollBarData>(hwnd); break;
+    case WM_PAINT:
+        PaintWindow(hwnd, [&](HDC hdc) {
+            if (d) Paint(hwnd, hdc, *d);
+        });
+        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (d) Press(hwnd, d, MousePoint(lparam));
+        return 0;
+    case WM_KEYDOWN: {
+        int code;
+        if (d && ScrollCodeForKey(wparam, &code)) {
+            d->key_down = wparam;
+            SendMessage(NotifyTarget(hwnd), IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, WPARAM(code),
+                        MAKELPARAM(0, hwnd));
+            return 0;
         }
-        case WM_NCDESTROY:
-            DeleteState<ScrollBarData>(hwnd);
-            break;
-        case WM_PAINT:
-            PaintWindow(hwnd, [&](HDC hdc) { if (d) Paint(hwnd, hdc, *d); });
+        break;
+    }
+    case WM_KEYUP:
+        if (d && d->key_down && int(wparam) == d->key_down) {
+            d->key_down = 0;
+            SendMessage(NotifyTarget(hwnd), IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, SB_ENDSCROLL,
+                        MAKELPARAM(0, hwnd));
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (d) Press(hwnd, d, MousePoint(lparam));
-            return 0;
-        case WM_KEYDOWN: {
-            int code;
-            if (d && ScrollCodeForKey(wparam, &code)) {
-                d->key_down = wparam;
-                SendMessage(NotifyTarget(hwnd), IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, WPARAM(code),
-                            MAKELPARAM(0, hwnd));
-                return 0;
-            }
-            break;
         }
-        case WM_KEYUP:
-            if (d && d->key_down && int(wparam) == d->key_down) {
-                d->key_down = 0;
-                SendMessage(NotifyTarget(hwnd), IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, SB_ENDSCROLL,
-                            MAKELPARAM(0, hwnd));
-                return 0;
-            }
-            break;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS;
-        case WM_SETFOCUS:
-            SetTimer(hwnd, kFlashTimer, GetCaretBlinkTime(), nullptr);
+        break;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_SETFOCUS: SetTimer(hwnd, kFlashTimer, GetCaretBlinkTime(), nullptr); return 0;
+    case WM_KILLFOCUS:
+        KillTimer(hwnd, kFlashTimer);
+        if (d) d->flash = false;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_TIMER:
+        if (wparam == kFlashTimer && d) {
+            d->flash = !d->flash;
+            RedrawNow(hwnd);
             return 0;
-        case WM_KILLFOCUS:
-            KillTimer(hwnd, kFlashTimer);
-            if (d) d->flash = false;
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        case WM_TIMER:
-            if (wparam == kFlashTimer && d) {
-                d->flash = !d->flash;
-                RedrawNow(hwnd);
-                return 0;
-            }
-            break;
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        default:
-            break;
+        }
+        break;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    default: break;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

@@ -35,11 +35,11 @@ void PaintText(HWND hwnd, HDC hdc, const StaticData& d, const RECT& rc) {
     if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     UINT format = DT_EXPANDTABS;
     switch (kind) {
-        case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
-        case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
-        case SS_LEFTNOWORDWRAP: format |= DT_LEFT; break;
-        case SS_SIMPLE: format = DT_LEFT | DT_SINGLELINE; break;
-        default: format |= DT_LEFT | DT_WORDBREAK; break;
+    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
+    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
+    case SS_LEFTNOWORDWRAP: format |= DT_LEFT; break;
+    case SS_SIMPLE: format = DT_LEFT | DT_SINGLELINE; break;
+    default: format |= DT_LEFT | DT_WORDBREAK; break;
     }
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
     std::string text = WindowTextOf(hwnd);
@@ -57,11 +57,11 @@ void PaintText(HWND hwnd, HDC hdc, const StaticData& d, const RECT& rc) {
 
 int RectColor(UINT kind) {
     switch (kind) {
-        case SS_BLACKRECT:
-        case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
-        case SS_GRAYRECT:
-        case SS_GRAYFRAME: return COLOR_BACKGROUND;
-        default: return COLOR_WINDOW;
+    case SS_BLACKRECT:
+    case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
+    case SS_GRAYRECT:
+    case SS_GRAYFRAME: return COLOR_BACKGROUND;
+    default: return COLOR_WINDOW;
     }
 }
 
@@ -70,36 +70,33 @@ void Paint(HWND hwnd, HDC hdc, const StaticData& d) {
     GetClientRect(hwnd, &rc);
     UINT kind = Kind(hwnd);
     switch (kind) {
-        case SS_BLACKRECT:
-        case SS_GRAYRECT:
-        case SS_WHITERECT:
-            FillRect(hdc, &rc, GetSysColorBrush(RectColor(kind)));
-            break;
-        case SS_BLACKFRAME:
-        case SS_GRAYFRAME:
-        case SS_WHITEFRAME: {
-            // The inside shows the parent's background; controls lying on the frame keep their pixels.
-            SaveDC(hdc);
-            ExcludeOverlappingSiblings(hwnd, hdc);
-            FillRect(hdc, &rc, ControlColor(hwnd, hdc, CTLCOLOR_STATIC));
-            RestoreDC(hdc, -1);
-            FrameRect(hdc, &rc, GetSysColorBrush(RectColor(kind)));
-            break;
-        }
-        case SS_ICON:
-            FillRect(hdc, &rc, ControlColor(hwnd, hdc, CTLCOLOR_STATIC));
-            if (d.icon) DrawIcon(hdc, 0, 0, d.icon);
-            break;
-        default:
-            PaintText(hwnd, hdc, d, rc);
-            break;
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT: FillRect(hdc, &rc, GetSysColorBrush(RectColor(kind))); break;
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME: {
+        // The inside shows the parent's background; controls lying on the frame keep their pixels.
+        SaveDC(hdc);
+        ExcludeOverlappingSiblings(hwnd, hdc);
+        FillRect(hdc, &rc, ControlColor(hwnd, hdc, CTLCOLOR_STATIC));
+        RestoreDC(hdc, -1);
+        FrameRect(hdc, &rc, GetSysColorBrush(RectColor(kind)));
+        break;
+    }
+    case SS_ICON:
+        FillRect(hdc, &rc, ControlColor(hwnd, hdc, CTLCOLOR_STATIC));
+        if (d.icon) DrawIcon(hdc, 0, 0, d.icon);
+        break;
+    default: PaintText(hwnd, hdc, d, rc); break;
     }
 }
 
 void SetIcon(HWND hwnd, StaticData* d, HICON icon) {
     d->icon = icon;
-    if (icon) SetWindowPos(hwnd, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (icon)
+        SetWindowPos(hwnd, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(hwnd, nullptr, TRUE);
     UpdateWindow(hwnd);
 }
@@ -109,58 +106,49 @@ void SetIcon(HWND hwnd, StaticData* d, HICON icon) {
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     StaticData* d = StateOf<StaticData>(hwnd);
     switch (msg) {
-        case WM_NCCREATE:
-            user::SetWindowData(hwnd, new StaticData);
-            break;
-        case WM_CREATE: {
-            auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
-            if (d && Kind(hwnd) == SS_ICON && cs && cs->lpszName) {
-                SetIcon(hwnd, d, IconNamed(hwnd, cs->lpszName));
-            }
-            return 0;
+    case WM_NCCREATE: user::SetWindowData(hwnd, new StaticData); break;
+    case WM_CREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
+        if (d && Kind(hwnd) == SS_ICON && cs && cs->lpszName) {
+            SetIcon(hwnd, d, IconNamed(hwnd, cs->lpszName));
         }
-        case WM_NCDESTROY:
-            DeleteState<StaticData>(hwnd);
-            break;
-        case WM_PAINT:
-            PaintWindow(hwnd, [&](HDC hdc) { if (d) Paint(hwnd, hdc, *d); });
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // painting covers the whole control
-        case WM_SETTEXT: {
-            LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
-            if (d && Kind(hwnd) == SS_ICON) {
-                SetIcon(hwnd, d, IconNamed(hwnd, text));
-                if (text && IS_INTRESOURCE(text)) return TRUE;  // a number names the icon; it is no text
-            }
-            LRESULT r = DefWindowProc(hwnd, msg, wparam, lparam);
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return r;
+        return 0;
+    }
+    case WM_NCDESTROY: DeleteState<StaticData>(hwnd); break;
+    case WM_PAINT:
+        PaintWindow(hwnd, [&](HDC hdc) {
+            if (d) Paint(hwnd, hdc, *d);
+        });
+        return 0;
+    case WM_ERASEBKGND: return 1;  // painting covers the whole control
+    case WM_SETTEXT: {
+        LPCSTR text = reinterpret_cast<LPCSTR>(lparam);
+        if (d && Kind(hwnd) == SS_ICON) {
+            SetIcon(hwnd, d, IconNamed(hwnd, text));
+            if (text && IS_INTRESOURCE(text)) return TRUE;  // a number names the icon; it is no text
         }
-        case WM_SETFONT:
-            if (d) d->font = HFONT(wparam);
-            if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETFONT:
-            return d ? d->font : 0;
-        case STM_SETICON: {
-            if (!d) return 0;
-            HICON old = d->icon;
-            SetIcon(hwnd, d, HICON(wparam));
-            return old;
-        }
-        case STM_GETICON:
-            return d ? d->icon : 0;
-        case WM_ENABLE:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_STATIC;
-        case WM_NCHITTEST:
-            // Clicks fall through to the window below (the dialog), as on a label.
-            return HTTRANSPARENT;
-        default:
-            break;
+        LRESULT r = DefWindowProc(hwnd, msg, wparam, lparam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return r;
+    }
+    case WM_SETFONT:
+        if (d) d->font = HFONT(wparam);
+        if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT: return d ? d->font : 0;
+    case STM_SETICON: {
+        if (!d) return 0;
+        HICON old = d->icon;
+        SetIcon(hwnd, d, HICON(wparam));
+        return old;
+    }
+    case STM_GETICON: return d ? d->icon : 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_NCHITTEST:
+        // Clicks fall through to the window below (the dialog), as on a label.
+        return HTTRANSPARENT;
+    default: break;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

@@ -44,8 +44,8 @@ void DrawBar(HWND hwnd, HDC windowdc, int bar, int pressed, int pos) {
     RECT r;
     ScrollState* s = BarState(hwnd, bar);
     if (!s || !user::GetWindowScrollBarRect(hwnd, bar, &r)) return;
-    look::DrawScrollBar(windowdc, r, bar == SB_VERT, pressed == SB_THUMBTRACK ? pos : s->pos, s->min, s->max,
-                        pressed, s->max > s->min);
+    look::DrawScrollBar(windowdc, r, bar == SB_VERT, pressed == SB_THUMBTRACK ? pos : s->pos, s->min, s->max, pressed,
+                        s->max > s->min);
 }
 
 void RedrawBar(HWND hwnd, int bar, int pressed, int pos) {
@@ -200,8 +200,10 @@ void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
         ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
         return;
     }
-    DWORD bits = bar == SB_BOTH ? (WS_VSCROLL | WS_HSCROLL) : bar == SB_VERT ? WS_VSCROLL
-                                                            : bar == SB_HORZ ? WS_HSCROLL : 0;
+    DWORD bits = bar == SB_BOTH   ? (WS_VSCROLL | WS_HSCROLL)
+                 : bar == SB_VERT ? WS_VSCROLL
+                 : bar == SB_HORZ ? WS_HSCROLL
+                                  : 0;
     DWORD style = StyleOf(hwnd);
     DWORD wanted = show ? (style | bits) : (style & ~bits);
     if (wanted == style) return;

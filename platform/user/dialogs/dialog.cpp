@@ -18,10 +18,8 @@ bool ReturnsDirectly(UINT message) {
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
     case WM_QUERYDRAGICON:
-    case WM_INITDIALOG:
-        return true;
-    default:
-        return false;
+    case WM_INITDIALOG: return true;
+    default: return false;
     }
 }
 
@@ -160,8 +158,8 @@ HWND CreateFromTemplate(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, 
     DWORD exstyle = (tmpl->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     HMENU menu = tmpl->menu ? LoadMenu(inst, tmpl->menu) : 0;
     const char* classname = tmpl->classname ? tmpl->classname : kDialogClass;
-    HWND dlg = CreateWindowEx(exstyle, classname, tmpl->caption ? tmpl->caption : "", style, x, y, cx, cy, owner,
-                              menu, inst, state);
+    HWND dlg = CreateWindowEx(exstyle, classname, tmpl->caption ? tmpl->caption : "", style, x, y, cx, cy, owner, menu,
+                              inst, state);
     if (!dlg) {
         if (state->owns_font) DeleteObject(state->font);
         delete state;
@@ -272,10 +270,8 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
         // Close on the system menu cancels, as the Escape key does.
         PostMessage(dlg, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dlg, IDCANCEL), BN_CLICKED));
         return 0;
-    case WM_GETFONT:
-        return state ? state->font : 0;
-    case DM_GETDEFID:
-        return state ? MAKELRESULT(state->defid, DC_HASDEFID) : 0;
+    case WM_GETFONT: return state ? state->font : 0;
+    case DM_GETDEFID: return state ? MAKELRESULT(state->defid, DC_HASDEFID) : 0;
     case DM_SETDEFID:
         if (state) state->defid = int16_t(wparam);
         return TRUE;
@@ -309,14 +305,12 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
             delete state;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProc(dlg, message, wparam, lparam);
 }
 
-HWND CreateDialogIndirectParam(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc,
-                               LPARAM param) {
+HWND CreateDialogIndirectParam(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc, LPARAM param) {
     return dialogs::CreateFromTemplate(inst, tmpl, owner, proc, param, false);
 }
 

@@ -10,15 +10,15 @@ namespace dialogs {
 
 struct DialogState {
     DLGPROC proc = nullptr;
-    HFONT font = 0;         // the template's font, owned by the dialog
+    HFONT font = 0;  // the template's font, owned by the dialog
     bool owns_font = false;
-    int base_x = 0;         // dialog base units (pixels per 4 horizontal, 8 vertical units)
+    int base_x = 0;  // dialog base units (pixels per 4 horizontal, 8 vertical units)
     int base_y = 0;
     bool modal = false;
     bool ended = false;
     int result = 0;
     int defid = IDOK;
-    HWND saved_focus = 0;   // the control that had the focus when the dialog was deactivated
+    HWND saved_focus = 0;     // the control that had the focus when the dialog was deactivated
     void* extra = nullptr;    // the platform's own dialogs (message boxes) keep their data here
     std::vector<HWND> items;  // the template's controls in template order: the Tab order
 };
@@ -29,8 +29,7 @@ std::vector<HWND> Controls(HWND dlg);
 
 // Makes a dialog window from a template (hidden unless the template says WS_VISIBLE), creates its
 // items and runs WM_INITDIALOG. Returns 0 when the template cannot be built.
-HWND CreateFromTemplate(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc, LPARAM param,
-                        bool modal);
+HWND CreateFromTemplate(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc, LPARAM param, bool modal);
 // Runs a modal dialog made by CreateFromTemplate to its end: disables the owner, shows the dialog,
 // runs the message loop until EndDialog, destroys it and gives the owner back the activation.
 int RunModal(HWND dlg, HWND owner);

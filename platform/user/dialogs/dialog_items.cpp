@@ -27,10 +27,8 @@ int GetDlgItemText(HWND dlg, int id, LPSTR buffer, int size) {
 
 void SetDlgItemInt(HWND dlg, int id, UINT value, BOOL is_signed) {
     char text[8];
-    if (is_signed)
-        wsprintfn(text, sizeof text, "%d", int(int16_t(value)));
-    else
-        wsprintfn(text, sizeof text, "%u", unsigned(uint16_t(value)));
+    if (is_signed) wsprintfn(text, sizeof text, "%d", int(int16_t(value)));
+    else wsprintfn(text, sizeof text, "%u", unsigned(uint16_t(value)));
     SetDlgItemText(dlg, id, text);
 }
 

@@ -41,9 +41,7 @@ char MnemonicOf(HWND ctl) {
     return 0;
 }
 
-void SendCommand(HWND dlg, int id, HWND ctl) {
-    SendMessage(dlg, WM_COMMAND, WPARAM(id), MAKELPARAM(ctl, BN_CLICKED));
-}
+void SendCommand(HWND dlg, int id, HWND ctl) { SendMessage(dlg, WM_COMMAND, WPARAM(id), MAKELPARAM(ctl, BN_CLICKED)); }
 
 // Enter: a focused push button, else the default button (DM_GETDEFID), else IDOK.
 void PressDefault(HWND dlg) {
@@ -174,29 +172,22 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
             if (code & DLGC_WANTARROWS) break;
             if (focus) MoveInGroup(dlg, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
             return TRUE;
-        case VK_RETURN:
-            PressDefault(dlg);
-            return TRUE;
-        case VK_ESCAPE:
-            SendCommand(dlg, IDCANCEL, GetDlgItem(dlg, IDCANCEL));
-            return TRUE;
-        default:
-            break;
+        case VK_RETURN: PressDefault(dlg); return TRUE;
+        case VK_ESCAPE: SendCommand(dlg, IDCANCEL, GetDlgItem(dlg, IDCANCEL)); return TRUE;
+        default: break;
         }
         break;
     case WM_CHAR:
         // Enter, Escape and Tab were handled as keys; their characters go nowhere.
-        if (!(code & DLGC_WANTMESSAGE) && (msg->wParam == '\r' || msg->wParam == 0x1B ||
-                                           (msg->wParam == '\t' && !(code & DLGC_WANTTAB))))
+        if (!(code & DLGC_WANTMESSAGE) &&
+            (msg->wParam == '\r' || msg->wParam == 0x1B || (msg->wParam == '\t' && !(code & DLGC_WANTTAB))))
             return TRUE;
-        if (!(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) && ChooseMnemonic(dlg, char(msg->wParam)))
-            return TRUE;
+        if (!(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) && ChooseMnemonic(dlg, char(msg->wParam))) return TRUE;
         break;
     case WM_SYSCHAR:
         if (ChooseMnemonic(dlg, char(msg->wParam))) return TRUE;
         break;
-    default:
-        break;
+    default: break;
     }
     TranslateMessage(msg);
     DispatchMessage(msg);

@@ -27,33 +27,22 @@ constexpr int kButtonGap = 12;
 
 std::vector<ButtonSpec> ButtonsFor(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE:
-        return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case MB_YESNOCANCEL:
-        return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO:
-        return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_RETRYCANCEL:
-        return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    default:
-        return {{IDOK, "OK"}};
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default: return {{IDOK, "OK"}};
     }
 }
 
 LPCSTR IconFor(UINT type) {
     switch (type & MB_ICONMASK) {
-    case MB_ICONHAND:
-        return IDI_HAND;
-    case MB_ICONQUESTION:
-        return IDI_QUESTION;
-    case MB_ICONEXCLAMATION:
-        return IDI_EXCLAMATION;
-    case MB_ICONASTERISK:
-        return IDI_ASTERISK;
-    default:
-        return nullptr;
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    case MB_ICONASTERISK: return IDI_ASTERISK;
+    default: return nullptr;
     }
 }
 
@@ -91,8 +80,8 @@ void LayOut(HWND dlg, const BoxRequest& box) {
     int client_h = kMargin + body_h + kMargin + kButtonHeight + kMargin;
 
     int text_top = kMargin + (body_h - text_h) / 2;
-    HWND label = CreateWindow("STATIC", box.text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, text_left,
-                              text_top, text.right + 1, text_h, dlg, HMENU(uint16_t(0xFFFF)), 0, nullptr);
+    HWND label = CreateWindow("STATIC", box.text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, text_left, text_top,
+                              text.right + 1, text_h, dlg, HMENU(uint16_t(0xFFFF)), 0, nullptr);
     SendMessage(label, WM_SETFONT, font, FALSE);
 
     int def = int((box.type & MB_DEFMASK) >> 8);
@@ -152,8 +141,7 @@ BOOL MessageBoxProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
         // IDCANCEL from Escape or Close does nothing when the box has no Cancel button.
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -161,8 +149,8 @@ BOOL MessageBoxProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     BoxRequest request{text ? text : "", type, ButtonsFor(type), IconFor(type)};
-    static const DLGTEMPLATEDEF kEmptyBox = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                             0, 0, 40, 20, "", nullptr, 0, nullptr, 0, nullptr, nullptr};
+    static const DLGTEMPLATEDEF kEmptyBox = {
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 40, 20, "", nullptr, 0, nullptr, 0, nullptr, nullptr};
     DLGTEMPLATEDEF tmpl = kEmptyBox;
     tmpl.caption = caption ? caption : "Error";
     tmpl.style |= DS_ABSALIGN;

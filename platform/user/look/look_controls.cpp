@@ -154,8 +154,8 @@ int BoxTop(const RECT& rect, int box) { return rect.top + (rect.bottom - rect.to
 
 // ---- Buttons -----------------------------------------------------------------------------------------------
 
-void DrawPushButton(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool pressed, bool is_default,
-                    bool focus, bool enabled) {
+void DrawPushButton(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool pressed, bool is_default, bool focus,
+                    bool enabled) {
     int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     if (r - l < 4 || b - t < 4) return;
     // The black outline without its four corner pixels: the rounded corners.
@@ -190,8 +190,8 @@ void DrawPushButton(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool pre
     SetBkMode(hdc, old_mode);
 }
 
-void DrawCheckBox(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, int check, bool pressed, bool focus,
-                  bool enabled, bool lefttext) {
+void DrawCheckBox(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, int check, bool pressed, bool focus, bool enabled,
+                  bool lefttext) {
     int x = BoxLeft(rect, kCheckBoxSize, lefttext), y = BoxTop(rect, kCheckBoxSize);
     int ink = enabled ? COLOR_WINDOWFRAME : COLOR_GRAYTEXT;
     RECT box{int16_t(x), int16_t(y), int16_t(x + kCheckBoxSize), int16_t(y + kCheckBoxSize)};
@@ -214,10 +214,9 @@ void DrawCheckBox(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, int check,
     DrawBoxLabel(hdc, rect, text, font, kCheckBoxSize, focus, enabled, lefttext);
 }
 
-void DrawRadioButton(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool checked, bool pressed,
-                     bool focus, bool enabled, bool lefttext) {
-    DrawRadioCircle(hdc, BoxLeft(rect, kRadioSize, lefttext), BoxTop(rect, kRadioSize), checked, pressed,
-                    enabled);
+void DrawRadioButton(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool checked, bool pressed, bool focus,
+                     bool enabled, bool lefttext) {
+    DrawRadioCircle(hdc, BoxLeft(rect, kRadioSize, lefttext), BoxTop(rect, kRadioSize), checked, pressed, enabled);
     DrawBoxLabel(hdc, rect, text, font, kRadioSize, focus, enabled, lefttext);
 }
 
@@ -337,8 +336,8 @@ RECT ScrollThumbRect(const RECT& rect, bool vertical, int pos, int min, int max)
 
 // pressed_part: SB_LINEUP or SB_LINEDOWN for a held arrow, SB_PAGEUP or SB_PAGEDOWN for a held page area,
 // SB_THUMBTRACK while the thumb is dragged (pos is then where it is dragged to), -1 for none.
-void DrawScrollBar(HDC hdc, const RECT& rect, bool vertical, int pos, int min, int max, int pressed_part,
-                   bool enabled, HBRUSH shaft_brush) {
+void DrawScrollBar(HDC hdc, const RECT& rect, bool vertical, int pos, int min, int max, int pressed_part, bool enabled,
+                   HBRUSH shaft_brush) {
     BarGeometry g = Geometry(rect, vertical);
     DrawArrowBox(hdc, g.arrow1, vertical ? 0 : 2, pressed_part == SB_LINEUP, enabled);
     DrawArrowBox(hdc, g.arrow2, vertical ? 1 : 3, pressed_part == SB_LINEDOWN, enabled);
@@ -367,9 +366,11 @@ void DrawScrollBar(HDC hdc, const RECT& rect, bool vertical, int pos, int min, i
         // The held page area shows dark between the thumb and the arrow.
         RECT page = shaft;
         if (vertical) {
-            if (pressed_part == SB_PAGEUP) page.bottom = thumb.top; else page.top = thumb.bottom;
+            if (pressed_part == SB_PAGEUP) page.bottom = thumb.top;
+            else page.top = thumb.bottom;
         } else {
-            if (pressed_part == SB_PAGEUP) page.right = thumb.left; else page.left = thumb.right;
+            if (pressed_part == SB_PAGEUP) page.right = thumb.left;
+            else page.left = thumb.right;
         }
         if (!IsRectEmpty(&page)) InvertRect(hdc, &page);
     }
@@ -400,8 +401,8 @@ void DrawComboButton(HDC hdc, const RECT& rect, bool pressed) {
 
 // ---- List entries --------------------------------------------------------------------------------------------
 
-void DrawListItem(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool selected, bool focus,
-                  bool usetabs, const int16_t* tabs, int ntabs) {
+void DrawListItem(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool selected, bool focus, bool usetabs,
+                  const int16_t* tabs, int ntabs) {
     FontScope scope(hdc, font);
     COLORREF old_text = GetTextColor(hdc), old_bk = GetBkColor(hdc);
     if (selected) {

@@ -116,16 +116,15 @@ RECT MinBoxRect(const RECT& rect, DWORD style, DWORD exstyle) {
     return RECT{int16_t(right - kBoxWidth), int16_t(rect.top + f), int16_t(right), int16_t(rect.top + f + kCaptionBar)};
 }
 
-void DrawWindowFrame(HDC hdc, const RECT& rect, DWORD style, DWORD exstyle, bool active, bool maximized,
-                     LPCSTR title, int pressed) {
+void DrawWindowFrame(HDC hdc, const RECT& rect, DWORD style, DWORD exstyle, bool active, bool maximized, LPCSTR title,
+                     int pressed) {
     int f = FrameWidth(style, exstyle);
     COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
     if (f == 1) {
         Band(hdc, rect, 0, 1, frame);
     } else if (f > 1) {
-        COLORREF fill = IsModalFrame(style, exstyle)
-                            ? GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVEBORDER)
-                            : GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+        COLORREF fill = IsModalFrame(style, exstyle) ? GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVEBORDER)
+                                                     : GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
         Band(hdc, rect, 0, 1, frame);
         Band(hdc, rect, 1, f - 2, fill);
         Band(hdc, rect, f - 1, 1, frame);
@@ -166,8 +165,7 @@ void DrawWindowFrame(HDC hdc, const RECT& rect, DWORD style, DWORD exstyle, bool
     if (title && *title) {
         HFONT old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
         int old_mode = SetBkMode(hdc, TRANSPARENT);
-        COLORREF old_color =
-            SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        COLORREF old_color = SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         DrawText(hdc, title, -1, &text_area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         SetTextColor(hdc, old_color);
         SetBkMode(hdc, old_mode);

@@ -13,10 +13,8 @@ void Shape(HDC hdc, COLORREF fill, COLORREF outline, const POINT* points, int co
     HPEN pen = CreatePen(PS_SOLID, 1, outline);
     HGDIOBJ old_brush = SelectObject(hdc, brush);
     HGDIOBJ old_pen = SelectObject(hdc, pen);
-    if (count == 0)
-        Ellipse(hdc, points[0].x, points[0].y, points[1].x, points[1].y);
-    else
-        Polygon(hdc, points, count);
+    if (count == 0) Ellipse(hdc, points[0].x, points[0].y, points[1].x, points[1].y);
+    else Polygon(hdc, points, count);
     SelectObject(hdc, old_brush);
     SelectObject(hdc, old_pen);
     DeleteObject(brush);

@@ -115,8 +115,8 @@ void DrawPopupColumnLine(HDC hdc, int x, int top, int bottom) {
     FillRect(hdc, &line, GetSysColorBrush(COLOR_MENUTEXT));
 }
 
-void DrawPopupItem(HDC hdc, const RECT& rect, LPCSTR text, bool hilite, bool grayed, bool checked,
-                   bool separator, bool has_popup) {
+void DrawPopupItem(HDC hdc, const RECT& rect, LPCSTR text, bool hilite, bool grayed, bool checked, bool separator,
+                   bool has_popup) {
     MenuMetrics m = GetMenuMetrics();
     int cy = (rect.top + rect.bottom) / 2;
     if (separator) {
@@ -140,8 +140,7 @@ void DrawPopupItem(HDC hdc, const RECT& rect, LPCSTR text, bool hilite, bool gra
     while (text[label_length] && text[label_length] != '\t') ++label_length;
     DrawText(hdc, text, label_length, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (text[label_length] == '\t') {
-        DrawText(hdc, text + label_length + 1, -1, &label,
-                 DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(hdc, text + label_length + 1, -1, &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
 

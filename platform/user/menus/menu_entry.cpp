@@ -8,9 +8,7 @@ namespace {
 
 bool CanTrack(HWND hwnd) { return IsWindow(hwnd) && !menus::Tracker::Busy(); }
 
-bool HasBar(HWND hwnd) {
-    return !(DWORD(GetWindowLong(hwnd, GWL_STYLE)) & WS_CHILD) && menus::FindMenu(GetMenu(hwnd));
-}
+bool HasBar(HWND hwnd) { return !(DWORD(GetWindowLong(hwnd, GWL_STYLE)) & WS_CHILD) && menus::FindMenu(GetMenu(hwnd)); }
 
 }  // namespace
 

@@ -8,8 +8,7 @@ constexpr int kMaxLevels = 16;
 
 bool IsSeparatorDef(const MENUITEMDEF& def) {
     // The resource compiler writes MENUITEM SEPARATOR as an empty item with id 0.
-    return (def.flags & MF_SEPARATOR) || (!(def.flags & MF_POPUP) && def.id == 0 &&
-                                          (!def.text || !def.text[0]));
+    return (def.flags & MF_SEPARATOR) || (!(def.flags & MF_POPUP) && def.id == 0 && (!def.text || !def.text[0]));
 }
 
 // Reads the items of one level into menu, starting at *next, up to the item marked MF_END.
@@ -18,8 +17,7 @@ bool ReadLevel(const MENUITEMDEF* defs, int count, int* next, HMENU menu, int de
     if (depth > kMaxLevels) return false;
     while (*next < count) {
         const MENUITEMDEF& def = defs[(*next)++];
-        UINT state = def.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HELP | MF_MENUBREAK |
-                                  MF_MENUBARBREAK);
+        UINT state = def.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HELP | MF_MENUBREAK | MF_MENUBARBREAK);
         BOOL added;
         if (def.flags & MF_POPUP) {
             HMENU popup = CreatePopupMenu();

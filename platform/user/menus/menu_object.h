@@ -10,14 +10,14 @@
 namespace menus {
 
 // The flag bits an item keeps (its kind and state); everything else in a flags word is an operation.
-constexpr UINT kItemFlagMask = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_MENUBARBREAK |
-                               MF_MENUBREAK | MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_HELP;
+constexpr UINT kItemFlagMask = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_MENUBARBREAK | MF_MENUBREAK |
+                               MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_HELP;
 
 struct MenuItem {
-    UINT flags = 0;      // kItemFlagMask bits, plus MF_HILITE while the item is shown selected
-    UINT id = 0;         // the command; for MF_POPUP the popup's handle
-    HMENU popup = 0;     // the submenu of an MF_POPUP item
-    std::string text;    // with its "&" marks and the accelerator text after a tab
+    UINT flags = 0;    // kItemFlagMask bits, plus MF_HILITE while the item is shown selected
+    UINT id = 0;       // the command; for MF_POPUP the popup's handle
+    HMENU popup = 0;   // the submenu of an MF_POPUP item
+    std::string text;  // with its "&" marks and the accelerator text after a tab
 
     bool IsSeparator() const { return (flags & MF_SEPARATOR) != 0; }
     bool IsPopup() const { return (flags & MF_POPUP) != 0; }

@@ -248,19 +248,13 @@ void Tracker::OnMouse(const MSG& msg) {
     POINT pt = ScreenPointOf(msg);
     switch (msg.message) {
     case WM_MOUSEMOVE:
-    case WM_NCMOUSEMOVE:
-        OnMove(pt);
-        break;
+    case WM_NCMOUSEMOVE: OnMove(pt); break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-        OnButtonDown(pt);
-        break;
+    case WM_NCLBUTTONDBLCLK: OnButtonDown(pt); break;
     case WM_LBUTTONUP:
-    case WM_NCLBUTTONUP:
-        OnButtonUp(pt);
-        break;
+    case WM_NCLBUTTONUP: OnButtonUp(pt); break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
     case WM_NCRBUTTONDOWN:
@@ -372,9 +366,7 @@ void Tracker::OnKeyDown(MSG& msg) {
     size_t top = levels_.size() - 1;
     switch (msg.wParam) {
     case VK_MENU:
-    case VK_F10:
-        toggle_key_ = msg.wParam;
-        break;
+    case VK_F10: toggle_key_ = msg.wParam; break;
     case VK_ESCAPE:
         if (top == 0) {
             done_ = true;

@@ -47,7 +47,7 @@ private:
         std::vector<RECT> items;  // screen rectangles
         RECT bounds{};            // screen rectangle of the window or the bar
         int selected = -1;
-        bool system = false;      // a system menu: its choice is a WM_SYSCOMMAND
+        bool system = false;  // a system menu: its choice is a WM_SYSCOMMAND
     };
 
     void OnMouse(const MSG& msg);
@@ -87,9 +87,9 @@ private:
     RECT keep_rect_{};
     bool chosen_ = false;
     bool chosen_system_ = false;
-    HMENU system_menu_ = 0;        // bar tracking: the system menu of the caption's box, if any
-    RECT system_box_{};            // the box, on the screen
-    bool on_system_box_ = false;   // the box is the bar's selection
+    HMENU system_menu_ = 0;       // bar tracking: the system menu of the caption's box, if any
+    RECT system_box_{};           // the box, on the screen
+    bool on_system_box_ = false;  // the box is the bar's selection
     UINT chosen_id_ = 0;
     bool quit_ = false;
     WPARAM quit_code_ = 0;

@@ -27,8 +27,7 @@ void PaintPopup(HWND hwnd, HDC hdc) {
     for (size_t i = 0; i < menu->items.size() && i < data->layout.items.size(); ++i) {
         const MenuItem& item = menu->items[i];
         look::DrawPopupItem(hdc, data->layout.items[i], item.text.c_str(), (item.flags & MF_HILITE) != 0,
-                            item.IsGrayed(), (item.flags & MF_CHECKED) != 0, item.IsSeparator(),
-                            item.IsPopup());
+                            item.IsGrayed(), (item.flags & MF_CHECKED) != 0, item.IsSeparator(), item.IsPopup());
     }
 }
 
@@ -41,10 +40,8 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ERASEBKGND:
-        return 1;  // the paint covers every pixel
-    case WM_MOUSEACTIVATE:
-        return kNoActivate;
+    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+    case WM_MOUSEACTIVATE: return kNoActivate;
     case WM_NCDESTROY:
         delete static_cast<PopupData*>(user::GetWindowData(hwnd));
         user::SetWindowData(hwnd, nullptr);
@@ -62,8 +59,8 @@ HWND OpenPopupWindow(HWND owner, HMENU menu, int x, int y, const PopupLayout& la
     if (y + layout.height > screen_h) y = screen_h - layout.height;
     if (x < 0) x = 0;
     if (y < 0) y = 0;
-    HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, kPopupClassName, "", WS_POPUP, x, y, layout.width,
-                               layout.height, owner, 0, GetWindowInstance(owner), nullptr);
+    HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, kPopupClassName, "", WS_POPUP, x, y, layout.width, layout.height, owner,
+                               0, GetWindowInstance(owner), nullptr);
     if (!hwnd) return 0;
     auto* data = new PopupData;
     data->menu = menu;
