@@ -10,39 +10,10 @@ set -euo pipefail
 brevix="$(realpath "$1")"
 disk="$(realpath "$2")"
 shots="${3:-$(mktemp -d)}"
-mkdir -p "$shots"
-work="$(mktemp -d)"
-export WIN16_PREFIX="$work/prefix"
-export WIN16_DRIVER=sdl
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"  # the X and font libraries keep memory to the end
+source "$(dirname "$0")/x11_test_lib.sh"
 mkdir -p "$WIN16_PREFIX"
 printf '[drives]\nA=%s\n' "$disk" >"$WIN16_PREFIX/platform.ini"
-
-pids=()
-xvfb=""
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of our own: Xvfb picks a free number and writes it to the descriptor we give it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-
-fail() { echo "FAIL: $*"; exit 1; }
-shot() { import -window root "$shots/$1.png"; }
-# Number of pixels of one colour in a region of a screenshot: name colour width height x y.
-count() {
-  convert "$shots/$1.png" -crop "$3x$4+$5+$6" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-    -format "%[fx:round(mean*w*h)]" info:
-}
-settle() { sleep "${1:-1}"; }
+x11_start
 wait_window() {  # title, seconds
   timeout "$2" xdotool search --sync --onlyvisible --name "$1" >/dev/null 2>&1
 }

@@ -9,34 +9,7 @@ set -euo pipefail
 
 drillo="$(realpath "$1")"
 shots="${2:-$(mktemp -d)}"
-mkdir -p "$shots"
-work="$(mktemp -d)"
-export WIN16_PREFIX="$work/prefix"
-export WIN16_DRIVER=sdl
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"  # the X and font libraries keep memory to the end
-
-xvfb=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/drillo.log" ] && cat "$work/drillo.log"
-  exit 1
-}
-shot() { import -window root "$shots/$1.png"; }
-# Number of pixels of one colour in a region of a screenshot: name colour width height x y.
-count() {
-  convert "$shots/$1.png" -crop "$3x$4+$5+$6" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-    -format "%[fx:round(mean*w*h)]" info:
-}
-settle() { sleep "${1:-1}"; }
+source "$(dirname "$0")/x11_test_lib.sh"
 
 # The card list: two cards, red fronts with a bitmap and a sound, in Complex mode with two answer
 # buttons, BMPs and WAVs on for the front, the horizontal card.
@@ -56,17 +29,9 @@ perl -e 'print "BM", pack("VvvV", 54 + 48, 0, 0, 54), pack("VVVvvVVVVVV", 40, 4,
 perl -e 'my $n = 2000; print "RIFF", pack("V", 36 + $n), "WAVEfmt ", pack("VvvVVvv", 16, 1, 1, 8000, 8000, 1, 8),
          "data", pack("V", $n), join("", map { chr($_ % 20 < 10 ? 0x40 : 0xC0) } 1 .. $n)' >meow.wav
 
-# A display of our own: Xvfb picks a free number and writes it to the descriptor given.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+x11_start
 
-"$drillo" >"$work/drillo.log" 2>&1 &
+"$drillo" >"$work/program.log" 2>&1 &
 pid=$!
 timeout 20 xdotool search --sync --onlyvisible --name "Quizzle" >/dev/null 2>&1 || true
 settle 2

@@ -7,47 +7,18 @@ set -euo pipefail
 
 drillo="$(realpath "$1")"
 shots="${2:-$(mktemp -d)}"
-mkdir -p "$shots"
-work="$(mktemp -d)"
-export WIN16_PREFIX="$work/prefix"
-export WIN16_DRIVER=sdl
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"  # the X and font libraries keep memory to the end
-
-xvfb=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of our own: Xvfb picks a free number and writes it to the descriptor it is given.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-
-fail() { echo "FAIL: $*"; exit 1; }
-shot() { import -window root "$shots/$1.png"; }
-# Number of pixels of one colour in a region of a screenshot: name colour width height x y.
-count() {
-  convert "$shots/$1.png" -crop "$3x$4+$5+$6" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-    -format "%[fx:round(mean*w*h)]" info:
-}
-settle() { sleep "${1:-1}"; }
+source "$(dirname "$0")/x11_test_lib.sh"
+x11_start
 # Dark blue (0,0,128), the active caption's colour and the default front colour of a new card, in the
 # middle of the screen, below the main window's own caption.
 middle_blue() { count "$1" "#000080" 1024 680 0 60; }
 
 cd "$work"
-"$drillo" >"$work/drillo.log" 2>&1 &
+"$drillo" >"$work/program.log" 2>&1 &
 pid=$!
 timeout 20 xdotool search --sync --onlyvisible --name "Quizzle" >/dev/null 2>&1 || true
 settle 2
-kill -0 "$pid" 2>/dev/null || { cat "$work/drillo.log"; fail "Drillo did not start"; }
+kill -0 "$pid" 2>/dev/null || { cat "$work/program.log"; fail "Drillo did not start"; }
 xdotool key Escape  # the About box
 settle
 shot start
@@ -101,5 +72,5 @@ if kill -0 "$pid" 2>/dev/null; then fail "Drillo is still running after Ctrl+X";
 status=0
 wait "$pid" || status=$?
 pid=""
-[ "$status" -eq 0 ] || { cat "$work/drillo.log"; fail "Drillo ended with $status"; }
+[ "$status" -eq 0 ] || { cat "$work/program.log"; fail "Drillo ended with $status"; }
 echo "PASS: a card made in the editors, drilled with Ctrl+R, help on F1 (screenshots in $shots)"

@@ -9,38 +9,12 @@ set -euo pipefail
 drillo="$(realpath "$1")"
 source_dir="$(realpath "$2")"
 shots="${3:-$(mktemp -d)}"
-mkdir -p "$shots"
-work="$(mktemp -d)"
-export WIN16_PREFIX="$work/prefix"
-export WIN16_DRIVER=sdl
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-
-fail() { echo "FAIL: $*"; [ -f "$work/drillo.log" ] && cat "$work/drillo.log"; exit 1; }
-shot() { import -window root "$shots/$1.png"; }
-# Pixels of one colour in a region of a screenshot: name colour width height x y.
-count() {
-  convert "$shots/$1.png" -crop "$3x$4+$5+$6" +repage -fill white +opaque "$2" -fill black -opaque "$2" \
-    -format "%[fx:round((1-mean)*w*h)]" info:
-}
-settle() { sleep "${1:-1}"; }
+source "$(dirname "$0")/x11_test_lib.sh"
+x11_start
 
 home="$("$source_dir/scripts/install_samples.sh")"
 cd "$home"
-"$drillo" >"$work/drillo.log" 2>&1 &
+"$drillo" >"$work/program.log" 2>&1 &
 pid=$!
 timeout 20 xdotool search --sync --onlyvisible --name "Quizzle" >/dev/null 2>&1 || true
 settle 2

@@ -7,44 +7,15 @@ set -euo pipefail
 
 drillo="$(realpath "$1")"
 shots="${2:-$(mktemp -d)}"
-mkdir -p "$shots"
-work="$(mktemp -d)"
-export WIN16_PREFIX="$work/prefix"
-export WIN16_DRIVER=sdl
-export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"  # the X and font libraries keep memory to the end
-
-for n in $(seq 1 50); do
-  display=":$((200 + RANDOM % 700))"
-  [ -e "/tmp/.X11-unix/X${display#:}" ] || break
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY="$display"
-for n in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-fail() { echo "FAIL: $*"; exit 1; }
-shot() { import -window root "$shots/$1.png"; }
-# Number of pixels of one colour in a region of a screenshot: name colour width height x y.
-count() {
-  convert "$shots/$1.png" -crop "$3x$4+$5+$6" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-    -format "%[fx:round(mean*w*h)]" info:
-}
-settle() { sleep "${1:-1}"; }
+source "$(dirname "$0")/x11_test_lib.sh"
+x11_start
 
 cd "$work"
-"$drillo" >"$work/drillo.log" 2>&1 &
+"$drillo" >"$work/program.log" 2>&1 &
 pid=$!
 timeout 20 xdotool search --sync --onlyvisible --name "Drillo|Quizzle" >/dev/null 2>&1 || true
 settle 2
-kill -0 "$pid" 2>/dev/null || { cat "$work/drillo.log"; fail "Drillo did not start"; }
+kill -0 "$pid" 2>/dev/null || fail "Drillo did not start"
 
 # At start: the gradient (red at the top right, blue near the bottom) and the About box with its
 # picture (the picture's yellow title letters).
@@ -89,5 +60,5 @@ if kill -0 "$pid" 2>/dev/null; then fail "Drillo is still running after Ctrl+X";
 status=0
 wait "$pid" || status=$?
 pid=""
-[ "$status" -eq 0 ] || { cat "$work/drillo.log"; fail "Drillo ended with $status"; }
+[ "$status" -eq 0 ] || { cat "$work/program.log"; fail "Drillo ended with $status"; }
 echo "PASS: Drillo under X: About box, Escape, menus by mouse and Alt, Ctrl+X (screenshots in $shots)"

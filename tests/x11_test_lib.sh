@@ -1,0 +1,57 @@
+# Shared by the tests that run a program in a real X display (Xvfb), drive it only with xdotool and
+# read it only through screenshots. Source it once `shots` names the screenshot folder. It makes `work`
+# (a temporary folder holding the platform prefix, removed at exit), exports the platform's and SDL's
+# settings, and gives:
+#   x11_start [WIDTHxHEIGHT]     a display of our own (Xvfb picks a free number), exported as DISPLAY
+#   fail TEXT                    prints FAIL and the text (and $work/program.log, if any); ends the test
+#   shot NAME                    a screenshot of the whole screen as $shots/NAME.png
+#   count NAME COLOUR W H X Y    the number of pixels of one colour in a region of a screenshot
+#   settle [SECONDS]             lets the program paint
+# The program the test starts goes in `pid` (more of them in `pids`); they are ended at exit.
+
+mkdir -p "$shots"
+work="$(mktemp -d)"
+export WIN16_PREFIX="$work/prefix"
+export WIN16_DRIVER=sdl
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"  # the X and font libraries keep memory to the end
+
+pid=""
+pids=()
+x11_server=""
+x11_cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "$x11_server" ] && kill "$x11_server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap x11_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if [ -f "$work/program.log" ]; then cat "$work/program.log"; fi
+  exit 1
+}
+
+x11_start() {
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  x11_server=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+shot() { import -window root "$shots/$1.png"; }
+
+# The region against a plain one of the colour: pixels with no difference at all are counted, whatever
+# the colour (black and white included).
+count() {
+  convert "$shots/$1.png" -crop "$3x$4+$5+$6" +repage \( +clone -fill "$2" -colorize 100 \) \
+    -compose difference -composite -grayscale Rec709Luminance -threshold 0 -negate \
+    -format "%[fx:round(mean*w*h)]" info:
+}
+
+settle() { sleep "${1:-1}"; }
