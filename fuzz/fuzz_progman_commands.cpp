@@ -2,15 +2,13 @@
 // corpus/fuzz_progman_commands. Whatever parses must parse again, written back with every argument
 // quoted, to the same commands; and the stand-in carries any text out (in a prefix of its own)
 // without a crash, answering a status it knows.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "shell/progman/command_parser.h"
+#include "fuzz_prefix.h"
 #include "shell/progman/commands.h"
 
 namespace {
@@ -33,16 +31,7 @@ bool Same(const std::vector<progman::Command>& a, const std::vector<progman::Com
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static char prefix[] = "/tmp/fuzzpmXXXXXX";
-    if (!mkdtemp(prefix)) return 0;
-    setenv("WIN16_PREFIX", prefix, 1);
-    atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(prefix, ec);
-    });
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return MakeFuzzPrefix("progman").empty() ? 1 : 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

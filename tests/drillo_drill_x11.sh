@@ -31,11 +31,7 @@ perl -e 'my $n = 2000; print "RIFF", pack("V", 36 + $n), "WAVEfmt ", pack("VvvVV
 
 x11_start
 
-"$drillo" >"$work/program.log" 2>&1 &
-pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name "Quizzle" >/dev/null 2>&1 || true
-settle 2
-kill -0 "$pid" 2>/dev/null || fail "Drillo did not start"
+x11_run "Quizzle" "$drillo"
 
 # Escape closes the About box; File, Open with the name typed opens the card list.
 xdotool key Escape

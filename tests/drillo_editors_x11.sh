@@ -14,11 +14,7 @@ x11_start
 middle_blue() { count "$1" "#000080" 1024 680 0 60; }
 
 cd "$work"
-"$drillo" >"$work/program.log" 2>&1 &
-pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name "Quizzle" >/dev/null 2>&1 || true
-settle 2
-kill -0 "$pid" 2>/dev/null || { cat "$work/program.log"; fail "Drillo did not start"; }
+x11_run "Quizzle" "$drillo"
 xdotool key Escape  # the About box
 settle
 shot start

@@ -14,11 +14,7 @@ x11_start
 
 home="$("$source_dir/scripts/install_samples.sh")"
 cd "$home"
-"$drillo" >"$work/program.log" 2>&1 &
-pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name "Quizzle" >/dev/null 2>&1 || true
-settle 2
-kill -0 "$pid" 2>/dev/null || fail "Drillo did not start"
+x11_run "Quizzle" "$drillo"
 xdotool key Escape
 settle
 

@@ -11,11 +11,7 @@ source "$(dirname "$0")/x11_test_lib.sh"
 x11_start
 
 cd "$work"
-"$drillo" >"$work/program.log" 2>&1 &
-pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name "Drillo|Quizzle" >/dev/null 2>&1 || true
-settle 2
-kill -0 "$pid" 2>/dev/null || fail "Drillo did not start"
+x11_run "Drillo|Quizzle" "$drillo"
 
 # At start: the gradient (red at the top right, blue near the bottom) and the About box with its
 # picture (the picture's yellow title letters).

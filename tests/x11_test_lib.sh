@@ -7,6 +7,8 @@
 #   shot NAME                    a screenshot of the whole screen as $shots/NAME.png
 #   count NAME COLOUR W H X Y    the number of pixels of one colour in a region of a screenshot
 #   settle [SECONDS]             lets the program paint
+#   x11_run TITLE PROGRAM [ARGS]  starts the program (its output in $work/program.log, its pid in `pid`),
+#                                waits for a visible window whose name matches TITLE and lets it paint
 # The program the test starts goes in `pid` (more of them in `pids`); they are ended at exit.
 
 mkdir -p "$shots"
@@ -55,3 +57,13 @@ count() {
 }
 
 settle() { sleep "${1:-1}"; }
+
+x11_run() {
+  local title="$1"
+  shift
+  "$@" >"$work/program.log" 2>&1 &
+  pid=$!
+  timeout 20 xdotool search --sync --onlyvisible --name "$title" >/dev/null 2>&1 || true
+  settle 2
+  kill -0 "$pid" 2>/dev/null || fail "$(basename "$1") did not start"
+}

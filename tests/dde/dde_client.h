@@ -1,3 +1,4 @@
+#include "window_program.h"
 // A DDE client for the tests: a program whose window "DDE client" talks to Program Manager as an
 // installer does. The test presses a key for each request (I initiate, E execute, T terminate), the
 // program runs until it waits again, and the test reads what came back from the server.
@@ -16,6 +17,7 @@
 #include "automation/harness.h"
 #include "shell/progman/progman.h"
 #include "win16.h"
+#include "window_program.h"
 
 namespace ddetest {
 
@@ -77,21 +79,7 @@ inline LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 }
 
 inline int ClientMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ClientProc;
-    wc.hInstance = instance;
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.lpszClassName = "ddeclient";
-    RegisterClass(&wc);
-    HWND hwnd = CreateWindow("ddeclient", kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, 0, 0,
-                             instance, nullptr);
-    ShowWindow(hwnd, show);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return int(msg.wParam);
+    return RunOneWindow(instance, ClientProc, "ddeclient", kTitle, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, show);
 }
 
 inline std::string ReadText(const fs::path& path) {

@@ -1,3 +1,4 @@
+#include "window_program.h"
 // A small program that asks for help: its main window "Asker" calls WinHelp on g_helpfile when a key
 // is pressed (F1: HELP_INDEX, F2: HELP_CONTEXT g_context, F3: HELP_QUIT), as a program's Help menu does;
 // F4 opens a modal dialog "Asking" whose Help button asks for context g_context.
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "win16.h"
+#include "window_program.h"
 
 namespace helptest {
 
@@ -56,22 +58,7 @@ inline LRESULT AskerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 inline int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = AskerProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.lpszClassName = "asker";
-    RegisterClass(&wc);
-    HWND hwnd = CreateWindow("asker", kTitle, WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, instance, nullptr);
-    ShowWindow(hwnd, show);
-    UpdateWindow(hwnd);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return int(msg.wParam);
+    return RunOneWindow(instance, AskerProc, "asker", kTitle, 10, 10, 300, 200, show);
 }
 
 }  // namespace helptest

@@ -17,11 +17,7 @@ x11_start
 
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
-"$work/install/bin/drillo" >"$work/drillo.log" 2>&1 &
-pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name "Quizzle" >/dev/null 2>&1 || true
-sleep 2
-kill -0 "$pid" 2>/dev/null || { cat "$work/drillo.log"; fail "Drillo did not start"; }
+x11_run "Quizzle" "$work/install/bin/drillo"
 
 xdotool key Escape  # the About box
 sleep 1
@@ -31,7 +27,7 @@ xdotool key F1
 sleep 1
 shot help_index
 green=$(count help_index "#008000" 1024 768 0 0)
-[ "$green" -gt 300 ] || { cat "$work/drillo.log"; fail "no help window with green jumps after F1 ($green green pixels)"; }
+[ "$green" -gt 300 ] || { cat "$work/program.log"; fail "no help window with green jumps after F1 ($green green pixels)"; }
 
 xdotool key ctrl+x  # typed into the help window: not Drillo's Exit
 sleep 1

@@ -1,3 +1,4 @@
+#include "window_program.h"
 // A small program for the harness's own tests: a main window "Harness" with a child, a menu, an
 // optional timer, and a log of what its window procedure was told.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include "automation/harness.h"
 #include "win16.h"
+#include "window_program.h"
 
 namespace harnesstest {
 
@@ -162,22 +164,7 @@ inline LRESULT FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 inline int FormWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = FormProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.lpszClassName = "form";
-    RegisterClass(&wc);
-    HWND hwnd = CreateWindow("form", kFormTitle, WS_OVERLAPPEDWINDOW, 100, 80, 420, 220, 0, 0, instance, nullptr);
-    ShowWindow(hwnd, show);
-    UpdateWindow(hwnd);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return int(msg.wParam);
+    return RunOneWindow(instance, FormProc, "form", kFormTitle, 100, 80, 420, 220, show);
 }
 
 }  // namespace harnesstest

@@ -77,11 +77,11 @@ int Compress(const std::vector<std::string>& args) {
         }
     }
     if (files.empty()) return Fail("compress: no file given (see brevix-disk --help)");
-    for (const std::string& spec : files) {
-        size_t equals = spec.find('=');
-        std::string path = spec.substr(0, equals);
-        std::string name = equals == std::string::npos ? BaseName(path) : spec.substr(equals + 1);
-        if (name.empty() || name.find('/') != std::string::npos) return Fail("compress: bad name in " + spec);
+    for (const std::string& argument : files) {
+        size_t equals = argument.find('=');
+        std::string path = argument.substr(0, equals);
+        std::string name = equals == std::string::npos ? BaseName(path) : argument.substr(equals + 1);
+        if (name.empty() || name.find('/') != std::string::npos) return Fail("compress: bad name in " + argument);
         std::string data;
         if (!ReadFile(path, &data)) return Fail("cannot read " + path);
         if (data.size() > 0x7FFFFFFF) return Fail(path + " is too large");

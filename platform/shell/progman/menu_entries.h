@@ -1,5 +1,5 @@
 // The desktop's application menu: every group becomes a submenu and every item a desktop entry, as the
-// freedesktop menu and desktop entry specifications have them:
+// desktop's menu files and desktop entries lay them out:
 //
 //   <data>/applications/win16-quizzle-drillo.desktop       one per item (Type=Application; Exec starts
 //                                                          the item's program by its host path; Path is
@@ -45,7 +45,7 @@ bool WriteGroupMenu(const Group& group);
 bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch);
 
 // Pieces of a desktop entry: a string value escaped (backslash, line breaks, a leading blank), and
-// an Exec value of words, each quoted where the specification asks for it.
+// an Exec value of words, each quoted where a desktop entry needs it (blanks, quotes, backslashes …).
 std::string EscapeDesktopString(const std::string& utf8);
 std::string DesktopExec(const std::vector<std::string>& words);
 
