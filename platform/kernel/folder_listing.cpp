@@ -65,4 +65,16 @@ const FolderListing* ListFolder(const std::string& folder) {
 
 void ForgetFolderListings() { Listings().clear(); }
 
+namespace {
+std::string FolderOf(const std::string& host_path) {
+    size_t slash = host_path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : host_path.substr(0, slash);
+}
+}  // namespace
+
+// For now a change of ours drops the folder's listing, so the next use reads it afresh.
+void NoteEntryAdded(const std::string& host_path) { Listings().erase(FolderOf(host_path)); }
+void NoteEntryRemoved(const std::string& host_path) { Listings().erase(FolderOf(host_path)); }
+
 }  // namespace kernel

@@ -24,4 +24,11 @@ struct FolderListing {
 const FolderListing* ListFolder(const std::string& folder);
 void ForgetFolderListings();
 
+// The platform's own changes to a folder, told by every kernel call that creates, renames or removes a
+// host entry (host_path is the entry's full host path). The kept listing of its folder is brought up to
+// date, so that our own writes do not make the next look-up read the whole folder again; a change made
+// by another process is still found by the folder's stamp.
+void NoteEntryAdded(const std::string& host_path);
+void NoteEntryRemoved(const std::string& host_path);
+
 }  // namespace kernel
