@@ -117,7 +117,8 @@ bool AnkiPackage::ReadEntry(const std::string& name, std::string* bytes, std::st
     }
     bytes->assign(size_t(st.size), '\0');
     const zip_int64_t got = zip_fread(file, bytes->data(), st.size);
-    const bool ok = got == zip_int64_t(st.size) && zip_fclose(file) == 0;
+    const bool closed = zip_fclose(file) == 0;  // checks the CRC of what was read
+    const bool ok = got == zip_int64_t(st.size) && closed;
     if (!ok) *problem = name + " in the package is damaged";
     return ok;
 }

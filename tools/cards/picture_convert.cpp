@@ -94,18 +94,24 @@ int ReadGifBytes(GifFileType* gif, GifByteType* into, int n) {
     return int(take);
 }
 
+// giflib's words for its error codes; it has none for some.
+std::string GifError(int code) {
+    const char* text = GifErrorString(code);
+    return text ? text : "error " + std::to_string(code);
+}
+
 // The first frame of a GIF, on white where it is transparent or does not reach.
 bool DecodeGif(const std::string& bytes, Rgb* out, std::string* problem) {
     GifInput input{&bytes, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&input, ReadGifBytes, &error);
     if (!gif) {
-        *problem = std::string("a damaged GIF file (") + GifErrorString(error) + ")";
+        *problem = std::string("a damaged GIF file (") + GifError(error) + ")";
         return false;
     }
     bool ok = SizeFits(uint64_t(std::max(gif->SWidth, 0)), uint64_t(std::max(gif->SHeight, 0)), problem);
     if (ok && (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1)) {
-        *problem = std::string("a damaged GIF file (") + GifErrorString(gif->Error) + ")";
+        *problem = std::string("a damaged GIF file (") + GifError(gif->Error) + ")";
         ok = false;
     }
     if (ok) {
@@ -126,6 +132,7 @@ bool DecodeGif(const std::string& bytes, Rgb* out, std::string* problem) {
                 for (int x = 0; x < d.Width; x++) {
                     const int sx = d.Left + x, sy = d.Top + y;
                     if (sx < 0 || sy < 0 || sx >= out->width || sy >= out->height) continue;
+                    if (!frame.RasterBits) continue;
                     const int index = frame.RasterBits[size_t(y) * size_t(d.Width) + size_t(x)];
                     if (index == control.TransparentColor || index >= map->ColorCount) continue;
                     uint8_t* p = &out->pixels[(size_t(sy) * size_t(out->width) + size_t(sx)) * 3];

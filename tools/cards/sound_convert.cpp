@@ -45,9 +45,11 @@ bool DecodeMp3(const std::string& bytes, Pcm* pcm, std::string* problem) {
     while (ok) {
         size_t done = 0;
         const int r = mpg123_read(mh, buffer.data(), buffer.size(), &done);
-        const size_t at = pcm->samples.size();
-        pcm->samples.resize(at + done / 2);
-        std::memcpy(pcm->samples.data() + at, buffer.data(), done / 2 * 2);
+        if (done >= 2) {
+            const size_t at = pcm->samples.size();
+            pcm->samples.resize(at + done / 2);
+            std::memcpy(pcm->samples.data() + at, buffer.data(), done / 2 * 2);
+        }
         if (r == MPG123_NEW_FORMAT) {
             long rate = 0;
             int channels = 0, encoding = 0;
