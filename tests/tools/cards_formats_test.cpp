@@ -61,7 +61,8 @@ Wav ReadWav(const std::string& w) {
     const size_t data = Le(w, 40, 4);
     if (wav.bits != 16 || 44 + data != w.size()) return Wav{};
     wav.frames = data / 2 / size_t(wav.channels);
-    for (size_t at = 44; at + 1 < w.size(); at += 2) wav.peak = std::max(wav.peak, std::abs(int(int16_t(Le(w, at, 2)))));
+    for (size_t at = 44; at + 1 < w.size(); at += 2)
+        wav.peak = std::max(wav.peak, std::abs(int(int16_t(Le(w, at, 2)))));
     return wav;
 }
 
@@ -257,8 +258,12 @@ TEST_F(CardsFormats, MnemosyneFilesGiveFrontAndBackOrWordAndTranslation) {
 
 TEST_F(CardsFormats, ExportsImportBackToTheSameBytes) {
     Sh("/usr/bin/convert -size 4x3 xc:red BMP3:" + Path("RED.BMP"));
-    std::string wav = std::string("RIFF") + std::string("\x2C\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00", 20) +
-                      std::string("\x22\x56\x00\x00\x44\xAC\x00\x00\x02\x00\x10\x00" "data\x08\x00\x00\x00", 20) +
+    std::string wav = std::string("RIFF") +
+                      std::string("\x2C\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00", 20) +
+                      std::string(
+                          "\x22\x56\x00\x00\x44\xAC\x00\x00\x02\x00\x10\x00"
+                          "data\x08\x00\x00\x00",
+                          20) +
                       std::string("\x00\x10\x00\xF0\xFF\x7F\x01\x80", 8);
     WriteWorkFile("RED.WAV", wav);
     WriteWorkFile("in.csv", "front,back,frontbmp,backwav\r\nrojo,red,RED.BMP,RED.WAV\r\n\"uno, 1\",one,,\r\n");
@@ -280,7 +285,8 @@ TEST_F(CardsFormats, ExportsImportBackToTheSameBytes) {
     EXPECT_EQ(ReadHostFile(Path("back/RED.BMP")), ReadHostFile(Path("RED.BMP")));
     EXPECT_EQ(ReadHostFile(Path("back/RED.WAV")), wav);
     // What Anki reads: a collection of schema 11 whose notes name the media, and the media list.
-    Sh("cd " + work_ + " && unzip -q -o deck.apkg -d pkg && /usr/bin/python3 -c \"import sqlite3, json, sys; "
+    Sh("cd " + work_ +
+       " && unzip -q -o deck.apkg -d pkg && /usr/bin/python3 -c \"import sqlite3, json, sys; "
        "db = sqlite3.connect('pkg/collection.anki2'); "
        "assert db.execute('select ver from col').fetchone()[0] == 11; "
        "f = [r[0] for r in db.execute('select flds from notes order by id')]; "

@@ -65,8 +65,10 @@ bool TypesFromTables(sqlite3* db, std::map<int64_t, AnkiNoteType>* types) {
     Statement k = Prepare(db, "SELECT ntid, count(*) FROM templates GROUP BY ntid");
     if (!t || !f || !k) return false;
     while (sqlite3_step(t.get()) == SQLITE_ROW) (*types)[sqlite3_column_int64(t.get(), 0)].name = Text(t.get(), 1);
-    while (sqlite3_step(f.get()) == SQLITE_ROW) (*types)[sqlite3_column_int64(f.get(), 0)].fields.push_back(Text(f.get(), 1));
-    while (sqlite3_step(k.get()) == SQLITE_ROW) (*types)[sqlite3_column_int64(k.get(), 0)].templates = sqlite3_column_int(k.get(), 1);
+    while (sqlite3_step(f.get()) == SQLITE_ROW)
+        (*types)[sqlite3_column_int64(f.get(), 0)].fields.push_back(Text(f.get(), 1));
+    while (sqlite3_step(k.get()) == SQLITE_ROW)
+        (*types)[sqlite3_column_int64(k.get(), 0)].templates = sqlite3_column_int(k.get(), 1);
     return true;
 }
 
@@ -212,7 +214,8 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
         ok = sqlite3_deserialize(db, "main", data, sqlite3_int64(sqlite.size()), sqlite3_int64(sqlite.size()),
                                  SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK;
     }
-    ok = ok && HasTable(db, "notes") && (HasTable(db, "notetypes") ? TypesFromTables(db, &types_) : TypesFromJson(db, &types_));
+    ok = ok && HasTable(db, "notes") &&
+         (HasTable(db, "notetypes") ? TypesFromTables(db, &types_) : TypesFromJson(db, &types_));
     if (ok) {
         Statement s = Prepare(db, "SELECT mid, flds FROM notes ORDER BY id");
         int r = SQLITE_ERROR;
@@ -223,7 +226,8 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
                 const std::string flds = Text(s.get(), 1);
                 for (size_t start = 0;;) {
                     const size_t end = flds.find('\x1f', start);
-                    note.fields.push_back(flds.substr(start, end == std::string::npos ? std::string::npos : end - start));
+                    note.fields.push_back(
+                        flds.substr(start, end == std::string::npos ? std::string::npos : end - start));
                     if (end == std::string::npos) break;
                     start = end + 1;
                 }
@@ -232,7 +236,8 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
         }
         ok = r == SQLITE_DONE;
     }
-    if (!ok) *error = std::string("the package's collection is damaged or no Anki collection (") + sqlite3_errmsg(db) + ")";
+    if (!ok)
+        *error = std::string("the package's collection is damaged or no Anki collection (") + sqlite3_errmsg(db) + ")";
     sqlite3_close(db);
     return ok;
 }

@@ -42,16 +42,14 @@ const char kSchema[] =
 std::string Number(long long v) { return std::to_string(v); }
 
 std::string NoteTypeJson(long long id, long long deck, long long now) {
-    const std::string field =
-        "\"ord\":%d,\"sticky\":false,\"rtl\":false,\"font\":\"Arial\",\"size\":20,\"media\":[]";
+    const std::string field = "\"ord\":%d,\"sticky\":false,\"rtl\":false,\"font\":\"Arial\",\"size\":20,\"media\":[]";
     auto field_json = [&](const char* name, int ord) {
         char buf[256];
         std::snprintf(buf, sizeof buf, field.c_str(), ord);
         return std::string("{\"name\":\"") + name + "\"," + buf + "}";
     };
-    return "{\"" + Number(id) + "\":{\"id\":" + Number(id) +
-           ",\"name\":\"Basic\",\"type\":0,\"mod\":" + Number(now) + ",\"usn\":-1,\"sortf\":0,\"did\":" +
-           Number(deck) +
+    return "{\"" + Number(id) + "\":{\"id\":" + Number(id) + ",\"name\":\"Basic\",\"type\":0,\"mod\":" + Number(now) +
+           ",\"usn\":-1,\"sortf\":0,\"did\":" + Number(deck) +
            ",\"tmpls\":[{\"name\":\"Card 1\",\"ord\":0,\"qfmt\":\"{{Front}}\","
            "\"afmt\":\"{{FrontSide}}\\n\\n<hr id=answer>\\n\\n{{Back}}\",\"bqfmt\":\"\",\"bafmt\":\"\","
            "\"did\":null,\"bfont\":\"\",\"bsize\":0}],\"flds\":[" +

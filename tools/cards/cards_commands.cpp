@@ -305,7 +305,8 @@ bool RowsFromTable(const Arguments& a, const std::string& input, const std::stri
     std::string list = a.columns.empty() ? "front,back" : a.columns;
     std::vector<int> ignored_columns;
     std::string ignored;
-    if (a.columns.empty() && !table.columns.empty() && !ParseColumns(JoinNames(table.columns), &ignored_columns, &ignored)) {
+    if (a.columns.empty() && !table.columns.empty() &&
+        !ParseColumns(JoinNames(table.columns), &ignored_columns, &ignored)) {
         // A flash-card program's names: the first two fields are front and back, the rest skipped.
         std::vector<std::string> names;
         for (size_t i = 0; i < table.columns.size(); i++) {
@@ -406,7 +407,8 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         if (!a.columns.empty()) {
             for (size_t start = 0;;) {
                 const size_t comma = a.columns.find(',', start);
-                names.push_back(a.columns.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                names.push_back(
+                    a.columns.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
@@ -517,8 +519,8 @@ int Export(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         }
         return kExitOk;
     }
-    const char separator =
-        to == "tsv" || a.tsv || EndsWith(a.output, ".tsv") || EndsWith(a.output, ".txt") ? '\t' : ',';
+    const char separator = to == "tsv" || a.tsv || EndsWith(a.output, ".tsv") || EndsWith(a.output, ".txt") ? '\t'
+                                                                                                            : ',';
     std::string text;
     if (a.columns.empty() && !a.no_header) {
         std::vector<std::string> names;

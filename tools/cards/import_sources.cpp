@@ -121,7 +121,8 @@ void AttachMedia(std::vector<std::vector<Field>>* rows, std::vector<int>* column
             auto take = [&](const std::string& source, bool picture, int column) {
                 if (source.empty()) return;
                 std::string problem;
-                const std::string name = picture ? converter->Picture(source, &problem) : converter->Sound(source, &problem);
+                const std::string name = picture ? converter->Picture(source, &problem)
+                                                 : converter->Sound(source, &problem);
                 if (name.empty()) {
                     const bool missing = problem.find("holds no") != std::string::npos ||
                                          problem.find("cannot read") != std::string::npos;

@@ -71,7 +71,8 @@ SideMedia MediaOfSide(const std::string& html) {
     }
 }
 
-MediaConverter::MediaConverter(const std::string& folder, FetchMedia fetch) : folder_(folder), fetch_(std::move(fetch)) {
+MediaConverter::MediaConverter(const std::string& folder, FetchMedia fetch)
+    : folder_(folder), fetch_(std::move(fetch)) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
         const std::string name = e.path().filename().string();
@@ -115,8 +116,7 @@ std::string MediaConverter::NameFor(const std::string& source, const std::string
     std::string stem;
     const size_t dot = source.rfind('.');
     for (char c : source.substr(0, dot)) {
-        if (stem.size() < 8 && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            stem += c;
+        if (stem.size() < 8 && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) stem += c;
     }
     stem = stem.empty() ? "MEDIA" : Upper(stem);
     for (unsigned n = 0;; n++) {

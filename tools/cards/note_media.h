@@ -43,7 +43,7 @@ private:
     std::map<std::string, std::string> done_;      // "p:" or "s:" and the source, to its name
     std::map<std::string, std::string> problems_;  // the same, to why it failed
     std::map<std::string, std::string> files_;
-    std::set<std::string> taken_;                   // names in upper case, in this run
+    std::set<std::string> taken_;                  // names in upper case, in this run
     std::map<std::string, std::string> existing_;  // upper-case names of the folder's files, to their names
     int converted_ = 0;
 };

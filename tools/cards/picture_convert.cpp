@@ -62,8 +62,8 @@ bool DecodeJpeg(const std::string& bytes, Rgb* out, std::string* problem) {
     }
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    bool ok = tjDecompressHeader3(tj, data, (unsigned long)bytes.size(), &width, &height, &subsampling,
-                                  &colorspace) == 0;
+    bool ok = tjDecompressHeader3(tj, data, (unsigned long)bytes.size(), &width, &height, &subsampling, &colorspace) ==
+              0;
     if (!ok) *problem = std::string("a damaged JPEG file (") + tjGetErrorStr2(tj) + ")";
     ok = ok && SizeFits(uint64_t(width), uint64_t(height), problem);
     if (ok) {
@@ -164,7 +164,8 @@ Rgb Fit(const Rgb& in) {
             uint64_t sum[3] = {0, 0, 0};
             for (int sy = y0; sy < y1; sy++)
                 for (int sx = x0; sx < x1; sx++)
-                    for (int c = 0; c < 3; c++) sum[c] += in.pixels[(size_t(sy) * size_t(in.width) + size_t(sx)) * 3 + c];
+                    for (int c = 0; c < 3; c++)
+                        sum[c] += in.pixels[(size_t(sy) * size_t(in.width) + size_t(sx)) * 3 + c];
             const uint64_t n = uint64_t(y1 - y0) * uint64_t(x1 - x0);
             for (int c = 0; c < 3; c++)
                 out.pixels[(size_t(y) * size_t(out.width) + size_t(x)) * 3 + c] = uint8_t((sum[c] + n / 2) / n);

@@ -120,7 +120,8 @@ bool DecodeOgg(const std::string& bytes, Pcm* pcm, std::string* problem) {
             break;
         }
         const vorbis_info* now = ov_info(&vf, section);
-        if (!now || now->channels != pcm->channels || now->rate != pcm->rate) break;  // a chained stream: the first part
+        if (!now || now->channels != pcm->channels || now->rate != pcm->rate)
+            break;  // a chained stream: the first part
         const size_t at = pcm->samples.size();
         pcm->samples.resize(at + size_t(got) / 2);
         std::memcpy(pcm->samples.data() + at, buffer.data(), size_t(got) / 2 * 2);
@@ -173,8 +174,7 @@ bool DecodeWav(const std::string& bytes, Pcm* pcm, std::string* problem) {
         }
         at = body + size + (size & 1);
     }
-    if (!have_format || !have_data || pcm->channels < 1 || pcm->channels > 16 || pcm->rate < 1000 ||
-        pcm->rate > 192000)
+    if (!have_format || !have_data || pcm->channels < 1 || pcm->channels > 16 || pcm->rate < 1000 || pcm->rate > 192000)
         return false;
     const bool integer = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool floating = format == 3 && bits == 32;
