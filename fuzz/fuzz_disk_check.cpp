@@ -53,12 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     WriteHost(work + "/BREVIX.INI", bytes);
     // Lines are counted in the file as it stands (an inverted script's marker is its first line), ended
-    // by LF, CR LF or a lone CR; a script that ends early is named at the line after its last.
+    // by LF, CR LF or a lone CR. A script that ends early is named after its last line, and the loader
+    // ends the text with a line end of its own: a problem lies at most two lines past the last.
     size_t lines = brevixdisk::IsInverted(bytes) ? 2 : 1;
     for (size_t i = 0; i < plain.size(); i++)
         lines += plain[i] == '\n' || (plain[i] == '\r' && (i + 1 == plain.size() || plain[i + 1] != '\n'));
     for (const brevixdisk::Problem& problem : brevixdisk::CheckScript("A:\\BREVIX.INI")) {
-        Check(problem.line <= lines + 1 && !problem.text.empty());
+        Check(problem.line <= lines + 2 && !problem.text.empty());
     }
     return 0;
 }
