@@ -3,8 +3,8 @@
 
 usage: anki_fixture.py legacy|current OUT.apkg MEDIA_DIR [NOTES]
 
-The notes (NOTES: how many of the first note repeated, for timings; default the test notes) use the
-media files in MEDIA_DIR by name. "legacy" is the older form (collection.anki2, JSON media list,
+The notes (default the test notes; NOTES notes for timings, note i naming pic<i>.jpg and
+tone<i>.mp3) use the media files in MEDIA_DIR by name. "legacy" is the older form (collection.anki2, JSON media list,
 files as they are); "current" the form Anki writes today (zstd-compressed collection.anki21b and
 media, a protobuf media list and meta file, and a stand-in collection.anki2 that only says to update).
 """
@@ -94,7 +94,10 @@ def current_collection(path, notes):
 
 def main():
     form, out, media_dir = sys.argv[1:4]
-    notes = NOTES if len(sys.argv) < 5 else [NOTES[0]] * int(sys.argv[4])
+    notes = NOTES
+    if len(sys.argv) >= 5:  # for timings: note i shows pic<i>.jpg and plays tone<i>.mp3
+        notes = [(BASIC, ["word %d<img src=\"pic%d.jpg\">" % (i, i), "back %d[sound:tone%d.mp3]" % (i, i)])
+                 for i in range(int(sys.argv[4]))]
     names = sorted(n for n in os.listdir(media_dir) if not n.startswith("."))
     with tempfile.TemporaryDirectory() as tmp, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
         col = os.path.join(tmp, "col")

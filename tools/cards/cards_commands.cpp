@@ -151,7 +151,16 @@ bool ReadWhole(const std::string& path, std::istream& in, std::string* data, std
         *error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size > 0) {
+        data->resize(size_t(size));
+        file.read(data->data(), size);
+        data->resize(size_t(file.gcount()));
+    } else {
+        data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());  // a pipe
+    }
     if (file.bad()) {
         *error = "cannot read " + path;
         return false;
@@ -443,13 +452,28 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     rules.frontcolor = drill.Getdfrontcolor();
     rules.backcolor = drill.Getdbackcolor();
 
-    const std::string folder = Folder(a.output);
-    MediaConverter converter(folder, fetch);
-    MediaCounts media;
+    // The texts first, without their media: a refused note leaves nothing written.
     std::vector<std::string> messages;
-    if (rules.html) AttachMedia(&rows.rows, &rules.columns, &converter, rules.unit, &messages, &media);
     RowCounts counts;
-    const bool made = CardsFromRows(rows.rows, rules, &messages, &counts);
+    std::vector<std::vector<Field>> texts = rows.rows;
+    if (rules.html) StripMedia(&texts, rules.columns);
+    const bool fits = CardsFromRows(texts, rules, &messages, &counts);
+    card.Free();
+    texts.clear();
+    const std::string folder = Folder(a.output);
+    MediaConverter converter(
+        folder, fetch, [&folder](const std::string& name, const std::string& bytes, std::string* problem) {
+            return WriteAtomically((std::filesystem::path(folder.empty() ? "." : folder) / name).string(), bytes,
+                                   problem);
+        });
+    MediaCounts media;
+    bool made = fits;
+    if (fits) {
+        messages.clear();
+        counts = RowCounts();
+        if (rules.html) AttachMedia(&rows.rows, &rules.columns, &converter, rules.unit, &messages, &media);
+        made = converter.write_error().empty() && CardsFromRows(rows.rows, rules, &messages, &counts);
+    }
     for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
     const std::string unit = rules.unit == "note" ? " notes" : " rows";
     out << input << ": " << rows.notes << unit << " became " << (made ? int(card.Getlen()) : 0) << " cards";
@@ -459,6 +483,11 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     if (media.missing || media.undecodable)
         out << ", " << media.missing << " missing, " << media.undecodable << " undecodable";
     out << "\n";
+    if (!converter.write_error().empty()) {
+        card.Free();
+        err << "cards: " << converter.write_error() << "; the card list is not written\n";
+        return kExitData;
+    }
     if (!made) {
         err << "cards: nothing written\n";
         return kExitData;
@@ -467,13 +496,8 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     SideFlagsOfCards(&frontflag, &backflag);
     drill.Setfrontflag(int16_t(frontflag));
     drill.Setbackflag(int16_t(backflag));
-    // The media first: the card list never names a file that is not there.
-    bool ok = true;
-    for (const auto& [name, bytes] : converter.files()) {
-        const std::string path = (std::filesystem::path(folder.empty() ? "." : folder) / name).string();
-        ok = ok && WriteAtomically(folder.empty() ? name : path, bytes, &error);
-    }
-    ok = ok && WriteAtomically(a.output, CardFileBytes(), &error);
+    // The media are written by now: the card list never names a file that is not there.
+    const bool ok = WriteAtomically(a.output, CardFileBytes(), &error);
     card.Free();
     if (!ok) {
         err << "cards: " << error << "\n";

@@ -98,6 +98,15 @@ void DropProgramColumns(Table* table) {
     table->columns = names;
 }
 
+void StripMedia(std::vector<std::vector<Field>>* rows, const std::vector<int>& columns) {
+    for (auto& row : *rows) {
+        for (Field& f : row) {
+            const size_t k = size_t(f.column - 1);
+            if (k < columns.size() && (columns[k] == kFront || columns[k] == kBack)) f.text = MediaOfSide(f.text).text;
+        }
+    }
+}
+
 void AttachMedia(std::vector<std::vector<Field>>* rows, std::vector<int>* columns, MediaConverter* converter,
                  const std::string& unit, std::vector<std::string>* messages, MediaCounts* counts) {
     auto place = [&](int c) {

@@ -32,6 +32,9 @@ bool RowsFromMnemosyne(const std::string& text, NoteRows* out, std::string* erro
 // so the fields after them move up.
 void DropProgramColumns(Table* table);
 
+// The front and back fields without their sound tags, as AttachMedia leaves them, and no media.
+void StripMedia(std::vector<std::vector<Field>>* rows, const std::vector<int>& columns);
+
 struct MediaCounts {
     int missing = 0, undecodable = 0;
 };

@@ -71,8 +71,8 @@ SideMedia MediaOfSide(const std::string& html) {
     }
 }
 
-MediaConverter::MediaConverter(const std::string& folder, FetchMedia fetch)
-    : folder_(folder), fetch_(std::move(fetch)) {
+MediaConverter::MediaConverter(const std::string& folder, FetchMedia fetch, WriteMedia write)
+    : folder_(folder), fetch_(std::move(fetch)), write_(std::move(write)) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
         const std::string name = e.path().filename().string();
@@ -135,7 +135,8 @@ std::string MediaConverter::NameFor(const std::string& source, const std::string
             continue;
         }
         taken_.insert(name);
-        files_[name] = bytes;
+        if (write_error_.empty() && !write_(name, bytes, &write_error_) && write_error_.empty())
+            write_error_ = "cannot write " + name;
         return name;
     }
 }

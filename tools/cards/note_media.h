@@ -18,21 +18,23 @@ SideMedia MediaOfSide(const std::string& html);
 
 // Gives the bytes of a media file by the name a note uses; false with *problem.
 using FetchMedia = std::function<bool(const std::string& name, std::string* bytes, std::string* problem)>;
+// Writes a converted file of that name into the folder; false with *error.
+using WriteMedia = std::function<bool(const std::string& name, const std::string& bytes, std::string* error)>;
 
 class MediaConverter {
 public:
-    // folder: where the files will be written (the card list's folder; "" for the current one).
-    MediaConverter(const std::string& folder, FetchMedia fetch);
+    // folder: where write puts the files (the card list's folder; "" for the current one). Each file
+    // is written as soon as it is converted, so that no more than one is held at a time.
+    MediaConverter(const std::string& folder, FetchMedia fetch, WriteMedia write);
 
     // The 8.3 name of the converted file, the same for each use of the same source; "" with
     // *problem when the source is missing or cannot be decoded.
     std::string Picture(const std::string& source, std::string* problem);
     std::string Sound(const std::string& source, std::string* problem);
 
-    // The files to write: 8.3 name to bytes (files already in the folder with the same bytes are left
-    // out). How many sources were converted.
-    const std::map<std::string, std::string>& files() const { return files_; }
+    // How many sources were converted; why a file could not be written ("" when all were).
     int converted() const { return converted_; }
+    const std::string& write_error() const { return write_error_; }
 
 private:
     std::string Convert(const std::string& source, bool picture, std::string* problem);
@@ -40,9 +42,10 @@ private:
 
     std::string folder_;
     FetchMedia fetch_;
+    WriteMedia write_;
+    std::string write_error_;
     std::map<std::string, std::string> done_;      // "p:" or "s:" and the source, to its name
     std::map<std::string, std::string> problems_;  // the same, to why it failed
-    std::map<std::string, std::string> files_;
     std::set<std::string> taken_;                  // names in upper case, in this run
     std::map<std::string, std::string> existing_;  // upper-case names of the folder's files, to their names
     int converted_ = 0;

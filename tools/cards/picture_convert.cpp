@@ -147,6 +147,14 @@ bool DecodeGif(const std::string& bytes, Rgb* out, std::string* problem) {
     return ok;
 }
 
+// The source pixels [first, last) that new pixel i of n covers, of a row or column of size pixels.
+std::vector<int> Spans(int size, int n) {
+    std::vector<int> bounds(size_t(n) + 1);
+    for (int i = 0; i <= n; i++) bounds[size_t(i)] = int(int64_t(i) * size / n);
+    for (int i = 0; i < n; i++) bounds[size_t(i) + 1] = std::max(bounds[size_t(i) + 1], bounds[size_t(i)] + 1);
+    return bounds;
+}
+
 // Shrinks the picture to fit 640x480, each new pixel the average of the pixels it covers.
 Rgb Fit(const Rgb& in) {
     if (in.width <= kMaxWidth && in.height <= kMaxHeight) return in;
@@ -155,20 +163,23 @@ Rgb Fit(const Rgb& in) {
     out.width = std::clamp(int(in.width * scale + 0.5), 1, kMaxWidth);
     out.height = std::clamp(int(in.height * scale + 0.5), 1, kMaxHeight);
     out.pixels.resize(size_t(out.width) * size_t(out.height) * 3);
+    const std::vector<int> xs = Spans(in.width, out.width), ys = Spans(in.height, out.height);
+    std::vector<uint32_t> rows(size_t(in.width) * 3);
     for (int y = 0; y < out.height; y++) {
-        const int y0 = int(int64_t(y) * in.height / out.height);
-        const int y1 = std::max(y0 + 1, int(int64_t(y + 1) * in.height / out.height));
+        // Sum the covered rows column by column, then each new pixel's columns.
+        std::fill(rows.begin(), rows.end(), 0);
+        for (int sy = ys[size_t(y)]; sy < ys[size_t(y) + 1]; sy++) {
+            const uint8_t* p = &in.pixels[size_t(sy) * size_t(in.width) * 3];
+            for (size_t i = 0; i < rows.size(); i++) rows[i] += p[i];
+        }
+        const uint32_t height = uint32_t(ys[size_t(y) + 1] - ys[size_t(y)]);
+        uint8_t* o = &out.pixels[size_t(y) * size_t(out.width) * 3];
         for (int x = 0; x < out.width; x++) {
-            const int x0 = int(int64_t(x) * in.width / out.width);
-            const int x1 = std::max(x0 + 1, int(int64_t(x + 1) * in.width / out.width));
-            uint64_t sum[3] = {0, 0, 0};
-            for (int sy = y0; sy < y1; sy++)
-                for (int sx = x0; sx < x1; sx++)
-                    for (int c = 0; c < 3; c++)
-                        sum[c] += in.pixels[(size_t(sy) * size_t(in.width) + size_t(sx)) * 3 + c];
-            const uint64_t n = uint64_t(y1 - y0) * uint64_t(x1 - x0);
-            for (int c = 0; c < 3; c++)
-                out.pixels[(size_t(y) * size_t(out.width) + size_t(x)) * 3 + c] = uint8_t((sum[c] + n / 2) / n);
+            uint32_t sum[3] = {0, 0, 0};
+            for (int sx = xs[size_t(x)]; sx < xs[size_t(x) + 1]; sx++)
+                for (int c = 0; c < 3; c++) sum[c] += rows[size_t(sx) * 3 + size_t(c)];
+            const uint32_t n = height * uint32_t(xs[size_t(x) + 1] - xs[size_t(x)]);
+            for (int c = 0; c < 3; c++) *o++ = uint8_t((sum[c] + n / 2) / n);
         }
     }
     return out;
@@ -203,15 +214,15 @@ std::string BmpOf(const Rgb& picture) {
     Put32(&bmp, 2835);
     Put32(&bmp, 0);
     Put32(&bmp, 0);
-    bmp.reserve(bmp.size() + image);
-    for (int y = picture.height - 1; y >= 0; y--) {
+    bmp.resize(54 + image, '\0');
+    char* out = &bmp[54];
+    for (int y = picture.height - 1; y >= 0; y--, out += row) {
         const uint8_t* p = &picture.pixels[size_t(y) * size_t(picture.width) * 3];
         for (int x = 0; x < picture.width; x++, p += 3) {
-            bmp.push_back(char(p[2]));
-            bmp.push_back(char(p[1]));
-            bmp.push_back(char(p[0]));
+            out[x * 3] = char(p[2]);
+            out[x * 3 + 1] = char(p[1]);
+            out[x * 3 + 2] = char(p[0]);
         }
-        bmp.append(row - uint32_t(picture.width) * 3, '\0');
     }
     return bmp;
 }
