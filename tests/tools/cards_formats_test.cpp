@@ -212,7 +212,8 @@ TEST_F(CardsFormats, AnkiTextExportWithEveryHeaderLine) {
                   "g1|Basic|Spanish|<b>perro</b><img src=\"pic.gif\">|dog|animals\n"
                   "g2|Basic|Spanish|9:00|wake up &amp; go|time\n");
     ASSERT_EQ(Run({"import", Path("deck.txt"), "-o", Path("DECK.CRD")}), cards::kExitOk) << err_;
-    EXPECT_EQ(err_, "");
+    // The picture shows only on complex cards, which the import says.
+    EXPECT_EQ(err_, "cards: note: Drillo shows the cards' pictures on complex cards only (--complex)\n");
     EXPECT_EQ(out_, Path("deck.txt") + ": 2 rows became 2 cards; 0 cut, 0 refused; 1 media files converted\n");
     EXPECT_EQ(Cards(Path("DECK.CRD")), "perro,dog,PIC.BMP,,,\r\n9:00,wake up & go,,,,\r\n");
     EXPECT_EQ(ReadBmp(ReadHostFile(Path("PIC.BMP"))).width, 30);

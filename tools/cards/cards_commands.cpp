@@ -496,6 +496,8 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     SideFlagsOfCards(&frontflag, &backflag);
     drill.Setfrontflag(int16_t(frontflag));
     drill.Setbackflag(int16_t(backflag));
+    if (((frontflag | backflag) & 2) && drill.Getsimple())
+        err << "cards: note: Drillo shows the cards' pictures on complex cards only (--complex)\n";
     // The media are written by now: the card list never names a file that is not there.
     const bool ok = WriteAtomically(a.output, CardFileBytes(), &error);
     card.Free();
