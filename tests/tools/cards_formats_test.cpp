@@ -28,6 +28,7 @@ uint32_t Le(const std::string& s, size_t at, int n) {
 struct Bmp {
     int width = 0, height = 0, bits = 0;
     uint8_t red = 0, green = 0, blue = 0;  // the pixel at the top left
+    std::vector<uint32_t> left;            // the left column, top to bottom, as 0xRRGGBB
 };
 
 Bmp ReadBmp(const std::string& b) {
@@ -42,6 +43,10 @@ Bmp ReadBmp(const std::string& b) {
     bmp.blue = uint8_t(b[top]);
     bmp.green = uint8_t(b[top + 1]);
     bmp.red = uint8_t(b[top + 2]);
+    for (int y = bmp.height - 1; y >= 0; y--) {
+        const size_t p = Le(b, 10, 4) + row * size_t(y);
+        bmp.left.push_back(uint32_t(uint8_t(b[p + 2])) << 16 | uint32_t(uint8_t(b[p + 1])) << 8 | uint8_t(b[p]));
+    }
     return bmp;
 }
 
@@ -78,7 +83,8 @@ protected:
         const std::string m = media_.string();
         Sh("/usr/bin/convert -size 800x600 xc:red " + m + "/pic.png");
         Sh("/usr/bin/convert -size 100x50 xc:blue " + m + "/pic.jpg");
-        Sh("/usr/bin/convert -size 30x20 xc:lime " + m + "/pic.gif");
+        // Interlaced, lime above black: rows out of their passes' order would mix the two.
+        Sh("/usr/bin/convert -size 30x10 xc:lime xc:black -append -interlace GIF " + m + "/pic.gif");
         Sh("echo 'not a png' > " + m + "/broken.png");
         // A 24-bit WAV, which the cards' 16 bits must come from.
         Sh("/usr/bin/python3 -c \"import wave, math, struct; w = wave.open('" + m +
@@ -169,6 +175,9 @@ TEST_F(CardsFormats, PackagesOfBothFormsBecomeCardsWithTheirPicturesAndSounds) {
             EXPECT_NEAR(bmp.green, p.green, 3) << p.name;
             EXPECT_NEAR(bmp.blue, p.blue, 3) << p.name;
         }
+        std::vector<uint32_t> lime_over_black(10, 0x00FF00);
+        lime_over_black.resize(20, 0);
+        EXPECT_EQ(ReadBmp(ReadHostFile(dir + "/PIC2.BMP")).left, lime_over_black);
         // TONE.WAV from the MP3, TONE1 from the Ogg Vorbis file, TONE2 from the 24-bit WAV (exact).
         for (const char* name : {"TONE.WAV", "TONE1.WAV", "TONE2.WAV"}) {
             const Wav wav = ReadWav(ReadHostFile(dir + "/" + name));

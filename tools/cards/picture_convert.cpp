@@ -100,7 +100,27 @@ std::string GifError(int code) {
     return text ? text : "error " + std::to_string(code);
 }
 
-// The first frame of a GIF, on white where it is transparent or does not reach.
+// The first frame's indices, read line by line (interlaced frames in their four passes); false when
+// the frame is damaged or larger than the screen it is drawn on could ever need.
+bool ReadGifFrame(GifFileType* gif, std::vector<GifPixelType>* indices) {
+    const GifImageDesc& d = gif->Image;
+    if (d.Width <= 0 || d.Height <= 0 || uint64_t(d.Width) * uint64_t(d.Height) > kMaxPixels) return false;
+    indices->resize(size_t(d.Width) * size_t(d.Height));
+    auto line = [&](int y) { return DGifGetLine(gif, &(*indices)[size_t(y) * size_t(d.Width)], d.Width) == GIF_OK; };
+    if (!d.Interlace) {
+        for (int y = 0; y < d.Height; y++)
+            if (!line(y)) return false;
+        return true;
+    }
+    const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; pass++)
+        for (int y = start[pass]; y < d.Height; y += step[pass])
+            if (!line(y)) return false;
+    return true;
+}
+
+// The first frame of a GIF, on white where it is transparent or does not reach. Only that frame is
+// decoded: an animation's others are never shown.
 bool DecodeGif(const std::string& bytes, Rgb* out, std::string* problem) {
     GifInput input{&bytes, 0};
     int error = 0;
@@ -110,36 +130,47 @@ bool DecodeGif(const std::string& bytes, Rgb* out, std::string* problem) {
         return false;
     }
     bool ok = SizeFits(uint64_t(std::max(gif->SWidth, 0)), uint64_t(std::max(gif->SHeight, 0)), problem);
-    if (ok && (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1)) {
-        *problem = std::string("a damaged GIF file (") + GifError(gif->Error) + ")";
+    GraphicsControlBlock control;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    std::vector<GifPixelType> indices;
+    bool frame = false;
+    while (ok && !frame) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) != GIF_OK || type == TERMINATE_RECORD_TYPE) {
+            ok = false;
+        } else if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            ok = DGifGetExtension(gif, &code, &block) == GIF_OK;
+            if (ok && code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+                DGifExtensionToGCB(block[0], block + 1, &control);
+            while (ok && block) ok = DGifGetExtensionNext(gif, &block) == GIF_OK;
+        } else if (type == IMAGE_DESC_RECORD_TYPE) {
+            ok = DGifGetImageDesc(gif) == GIF_OK && ReadGifFrame(gif, &indices);
+            frame = ok;
+        }
+    }
+    if (!ok && problem->empty()) *problem = std::string("a damaged GIF file (") + GifError(gif->Error) + ")";
+    const GifImageDesc& d = gif->Image;
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    if (ok && !map) {
+        *problem = "a GIF file without colours";
         ok = false;
     }
     if (ok) {
-        const SavedImage& frame = gif->SavedImages[0];
-        const GifImageDesc& d = frame.ImageDesc;
-        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        GraphicsControlBlock control;
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif, 0, &control);
-        if (!map) {
-            *problem = "a GIF file without colours";
-            ok = false;
-        } else {
-            out->width = gif->SWidth;
-            out->height = gif->SHeight;
-            out->pixels.assign(size_t(out->width) * size_t(out->height) * 3, 255);
-            for (int y = 0; y < d.Height; y++) {
-                for (int x = 0; x < d.Width; x++) {
-                    const int sx = d.Left + x, sy = d.Top + y;
-                    if (sx < 0 || sy < 0 || sx >= out->width || sy >= out->height) continue;
-                    if (!frame.RasterBits) continue;
-                    const int index = frame.RasterBits[size_t(y) * size_t(d.Width) + size_t(x)];
-                    if (index == control.TransparentColor || index >= map->ColorCount) continue;
-                    uint8_t* p = &out->pixels[(size_t(sy) * size_t(out->width) + size_t(sx)) * 3];
-                    p[0] = map->Colors[index].Red;
-                    p[1] = map->Colors[index].Green;
-                    p[2] = map->Colors[index].Blue;
-                }
+        out->width = gif->SWidth;
+        out->height = gif->SHeight;
+        out->pixels.assign(size_t(out->width) * size_t(out->height) * 3, 255);
+        for (int y = 0; y < d.Height; y++) {
+            for (int x = 0; x < d.Width; x++) {
+                const int sx = d.Left + x, sy = d.Top + y;
+                if (sx < 0 || sy < 0 || sx >= out->width || sy >= out->height) continue;
+                const int index = indices[size_t(y) * size_t(d.Width) + size_t(x)];
+                if (index == control.TransparentColor || index >= map->ColorCount) continue;
+                uint8_t* p = &out->pixels[(size_t(sy) * size_t(out->width) + size_t(sx)) * 3];
+                p[0] = map->Colors[index].Red;
+                p[1] = map->Colors[index].Green;
+                p[2] = map->Colors[index].Blue;
             }
         }
     }
