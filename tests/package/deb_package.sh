@@ -49,7 +49,7 @@ cat "$work/lintian.log"
 # The MIME type: by the glob, and by the magic for a renamed card list.
 mime="$work/mime"
 cp -r "$root/usr/share/mime" "$mime"
-update-mime-database "$mime"
+update-mime-database "$mime" >"$work/mime.log" 2>&1 || { cat "$work/mime.log"; fail "update-mime-database"; }
 grep -q "<comment>Quizzle card list</comment>" "$mime/application/x-quizzle-cards.xml" || fail "no comment for the type"
 cp "$root/usr/share/drillo/samples/SPANISH.CRD" "$work/SPANISH.CRD"
 cp "$work/SPANISH.CRD" "$work/renamed.dat"
