@@ -47,7 +47,8 @@ const char kUsage[] =
     "  --tsv, --csv     the input's kind (default: a \"#separator:\" line, else by its extension,\n"
     "                   .csv comma, .tsv and .txt tab; else guessed, never at a colon in a time)\n"
     "  --from mnemosyne Mnemosyne's tab-separated file (front, back; or foreign word,\n"
-    "                   pronunciation, translation, notes). An Anki package (.apkg) is known by itself\n"
+    "                   pronunciation, translation, notes). An Anki package (.apkg) is known by itself;\n"
+    "                   --from csv, tsv are --csv, --tsv; --from anki is Anki's text or package\n"
     "  --reverse        a package's note types that make reversed cards give those cards too\n"
     "  --html, --no-html  fields hold HTML (tags dropped, entities decoded); default: as a \"#html:\"\n"
     "                   header line says, else yes for tab-separated text and no for CSV\n"
@@ -302,8 +303,9 @@ std::string JoinNames(const std::vector<std::string>& names) {
 bool RowsFromTable(const Arguments& a, const std::string& input, const std::string& data, NoteRows* rows,
                    ImportRules* rules, std::ostream& err, std::string* error) {
     const bool by_name = EndsWith(input, ".csv") || EndsWith(input, ".tsv") || EndsWith(input, ".txt");
-    const bool tsv = a.tsv || (!a.csv && (EndsWith(input, ".tsv") || EndsWith(input, ".txt")));
-    const char separator = a.tsv ? '\t' : a.csv ? ',' : by_name ? (tsv ? '\t' : ',') : GuessSeparator(data);
+    const bool want_tsv = a.tsv || Lower(a.from) == "tsv", want_csv = a.csv || Lower(a.from) == "csv";
+    const bool tsv = want_tsv || (!want_csv && (EndsWith(input, ".tsv") || EndsWith(input, ".txt")));
+    const char separator = want_tsv ? '\t' : want_csv ? ',' : by_name ? (tsv ? '\t' : ',') : GuessSeparator(data);
     Table table;
     if (!ReadTable(data, separator, &table, error)) {
         *error = input + ": " + *error;
