@@ -129,15 +129,18 @@ void SetReplacementRandomForTest(unsigned long long (*source)()) { random_for_te
 bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int* dos_error) {
     Discard();
     *dos_error = 0;
+    host_error_ = 0;
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") {
+        host_error_ = EISDIR;
         *dos_error = DOSERR_ACCESS_DENIED;
         return false;
     }
     folder_fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd_ < 0) {
+        host_error_ = errno;
         *dos_error = FolderError(errno);
         return false;
     }
@@ -151,6 +154,7 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
                         new_file_mode & 07777);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
+            host_error_ = errno;
             *dos_error = FolderError(errno);
             break;
         }
@@ -162,7 +166,10 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
         NoteEntryAdded(temporary_);
         return true;
     }
-    if (fd_ < 0 && *dos_error == 0) *dos_error = DOSERR_ACCESS_DENIED;
+    if (*dos_error == 0) {
+        host_error_ = EEXIST;
+        *dos_error = DOSERR_ACCESS_DENIED;
+    }
     close(folder_fd_);
     folder_fd_ = -1;
     return false;
@@ -170,6 +177,7 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
 
 bool HostReplacement::Commit(int* dos_error) {
     if (fd_ < 0) {
+        host_error_ = EBADF;
         *dos_error = DOSERR_INVALID_HANDLE;
         return false;
     }
@@ -191,6 +199,7 @@ bool HostReplacement::Commit(int* dos_error) {
     if (!error && renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, target_.c_str()) != 0) error = errno;
     if (error) {
         Discard();
+        host_error_ = error;
         *dos_error = DosErrorFromErrno(error);
         return false;
     }
@@ -221,18 +230,22 @@ void HostReplacement::Discard() {
     temporary_name_.clear();
 }
 
-bool ReplaceHostFile(const std::string& path, const std::string& data) {
+bool ReplaceHostFile(const std::string& path, const std::string& data, int* host_error) {
     HostReplacement replacement;
     int error = 0;
-    if (!replacement.Begin(path, 0666, &error)) return false;
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(replacement.fd(), data.data() + done, data.size() - done);
+    bool done = replacement.Begin(path, 0666, &error);
+    for (size_t at = 0; done && at < data.size();) {
+        ssize_t n = write(replacement.fd(), data.data() + at, data.size() - at);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;  // the replacement discards itself
-        done += size_t(n);
+        if (n <= 0) {
+            if (host_error) *host_error = n < 0 ? errno : ENOSPC;
+            return false;  // the replacement discards itself
+        }
+        at += size_t(n);
     }
-    return replacement.Commit(&error);
+    done = done && replacement.Commit(&error);
+    if (!done && host_error) *host_error = replacement.host_error();
+    return done;
 }
 
 }  // namespace kernel
