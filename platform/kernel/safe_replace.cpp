@@ -182,17 +182,17 @@ bool HostReplacement::Commit(int* dos_error) {
         return false;
     }
     int error = 0;
-    if (fsync(fd_) != 0) error = errno;
-    // The new file keeps the mode of the one it replaces; a link or anything but a plain file at the
-    // target gives nothing to keep.
+    // The new file keeps the mode of the one it replaces (set before the sync, so the mode is on the
+    // disk with the bytes); a link or anything but a plain file at the target gives nothing to keep.
     struct stat old;
-    if (!error && fstatat(folder_fd_, target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (fstatat(folder_fd_, target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(old.st_mode)) {
             error = EISDIR;
         } else if (S_ISREG(old.st_mode) && fchmod(fd_, old.st_mode & 07777) != 0) {
             error = errno;
         }
     }
+    if (!error && fsync(fd_) != 0) error = errno;
     // Closing can report a write the file system could not keep.
     if (close(fd_) != 0 && !error) error = errno;
     fd_ = -1;
