@@ -210,10 +210,8 @@ bool HostReplacement::Commit(int* dos_error) {
     NoteEntryRemoved(temporary_);
     NoteEntryAdded(folder + target_);
     SetLive(temporary_name_, false);
-    close(folder_fd_);
-    folder_fd_ = -1;
-    temporary_.clear();
-    temporary_name_.clear();
+    temporary_name_.clear();  // it is the target now: what is left to do is closing the folder
+    Discard();
     return true;
 }
 
