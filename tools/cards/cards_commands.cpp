@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -169,39 +167,12 @@ bool ReadWhole(const std::string& path, std::istream& in, std::string* data, std
     return true;
 }
 
-// Writes data to a new file beside path and renames it over path, so that path is either the old
-// file or the whole new one.
+// Writes data through the platform's safe replace, so that path is either the old file or the whole
+// new one.
 bool WriteAtomically(const std::string& path, const std::string& data, std::string* error) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::error_code ec;
-    fs::path temp;
-    for (unsigned k = 0;; k++) {
-        temp = target;
-        temp += "." + std::to_string(unsigned(std::random_device{}()) % 1000000u + k) + ".part";
-        if (!fs::exists(temp, ec)) break;
-        if (k == 100) {
-            *error = "cannot write " + path;
-            return false;
-        }
-    }
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), std::streamsize(data.size()));
-        out.close();
-        if (!out) {
-            *error = "cannot write " + path;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        *error = "cannot write " + path + ": " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    const int failure = ReplaceHostFileWith(path.c_str(), data.data(), data.size());
+    if (failure) *error = "cannot write " + path + ": " + std::strerror(failure);
+    return failure == 0;
 }
 
 // The card list file's bytes, laid out by the program's own header and card records.

@@ -152,6 +152,10 @@ void FindDosClose(DOSFINDDATA* data);
 // Host path of a DOS path (UTF-8), for the platform's own use: false when it cannot be mapped or does
 // not fit.
 bool DosPathToHost(LPCSTR dospath, char* hostpath, size_t size);
+// Replaces the host file at hostpath (UTF-8) by size bytes of data, whole or not at all, as
+// CommitReplacement puts a file in place: for tools that name host files. 0, or the host's error
+// number (errno) of the failure; the old file then stays as it was.
+int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size);
 // DOS path of a host path ("Z:\..." unless it lies under another drive's folder).
 bool HostPathToDos(const char* hostpath, LPSTR dospath, size_t size);
 
