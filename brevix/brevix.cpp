@@ -268,6 +268,9 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int) {
     hinstance.Sethinstance(instance);
     lstrcpy(caption, szAppName);
+    // An install disk's script says where files go and what runs: unless the user trusts the disk
+    // (confine=0 in platform.ini's [brevix]), nothing of it reaches past the prefix.
+    ConfineWrites("brevix");
 
     WND_CLASS wndclass(instance, szAppName, brevix::WNDPROC);
     wndclass.style(CS_VREDRAW | CS_HREDRAW);

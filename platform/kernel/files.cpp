@@ -10,6 +10,7 @@
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
 #include "kernel/file_table.h"
+#include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
 namespace kernel {
@@ -75,6 +76,10 @@ HFILE OpenHostFile(const std::string& host, Access access, bool create, bool rea
         return HFILE_ERROR;
     }
     bool writes = create || access != Access::kRead;
+    if (writes && !MayWriteHost(host, create ? "create" : "write")) {
+        *dos_error = DOSERR_ACCESS_DENIED;
+        return HFILE_ERROR;
+    }
     if (exists && writes && (st.st_mode & S_IWUSR) == 0) {
         *dos_error = DOSERR_ACCESS_DENIED;
         return HFILE_ERROR;
