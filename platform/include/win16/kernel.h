@@ -215,9 +215,9 @@ void SeedRandom(UINT seed);
 
 // ---- Programs and the instance ----------------------------------------------------------------------
 // Starts a host program and returns at once: 33 when it started, else 2 (not found), 3 (path not
-// found), 11 (not a program) or 5 (writes are confined, ConfineWrites, and it lies outside). The first word names the
-// program (found like OpenFile's bare names,
-// ".EXE" added when it has no extension); it starts in the current DOS directory.
+// found), 11 (not a program) or 5 (writes are confined, see ConfineWrites, and it lies outside). The
+// first word names the program (found like OpenFile's bare names, ".EXE" added when it has no
+// extension); it starts in the current DOS directory.
 UINT WinExec(LPCSTR cmdline, UINT show);
 void Yield();
 int GetModuleFileName(HINSTANCE inst, LPSTR buffer, int size);
