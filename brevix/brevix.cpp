@@ -123,6 +123,12 @@ void Profiles(HWND hwnd) {
 
 void Close(HWND hwnd) {
     if (closing) return;
+    if (running && statusdialog) {
+        // Closed during the copy (Alt+F4, the window's close button): the status dialog asks whether
+        // to quit, as Escape there does.
+        PostMessage(statusdialog, WM_CLOSE, 0, 0);
+        return;
+    }
     if (running) {
         // Closed from the desktop while a step runs: the step's dialog quits as if the user had
         // quit there, and the run closes after it.

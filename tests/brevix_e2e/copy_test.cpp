@@ -158,9 +158,59 @@ TEST_F(BrevixRun, QuittingDuringTheCopyAborts) {
     s.Press(VK_RETURN);
 }
 
-// Closing the host window while a step's dialog is open quits there: the copy stops, nothing more is
-// installed, and the closing message says the installation was aborted.
-TEST_F(BrevixRun, ClosingTheHostWindowDuringTheCopyAborts) {
+// Escape in the middle of a long file: the question comes up while the file is copied, the dialog
+// showing its paths. Yes stops the copy (no half file, no work file) and the step ends with code 7; No
+// lets the copy go on to the end.
+class EscapeDuringCopy : public BrevixRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EscapeDuringCopy, ALongFileAsksWhetherToQuit) {
+    const std::string big(24 << 20, 'b');
+    const bool yes = GetParam();
+    {
+        Put("BIG.DAT", big);
+        Script(Header() + "1\r\nBIG.DAT\r\n" + kNoGroup);
+        automation::Session& s = Start();
+        AcceptDirectories();
+        LONG pressed_at = 0;
+        g_copy_progress = [&](LONG written) {
+            if (pressed_at || written < (4 << 20)) return;
+            pressed_at = written;
+            display::Event key;
+            key.kind = display::EventKind::KeyDown;
+            key.vk = VK_ESCAPE;
+            automation::headless::PushEvent(key);
+            key.kind = display::EventKind::KeyUp;
+            automation::headless::PushEvent(key);
+        };
+        EXPECT_EQ(WaitForBox(), "Quit installation");
+        EXPECT_GT(pressed_at, 0);
+        const HWND status = s.Window("Status of installation");
+        EXPECT_EQ(s.Text(s.Control(status, 102)), "A:\\BIG.DAT");
+        EXPECT_EQ(s.Text(s.Control(status, 101)), "C:\\SAMPLE\\BIG.DAT");
+        EXPECT_EQ(filesdone, 0) << "asked in the middle of the file";
+        if (yes) {
+            EXPECT_EQ(Answer('Y'), "Installation aborted");
+            EXPECT_EQ(stepresult, 7);
+            EXPECT_FALSE(fs::exists(DriveC("SAMPLE/BIG.DAT")));
+        } else {
+            EXPECT_EQ(Answer('N'), "Installation successful");
+            EXPECT_EQ(ReadBytes(DriveC("SAMPLE/BIG.DAT")), big);
+        }
+        // Nothing is left beside the installed files but what was installed.
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(DriveC("SAMPLE"))) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, yes ? std::vector<std::string>{} : std::vector<std::string>{"BIG.DAT"});
+        s.Press(VK_RETURN);
+        EXPECT_FALSE(s.Running());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answer, EscapeDuringCopy, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Yes" : "No"; });
+
+// Closing the host window while the copy runs asks whether to quit, as Escape does; Yes stops the
+// copy, nothing more is installed, and the closing message says the installation was aborted.
+TEST_F(BrevixRun, ClosingTheHostWindowDuringTheCopyAsksAndAborts) {
     Put("F.DAT", "f");
     std::string list = "300\r\n";
     for (int i = 0; i < 300; i++) list += "F.DAT\r\n";
@@ -169,7 +219,8 @@ TEST_F(BrevixRun, ClosingTheHostWindowDuringTheCopyAborts) {
     AcceptDirectories();
     ASSERT_TRUE(s.WaitUntil([&] { return filesdone >= 3; }, 10000));
     s.CloseHostWindow();
-    EXPECT_EQ(WaitForBox(), "Installation aborted");
+    EXPECT_EQ(WaitForBox(), "Quit installation");
+    EXPECT_EQ(Answer('Y'), "Installation aborted");
     EXPECT_EQ(installerror, 7);
     EXPECT_LT(filesdone, 300);
     EXPECT_FALSE(fs::exists(DriveC("WINDOWS/GROUP.GRP")));
