@@ -37,6 +37,27 @@ TEST_F(BrevixRun, TheGaugeGrowsByAThirdPerFileAndDiskPromptsDoNotMoveIt) {
     s.Press(VK_RETURN);
 }
 
+// Drive A: mapped to a link: the user changes disks by pointing the link at the next disk's folder
+// (or mounting the next image there) when asked; the link is followed at each use.
+TEST_F(BrevixRun, ADriveMappedToALinkFollowsItToTheNextDisk) {
+    const fs::path one = root_ / "disk1", two = root_ / "disk2", link = root_ / "floppy";
+    fs::create_directories(one);
+    fs::create_directories(two);
+    std::ofstream(one / "ONE.DAT") << "first";
+    std::ofstream(two / "TWO.DAT") << "second";
+    fs::create_directory_symlink(one, link);
+    Script(Header() + "2\r\nONE.DAT\r\n@@DISK@@\r\nTWO.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start({}, "", link);
+    AcceptDirectories();
+    EXPECT_EQ(WaitForBox(), "Please insert disk #2");
+    fs::remove(link);
+    fs::create_directory_symlink(two, link);
+    EXPECT_EQ(Answer(VK_RETURN), "Installation successful");
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/ONE.DAT")), "first");
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/TWO.DAT")), "second");
+    s.Press(VK_RETURN);
+}
+
 TEST_F(BrevixRun, ThreeHundredFilesKeepTheGaugeRight) {
     Put("F.DAT", "f");
     std::string list = "300\r\n";
