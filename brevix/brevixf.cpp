@@ -47,20 +47,6 @@ LPCSTR LastComponent(LPCSTR path) {
     return (slash && *slash == '\\') ? slash + 1 : path;
 }
 
-// The name a file is expanded under before it takes its place: ~BREVIX with the file's own extension
-// (which decides whether the platform makes it a program), in the same directory.
-void WorkPath(LPCSTR destinationpath, LPSTR workpath, int size) {
-    lstrcpyn(workpath, destinationpath, size);
-    LPSTR name = workpath + (LastComponent(workpath) - workpath);
-    LPCSTR dot = lstrrchr(LastComponent(destinationpath), '.');
-    const int room = size - int(name - workpath);
-    lstrcpyn(name, "~BREVIX", room);
-    if (dot && *dot == '.') {
-        const int length = lstrlen(workpath);
-        lstrcpyn(workpath + length, dot, size - length);
-    }
-}
-
 // Between pieces of a copy, now and then, the dialogs get their messages: the status dialog repaints
 // and shows the file's paths, and Escape there asks whether to quit. FALSE once the user has quit.
 BOOL KeepAlive(LONG written, LPARAM data) {
@@ -96,13 +82,12 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
     OFSTRUCT sourceof = {};
     const HFILE from = LZOpenFile(sourcepath, &sourceof, OF_READ);
     if (from == HFILE_ERROR) return ERROR_READ;
-    // The file is expanded beside its place and put there only when whole: a damaged or cut source
-    // leaves no half-written file behind, and an installed copy stays as it was.
-    char workpath[kPathSize];
-    WorkPath(destinationpath, workpath, sizeof workpath);
+    // The file is expanded into a new version beside its place (made by the platform under a name no
+    // one can guess, never through a link) and put there only when whole: a damaged or cut source, or
+    // a quit, leaves no half-written file behind, and an installed copy stays as it was.
     int16_t result = 0;
-    OFSTRUCT destinationof = {};
-    const HFILE to = LZOpenFile(workpath, &destinationof, OF_CREATE);
+    int error = 0;
+    const HFILE to = OpenReplacement(destinationpath, &error);
     if (to == HFILE_ERROR) {
         result = ERROR_WRITE;
     } else {
@@ -114,9 +99,11 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
         } else if (copied <= 0) {
             result = ERROR_COPY;
         }
-        LZClose(to);
-        if (result == 0 && ReplaceDosFile(workpath, destinationpath) != 0) result = ERROR_WRITE;
-        if (result) DeleteDosFile(workpath);
+        if (result) {
+            DiscardReplacement(to);
+        } else if (CommitReplacement(to) != 0) {
+            result = ERROR_WRITE;
+        }
     }
     LZClose(from);
     if (result == 0 && counted) filesdone++;

@@ -117,6 +117,41 @@ TEST_P(Hostile, ProgramsStartOnlyFromThePrefix) {
     EXPECT_EQ(fs::exists(ran), !confined);
 }
 
+// Links planted in the destination, at the name the old work file had and at the installed file's own
+// name, both pointing at the user's files: neither target is written. Trusted, the file's link is
+// replaced by the installed file; confined, a link out of the prefix is a place that cannot be written.
+TEST_P(Hostile, PlantedLinksLeaveTheirTargetsAlone) {
+    const bool confined = GetParam();
+    Put("A1.TX_", Compressed("honest\n", 'T'));
+    Script("Title\r\nRED\r\nA:\\\r\nC:\\TRAV\r\n1\r\nA1.TX_\r\n@@STOP@@\r\n");
+    const fs::path victim = home_ / "victim", other = home_ / "other";
+    std::ofstream(victim) << "keep me\n";
+    std::ofstream(other) << "keep me too\n";
+    automation::Session& s = StartHostile(confined);
+    fs::create_directories(DriveC("TRAV"));
+    fs::create_symlink(victim, DriveC("TRAV/~BREVIX.TXT"));
+    fs::create_symlink(other, DriveC("TRAV/A1.TXT"));
+    s.Window("Install to");
+    s.Press(VK_RETURN);
+    EXPECT_EQ(WaitForBox(), "Directory already exists, use anyway");
+    s.Press('Y');
+    s.Window("Install from");
+    s.Press(VK_RETURN);
+    if (confined) {
+        EXPECT_EQ(WaitForBox(), "Error: writing files(s), skip file");
+        EXPECT_EQ(Answer('Y'), "Installation completed (with errors)");
+        EXPECT_TRUE(fs::is_symlink(DriveC("TRAV/A1.TXT")));
+    } else {
+        EXPECT_EQ(WaitForBox(), "Installation successful");
+        EXPECT_FALSE(fs::is_symlink(DriveC("TRAV/A1.TXT")));
+        EXPECT_EQ(ReadBytes(DriveC("TRAV/A1.TXT")), "honest\n");
+    }
+    s.Press(VK_RETURN);
+    EXPECT_EQ(ReadBytes(victim), "keep me\n");
+    EXPECT_EQ(ReadBytes(other), "keep me too\n");
+    EXPECT_EQ(fs::read_symlink(DriveC("TRAV/~BREVIX.TXT")), victim);
+}
+
 INSTANTIATE_TEST_SUITE_P(Disk, Hostile, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
     return info.param ? "Confined" : "Trusted";
 });
