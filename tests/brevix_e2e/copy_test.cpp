@@ -1,6 +1,9 @@
 // Copying: the gauge file by file, disk prompts, skipping an empty file, a missing disk in A: put to
 // the user at once and five silent tries elsewhere, quitting, and subdirectories.
 #include "brevixf.h"
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "install_fixture.h"
 
 namespace {
@@ -55,6 +58,35 @@ TEST_F(BrevixRun, ADriveMappedToALinkFollowsItToTheNextDisk) {
     EXPECT_EQ(Answer(VK_RETURN), "Installation successful");
     EXPECT_EQ(ReadBytes(DriveC("SAMPLE/ONE.DAT")), "first");
     EXPECT_EQ(ReadBytes(DriveC("SAMPLE/TWO.DAT")), "second");
+    s.Press(VK_RETURN);
+}
+
+// A disk that fills during the copy (here: a limit on the size of files the process may write) is a
+// write error, "writing", not a copy error; the old installed copy stays and no part file is left.
+TEST_F(BrevixRun, AFullDiskDuringTheCopySaysWriting) {
+    Put("BIG.DAT", std::string(3 << 20, 'x'));
+    Script(Header() + "1\r\nBIG.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start();
+    fs::create_directories(DriveC("SAMPLE"));
+    std::ofstream(DriveC("SAMPLE/BIG.DAT")) << "old";
+    struct rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit full = before;
+    full.rlim_cur = 1 << 20;
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails (EFBIG) instead of ending the process
+    setrlimit(RLIMIT_FSIZE, &full);
+    s.Window("Install to");
+    s.Press(VK_RETURN);
+    EXPECT_EQ(WaitForBox(), "Directory already exists, use anyway");
+    s.Press('Y');
+    s.Window("Install from");
+    s.Press(VK_RETURN);
+    const std::string box = WaitForBox();
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(box, "Error: writing files(s), skip file");
+    EXPECT_EQ(Answer('Y'), "Installation completed (with errors)");
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/BIG.DAT")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(DriveC("SAMPLE")), fs::directory_iterator()), 1);
     s.Press(VK_RETURN);
 }
 
