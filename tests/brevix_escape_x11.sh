@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Brevix in a real X display (Xvfb), stopped in the middle of a large file: Escape while a 400 MB file
 # is expanded brings up the "Quit installation" question over the status dialog, which shows the
-# file's paths; Yes ends the run "Installation aborted" and leaves no part of the file behind.
+# file's paths; Yes ends the run "Installation aborted" and leaves no part of the file behind. Then the
+# host window destroyed from outside (xdotool windowclose): Brevix ends as after its close button,
+# without an X error.
 # Usage: brevix_escape_x11.sh PATH_TO_BREVIX [FOLDER_FOR_SCREENSHOTS]
 set -euo pipefail
 
@@ -51,4 +53,18 @@ for _ in $(seq 50); do kill -0 "$brevix_pid" 2>/dev/null || break; sleep 0.1; do
 kill -0 "$brevix_pid" 2>/dev/null && fail "Brevix is still running after the closing message"
 left="$(ls -A "$WIN16_PREFIX/drive_c/LARGE")"
 [ -z "$left" ] || fail "left behind in C:\\LARGE: $left"
-echo "PASS: Escape during a large file asks whether to quit; Yes aborts and leaves nothing (screenshots in $shots)"
+
+"$brevix" >"$work/destroyed.log" 2>&1 &
+brevix_pid=$!
+pids+=("$brevix_pid")
+wait_window "Large file" 20 || { cat "$work/destroyed.log"; fail "Brevix's window did not appear again"; }
+settle
+xdotool windowclose "$(xdotool search --onlyvisible --name "Large file" | head -n1)"
+for _ in $(seq 50); do kill -0 "$brevix_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$brevix_pid" 2>/dev/null && fail "Brevix still runs after its window was destroyed"
+status=0
+wait "$brevix_pid" || status=$?
+cat "$work/destroyed.log"
+grep -q "X Error" "$work/destroyed.log" && fail "Brevix ended on an X error"
+[ "$status" -eq 0 ] || fail "Brevix ended with $status after its window was destroyed"
+echo "PASS: Escape during a large file asks whether to quit; Yes aborts and leaves nothing; a destroyed window ends Brevix cleanly (screenshots in $shots)"
