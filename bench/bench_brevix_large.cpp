@@ -105,6 +105,24 @@ int LZCopyAlone(HINSTANCE, HINSTANCE, LPSTR, int) {
     return copied == LONG(kExpandedBytes) ? 0 : 1;
 }
 
+// LZCopy alone into the platform's replacement, committed (synced to disk): what Brevix's copy costs
+// besides the pieces that keep its dialog alive.
+int LZCopyCommitted(HINSTANCE, HINSTANCE, LPSTR, int) {
+    MakeDir("C:\\SYNCED");
+    const auto start = Clock::now();
+    OFSTRUCT of = {};
+    int error = 0;
+    LZStart();
+    HFILE from = LZOpenFile("A:\\LARGE.DA_", &of, OF_READ);
+    HFILE to = OpenReplacement("C:\\SYNCED\\LARGE.DAT", &error);
+    const LONG copied = LZCopy(from, to);
+    const int committed = CommitReplacement(to);
+    LZClose(from);
+    LZDone();
+    g_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return copied == LONG(kExpandedBytes) && committed == 0 ? 0 : 1;
+}
+
 double TimeProgram(WINMAINPROC program, benchmark::State& state) {
     automation::Session session(program, BrevixResources(), DiskOptions());
     if (session.Running() || session.ExitCode() != 0) state.SkipWithError("the program failed");
@@ -112,24 +130,28 @@ double TimeProgram(WINMAINPROC program, benchmark::State& state) {
 }
 
 void BM_LargeFileThroughput(benchmark::State& state) {
-    double brevix = 0, alone = 0;
+    // Brevix's copy, its anchor LZCopy alone, and LZCopy into a committed replacement, in turn; the
+    // order turns each iteration, so that no side always finds the caches warm.
+    WINMAINPROC programs[3] = {BrevixCopy, LZCopyAlone, LZCopyCommitted};
+    double seconds[3] = {};
     int runs = 0;
     for (auto _ : state) {
-        // Alternating, and in both orders, so that neither side always finds the caches warm.
-        if (runs % 2 == 0) {
-            brevix += TimeProgram(BrevixCopy, state);
-            alone += TimeProgram(LZCopyAlone, state);
-        } else {
-            alone += TimeProgram(LZCopyAlone, state);
-            brevix += TimeProgram(BrevixCopy, state);
+        double iteration = 0;
+        for (int i = 0; i < 3; i++) {
+            const int which = (runs + i) % 3;
+            const double t = TimeProgram(programs[which], state);
+            seconds[which] += t;
+            iteration += t;
         }
         runs++;
-        state.SetIterationTime(g_seconds);
+        state.SetIterationTime(iteration);
     }
-    const double mb = double(kExpandedBytes) / (1 << 20);
-    state.counters["brevix_MBps"] = mb * runs / brevix;
-    state.counters["lzcopy_MBps"] = mb * runs / alone;
-    state.counters["brevix_vs_lzcopy"] = alone / brevix;
+    const double mb = double(kExpandedBytes) / (1 << 20) * runs;
+    state.counters["brevix_MBps"] = mb / seconds[0];
+    state.counters["lzcopy_MBps"] = mb / seconds[1];
+    state.counters["committed_MBps"] = mb / seconds[2];
+    state.counters["brevix_vs_lzcopy"] = seconds[1] / seconds[0];
+    state.counters["brevix_vs_committed"] = seconds[2] / seconds[0];
 }
 
 // One run of Brevix itself: Enter through both directory dialogs, then Escape from another thread a
@@ -180,4 +202,4 @@ void BM_EscapeToQuestion(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EscapeToQuestion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_LargeFileThroughput)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_LargeFileThroughput)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
