@@ -23,6 +23,7 @@ void SetItemString(HWND hdlg, int id, UINT string) {
 }
 
 void Tick(HWND hdlg) {
+    if (copying) return;  // a file in hand looks at its messages; the timer waits for it
     statustimer.Kill();
     if (ending) {
         EndDialog(hdlg, quit ? int(ERROR_QUIT) : int(stepresult));
@@ -78,7 +79,11 @@ BOOL STATUS(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
         ending = 0;
         statusdialog = hdlg;
         statustimer.Sethinstance(hinstance.Gethinstance());
-        if (hard) InstallFile(hdlg, "setup.exe", FALSE);
+        if (hard) {
+            copying = 1;
+            InstallFile(hdlg, "setup.exe", FALSE);
+            copying = 0;
+        }
         return TRUE;
     }
     case WM_PAINT:

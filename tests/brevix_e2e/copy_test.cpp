@@ -219,43 +219,58 @@ class EscapeDuringCopy : public BrevixRun, public ::testing::WithParamInterface<
 TEST_P(EscapeDuringCopy, ALongFileAsksWhetherToQuit) {
     const std::string big(24 << 20, 'b');
     const bool yes = GetParam();
-    {
-        Put("BIG.DAT", big);
-        Script(Header() + "1\r\nBIG.DAT\r\n" + kNoGroup);
-        automation::Session& s = Start();
-        AcceptDirectories();
-        LONG pressed_at = 0;
-        g_copy_progress = [&](LONG written) {
-            if (pressed_at || written < (4 << 20)) return;
-            pressed_at = written;
-            display::Event key;
-            key.kind = display::EventKind::KeyDown;
-            key.vk = VK_ESCAPE;
-            automation::headless::PushEvent(key);
-            key.kind = display::EventKind::KeyUp;
-            automation::headless::PushEvent(key);
-        };
-        EXPECT_EQ(WaitForBox(), "Quit installation");
-        EXPECT_GT(pressed_at, 0);
-        const HWND status = s.Window("Status of installation");
-        EXPECT_EQ(s.Text(s.Control(status, 102)), "A:\\BIG.DAT");
-        EXPECT_EQ(s.Text(s.Control(status, 101)), "C:\\SAMPLE\\BIG.DAT");
-        EXPECT_EQ(filesdone, 0) << "asked in the middle of the file";
-        if (yes) {
-            EXPECT_EQ(Answer('Y'), "Installation aborted");
-            EXPECT_EQ(stepresult, 7);
-            EXPECT_FALSE(fs::exists(DriveC("SAMPLE/BIG.DAT")));
-        } else {
-            EXPECT_EQ(Answer('N'), "Installation successful");
-            EXPECT_EQ(ReadBytes(DriveC("SAMPLE/BIG.DAT")), big);
-        }
-        // Nothing is left beside the installed files but what was installed.
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(DriveC("SAMPLE"))) names.push_back(e.path().filename().string());
-        EXPECT_EQ(names, yes ? std::vector<std::string>{} : std::vector<std::string>{"BIG.DAT"});
-        s.Press(VK_RETURN);
-        EXPECT_FALSE(s.Running());
+    Put("BIG.DAT", big);
+    Script(Header() + "1\r\nBIG.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start();
+    AcceptDirectories();
+    LONG pressed_at = 0;
+    g_copy_progress = [&](LONG written) {
+        if (pressed_at || written < (4 << 20)) return;
+        pressed_at = written;
+        display::Event key;
+        key.kind = display::EventKind::KeyDown;
+        key.vk = VK_ESCAPE;
+        automation::headless::PushEvent(key);
+        key.kind = display::EventKind::KeyUp;
+        automation::headless::PushEvent(key);
+    };
+    EXPECT_EQ(WaitForBox(), "Quit installation");
+    EXPECT_GT(pressed_at, 0);
+    const HWND status = s.Window("Status of installation");
+    EXPECT_EQ(s.Text(s.Control(status, 102)), "A:\\BIG.DAT");
+    EXPECT_EQ(s.Text(s.Control(status, 101)), "C:\\SAMPLE\\BIG.DAT");
+    EXPECT_EQ(filesdone, 0) << "asked in the middle of the file";
+    if (yes) {
+        EXPECT_EQ(Answer('Y'), "Installation aborted");
+        EXPECT_EQ(stepresult, 7);
+        EXPECT_FALSE(fs::exists(DriveC("SAMPLE/BIG.DAT")));
+    } else {
+        EXPECT_EQ(Answer('N'), "Installation successful");
+        EXPECT_EQ(ReadBytes(DriveC("SAMPLE/BIG.DAT")), big);
     }
+    // Nothing is left beside the installed files but what was installed.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(DriveC("SAMPLE"))) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, yes ? std::vector<std::string>{} : std::vector<std::string>{"BIG.DAT"});
+    s.Press(VK_RETURN);
+    EXPECT_FALSE(s.Running());
+}
+
+// Hard mode copies setup.exe while the status dialog opens; a large one looks at the messages too, and
+// the dialog's first ticks wait for it instead of starting the file list inside it.
+TEST_F(BrevixRun, ALargeSetupInHardModeIsCopiedBeforeTheFileList) {
+    const std::string setup(3 << 20, 's');
+    Put("setup.exe", setup);
+    Put("A.DAT", "a");
+    Script(Header() + "1\r\nA.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start({}, "hard");
+    AcceptDirectories();
+    EXPECT_EQ(WaitForBox(), "Installation successful");
+    EXPECT_EQ(filesdone, 1);
+    EXPECT_EQ(g_lzstarts, 2);
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/setup.exe")), setup);
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/A.DAT")), "a");
+    s.Press(VK_RETURN);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answer, EscapeDuringCopy, ::testing::Bool(),
