@@ -229,8 +229,9 @@ void SeedRandom(UINT seed);
 
 // ---- Programs and the instance ----------------------------------------------------------------------
 // Starts a host program and returns at once: 33 when it started, else 2 (not found), 3 (path not
-// found) or 11 (not a program). The first word names the program (found like OpenFile's bare names,
-// ".EXE" added when it has no extension); it starts in the current DOS directory.
+// found), 11 (not a program) or 5 (writes are confined, see ConfineWrites, and it lies outside). The
+// first word names the program (found like OpenFile's bare names, ".EXE" added when it has no
+// extension); it starts in the current DOS directory.
 UINT WinExec(LPCSTR cmdline, UINT show);
 void Yield();
 int GetModuleFileName(HINSTANCE inst, LPSTR buffer, int size);
@@ -251,3 +252,10 @@ int GetPlatformSettingInt(LPCSTR key, int def);
 const char* PlatformPrefix();
 // Forget what the platform cached of its settings and drives (tests that change the prefix).
 void ResetPlatformState();
+// For a program that runs what it did not write (an installer's script from a disk): from now on every
+// file it creates, writes, replaces, renames or removes, every directory it makes, every profile it
+// writes and every program it starts must lie on drive C: or on a drive mapped to a folder inside the
+// prefix; anything else fails as a place that cannot be written (access denied), and the refusal names
+// the host path in the debug output. Reading is allowed everywhere. The user lifts it for a trusted
+// disk with confine=0 in platform.ini's section [section]. TRUE when writes are confined.
+BOOL ConfineWrites(LPCSTR section);
