@@ -2,8 +2,11 @@
 #include "brevixf.h"
 
 #include "brevix.h"
+#include "brevixc.h"
 #include "brevixd.h"
+#include "brevixl.h"
 #include "brevixs.h"
+#include "brevixu.h"
 
 WORD filestotal = 0;
 WORD filesdone = 0;
@@ -25,7 +28,12 @@ void AskForNextDisk(HWND hdlg) {
     char text[80];
     hinstance.LoadString(IDS_INSERTDISK, format, sizeof format);
     wsprintfn(text, sizeof text, format, disk + 1);
-    MessageBox(hdlg, text, caption, MB_OK);
+    if (silent) {
+        // Nobody to change the disk: the change is taken as done.
+        SilentAnswer(text, MB_OK);
+    } else {
+        MessageBox(hdlg, text, caption, MB_OK);
+    }
 }
 
 // Installs the file of a file line, trying again without a word as long as the tries allow.
@@ -79,6 +87,7 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
     WorkPath(destinationpath, workpath, sizeof workpath);
     int16_t result = 0;
     OFSTRUCT destinationof = {};
+    const BOOL existed = OpenFile(destinationpath, &destinationof, OF_EXIST) != HFILE_ERROR;
     const HFILE to = LZOpenFile(workpath, &destinationof, OF_CREATE);
     if (to == HFILE_ERROR) {
         result = ERROR_WRITE;
@@ -87,6 +96,10 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
         LZClose(to);
         if (result == 0 && ReplaceDosFile(workpath, destinationpath) != 0) result = ERROR_WRITE;
         if (result) DeleteDosFile(workpath);
+    }
+    if (result == 0) {
+        RecordFile(destinationpath, existed);
+        Log(std::string("installed ") + sourcepath + " as " + destinationpath);
     }
     LZClose(from);
     if (result == 0 && counted) filesdone++;
@@ -110,6 +123,7 @@ void CopyNextFile(HWND hdlg) {
         const int answer = ErrorMessage(hdlg, WORD(stepresult));
         if (answer == IDYES) {
             // Skipped: left out, counted, remembered for the closing message.
+            Log(std::string("skipped ") + line);
             installerror = WORD(stepresult);
             stepresult = 0;
             filesdone++;

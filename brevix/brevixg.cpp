@@ -20,6 +20,14 @@ void SetItemString(HWND hdlg, int id, UINT string) {
     SetDlgItemText(hdlg, id, text);
 }
 
+void StartCopying(HWND hdlg) {
+    disk = 0;
+    stepresult = 0;
+    quit = 0;
+    filesdone = 0;
+    if (hard) InstallFile(hdlg, "setup.exe", FALSE);
+}
+
 void Tick(HWND hdlg) {
     statustimer.Kill();
     if (ending) {
@@ -49,14 +57,10 @@ BOOL STATUS(HWND hdlg, UINT message, WPARAM, LPARAM) {
         SetWindowText(hdlg, text);
         SetItemString(hdlg, IDC_SOURCELABEL, IDS_SOURCEFILE);
         SetItemString(hdlg, IDC_DESTINATIONLABEL, IDS_DESTINATIONFILE);
-        disk = 0;
         timerstarted = 0;
-        stepresult = 0;
-        quit = 0;
-        filesdone = 0;
         ending = 0;
         statustimer.Sethinstance(hinstance.Gethinstance());
-        if (hard) InstallFile(hdlg, "setup.exe", FALSE);
+        StartCopying(hdlg);
         return TRUE;
     }
     case WM_PAINT:
@@ -73,7 +77,14 @@ BOOL STATUS(HWND hdlg, UINT message, WPARAM, LPARAM) {
     }
 }
 
+int16_t CopyWithoutDialog() {
+    StartCopying(0);
+    while (filesdone < filestotal && stepresult == 0 && quit == 0) CopyNextFile(0);
+    return quit ? int16_t(ERROR_QUIT) : stepresult;
+}
+
 void UpdateGauge(HWND hdlg) {
+    if (!hdlg) return;
     HWND gauge = GetDlgItem(hdlg, IDC_GAUGE);
     RECT rect;
     GetClientRect(gauge, &rect);

@@ -25,5 +25,9 @@ int StartGroup(HWND hwnd);
 void GroupAck(HWND hwnd, WPARAM wparam, LPARAM lparam);
 // WM_DDE_TERMINATE to the main window: TRUE when it ends the conversation the group step began.
 BOOL GroupTerminate(HWND hwnd, WPARAM wparam);
+// Sends these commands instead of the script's group lines (the uninstall's); a GROUP_ value.
+int StartCommands(HWND hwnd, const std::string& commands);
+// Reads past the group lines without sending anything (/NOICONS); 0, or 1 when the script ends there.
+int16_t SkipGroup();
 // Reads the next item line and appends its AddItem command; 0, or 1 when the script has ended.
 int16_t AddItemCommand(std::string& command);

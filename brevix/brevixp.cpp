@@ -1,7 +1,11 @@
 // Profile entries and programs.
 #include "brevixp.h"
 
+#include <string>
+
+#include "brevixl.h"
 #include "brevixs.h"
+#include "brevixu.h"
 
 namespace {
 
@@ -76,12 +80,17 @@ int16_t WriteProfileLine() {
         return 5;
     BOOL written;
     if (NextField(p, file, sizeof file)) {
+        RecordProfile(file, section, key);
         written = WritePrivateProfileString(section, key, value, file);
         if (written) WritePrivateProfileString(nullptr, nullptr, nullptr, file);
     } else {
+        file[0] = 0;
+        RecordProfile(nullptr, section, key);
         written = WriteProfileString(section, key, value);
         if (written) WriteProfileString(nullptr, nullptr, nullptr);
     }
+    Log(std::string("profile [") + section + "] " + key + "=" + value + " in " + (file[0] ? file : "WIN.INI") +
+        (written ? "" : ": refused"));
     return written ? 0 : 5;
 }
 
@@ -109,5 +118,8 @@ int16_t RunProgramLine() {
     } else if (lstrstr(show, "@@MAX@@") >= 0) {
         how = SW_SHOWMAXIMIZED;
     }
-    return WinExec(command, how) < 32 ? 6 : 0;
+    const UINT started = WinExec(command, how);
+    Log(std::string("program ") + command + (started < 32 ? ": cannot be started" : " started"));
+    if (started >= 32) RecordProgram(command);
+    return started < 32 ? 6 : 0;
 }

@@ -1,9 +1,11 @@
 // Desktop entries, menu directories and merged menus for the groups and items.
 #include "shell/progman/menu_entries.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "kernel/charset.h"
+#include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
 #include "kernel/settings.h"
 
@@ -68,6 +70,10 @@ std::string XmlEscape(const std::string& text) {
 
 bool WriteFile(const std::string& folder, const std::string& name, const std::string& text) {
     return kernel::MakeHostDirs(folder) && kernel::ReplaceHostFile(folder + "/" + name, text);
+}
+
+void RemoveFile(const std::string& path) {
+    if (std::remove(path.c_str()) == 0) kernel::NoteEntryRemoved(path);
 }
 
 }  // namespace
@@ -206,6 +212,16 @@ bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch) 
         "Categories=" +
         Category(group) + ";\n";
     return WriteFile(MenuDataFolder() + "/applications", item.desktop, entry);
+}
+
+void RemoveItemEntry(const Item& item) {
+    if (IsDesktopName(item.desktop)) RemoveFile(MenuDataFolder() + "/applications/" + item.desktop);
+}
+
+void RemoveGroupMenu(const Group& group) {
+    std::string id = GroupMenuId(group);
+    RemoveFile(MenuDataFolder() + "/desktop-directories/" + id + ".directory");
+    RemoveFile(MenuConfigFolder() + "/menus/applications-merged/" + id + ".menu");
 }
 
 }  // namespace progman
