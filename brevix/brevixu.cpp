@@ -20,6 +20,7 @@ std::vector<Entry> entries;
 std::string recordfolder;
 std::string groupname;                  // the group the script names, while its commands are on their way
 std::vector<std::string> titlesbefore;  // its items before them
+std::vector<std::string> itemsbefore;   // ... as AddItem arguments
 BOOL groupexisted = FALSE;
 
 bool SameText(const std::string& a, const std::string& b) { return lstrcmpi(a.c_str(), b.c_str()) == 0; }
@@ -132,7 +133,26 @@ struct GroupNow {
     std::string file;  // the group file's DOS path; empty: no such group
     int show = 1;
     std::vector<std::string> titles, desktops;
+    std::vector<std::string> items;  // each item as the arguments of the AddItem that makes it again
 };
+
+// A Program Manager command argument, in quotes where it holds what separates arguments.
+std::string Quoted(const std::string& text) {
+    return text.find_first_of(",()[]") == std::string::npos ? text : "\"" + text + "\"";
+}
+
+// The AddItem arguments of an item of a group file: command, title, icon path and index, x, y,
+// directory, hot key, minimize (empty where the item has none).
+std::string ItemArguments(LPCSTR file, LPCSTR section) {
+    std::string args;
+    const char* const keys[] = {"Command", "Title",     "IconPath", "IconIndex", "X",
+                                "Y",       "Directory", "HotKey",   "Minimize"};
+    for (const char* key : keys) {
+        if (!args.empty()) args += ", ";
+        args += Quoted(ProfileValue(file, section, key));
+    }
+    return args;
+}
 
 // The listed group of this name, read from PROGMAN.INI and its group file.
 GroupNow ReadGroup(const std::string& name) {
@@ -154,6 +174,7 @@ GroupNow ReadGroup(const std::string& name) {
             if (SectionKeys(file, section).empty()) break;
             group.titles.push_back(ProfileValue(file, section, "Title"));
             group.desktops.push_back(ProfileValue(file, section, "Desktop"));
+            group.items.push_back(ItemArguments(file, section));
         }
         break;
     }
@@ -164,11 +185,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
     for (const std::string& s : list)
         if (SameText(s, text)) return true;
     return false;
-}
-
-// A Program Manager command argument, in quotes where it holds what separates arguments.
-std::string Quoted(const std::string& text) {
-    return text.find_first_of(",()[]") == std::string::npos ? text : "\"" + text + "\"";
 }
 
 // Names what a directory still holds, for the log.
@@ -230,6 +246,7 @@ void GroupBefore(LPCSTR name) {
     const GroupNow group = ReadGroup(groupname);
     groupexisted = !group.file.empty();
     titlesbefore = group.titles;
+    itemsbefore = group.items;
 }
 
 void GroupAfter() {
@@ -240,7 +257,13 @@ void GroupAfter() {
     Add('G', {groupname, groupexisted ? "0" : "1"}, 1);
     for (size_t i = 0; i < group.titles.size(); i++) {
         if (Contains(titlesbefore, group.titles[i])) {
-            Log("item " + group.titles[i] + " (there before, replaced)");
+            // The item as it was is kept, to be made again at uninstall.
+            for (size_t k = 0; k < titlesbefore.size(); k++) {
+                if (SameText(titlesbefore[k], group.titles[i]) && itemsbefore[k] != group.items[i]) {
+                    Log("item " + group.titles[i] + " replaced");
+                    Add('R', {group.titles[i], itemsbefore[k]}, 1);
+                }
+            }
             continue;
         }
         Log("item " + group.titles[i] + ", desktop entry " + group.desktops[i]);
@@ -315,9 +338,11 @@ void UndoProfiles() {
 std::string UndoGroupCommands() {
     const Entry* g = nullptr;
     std::vector<std::string> ours;
+    std::vector<const Entry*> replaced;
     for (const Entry& e : entries) {
         if (e.kind == 'G') g = &e;
         if (e.kind == 'I' && !e.fields.empty()) ours.push_back(e.fields[0]);
+        if (e.kind == 'R' && e.fields.size() == 2) replaced.push_back(&e);
     }
     if (!g || g->fields.size() < 2) return "";
     const GroupNow group = ReadGroup(g->fields[0]);
@@ -330,13 +355,20 @@ std::string UndoGroupCommands() {
         Log("group " + g->fields[0] + " removed");
         return "[DeleteGroup(" + Quoted(g->fields[0]) + ")]";
     }
-    if (remove.empty()) return "";
+    std::string again;
+    for (const Entry* r : replaced) {
+        if (!Contains(group.titles, r->fields[0])) continue;
+        again += "[AddItem(" + r->fields[1] + ")]";
+        Log("item " + r->fields[0] + " as it was before the installation");
+    }
+    if (remove.empty() && again.empty()) return "";
     const int show = (group.show == 2 || group.show == 3 || group.show == 5) ? group.show : 1;
     std::string command = "[ShowGroup(" + Quoted(g->fields[0]) + ", " + std::to_string(show) + ")]";
     for (const std::string& t : remove) {
         command += "[DeleteItem(" + Quoted(t) + ")]";
         Log("item " + t + " removed");
     }
+    command += again;
     if (g->fields[1] == "1") Log("group " + g->fields[0] + " stays: it holds items of others");
     return command;
 }

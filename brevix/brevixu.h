@@ -12,6 +12,8 @@
 //                                          was there), F (the file was there)
 //   G name created                         the program group; created 0 when it was there before
 //   I title desktop                        an item it added, with its desktop entry's file name
+//   R title arguments                      an item it replaced, as the AddItem arguments that make it
+//                                          again
 //   X command                              a program it started (nothing to take back)
 #pragma once
 
