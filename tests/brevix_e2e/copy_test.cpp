@@ -94,7 +94,9 @@ TEST_F(BrevixRun, ACutCompressedFileLeavesNothingHalfWrittenAndKeepsAnInstalledC
     EXPECT_EQ(ReadBytes(DriveC("SAMPLE/PROG.EXE")), "program");
     EXPECT_NE(fs::status(DriveC("SAMPLE/PROG.EXE")).permissions() & fs::perms::owner_exec, fs::perms::none);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(DriveC("SAMPLE"))) names.push_back(entry.path().filename());
+    // Beside them only the uninstall record.
+    for (const auto& entry : fs::directory_iterator(DriveC("SAMPLE")))
+        if (entry.path().filename() != "UNINSTAL.BRX") names.push_back(entry.path().filename());
     EXPECT_EQ(names.size(), 2u) << testing::PrintToString(names);
     s.Press(VK_RETURN);
 }

@@ -205,13 +205,17 @@ bool MakeDisks(const std::string& script, const std::string& source, const std::
     const std::string& count_text = lines[count_line].text;
     std::vector<File> files;
     if (count_text.find("@@NONE@@") == std::string::npos && count_text.find("@@STOP@@") == std::string::npos) {
+        // A count of files is taken as it is; 0 or no number: the file lines run up to the first line
+        // whose file is not in source (the group line).
         const long count = std::strtol(count_text.c_str(), nullptr, 10);
-        for (at = count_line + 1; long(files.size()) < count && at < lines.size(); ++at) {
+        const bool counted = count > 0;
+        for (at = count_line + 1; (!counted || long(files.size()) < count) && at < lines.size(); ++at) {
             const std::string& text = lines[at].text;
             if (text.find("@@DISK@@") != std::string::npos) continue;
             const fs::path file = SourceFile(source, text);
             const size_t slash = text.find_last_of('\\');
             const std::string name = text.substr(slash == std::string::npos ? 0 : slash + 1);
+            if (file.empty() && !counted) break;
             if (file.empty()) return *why = "no file " + name + " in " + source + " (a file line's file)", false;
             std::ifstream in(file, std::ios::binary);
             std::ostringstream bytes;
@@ -223,7 +227,7 @@ bool MakeDisks(const std::string& script, const std::string& source, const std::
             f.data = CompressSzdd(bytes.str(), missing);
             files.push_back(f);
         }
-        if (long(files.size()) < count) {
+        if (counted && long(files.size()) < count) {
             return *why = "the count line says " + std::to_string(count) + " files, the script lists " +
                           std::to_string(files.size()),
                    false;

@@ -196,24 +196,29 @@ private:
             }
             if (lstrstr(line, "@@DISK@@") >= 0) {
                 // As Brevix: a disk change before the first file asks for nothing.
-                if (done > 0) NextDisk();
+                if (done > 0) ++disk_;
                 continue;
             }
             ++done;
             char expanded[LONGLINE_SIZE];
             lstrcpyn(expanded, line, sizeof expanded);
-            if (Expand(expanded, TRUE)) ReportAll(WriteProblems(expanded, "the file's destination"));
+            // The destination line has been looked at: only the other macros lead elsewhere.
+            if (Expand(expanded, TRUE) & ~(MACRO_DIR | MACRO_SUB))
+                ReportAll(WriteProblems(expanded, "the file's destination"));
             const char* name = strrchr(expanded, '\\');
             name = name ? name + 1 : expanded;
             if (!*name) {
                 Report("the file line names no file");
                 continue;
             }
-            if (disk_ >= disks_) continue;  // a disk that was not given
-            std::string path = std::string(1, DiskDrive(disk_)) + ":\\" + name;
+            // Past the disks given, the last one stays in the drive, as when the user does not change it.
+            const int in_drive = disk_ < disks_ ? disk_ : disks_ - 1;
+            std::string path = std::string(1, DiskDrive(in_drive)) + ":\\" + name;
             OFSTRUCT of;
             if (OpenFile(path.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
-                Report(std::string(name) + " is not on disk " + std::to_string(disk_ + 1));
+                std::string where = "disk " + std::to_string(disk_ + 1);
+                if (disk_ != in_drive) where += " (not given: disk " + std::to_string(in_drive + 1) + " was read)";
+                Report(std::string(name) + " is not on " + where);
                 continue;
             }
             char installed[OFS_MAXPATHNAME] = {};
@@ -230,14 +235,6 @@ private:
             }
         }
         return true;
-    }
-
-    void NextDisk() {
-        ++disk_;
-        if (disk_ == disks_) {
-            Report("the files from here on are on disk " + std::to_string(disk_ + 1) +
-                   ", which was not given: they are not checked");
-        }
     }
 
     // Expands path through the platform's LZ calls, as Brevix installs it, into a scratch file of the
