@@ -29,5 +29,9 @@ BOOL GroupTerminate(HWND hwnd, WPARAM wparam);
 int StartCommands(HWND hwnd, const std::string& commands);
 // Reads past the group lines without sending anything (/NOICONS); 0, or 1 when the script ends there.
 int16_t SkipGroup();
+// Reads the group line, the item-count line and the items into command (nothing for @@NONE@@ on the
+// group line): GROUP_SENT when command is to be sent (empty for a stop marker on the group line),
+// GROUP_STOPPED for a stop marker on the item count, GROUP_FAILED when the script ends.
+int ReadGroupCommands(std::string& command);
 // Reads the next item line and appends its AddItem command; 0, or 1 when the script has ended.
 int16_t AddItemCommand(std::string& command);

@@ -191,6 +191,8 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
     const Case cases[] = {
         {"good", GoodScript(files), {}},
         {"good, inverted", "&C!~Kx\r\n", {}},  // the script above in inverted form (made below)
+        // Inverted, and its first plain line is the marker again: Brevix takes that line as the title.
+        {"inverted, titled like the marker", "&C!~Kx\r\n", {}},
         {"a file not on the disk", GoodScript("2\r\nA.DA_\r\nC.DA_\r\n"), {":8: C.DA_ is not on disk 1"}},
         {"a count too small",
          GoodScript("1\r\nA.DA_\r\nB.DA_\r\n"),
@@ -270,6 +272,11 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
         if (std::string(c.what) == "good, inverted") {
             for (char ch : GoodScript(files)) script += char(~ch);
         }
+        if (std::string(c.what) == "inverted, titled like the marker") {
+            const std::string plain = "&C!~Kx\r\nDARKBLUE BLACK\r\nA:\\\r\nC:\\SAMPLE\r\n" + files +
+                                      "Sample Group\r\n1\r\n@@DIR@@\\A.DA_, Sample\r\n";
+            for (char ch : plain) script += char(~ch);
+        }
         WriteHost("disk/brevix.ini", script);
         int status = Run("check " + Host("disk"));
         std::string output = Output();
@@ -320,7 +327,9 @@ TEST_F(BrevixDiskTest, MakeLaysFilesOverDisksThatCheckAsASet) {
     std::string line;
     for (int n = 0; std::getline(script, line); ++n) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (n == 5) EXPECT_EQ(line, "15 ; files");
+        if (n == 5) {
+            EXPECT_EQ(line, "15 ; files");
+        }
         if (line == "@@DISK@@") disks.emplace_back();
         if (line.find("_") != std::string::npos) disks.back().push_back(line.substr(line.find_last_of('\\') + 1));
     }

@@ -9,6 +9,7 @@
 #include "kernel/dos_path.h"
 #include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
+#include "kernel/safe_replace.h"
 #include "kernel/ini_text.h"
 
 namespace progman {

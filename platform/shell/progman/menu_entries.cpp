@@ -7,6 +7,7 @@
 #include "kernel/charset.h"
 #include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
+#include "kernel/safe_replace.h"
 #include "kernel/settings.h"
 
 namespace progman {
