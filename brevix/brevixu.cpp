@@ -9,7 +9,6 @@
 namespace {
 
 const char kRecordName[] = "UNINSTAL.BRX";
-const char kRecordWork[] = "UNINSTAL.~BR";
 
 struct Entry {
     char kind;
@@ -282,14 +281,12 @@ BOOL WriteRecord() {
         for (const std::string& f : e.fields) text += "\t" + f;
         text += "\r\n";
     }
-    const std::string work = recordfolder + "\\" + kRecordWork;
-    OFSTRUCT of = {};
-    const HFILE file = OpenFile(work.c_str(), &of, OF_CREATE | OF_WRITE);
-    if (file == HFILE_ERROR) return FALSE;
-    const bool whole = _hwrite(file, text.data(), LONG(text.size())) == LONG(text.size());
-    _lclose(file);
-    if (!whole || ReplaceDosFile(work.c_str(), RecordPath().c_str()) != 0) {
-        DeleteDosFile(work.c_str());
+    // Whole or not at all: a run that ends while the record is written leaves the older one.
+    int error = 0;
+    const HFILE file = OpenReplacement(RecordPath().c_str(), &error);
+    const bool whole = file != HFILE_ERROR && _hwrite(file, text.data(), LONG(text.size())) == LONG(text.size());
+    if (!whole || CommitReplacement(file) != 0) {
+        if (file != HFILE_ERROR && !whole) DiscardReplacement(file);
         Log("cannot write the uninstall record " + RecordPath());
         return FALSE;
     }
