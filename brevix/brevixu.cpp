@@ -17,6 +17,7 @@ struct Entry {
 
 std::vector<Entry> entries;
 std::string recordfolder;
+std::vector<std::string> madenow;  // the directories this run made
 std::string groupname;                  // the group the script names, while its commands are on their way
 std::vector<std::string> titlesbefore;  // its items before them
 std::vector<std::string> itemsbefore;   // ... as AddItem arguments
@@ -206,6 +207,7 @@ void BeginRecord() {
     recordfolder = destination;
     std::string text;
     entries.clear();
+    madenow.clear();
     if (ReadWhole(RecordPath().c_str(), &text)) Parse(text);
     for (size_t i = 0; i < entries.size(); i++)
         if (entries[i].kind == 'T') entries.erase(entries.begin() + long(i--));
@@ -214,7 +216,14 @@ void BeginRecord() {
 
 void RecordDirectory(LPCSTR path) {
     Log(std::string("directory made ") + path);
+    madenow.push_back(path);
     Add('D', {path}, 1);
+}
+
+BOOL MadeInThisRun(LPCSTR directory) {
+    std::string dir = directory;
+    while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+    return Contains(madenow, dir);
 }
 
 void RecordFile(LPCSTR path, BOOL existed) {

@@ -25,6 +25,8 @@
 // installation over an earlier one still knows what the earlier one made.
 void BeginRecord();
 void RecordDirectory(LPCSTR path);
+// Whether this run made the directory (a trailing backslash ignored): nothing in it was there before.
+BOOL MadeInThisRun(LPCSTR directory);
 // A file written to path; existed: a file was there before it.
 void RecordFile(LPCSTR path, BOOL existed);
 // Reads what the profile entry holds before the installation writes it. file: NULL for WIN.INI.
