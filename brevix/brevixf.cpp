@@ -88,8 +88,8 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
     int16_t result = 0;
     OFSTRUCT destinationof = {};
     // In a directory this run made, nothing was there before (and asking costs a look at the folder).
-    const BOOL existed =
-        !MadeInThisRun(directory) && OpenFile(destinationpath, &destinationof, OF_EXIST) != HFILE_ERROR;
+    const BOOL existed = !MadeInThisRun(directory) &&
+                         OpenFile(destinationpath, &destinationof, OF_EXIST) != HFILE_ERROR;
     const HFILE to = LZOpenFile(workpath, &destinationof, OF_CREATE);
     if (to == HFILE_ERROR) {
         result = ERROR_WRITE;

@@ -17,7 +17,7 @@ struct Entry {
 
 std::vector<Entry> entries;
 std::string recordfolder;
-std::vector<std::string> madenow;  // the directories this run made
+std::vector<std::string> madenow;       // the directories this run made
 std::string groupname;                  // the group the script names, while its commands are on their way
 std::vector<std::string> titlesbefore;  // its items before them
 std::vector<std::string> itemsbefore;   // ... as AddItem arguments
