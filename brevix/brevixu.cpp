@@ -187,6 +187,17 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
     return false;
 }
 
+// Whether a record's AddItem arguments stay inside their command: no bracket outside double quotes,
+// every quote closed (a record edited by hand could otherwise slip in commands of its own).
+bool StaysInside(const std::string& args) {
+    bool quoted = false;
+    for (char c : args) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (c == '[' || c == ']' || c == '\r' || c == '\n')) return false;
+    }
+    return !quoted;
+}
+
 // Names what a directory still holds, for the log.
 std::string Contents(LPCSTR directory) {
     std::string names;
@@ -363,7 +374,7 @@ std::string UndoGroupCommands() {
     }
     std::string again;
     for (const Entry* r : replaced) {
-        if (!Contains(group.titles, r->fields[0])) continue;
+        if (!Contains(group.titles, r->fields[0]) || !StaysInside(r->fields[1])) continue;
         again += "[AddItem(" + r->fields[1] + ")]";
         Log("item " + r->fields[0] + " as it was before the installation");
     }
