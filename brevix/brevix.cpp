@@ -159,6 +159,13 @@ void Profiles(HWND hwnd) {
 
 void Close(HWND hwnd) {
     if (closing) return;
+    if (uninstallpath[0]) {
+        // Closed while the uninstall waits for the Program Manager: the record stays for another try.
+        closing = 1;
+        uninstallexit = EXIT_ABORTED;
+        DestroyWindow(hwnd);
+        return;
+    }
     if (running) {
         // Closed from the desktop while a step runs: the step's dialog quits as if the user had
         // quit there, and the run closes after it.
@@ -359,7 +366,7 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 FinishUninstall(hwnd);
                 return 0;
             }
-            if (!dderefused) GroupAfter();
+            GroupAfter();  // what the server did, refused commands or not
             // Commands the server refused are told, and the run goes on as after a server that did them.
             if (dderefused) {
                 installerror = ERROR_GROUP;
