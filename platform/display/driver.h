@@ -88,6 +88,8 @@ DisplayDriver* Select(std::string* error);
 void Use(DisplayDriver* driver);
 
 DisplayDriver* HeadlessDriver();
+// No display at all: the screen shown nowhere, no input, the host's clock (RunWin16ProgramWindowless).
+DisplayDriver* WindowlessDriver();
 DisplayDriver* SdlDriver();  // null when the platform was built without SDL
 
 }  // namespace display
