@@ -1,0 +1,185 @@
+// USER's news turned into ATK signals, which atk-bridge sends on as AT-SPI events. Nodes are made
+// only for what an assistive program can have seen (a shown top-level window, the focus) or asked for.
+#include "a11y/events.h"
+
+#include <map>
+#include <string>
+
+#include "a11y/a11y.h"
+#include "a11y/describe.h"
+#include "a11y/drawn_text.h"
+#include "a11y/node.h"
+#include "win16/user.h"
+
+namespace a11y {
+
+namespace {
+
+HWND told_focus = 0;
+HWND told_active = 0;
+std::map<HWND, std::string> texts;  // edits' texts as last told, for what an edit's change was
+
+void ChildrenChanged(AtkObject* parent, AtkObject* child, bool added) {
+    if (!parent || !child) return;
+    gint index = atk_object_get_index_in_parent(child);
+    g_signal_emit_by_name(parent, added ? "children-changed::add" : "children-changed::remove", index, child);
+}
+
+void ForgetTree(HWND hwnd) {
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ForgetTree(c);
+    if (told_focus == hwnd) told_focus = 0;
+    if (told_active == hwnd) told_active = 0;
+    texts.erase(hwnd);
+    ForgetDrawn(hwnd);
+    UnmarkAlert(hwnd);
+    ForgetWindow(hwnd);
+}
+
+bool IsTopLevel(HWND hwnd) { return !(StyleOf(hwnd) & WS_CHILD); }
+
+// An edit's change as a removal and an insertion: what lies between the common start and end.
+void TellEditChange(AtkObject* node, HWND hwnd) {
+    std::string now = TextOf(hwnd);
+    auto known = texts.find(hwnd);
+    if (known == texts.end()) {  // made before the bridge kept its text: nothing to compare with
+        texts[hwnd] = now;
+        return;
+    }
+    std::string before = known->second;
+    known->second = now;
+    if (now == before) return;
+    size_t head = 0;
+    while (head < now.size() && head < before.size() && now[head] == before[head]) ++head;
+    size_t tail = 0;
+    while (tail < now.size() - head && tail < before.size() - head &&
+           now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    size_t removed = before.size() - head - tail, inserted = now.size() - head - tail;
+    if (removed)
+        g_signal_emit_by_name(node, "text-remove", gint(head), gint(removed),
+                              ToUtf8(before.substr(head, removed)).c_str());
+    if (inserted)
+        g_signal_emit_by_name(node, "text-insert", gint(head), gint(inserted),
+                              ToUtf8(now.substr(head, inserted)).c_str());
+}
+
+}  // namespace
+
+void Created(HWND hwnd) {
+    if (!Running() || IsTopLevel(hwnd)) return;  // a top-level window is told when it shows
+    AtkObject* parent = ExistingWindowNode(GetParent(hwnd));
+    if (parent) ChildrenChanged(parent, WindowNode(hwnd), true);
+}
+
+void Destroyed(HWND hwnd) {
+    if (!Running()) return;
+    AtkObject* node = ExistingWindowNode(hwnd);
+    if (node) {
+        if (IsTopLevel(hwnd)) {
+            if (OffersTopLevel(hwnd)) ChildrenChanged(Application(), node, false);
+            g_signal_emit_by_name(node, "destroy");
+        } else {
+            ChildrenChanged(ExistingWindowNode(GetParent(hwnd)), node, false);
+        }
+    }
+    ForgetTree(hwnd);
+}
+
+void Shown(HWND hwnd, bool visible) {
+    if (!Running()) return;
+    if (IsTopLevel(hwnd)) {
+        if (ClassOf(hwnd) == "MENUPOPUP") return;
+        AtkObject* node = visible ? WindowNode(hwnd) : ExistingWindowNode(hwnd);
+        if (!node) return;
+        ChildrenChanged(Application(), node, visible);
+        if (visible) g_signal_emit_by_name(node, "create");
+        TellStateChanges(node);
+        return;
+    }
+    if (AtkObject* node = ExistingWindowNode(hwnd)) TellStateChanges(node);
+}
+
+void Focused(HWND hwnd) {
+    if (!Running()) return;
+    if (AtkObject* old = ExistingWindowNode(told_focus)) TellStateChanges(old);
+    told_focus = hwnd;
+    AtkObject* node = WindowNode(hwnd);
+    if (!node) return;
+    // A node made just now starts with the focus in its states: it is told all the same.
+    AsNode(node)->states &= ~(guint64(1) << ATK_STATE_FOCUSED);
+    TellStateChanges(node);
+    // The bridge's "focus:" event still comes from ATK's focus trackers.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    atk_focus_tracker_notify(node);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+void Activated(HWND hwnd) {
+    if (!Running() || hwnd == told_active) return;
+    if (AtkObject* old = ExistingWindowNode(told_active)) {
+        g_signal_emit_by_name(old, "deactivate");
+        TellStateChanges(old);
+    }
+    told_active = hwnd;
+    if (!OffersTopLevel(hwnd)) return;
+    AtkObject* node = WindowNode(hwnd);
+    if (!node) return;
+    g_signal_emit_by_name(node, "activate");
+    TellStateChanges(node);
+}
+
+void TextChanged(HWND hwnd) {
+    if (!Running()) return;
+    AtkObject* node = ExistingWindowNode(hwnd);
+    if (!node) return;
+    if (ControlOf(hwnd) == Control::Edit) {
+        TellEditChange(node, hwnd);
+    } else {
+        g_object_notify(G_OBJECT(node), "accessible-name");
+    }
+}
+
+void SelectionChanged(HWND hwnd) {
+    if (!Running()) return;
+    AtkObject* node = ExistingWindowNode(hwnd);
+    if (!node) return;
+    if (ControlOf(hwnd) != Control::List) {
+        g_object_notify(G_OBJECT(node), "accessible-name");
+        return;
+    }
+    g_signal_emit_by_name(node, "selection-changed");
+    LRESULT current = SendMessage(hwnd, LB_GETCURSEL, 0, 0);
+    if (current >= 0 && GetFocus() == hwnd) {
+        AtkObject* item = ListItemNode(hwnd, int(current), node);
+        TellStateChanges(item);
+        g_signal_emit_by_name(node, "active-descendant-changed", item);
+    }
+}
+
+void StateChanged(HWND hwnd) {
+    if (!Running()) return;
+    if (AtkObject* node = ExistingWindowNode(hwnd)) TellStateChanges(node);
+}
+
+void AlertShown(HWND hwnd) {
+    if (Running()) MarkAlert(hwnd);
+}
+
+void TextDrawn(HWND hwnd, const char* text, int length) {
+    if (Running()) NoteDrawn(hwnd, text, length);
+}
+
+void PaintBegun(HWND hwnd) {
+    if (Running()) NotePaint(hwnd);
+}
+
+void NodeMade(HWND hwnd) {
+    if (ControlOf(hwnd) == Control::Edit) texts[hwnd] = TextOf(hwnd);
+}
+
+void TellIdleChanges() {
+    for (HWND hwnd : TakeChangedDrawings())
+        if (AtkObject* node = ExistingWindowNode(hwnd)) g_object_notify(G_OBJECT(node), "accessible-description");
+}
+
+}  // namespace a11y
