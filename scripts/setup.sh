@@ -10,6 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libmspack-dev
   fonts-liberation fonts-dejavu-core
   xvfb xdotool imagemagick x11-utils mscompress desktop-file-utils libglib2.0-bin python3-xdg
+  libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev at-spi2-core dbus-daemon python3-pyatspi
   clang libclang-rt-14-dev clang-format)
 
 missing=()

@@ -337,6 +337,10 @@ std::vector<HWND> OfferedTopLevels() {
 }
 
 void TellStateChanges(AtkObject* object) {
+    // The states a reader follows; others (the default button's look) are read when asked.
+    static const AtkStateType told[] = {
+        ATK_STATE_FOCUSED, ATK_STATE_CHECKED, ATK_STATE_INDETERMINATE, ATK_STATE_ENABLED,  ATK_STATE_SENSITIVE,
+        ATK_STATE_SHOWING, ATK_STATE_VISIBLE, ATK_STATE_ACTIVE,        ATK_STATE_SELECTED, ATK_STATE_ICONIFIED};
     Win16Node* node = AsNode(object);
     AtkStateSet* set = atk_object_ref_state_set(object);
     guint64 now = 0;
@@ -345,8 +349,8 @@ void TellStateChanges(AtkObject* object) {
     g_object_unref(set);
     guint64 changed = now ^ node->states;
     node->states = now;
-    for (int s = 0; s < 64; ++s)
-        if (changed & (guint64(1) << s)) atk_object_notify_state_change(object, AtkStateType(s), (now >> s) & 1);
+    for (AtkStateType s : told)
+        if (changed & (guint64(1) << s)) atk_object_notify_state_change(object, s, (now >> s) & 1);
 }
 
 }  // namespace a11y
