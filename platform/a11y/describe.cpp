@@ -217,7 +217,7 @@ AtkRole RoleOf(const NodeKey& key) {
     case Control::ScrollBar: return ATK_ROLE_SCROLL_BAR;
     case Control::Other: break;
     }
-    return ATK_ROLE_PANEL;
+    return TextOf(hwnd).empty() ? ATK_ROLE_PANEL : ATK_ROLE_DOCUMENT_TEXT;
 }
 
 std::string NameOf(const NodeKey& key) {
@@ -233,6 +233,10 @@ std::string NameOf(const NodeKey& key) {
     case Control::List:
     case Control::Combo:
     case Control::ScrollBar: return ToUtf8(Spoken(LabelBefore(key.hwnd)));
+    case Control::Other:
+        // A program's own child window: its text is its content (a help topic), not its name.
+        if (StyleOf(key.hwnd) & WS_CHILD) return ToUtf8(Spoken(LabelBefore(key.hwnd)));
+        return ToUtf8(Spoken(TextOf(key.hwnd)));
     default: return ToUtf8(Spoken(TextOf(key.hwnd)));
     }
 }

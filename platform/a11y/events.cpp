@@ -166,7 +166,8 @@ void AlertShown(HWND hwnd) {
 }
 
 void TextDrawn(HWND hwnd, const char* text, int length) {
-    if (Running()) NoteDrawn(hwnd, text, length);
+    // Only a top-level window's own drawing is its description (a control's is its caption).
+    if (Running() && !(StyleOf(hwnd) & WS_CHILD)) NoteDrawn(hwnd, text, length);
 }
 
 void PaintBegun(HWND hwnd) {

@@ -233,7 +233,8 @@ Family FamilyOf(const NodeKey& key) {
     case Control::PushButton:
     case Control::CheckBox:
     case Control::RadioButton: return Family::Action;
-    case Control::Label: return Family::Text;
+    case Control::Label:
+    case Control::Other: return Family::Text;  // a program's own window may show a text (a help topic)
     case Control::Edit: return Family::Edit;
     case Control::List: return Family::List;
     default: return Family::Plain;

@@ -2,6 +2,7 @@
 // it the event wait, the screen's place on the host and the children's tab order.
 #include "a11y/a11y.h"
 #include "display/driver.h"
+#include "gdi/text_observer.h"
 #include "kernel/settings.h"
 #include "user/core.h"
 #include "user/dialogs/dialog_internal.h"
@@ -23,6 +24,11 @@ std::vector<HWND> TabOrder(HWND parent) {
     if (dialogs::StateOf(parent)) return dialogs::Controls(parent);
     return ChildWindows(parent);
 }
+
+void TextDrawn(HDC hdc, const char* text, int length) {
+    HWND hwnd = WindowOfClientDC(hdc);
+    if (hwnd) a11y::TextDrawn(hwnd, text, length);
+}
 }  // namespace
 
 void StartAccessibility(display::DisplayDriver* driver) {
@@ -30,10 +36,15 @@ void StartAccessibility(display::DisplayDriver* driver) {
     // headless driver (tests) has no one to read it.
     if (!driver || !driver->wake || kernel::PlatformSettingInRange("accessibility", 1, 0, 1) == 0) return;
     woken = driver;
-    if (!a11y::Start(a11y::Host{Wake, HostPlace, TabOrder})) woken = nullptr;
+    if (!a11y::Start(a11y::Host{Wake, HostPlace, TabOrder})) {
+        woken = nullptr;
+        return;
+    }
+    gdi::SetTextObserver(TextDrawn);
 }
 
 void StopAccessibility() {
+    gdi::SetTextObserver(nullptr);
     a11y::Stop();
     woken = nullptr;
 }

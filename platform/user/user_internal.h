@@ -18,6 +18,8 @@ bool Startup(display::DisplayDriver* driver, std::string* error);
 // The accessibility bridge: started after the display opens when the session has an accessibility
 // bus and the setting `accessibility` is not 0; stopped before the windows go.
 void StartAccessibility(display::DisplayDriver* driver);
+// The window whose client area a DC from BeginPaint or GetDC draws on (0 for any other DC).
+HWND WindowOfClientDC(HDC hdc);
 void StopAccessibility();
 // Destroys every window, releases the system objects and closes the driver.
 void Shutdown();

@@ -125,6 +125,23 @@ if items != ["hola"]:
 key("Tab", "Tab", "Tab", "Tab", "Return")  # Add -> ... -> OK
 wait_for("the card list editor did not close", lambda: not windows(pyatspi.ROLE_DIALOG))
 
+# Ctrl+R drills the card: the flash card's text is the drill dialog's description.
+key("ctrl+r")
+wait_for("the drill dialog does not describe the card as hola", lambda: any(
+    d.description == "hola" for d in windows(pyatspi.ROLE_DIALOG)))
+key("Escape")
+wait_for("the drill did not end", lambda: not windows(pyatspi.ROLE_DIALOG))
+
+# F1: the help viewer's topic is a text.
+key("F1")
+helps = lambda: [d for w in windows(pyatspi.ROLE_FRAME) for d in descendants(w, pyatspi.ROLE_DOCUMENT_TEXT)]
+topic = wait_for("F1 showed no help topic", lambda: (helps() or [None])[0])
+words = topic.queryText().getText(0, -1)
+if "Quizzle" not in words:
+    fail("the help topic reads %r" % words[:200])
+key("alt+F4")
+wait_for("the help viewer did not close", lambda: not helps())
+
 # File > New with a changed list asks in a message box: an alert with its text.
 file_menu = [m for m in bars[0] if m.name == "File"][0]
 click([i for i in file_menu if i.name == "New..."][0])

@@ -139,6 +139,19 @@ void RegisterTopicViewClass() {
     RegisterClass(&wc);
 }
 
+// The topic's words as the view's window text, for whoever reads windows' texts (a screen reader):
+// pieces on one line joined by the gap between them, lines by line breaks.
+std::string PlainText(const TopicLayout& layout) {
+    std::string text;
+    const Piece* before = nullptr;
+    for (const Piece& p : layout.pieces) {
+        if (before) text += p.rect.top >= before->rect.bottom ? "\n" : p.rect.left > before->rect.right ? " " : "";
+        text += p.text;
+        before = &p;
+    }
+    return text;
+}
+
 void RefreshView(Viewer* v) {
     if (!v->view || v->topic < 0 || v->refreshing > 1) return;
     ++v->refreshing;
@@ -147,6 +160,7 @@ void RefreshView(Viewer* v) {
     HDC hdc = GetDC(v->view);
     v->layout = LayOutTopic(hdc, *v->fonts, v->file.topics[size_t(v->topic)], client.right - client.left);
     ReleaseDC(v->view, hdc);
+    SetWindowText(v->view, PlainText(v->layout).c_str());
     if (v->selected >= int(v->layout.targets.size())) v->selected = -1;
     v->scroll = std::clamp(v->scroll, 0, MaxScroll(v));
     // Setting the range shows or hides the bar, which resizes the view and lays it out once more.
