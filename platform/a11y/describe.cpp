@@ -146,9 +146,8 @@ std::string Spoken(const std::string& ansi) {
         char c = ansi[i];
         if (c == '\t') break;
         if (c == '&') {
-            if (i + 1 < ansi.size() && ansi[i + 1] == '&') out += '&';
-            if (i + 1 < ansi.size() && ansi[i + 1] == '&') ++i;
-            continue;
+            if (i + 1 >= ansi.size() || ansi[i + 1] != '&') continue;  // a mark
+            ++i;                                                       // "&&" is one "&"
         }
         out += c;
     }
