@@ -121,6 +121,23 @@ std::string TextOf(HWND hwnd) {
     return text;
 }
 
+std::string ContentOf(HWND hwnd) {
+    // A program's own window may keep a content apart from its window text (the help viewer's topic
+    // view: the title is its text, the topic its content) and give it out as WM_GETTEXT would.
+    static const UINT content_message = RegisterWindowMessage("Win16AccessibleText");
+    if (ControlOf(hwnd) == Control::Other) {
+        LRESULT length = SendMessage(hwnd, content_message, 0, 0);
+        if (length > 0 && length < 1 << 20) {
+            std::string text(size_t(length) + 1, '\0');
+            LRESULT got = SendMessage(hwnd, content_message, WPARAM(std::min<LRESULT>(length + 1, 0xFFFF)),
+                                      LPARAM(text.data()));
+            text.resize(size_t(std::max<LRESULT>(0, std::min(got, length))));
+            return text;
+        }
+    }
+    return TextOf(hwnd);
+}
+
 std::string ToUtf8(const std::string& ansi) {
     gsize written = 0;
     gchar* out = g_convert(ansi.data(), gssize(ansi.size()), "UTF-8", "WINDOWS-1252", nullptr, &written, nullptr);
@@ -216,7 +233,7 @@ AtkRole RoleOf(const NodeKey& key) {
     case Control::ScrollBar: return ATK_ROLE_SCROLL_BAR;
     case Control::Other: break;
     }
-    return TextOf(hwnd).empty() ? ATK_ROLE_PANEL : ATK_ROLE_DOCUMENT_TEXT;
+    return ContentOf(hwnd) != TextOf(hwnd) ? ATK_ROLE_DOCUMENT_TEXT : ATK_ROLE_PANEL;
 }
 
 std::string NameOf(const NodeKey& key) {
@@ -232,10 +249,6 @@ std::string NameOf(const NodeKey& key) {
     case Control::List:
     case Control::Combo:
     case Control::ScrollBar: return ToUtf8(Spoken(LabelBefore(key.hwnd)));
-    case Control::Other:
-        // A program's own child window: its text is its content (a help topic), not its name.
-        if (StyleOf(key.hwnd) & WS_CHILD) return ToUtf8(Spoken(LabelBefore(key.hwnd)));
-        return ToUtf8(Spoken(TextOf(key.hwnd)));
     default: return ToUtf8(Spoken(TextOf(key.hwnd)));
     }
 }

@@ -14,6 +14,8 @@ std::string ClassOf(HWND hwnd);
 DWORD StyleOf(HWND hwnd);
 // The window's text as the program keeps it (Windows-1252).
 std::string TextOf(HWND hwnd);
+// What the Text interface reads: the window's content where it keeps one apart (a help topic), else its text.
+std::string ContentOf(HWND hwnd);
 // Windows-1252 to UTF-8 and back (characters UTF-8 cannot give back become '?').
 std::string ToUtf8(const std::string& ansi);
 std::string ToAnsi(const char* utf8, int length = -1);

@@ -37,7 +37,7 @@ void ForgetTree(HWND hwnd) {
 
 bool IsTopLevel(HWND hwnd) { return !(StyleOf(hwnd) & WS_CHILD); }
 
-// An edit's change as a removal and an insertion: what lies between the common start and end.
+// An edit's (or a combo box's) change as a removal and an insertion: what lies between the common start and end.
 void TellEditChange(AtkObject* node, HWND hwnd) {
     std::string now = TextOf(hwnd);
     auto known = texts.find(hwnd);
@@ -143,8 +143,8 @@ void SelectionChanged(HWND hwnd) {
     if (!Running()) return;
     AtkObject* node = ExistingWindowNode(hwnd);
     if (!node) return;
-    if (ControlOf(hwnd) != Control::List) {
-        g_object_notify(G_OBJECT(node), "accessible-name");
+    if (ControlOf(hwnd) != Control::List) {  // a combo box: its text is the chosen entry
+        TellEditChange(node, hwnd);
         return;
     }
     g_signal_emit_by_name(node, "selection-changed");
@@ -175,7 +175,8 @@ void PaintBegun(HWND hwnd) {
 }
 
 void NodeMade(HWND hwnd) {
-    if (ControlOf(hwnd) == Control::Edit) texts[hwnd] = TextOf(hwnd);
+    Control kind = ControlOf(hwnd);
+    if (kind == Control::Edit || kind == Control::Combo) texts[hwnd] = TextOf(hwnd);
 }
 
 void TellIdleChanges() {

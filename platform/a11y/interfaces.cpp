@@ -107,7 +107,7 @@ const gchar* ActionName(AtkAction*, gint i) { return i == 0 ? "click" : nullptr;
 
 // ---- Text ----
 
-std::string Content(gpointer text) { return TextOf(KeyOf(text).hwnd); }
+std::string Content(gpointer text) { return ContentOf(KeyOf(text).hwnd); }
 
 gchar* Utf8Of(const std::string& ansi, gint start, gint end) {
     gint length = gint(ansi.size());

@@ -234,7 +234,8 @@ Family FamilyOf(const NodeKey& key) {
     case Control::CheckBox:
     case Control::RadioButton: return Family::Action;
     case Control::Label:
-    case Control::Other: return Family::Text;  // a program's own window may show a text (a help topic)
+    case Control::Combo:                       // its text is the chosen entry
+    case Control::Other: return Family::Text;  // a program's own window may keep a content (a help topic)
     case Control::Edit: return Family::Edit;
     case Control::List: return Family::List;
     default: return Family::Plain;

@@ -2,6 +2,7 @@
 // jumps in green with an underline, follows a jump on a click, and takes Tab, Shift+Tab and Enter to
 // choose and follow jumps from the keyboard.
 #include <algorithm>
+#include <cstring>
 
 #include "shell/help/help_viewer.h"
 #include "shell/help/viewer_state.h"
@@ -109,9 +110,35 @@ void Key(Viewer* v, int vk) {
     }
 }
 
+// The topic's words, for whoever asks for a window's content (a screen reader): pieces on one line
+// joined by the gap between them, lines by line breaks.
+std::string PlainText(const TopicLayout& layout) {
+    std::string text;
+    const Piece* before = nullptr;
+    for (const Piece& p : layout.pieces) {
+        if (before) text += p.rect.top >= before->rect.bottom ? "\n" : p.rect.left > before->rect.right ? " " : "";
+        text += p.text;
+        before = &p;
+    }
+    return text;
+}
+
+// "Win16AccessibleText" asks for the window's content as WM_GETTEXT asks for its text (the view's
+// window text is the topic's title): wparam the buffer's size, lparam the buffer; 0 for the size
+// alone. The answer is the length.
+LRESULT CopyContent(const std::string& text, WPARAM size, LPARAM buffer) {
+    if (size == 0 || !buffer) return LRESULT(text.size());
+    size_t n = std::min(text.size(), size_t(size) - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), text.data(), n);
+    reinterpret_cast<char*>(buffer)[n] = '\0';
+    return LRESULT(n);
+}
+
 LRESULT TopicViewProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     Viewer* v = TheViewer();
     if (!v || v->view != hwnd) return DefWindowProc(hwnd, message, wparam, lparam);
+    static const UINT content_message = RegisterWindowMessage("Win16AccessibleText");
+    if (message == content_message) return CopyContent(PlainText(v->layout), wparam, lparam);
     switch (message) {
     case WM_PAINT: Paint(v, hwnd); return 0;
     case WM_SIZE: RefreshView(v); return 0;
@@ -139,19 +166,6 @@ void RegisterTopicViewClass() {
     RegisterClass(&wc);
 }
 
-// The topic's words as the view's window text, for whoever reads windows' texts (a screen reader):
-// pieces on one line joined by the gap between them, lines by line breaks.
-std::string PlainText(const TopicLayout& layout) {
-    std::string text;
-    const Piece* before = nullptr;
-    for (const Piece& p : layout.pieces) {
-        if (before) text += p.rect.top >= before->rect.bottom ? "\n" : p.rect.left > before->rect.right ? " " : "";
-        text += p.text;
-        before = &p;
-    }
-    return text;
-}
-
 void RefreshView(Viewer* v) {
     if (!v->view || v->topic < 0 || v->refreshing > 1) return;
     ++v->refreshing;
@@ -160,7 +174,6 @@ void RefreshView(Viewer* v) {
     HDC hdc = GetDC(v->view);
     v->layout = LayOutTopic(hdc, *v->fonts, v->file.topics[size_t(v->topic)], client.right - client.left);
     ReleaseDC(v->view, hdc);
-    SetWindowText(v->view, PlainText(v->layout).c_str());
     if (v->selected >= int(v->layout.targets.size())) v->selected = -1;
     v->scroll = std::clamp(v->scroll, 0, MaxScroll(v));
     // Setting the range shows or hides the bar, which resizes the view and lays it out once more.
