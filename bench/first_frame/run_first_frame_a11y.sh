@@ -42,14 +42,14 @@ one() {
   end="$(date +%s%N)"
   echo "$(((end - start) / 1000000)) $(cat "$work/one")" >>"$work/$file"
 }
-no_bus() { env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR "$@"; }
+no_bus=(env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u AT_SPI_BUS_ADDRESS)
 
-for program in "$ours" "$anchor"; do no_bus "$program" >/dev/null 2>&1; done  # warm-up
+for program in "$ours" "$anchor"; do "${no_bus[@]}" "$program" >/dev/null 2>&1; done  # warm-up
 "$ours" >/dev/null 2>&1
 for _ in $(seq 1 "$runs"); do
-  one off no_bus "$ours"
+  one off "${no_bus[@]}" "$ours"
   one on env DBUS_SESSION_BUS_ADDRESS="$bus" "$ours"
-  one anchor no_bus "$anchor"
+  one anchor "${no_bus[@]}" "$anchor"
 done
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

@@ -1,13 +1,10 @@
-// Starting and ending the bridge: the bus check, ATK's toolkit hooks (the root object and the global
+// Starting and ending the bridge (the loader has found the bus): ATK's toolkit hooks (the root object and the global
 // event listeners the AT-SPI bridge asks for), and atk-bridge itself.
 #include "a11y/bridge.h"
 
 #include <atk-bridge.h>
 #include <atk/atk.h>
-#include <dbus/dbus.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -22,42 +19,6 @@ namespace {
 
 Host host{};
 bool running = false;
-
-// ---- Is there an accessibility bus? ----
-
-// The session bus's address: the environment's, else the per-user socket libdbus would use. Never
-// one that would start a bus (libdbus's autolaunch).
-std::string SessionBusAddress() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address) return address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return std::string();
-    std::string path = std::string(runtime) + "/bus";
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return std::string();
-    char* escaped = dbus_address_escape_value(path.c_str());
-    std::string result = escaped ? std::string("unix:path=") + escaped : std::string();
-    dbus_free(escaped);
-    return result;
-}
-
-bool HasAccessibilityBus() {
-    const char* direct = std::getenv("AT_SPI_BUS_ADDRESS");
-    if (direct && *direct) return true;
-    std::string address = SessionBusAddress();
-    if (address.empty()) return false;
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
-    bool found = false;
-    if (connection) {
-        if (dbus_bus_register(connection, &error)) found = dbus_bus_name_has_owner(connection, "org.a11y.Bus", &error);
-        dbus_connection_close(connection);
-        dbus_connection_unref(connection);
-    }
-    dbus_error_free(&error);
-    return found;
-}
 
 // ---- ATK's toolkit hooks ----
 
@@ -135,7 +96,6 @@ bool Running() { return running; }
 
 bool Start(const Host& given) {
     if (running) return true;
-    if (!HasAccessibilityBus()) return false;
     host = given;
     SetApplicationName(ProgramName());
     HookUtil();
