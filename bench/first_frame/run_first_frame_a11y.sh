@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The accessibility bridge's cost at start: Drillo's first full frame (wall time) and peak memory under
 # Xvfb, (a) with no session bus, the bridge off, (b) on a session bus with the AT-SPI bus launcher
-# running, the bridge on, against (c) another build's first_frame_drillo (the anchor, e.g. one without
-# the bridge) with no bus. The runs alternate a, b, c; each row is the median.
+# running, the bridge on, (c) on a session bus without it (the bridge asks and stays off), against
+# (d) another build's first_frame_drillo (the anchor, e.g. one without the bridge) with no bus. The
+# runs alternate a, b, c, d; each row is the median.
 # Usage: bench/first_frame/run_first_frame_a11y.sh BUILD_DIR ANCHOR_FIRST_FRAME_DRILLO [RUNS]
 set -uo pipefail
 if [ -z "${A11Y_BENCH_SESSION:-}" ]; then
@@ -32,6 +33,8 @@ export DISPLAY=":$(cat "$work/display")"
 pids+=($!)
 sleep 1
 bus="$DBUS_SESSION_BUS_ADDRESS"
+plain_bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/plain.pid")"
+pids+=("$(cat "$work/plain.pid")")
 
 # One run of a program: "ms KiB" appended to the named file.
 one() {
@@ -49,6 +52,7 @@ for program in "$ours" "$anchor"; do "${no_bus[@]}" "$program" >/dev/null 2>&1; 
 for _ in $(seq 1 "$runs"); do
   one off "${no_bus[@]}" "$ours"
   one on env DBUS_SESSION_BUS_ADDRESS="$bus" "$ours"
+  one plain env DBUS_SESSION_BUS_ADDRESS="$plain_bus" "$ours"
   one anchor "${no_bus[@]}" "$anchor"
 done
 
@@ -63,3 +67,4 @@ echo "|---|---|---|"
 row "anchor ($anchor), no bus" anchor
 row "with the bridge, no bus" off
 row "with the bridge, accessibility bus present" on
+row "with the bridge, a session bus without accessibility" plain
