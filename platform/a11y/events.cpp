@@ -8,6 +8,7 @@
 #include "a11y/a11y.h"
 #include "a11y/describe.h"
 #include "a11y/drawn_text.h"
+#include "a11y/interfaces.h"
 #include "a11y/node.h"
 #include "win16/user.h"
 
@@ -32,6 +33,7 @@ void ForgetTree(HWND hwnd) {
     texts.erase(hwnd);
     ForgetDrawn(hwnd);
     UnmarkAlert(hwnd);
+    ForgetLinks(hwnd);
     ForgetWindow(hwnd);
 }
 

@@ -187,7 +187,7 @@ void AddInterface(GType type, GType iface_type, void (*init)(Iface*)) {
 
 void NoInit(AtkWindowIface*) {}
 
-enum class Family { Plain, Window, Action, Text, Edit, List };
+enum class Family { Plain, Window, Action, Text, Edit, List, Document };
 
 GType BaseType() {
     static GType type = 0;
@@ -200,12 +200,18 @@ GType BaseType() {
 }
 
 GType TypeOf(Family family) {
-    static GType types[6] = {};
+    static GType types[7] = {};
     GType& type = types[int(family)];
     if (type) return type;
     if (family == Family::Plain) return type = BaseType();
-    static const char* const names[6] = {
-        "", "Win16WindowNode", "Win16ActionNode", "Win16TextNode", "Win16EditNode", "Win16ListNode"};
+    static const char* const names[] = {"",
+                                        "Win16WindowNode",
+                                        "Win16ActionNode",
+                                        "Win16TextNode",
+                                        "Win16EditNode",
+                                        "Win16ListNode",
+                                        "Win16DocumentNode"};
+    static_assert(sizeof names / sizeof names[0] == sizeof types / sizeof types[0]);
     type = g_type_register_static_simple(BaseType(), names[int(family)], sizeof(AtkObjectClass), nullptr,
                                          sizeof(Win16Node), nullptr, GTypeFlags(0));
     switch (family) {
@@ -217,6 +223,10 @@ GType TypeOf(Family family) {
         AddInterface(type, ATK_TYPE_EDITABLE_TEXT, InitEditableText);
         break;
     case Family::List: AddInterface(type, ATK_TYPE_SELECTION, InitSelection); break;
+    case Family::Document:
+        AddInterface(type, ATK_TYPE_TEXT, InitText);
+        AddInterface(type, ATK_TYPE_HYPERTEXT, InitHypertext);
+        break;
     case Family::Plain: break;
     }
     return type;
@@ -234,8 +244,8 @@ Family FamilyOf(const NodeKey& key) {
     case Control::CheckBox:
     case Control::RadioButton: return Family::Action;
     case Control::Label:
-    case Control::Combo:                       // its text is the chosen entry
-    case Control::Other: return Family::Text;  // a program's own window may keep a content (a help topic)
+    case Control::Combo: return Family::Text;      // a combo box's text is the chosen entry
+    case Control::Other: return Family::Document;  // a program's own window may keep a content and jumps
     case Control::Edit: return Family::Edit;
     case Control::List: return Family::List;
     default: return Family::Plain;

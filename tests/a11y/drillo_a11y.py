@@ -139,6 +139,11 @@ topic = wait_for("F1 showed no help topic", lambda: (helps() or [None])[0])
 words = topic.queryText().getText(0, -1)
 if "Quizzle" not in words:
     fail("the help topic reads %r" % words[:200])
+hypertext = topic.queryHypertext()
+jumps = [hypertext.getLink(i) for i in range(hypertext.getNLinks())]
+jump_words = [words[j.startIndex:j.endIndex] for j in jumps]
+if not jump_words or not all(w.strip() for w in jump_words):
+    fail("the help topic's jumps read %r" % jump_words)
 key("alt+F4")
 wait_for("the help viewer did not close", lambda: not helps())
 
