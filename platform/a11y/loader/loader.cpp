@@ -53,19 +53,21 @@ bool HasAccessibilityBus() {
     return found;
 }
 
-// Where the module may be: installed beside the program (<prefix>/bin and <prefix>/lib/win16), else
-// where the build made it. Fixed places only: nothing from outside chooses what code is loaded.
+// Where the module may be: installed beside the program (a program in <prefix>/bin or in
+// <prefix>/lib/<name>, the module in <prefix>/lib/win16), or, for a program run from the build, where
+// the build made it. Fixed places only: nothing from outside chooses what code is loaded.
 std::vector<std::string> ModulePlaces() {
     std::vector<std::string> places;
     char exe[4096];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        std::string path(exe, size_t(n));
-        std::string folder = path.substr(0, path.rfind('/'));
-        places.push_back(folder + "/../lib/win16/libwin16_a11y.so");
-    }
-#ifdef WIN16_A11Y_MODULE_BUILT
-    places.push_back(WIN16_A11Y_MODULE_BUILT);
+    if (n <= 0) return places;
+    std::string path(exe, size_t(n));
+    std::string folder = path.substr(0, path.rfind('/'));
+    places.push_back(folder + "/../lib/win16/libwin16_a11y.so");
+    places.push_back(folder + "/../win16/libwin16_a11y.so");
+#if defined(WIN16_A11Y_MODULE_BUILT) && defined(WIN16_BUILD_DIR)
+    const std::string build = WIN16_BUILD_DIR "/";
+    if (path.compare(0, build.size(), build) == 0) places.push_back(WIN16_A11Y_MODULE_BUILT);
 #endif
     return places;
 }
