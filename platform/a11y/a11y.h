@@ -42,6 +42,9 @@ void TextChanged(HWND hwnd);
 void SelectionChanged(HWND hwnd);  // a list box's or combo box's selection
 void StateChanged(HWND hwnd);      // a check box's or radio button's check, enabled/disabled
 void AlertShown(HWND hwnd);        // hwnd is a message box, now shown
+// The open menu's selection moved to the entry at index of menu, of owner's menu bar; index -1: the
+// menus closed.
+void MenuSelected(HWND owner, HMENU menu, int index);
 // Text a program drew into a window's client area with DrawText (a card face); a paint's first
 // drawing replaces what the last paint drew. The bridge offers it as the window's description.
 void TextDrawn(HWND hwnd, const char* text, int length);

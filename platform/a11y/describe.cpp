@@ -286,8 +286,13 @@ void AddStates(const NodeKey& key, AtkStateSet* set) {
             atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
         }
         atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
+        atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
         atk_state_set_add_state(set, ATK_STATE_VISIBLE);
-        if (state & MF_HILITE) atk_state_set_add_state(set, ATK_STATE_SELECTED);
+        // The entry an open menu has selected holds the keyboard's attention.
+        if (state & MF_HILITE) {
+            atk_state_set_add_state(set, ATK_STATE_SELECTED);
+            atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+        }
         if (state & MF_CHECKED) {
             atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
             atk_state_set_add_state(set, ATK_STATE_CHECKED);

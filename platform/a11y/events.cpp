@@ -17,6 +17,7 @@ namespace a11y {
 namespace {
 
 HWND told_focus = 0;
+AtkObject* told_entry = nullptr;  // the menu entry last told as selected (a reference)
 HWND told_active = 0;
 std::map<HWND, std::string> texts;  // edits' texts as last told, for what an edit's change was
 
@@ -63,6 +64,26 @@ void TellEditChange(AtkObject* node, HWND hwnd) {
     if (inserted)
         g_signal_emit_by_name(node, "text-insert", gint(head), gint(inserted),
                               ToUtf8(now.substr(head, inserted)).c_str());
+}
+
+// The node holding menu's entries: owner's menu bar, or the entry whose popup menu is.
+AtkObject* ContainerOf(HWND owner, HMENU menu, HMENU in, AtkObject* in_node) {
+    int count = GetMenuItemCount(in);
+    for (int i = 0; i < count; ++i) {
+        HMENU sub = GetSubMenu(in, i);
+        if (!sub) continue;
+        AtkObject* entry = EntryNode(owner, in, i, in_node);
+        if (sub == menu) return entry;
+        if (AtkObject* deeper = ContainerOf(owner, menu, sub, entry)) return deeper;
+    }
+    return nullptr;
+}
+
+void LetGoOfEntry() {
+    if (!told_entry) return;
+    if (!g_object_get_data(G_OBJECT(told_entry), "win16-defunct")) TellStateChanges(told_entry);
+    g_object_unref(told_entry);
+    told_entry = nullptr;
 }
 
 }  // namespace
@@ -165,6 +186,25 @@ void StateChanged(HWND hwnd) {
 
 void AlertShown(HWND hwnd) {
     if (Running()) MarkAlert(hwnd);
+}
+
+void MenuSelected(HWND owner, HMENU menu, int index) {
+    if (!Running()) return;
+    LetGoOfEntry();
+    HMENU bar = GetMenu(owner);
+    if (index < 0 || !menu || !bar) {
+        if (index < 0) Focused(GetFocus());  // back where the keyboard was before the menu
+        return;
+    }
+    AtkObject* container = menu == bar ? MenuBarNode(owner) : ContainerOf(owner, menu, bar, MenuBarNode(owner));
+    if (!container) return;  // the system menu, which the tree does not hold
+    AtkObject* entry = EntryNode(owner, menu, index, container);
+    AsNode(entry)->states &= ~(guint64(1) << ATK_STATE_FOCUSED);
+    TellStateChanges(entry);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    atk_focus_tracker_notify(entry);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    told_entry = ATK_OBJECT(g_object_ref(entry));
 }
 
 void TextDrawn(HWND hwnd, const char* text, int length) {

@@ -21,6 +21,7 @@ struct BridgeTable {
     void (*selection_changed)(HWND hwnd);
     void (*state_changed)(HWND hwnd);
     void (*alert_shown)(HWND hwnd);
+    void (*menu_selected)(HWND owner, HMENU menu, int index);
     void (*text_drawn)(HWND hwnd, const char* text, int length);
     void (*paint_begun)(HWND hwnd);
 };

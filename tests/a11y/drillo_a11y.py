@@ -158,4 +158,15 @@ if names != ["Yes", "No", "Cancel"]:
     fail("the alert's buttons are %r" % names)
 key("Escape")
 wait_for("the alert did not close", lambda: not windows(pyatspi.ROLE_ALERT))
+
+# The menus by keyboard: each entry the open menu selects is told as focused.
+del events[:]
+key("alt+f")
+key("Down")
+wait_for("no focus event for File > Open... after Alt+F, Down (%r)" % [e.source.name for e in events],
+         lambda: any(e.detail1 == 1 and e.source.name == "Open..." for e in events))
+focused = [e.source for e in events if e.detail1 == 1 and e.source.name == "Open..."][0]
+if focused.getRole() != pyatspi.ROLE_MENU_ITEM or focused.parent.name != "File":
+    fail("the focused entry is a %s in %r" % (focused.getRoleName(), focused.parent.name))
+key("Escape", "Escape")
 print("PASS: Drillo read and driven through the accessibility bus")

@@ -134,6 +134,9 @@ void StateChanged(HWND hwnd) {
 void AlertShown(HWND hwnd) {
     if (bridge) bridge->alert_shown(hwnd);
 }
+void MenuSelected(HWND owner, HMENU menu, int index) {
+    if (bridge) bridge->menu_selected(owner, menu, index);
+}
 void TextDrawn(HWND hwnd, const char* text, int length) {
     if (bridge) bridge->text_drawn(hwnd, text, length);
 }
