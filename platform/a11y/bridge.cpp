@@ -10,6 +10,7 @@
 
 #include "a11y/describe.h"
 #include "a11y/drawn_text.h"
+#include "a11y/events.h"
 #include "a11y/node.h"
 #include "a11y/wait.h"
 
@@ -118,6 +119,7 @@ void Stop() {
     atk_bridge_adaptor_cleanup();
     running = false;
     StopWaiting();
+    ForgetTold();
     ForgetAll();
     ForgetAllDrawn();
     host = Host{};

@@ -216,6 +216,13 @@ void PaintBegun(HWND hwnd) {
     if (Running()) NotePaint(hwnd);
 }
 
+void ForgetTold() {
+    if (told_entry) g_object_unref(told_entry);
+    told_entry = nullptr;
+    told_focus = told_active = 0;
+    texts.clear();
+}
+
 void NodeMade(HWND hwnd) {
     Control kind = ControlOf(hwnd);
     if (kind == Control::Edit || kind == Control::Combo) texts[hwnd] = TextOf(hwnd);

@@ -7,6 +7,8 @@ namespace a11y {
 
 // Tells what piled up while the program was busy (a card drawn anew: the window's description).
 void TellIdleChanges();
+// Forgets what was told (the bridge ends).
+void ForgetTold();
 // A window's node was made: what later changes are told against starts now.
 void NodeMade(HWND hwnd);
 
