@@ -11,14 +11,19 @@ namespace {
 
 const DWORD kCardSize = sizeof(CARD_CLASS::CARD_STRUCT);
 
+// The length of path's directory part, up to and with its last backslash or colon; 0 for a bare name.
+int FolderLength(LPCSTR path) {
+    LPCSTR slash = nullptr;
+    for (LPCSTR p = path; *p; p = AnsiNext(p)) {
+        if (*p == '\\' || *p == ':' || *p == '/') slash = p;
+    }
+    return slash ? int(slash - path) + 1 : 0;
+}
+
 // A name beside the file at path that no file has yet: path's directory and "~DRLxxxx.TMP". False when
 // none could be found or it would not fit.
 BOOL TemporaryBeside(LPCSTR path, LPSTR temp, int size) {
-    LPCSTR slash = nullptr;
-    for (LPCSTR p = path; *p; p = AnsiNext(p)) {
-        if (*p == '\\' || *p == ':') slash = p;
-    }
-    const int dir = slash ? int(slash - path) + 1 : 0;
+    const int dir = FolderLength(path);
     if (dir + 13 > size) return FALSE;
     const WORD seed = WORD(GetTickCount());
     for (WORD k = 0; k < 64; k++) {
@@ -37,7 +42,33 @@ void ReopenPath(const FILE_CLASS* file, LPSTR path) {
     OemToAnsi(oem, path);
 }
 
+BOOL Exists(LPCSTR path) {
+    OFSTRUCT of;
+    return OpenFile(path, &of, OF_EXIST) != HFILE_ERROR;
+}
+
+// The folder of the card list last read or written, with its closing backslash; empty before.
+char cardfolder[OFS_MAXPATHNAME] = "";
+
+// Keeps the folder of the file fc's reopen record names.
+void RememberCardFolder() {
+    char path[OFS_MAXPATHNAME];
+    ReopenPath(&fc, path);
+    lstrcpyn(cardfolder, path, FolderLength(path) + 1);
+}
+
 }  // namespace
+
+void CardFilePath(LPCSTR name, LPSTR path, int size) {
+    lstrcpyn(path, name, size);
+    if (!name[0] || FolderLength(name) != 0 || !cardfolder[0]) return;
+    char here[OFS_MAXPATHNAME];
+    wsprintfn(here, sizeof here, ".\\%s", name);
+    if (Exists(here) || lstrlen(cardfolder) + lstrlen(name) >= size) return;
+    char beside[OFS_MAXPATHNAME];
+    wsprintfn(beside, sizeof beside, "%s%s", cardfolder, name);
+    if (Exists(beside)) lstrcpyn(path, beside, size);
+}
 
 int ReadCardFile(FILE_CLASS* file) {
     if (file->OpenRead(nullptr) == HFILE_ERROR) return CARDFILE_NOOPEN;
@@ -101,7 +132,10 @@ int WriteCardFile(FILE_CLASS* file) {
 
 int FileRead(HWND hwnd) {
     const int result = ReadCardFile(&fc);
-    if (result == CARDFILE_DONE) return 1;
+    if (result == CARDFILE_DONE) {
+        RememberCardFolder();
+        return 1;
+    }
     fc.FileMessage(hwnd, result);
     return 0;
 }
@@ -117,6 +151,7 @@ void FileWrite(HWND hwnd, int flag) {
         fc.FileMessage(hwnd, CARDFILE_NOCREATE);
         return;
     }
+    RememberCardFolder();
     written = true;
 }
 

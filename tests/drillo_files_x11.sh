@@ -67,11 +67,5 @@ settle
 [ "$(gray cards_menu_after 35 15 56 74)" -eq 0 ] && [ "$(black cards_menu_after 35 15 56 74)" -gt 20 ] ||
   fail "Run is not enabled after opening a sample"
 
-xdotool key ctrl+x
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Drillo is still running after Ctrl+X"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "Drillo ended with $status"
+x11_end Drillo ctrl+x Ctrl+X
 echo "PASS: File Open by keyboard found the samples, opened one, Save and Run enabled (screenshots in $shots)"
