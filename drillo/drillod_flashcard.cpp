@@ -1,7 +1,5 @@
 // The flash card dialog: one side of the drilled card, its sound, and on the front the answer buttons
 // labelled with back texts of this and other cards.
-#include <algorithm>
-
 #include "drillo.h"
 #include "drilloc.h"
 #include "drillod.h"
@@ -70,25 +68,27 @@ void Initialize(HWND hdlg, LPARAM lparam) {
     for (int16_t n = filled; n < kSlots; n++) dialog.HideItem(IDD_ANSWER + n);
 }
 
-// The answer button shown at place index of the reading order (rows from the top, left to right in a
-// row), 0 when fewer are shown.
+// Whether a button at a comes before one at b in reading order: rows from the top, left to right in a row.
+bool ReadsBefore(const RECT& a, const RECT& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; }
+
+// The answer button shown at place index of the reading order, 0 when fewer are shown.
 HWND ShownAnswer(HWND hdlg, int index) {
-    struct ANSWER {
-        HWND button;
-        RECT place;
-    } shown[kSlots];
+    HWND shown[kSlots];
+    RECT place[kSlots];
     int count = 0;
     for (int n = 0; n < kSlots; n++) {
         HWND button = GetDlgItem(hdlg, IDD_ANSWER + n);
         if (!button || !IsWindowVisible(button)) continue;
-        shown[count].button = button;
-        GetWindowRect(button, &shown[count].place);
+        shown[count] = button;
+        GetWindowRect(button, &place[count]);
         count++;
     }
-    std::sort(shown, shown + count, [](const ANSWER& a, const ANSWER& b) {
-        return a.place.top != b.place.top ? a.place.top < b.place.top : a.place.left < b.place.left;
-    });
-    return index < count ? shown[index].button : 0;
+    for (int i = 0; i < count; i++) {
+        int before = 0;
+        for (int j = 0; j < count; j++) before += ReadsBefore(place[j], place[i]);
+        if (before == index) return shown[i];
+    }
+    return 0;
 }
 
 // The digit keys 1 to 4 press the first to fourth answer button shown, as a click does. The buttons

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gdi/font_extents.h"
 #include "kernel/charset.h"
 
 namespace gdi {
@@ -50,32 +51,6 @@ double UnscaledAdvance(FT_Face face, uint8_t byte) {
     const FT_UInt index = FT_Get_Char_Index(face, kernel::AnsiToUnicode(byte));
     if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
     return double(advance);
-}
-
-// The glyph a byte shows: its own, else the missing-glyph box (glyph 0). False when neither loads.
-bool LoadByte(FT_Face face, uint8_t byte, bool oem, FT_Int32 flags) {
-    const FT_UInt index = FT_Get_Char_Index(face, oem ? kernel::OemToUnicode(byte) : kernel::AnsiToUnicode(byte));
-    return FT_Load_Glyph(face, index, flags) == 0 || (index != 0 && FT_Load_Glyph(face, 0, flags) == 0);
-}
-
-// The rows above and below the baseline that the glyphs of bytes 0x20 to 0xFF cover at the face's
-// current size, loaded as they are drawn. The bitmap of a glyph is its outline's box rounded out to
-// whole pixels; the synthesised slant and bold move pixels sideways only.
-struct InkRows {
-    int above = 0;
-    int below = 0;
-};
-InkRows GlyphRows(FT_Face face, bool oem, FT_Int32 flags) {
-    InkRows rows;
-    for (int byte = 0x20; byte <= 0xFF; ++byte) {
-        if (!LoadByte(face, uint8_t(byte), oem, flags) || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) continue;
-        FT_BBox box;
-        FT_Outline_Get_CBox(&face->glyph->outline, &box);
-        if (box.yMax <= box.yMin) continue;  // a blank
-        rows.above = std::max(rows.above, int((box.yMax + 63) >> 6));
-        rows.below = std::max(rows.below, int(-(box.yMin >> 6)));
-    }
-    return rows;
 }
 
 void CopyBitmap(const FT_Bitmap& bitmap, GlyphImage* glyph) {
@@ -147,22 +122,23 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
     // a row past the face's rounded ascent and descent.
     int request = lf.lfHeight == 0 ? 16 : lf.lfHeight;
     request = std::clamp(request, -kMaxFontPixels, kMaxFontPixels);
+    const std::string face_key = choice.file + "#" + std::to_string(choice.index);
     int cell, ascent;
     InkRows ink;
     if (request > 0) {
         cell = request;
         if (!size_face(cell * upem / unit_cell)) return false;
-        ink = GlyphRows(face, oem_, LoadFlags());
+        ink = GlyphRows(face, face_key, oem_, LoadFlags());
         // The cell is what was asked for: a face that overflows it is made smaller until it fits.
         for (int tries = 0; ink.above + ink.below > cell && tries < 4; ++tries) {
             if (!size_face(ppem * cell / (ink.above + ink.below))) return false;
-            ink = GlyphRows(face, oem_, LoadFlags());
+            ink = GlyphRows(face, face_key, oem_, LoadFlags());
         }
         const int lowest = std::min(ink.above, cell);  // the accents keep their rows before the descenders
         ascent = std::clamp(Round(cell * unit_ascent / unit_cell), lowest, std::max(lowest, cell - ink.below));
     } else {
         if (!size_face(-request)) return false;
-        ink = GlyphRows(face, oem_, LoadFlags());
+        ink = GlyphRows(face, face_key, oem_, LoadFlags());
         const int natural_cell = std::max(1, Round(ppem * unit_cell / upem));
         const int natural_ascent = std::min(natural_cell, Round(ppem * unit_ascent / upem));
         ascent = std::max(natural_ascent, ink.above);
