@@ -9,6 +9,7 @@
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
 #include "kernel/host_files.h"
+#include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
 using kernel::DosPath;
@@ -31,6 +32,11 @@ bool HoldsCurrentDir(const DosPath& dir) {
         if (!kernel::AnsiEqualNoCase(cwd[i], dir.parts[i])) return false;
     }
     return true;
+}
+
+// A rename takes an entry away from one place and puts one at another: both must be writable.
+bool MayMove(const HostEntry& from, const HostEntry& to) {
+    return kernel::MayWriteHost(from.path, "rename") && kernel::MayWriteHost(to.path, "rename to");
 }
 
 UINT CopyDirectory(const DosPath& dir, LPSTR buffer, UINT size) {
@@ -80,6 +86,7 @@ int MakeDir(LPCSTR path) {
     int error = Locate(path, &dos, &host);
     if (error) return error;
     if (host.exists) return DOSERR_ACCESS_DENIED;
+    if (!kernel::MayWriteHost(host.path, "make the directory")) return DOSERR_CANNOT_MAKE;
     if (mkdir(host.path.c_str(), 0777) == 0) return 0;
     // Access denied means the directory is there already, as DOS reports it; one that cannot be
     // made (no permission, a read-only file system, a full disk) is a failure to create.
@@ -95,6 +102,7 @@ int RemoveDir(LPCSTR path) {
     if (error) return error;
     if (!host.is_dir) return DOSERR_PATH_NOT_FOUND;
     if (HoldsCurrentDir(dos)) return DOSERR_CURRENT_DIRECTORY;
+    if (!kernel::MayWriteHost(host.path, "remove the directory")) return DOSERR_ACCESS_DENIED;
     return rmdir(host.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
 }
 
@@ -105,6 +113,7 @@ int DeleteDosFile(LPCSTR path) {
     if (error) return error;
     if (!host.exists) return DOSERR_FILE_NOT_FOUND;
     if (host.is_dir || kernel::HostIsReadOnly(host.path)) return DOSERR_ACCESS_DENIED;
+    if (!kernel::MayWriteHost(host.path, "delete")) return DOSERR_ACCESS_DENIED;
     return unlink(host.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
 }
 
@@ -118,6 +127,7 @@ int RenameDosFile(LPCSTR from, LPCSTR to) {
     if (error) return error;
     if (dos_from.drive != dos_to.drive) return DOSERR_NOT_SAME_DEVICE;
     if (host_to.exists) return DOSERR_ACCESS_DENIED;
+    if (!MayMove(host_from, host_to)) return DOSERR_ACCESS_DENIED;
     return rename(host_from.path.c_str(), host_to.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
 }
 
@@ -131,6 +141,7 @@ int ReplaceDosFile(LPCSTR from, LPCSTR to) {
     if (error) return error;
     if (dos_from.drive != dos_to.drive) return DOSERR_NOT_SAME_DEVICE;
     if (host_to.is_dir || (host_to.exists && kernel::HostIsReadOnly(host_to.path))) return DOSERR_ACCESS_DENIED;
+    if (!MayMove(host_from, host_to)) return DOSERR_ACCESS_DENIED;
     // The host's rename puts the new file in place in one step: the old one stays whole until then.
     return rename(host_from.path.c_str(), host_to.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
 }

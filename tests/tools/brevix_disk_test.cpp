@@ -143,6 +143,11 @@ TEST_F(BrevixDiskTest, ScriptsInBothForms) {
     MakeHostDir("odd_disk");
     WriteHost("odd_disk/install.ini", ReadHost("odd_inverted.ini"));
     EXPECT_EQ(Run("check " + Host("odd_disk")), 0) << Output();
+
+    // A comment after the marker leaves it the marker, for Brevix's reader and for the tool alike.
+    WriteHost("commented.ini", "&C!~Kx;" + ReadHost("odd_inverted.ini").substr(8));
+    ASSERT_EQ(Run("script " + Host("commented.ini") + " " + Host("commented_back.ini")), 0) << Output();
+    EXPECT_EQ(ReadHost("commented_back.ini"), odd);
 }
 
 TEST_F(BrevixDiskTest, HelpAndMistakes) {

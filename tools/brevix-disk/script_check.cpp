@@ -263,8 +263,7 @@ std::vector<Problem> CheckScript(const std::string& path) {
     // The walk reads the loaded script again from its first line: in inverted form the one after the
     // marker's own line break, as the loader reads it (line numbers count the marker line too).
     const bool was_inverted = inverted != 0;
-    const size_t marker = strlen(kInvertedMarker);
-    scriptpos = was_inverted ? DWORD(marker + (bytes.compare(marker, 2, "\r\n") == 0 ? 2 : 1)) : 0;
+    scriptpos = was_inverted ? DWORD(InvertedStart(bytes)) : 0;
     scriptend = 0;
     std::vector<Problem> problems = Checker(was_inverted ? 1 : 0).Run();
     FreeScript();
