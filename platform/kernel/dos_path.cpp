@@ -1,5 +1,6 @@
 #include "kernel/dos_path.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,28 +180,74 @@ std::string DosPathString(const DosPath& path) {
     return s;
 }
 
-int ResolveDosPath(const DosPath& path, HostEntry* out) {
-    std::string host = DriveFolder(path.drive);
-    const FolderListing* listing = host.empty() ? nullptr : ListFolder(host);
-    if (!listing) return 3;
+namespace {
+
+const int kAskAgain = -1;
+
+std::string Below(const std::string& folder, const std::string& name) {
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+// What the host has under a name that the folder's listing holds: the listing's kind where it knows
+// it, else what lstat says (remembered, as the kind of a name changes only with a notice), through a
+// link what it leads to.
+void DescribeEntry(const std::string& folder, const std::string& name, unsigned char type, HostEntry* out) {
+    out->path = Below(folder, name);
+    out->exists = true;
+    out->is_dir = type == DT_DIR;
+    if (type == DT_DIR || type == DT_REG) return;
+    struct stat st;
+    if (type != DT_LNK && lstat(out->path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        RememberEntryType(folder, name, S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN);
+    } else if (stat(out->path.c_str(), &st) != 0) {
+        out->exists = false;
+        return;
+    }
+    out->is_dir = S_ISDIR(st.st_mode);
+}
+
+// One look-up asks the host about one folder: the one that holds the last name (its device and
+// inode). The folders on the way are taken from their listings as kept under change notices; when
+// the last folder was not the one kept (or is gone, or a name on the way is missing) kAskAgain says
+// to walk again asking about every folder.
+int Walk(const DosPath& path, bool ask_every_folder, HostEntry* out) {
+    std::string folder = DriveFolder(path.drive);
+    if (folder.empty()) return 3;
+    if (path.parts.empty()) {
+        struct stat st;
+        out->path = folder;
+        out->exists = stat(folder.c_str(), &st) == 0;
+        out->is_dir = out->exists && S_ISDIR(st.st_mode);
+        return out->is_dir ? 0 : 3;
+    }
+    bool trusted_any = false;
     for (size_t i = 0; i < path.parts.size(); ++i) {
+        const bool last = i + 1 == path.parts.size();
+        bool kept = true, trusted = false;
+        const FolderListing* listing =
+            last || ask_every_folder ? ListFolder(folder, &kept) : ListFolderOnTheWay(folder, &trusted);
+        trusted_any = trusted_any || trusted;
+        if ((!listing || !kept) && trusted_any) return kAskAgain;
+        if (!listing) return 3;  // not a folder, or one that cannot be read
         std::string name;
-        bool last = i + 1 == path.parts.size();
         if (!FindListedName(*listing, path.parts[i], &name)) {
-            if (!last) return 3;
-            out->path = (host == "/" ? "" : host) + "/" + AnsiStringToUtf8(path.parts[i]);
+            if (!last) return trusted_any ? kAskAgain : 3;
+            out->path = Below(folder, AnsiStringToUtf8(path.parts[i]));
             out->exists = false;
             out->is_dir = false;
             return 0;
         }
-        host = (host == "/" ? "" : host) + "/" + name;
-        if (!last && !(listing = ListFolder(host))) return 3;  // not a folder, or one that cannot be read
+        if (last) DescribeEntry(folder, name, listing->Entry(name)->type, out);
+        folder = Below(folder, name);
     }
-    struct stat st;
-    out->path = host;
-    out->exists = stat(host.c_str(), &st) == 0;
-    out->is_dir = out->exists && S_ISDIR(st.st_mode);
     return 0;
+}
+
+}  // namespace
+
+int ResolveDosPath(const DosPath& path, HostEntry* out) {
+    const int result = Walk(path, false, out);
+    return result == kAskAgain ? Walk(path, true, out) : result;
 }
 
 bool HostToDosPath(const std::string& host, DosPath* out) {

@@ -10,6 +10,7 @@
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
 #include "kernel/file_table.h"
+#include "kernel/folder_listing.h"
 #include "win16/kernel.h"
 
 namespace kernel {
@@ -102,6 +103,7 @@ HFILE OpenHostFile(const std::string& host, Access access, bool create, bool rea
         *dos_error = DosErrorFromErrno(errno);
         return HFILE_ERROR;
     }
+    if (!exists) NoteEntryAdded(host);
     return Register(fd, dos_error);
 }
 

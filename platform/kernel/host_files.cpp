@@ -10,6 +10,8 @@
 #include <ctime>
 #include <vector>
 
+#include "kernel/folder_listing.h"
+
 namespace kernel {
 
 bool ReadHostFile(const std::string& path, std::string* data) {
@@ -58,6 +60,7 @@ bool ReplaceHostFile(const std::string& path, const std::string& data) {
     buffer.push_back('\0');
     int fd = mkstemp(buffer.data());
     if (fd < 0) return false;
+    NoteEntryAdded(buffer.data());
     struct stat st;
     mode_t mode;
     if (stat(path.c_str(), &st) == 0) {
@@ -71,6 +74,8 @@ bool ReplaceHostFile(const std::string& path, const std::string& data) {
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(buffer.data(), path.c_str()) == 0;
     if (!ok) unlink(buffer.data());
+    NoteEntryRemoved(buffer.data());
+    if (ok) NoteEntryAdded(path);
     return ok;
 }
 
@@ -79,7 +84,11 @@ bool MakeHostDirs(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+            if (mkdir(part.c_str(), 0777) == 0) {
+                NoteEntryAdded(part);
+            } else if (errno != EEXIST) {
+                return false;
+            }
         }
     }
     return HostIsDir(path);
