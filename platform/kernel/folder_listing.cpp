@@ -37,6 +37,7 @@ struct Store {
     std::unordered_map<int, std::set<std::string>> folders_of;  // watch -> the kept folders it keeps
     int notices = -1;                                           // the inotify queue
     pid_t pid = 0;                                              // the process whose listings these are
+    bool follow_notices = true;
 };
 
 Store& TheStore() {
@@ -59,7 +60,7 @@ Store& OwnStore() {
         DropAll(store);
         store.pid = getpid();
     }
-    if (store.notices < 0) store.notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (store.notices < 0 && store.follow_notices) store.notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     return store;
 }
 
@@ -225,6 +226,11 @@ void RememberEntryType(const std::string& folder, const std::string& host_name, 
 }
 
 void ForgetFolderListings() { DropAll(TheStore()); }
+
+void FollowChangeNotices(bool follow) {
+    DropAll(TheStore());
+    TheStore().follow_notices = follow;
+}
 
 namespace {
 

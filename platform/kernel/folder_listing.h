@@ -55,6 +55,9 @@ const FolderListing* ListFolderOnTheWay(const std::string& folder, bool* trusted
 // What a look-up learnt of an entry's kind (from lstat, so never a link's target).
 void RememberEntryType(const std::string& folder, const std::string& host_name, unsigned char type);
 void ForgetFolderListings();
+// On by default. Off, every folder is kept by its stamp, as on a file system that gives no notices
+// (for tests of that way).
+void FollowChangeNotices(bool follow);
 
 // The platform's own changes to a folder, told by every kernel call that creates, renames or removes a
 // host entry (host_path is the entry's full host path) once the host has done it. The kept listing of
