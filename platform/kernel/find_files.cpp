@@ -14,6 +14,8 @@
 
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
+#include "kernel/find_files.h"
+#include "kernel/folder_listing.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -57,21 +59,30 @@ bool FcbMatches(const FcbName pattern, const FcbName name) {
     return true;
 }
 
-// The entries of a folder by their DOS names (see kernel/dos_names.h); "." and ".." below a root.
-void Collect(const std::string& folder, bool at_root, const std::string& pattern, UINT attrib,
+// The entries of a folder by their DOS names (see kernel/dos_names.h); "." and ".." below a root. An
+// entry is asked of the host (for its size and read-only bit) only when it matches and is of a kind
+// asked for, as far as the listing knows its kind.
+void Collect(const std::string& folder, bool at_root, const std::string& pattern, UINT attrib, bool directories_only,
              std::vector<Found>* out) {
     FcbName fcb_pattern;
     ToFcb(pattern, fcb_pattern);
-    std::vector<kernel::DosNameEntry> entries = kernel::DosNamesOf(folder);
-    if (!at_root) {
+    std::vector<kernel::DosNameEntry> entries;
+    const kernel::FolderListing* listing = kernel::ListFolder(folder);
+    if (!listing) return;
+    if (!at_root && (attrib & FA_DIREC)) {
         entries.push_back({".", ".", false});
         entries.push_back({"..", "..", false});
+    }
+    for (const auto& [host, name] : listing->names()) {
+        if (name.dos.empty() || (host[0] == '.' && !(attrib & FA_HIDDEN))) continue;
+        const bool dir = name.type == DT_DIR, other = name.type == DT_UNKNOWN || name.type == DT_LNK;
+        if ((dir && !(attrib & FA_DIREC)) || (directories_only && !dir && !other)) continue;
+        entries.push_back({host, name.dos, host[0] == '.'});
     }
     // Each entry is looked at relative to the folder, so the host does not walk the whole path again.
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
     for (const kernel::DosNameEntry& entry : entries) {
-        if (entry.hidden && !(attrib & FA_HIDDEN)) continue;
         FcbName fcb_name;
         ToFcb(entry.dos, fcb_name);
         if (!FcbMatches(fcb_pattern, fcb_name)) continue;
@@ -81,7 +92,7 @@ void Collect(const std::string& folder, bool at_root, const std::string& pattern
         if (S_ISDIR(st.st_mode)) {
             if (!(attrib & FA_DIREC)) continue;
             found.attrib |= FA_DIREC;
-        } else if (S_ISREG(st.st_mode)) {
+        } else if (S_ISREG(st.st_mode) && !directories_only) {
             found.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : DWORD(st.st_size);
         } else {
             continue;
@@ -103,7 +114,9 @@ void Fill(const Found& found, DOSFINDDATA* data) {
 
 }  // namespace
 
-int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data) {
+namespace kernel {
+
+int FindDosEntries(LPCSTR pattern, UINT attrib, bool directories_only, DOSFINDDATA* data) {
     if (!data) return DOSERR_PATH_NOT_FOUND;
     data->handle = nullptr;
     kernel::DosPath path;
@@ -114,13 +127,19 @@ int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data) {
     kernel::HostEntry folder;
     if (kernel::ResolveDosPath(path, &folder) != 0 || !folder.is_dir) return DOSERR_PATH_NOT_FOUND;
     Search* search = new Search;
-    Collect(folder.path, path.parts.empty(), name, attrib, &search->entries);
+    Collect(folder.path, path.parts.empty(), name, attrib, directories_only, &search->entries);
     if (search->entries.empty()) {
         delete search;
         return DOSERR_NO_MORE_FILES;
     }
     data->handle = search;
     return FindDosNext(data);
+}
+
+}  // namespace kernel
+
+int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data) {
+    return kernel::FindDosEntries(pattern, attrib, false, data);
 }
 
 int FindDosNext(DOSFINDDATA* data) {

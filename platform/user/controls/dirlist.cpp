@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/find_files.h"
 #include "user/controls/control_util.h"
 
 namespace controls {
@@ -34,7 +35,7 @@ template <class Add>
 void Search(LPCSTR pattern, UINT attrs, bool dirs_only, Add add) {
     DOSFINDDATA f{};
     UINT search = FA_DIREC | FA_HIDDEN | FA_SYSTEM | FA_RDONLY | FA_ARCH;
-    for (int rc = FindDosFirst(pattern, search, &f); rc == 0; rc = FindDosNext(&f)) {
+    for (int rc = kernel::FindDosEntries(pattern, search, dirs_only, &f); rc == 0; rc = FindDosNext(&f)) {
         bool dir = (f.attrib & FA_DIREC) != 0;
         if (dir != dirs_only || std::strcmp(f.name, ".") == 0) continue;
         if (Wanted(f, attrs)) add(f);
