@@ -225,7 +225,7 @@ int Walk(const DosPath& path, bool ask_every_folder, HostEntry* out) {
         const bool last = i + 1 == path.parts.size();
         bool kept = true, trusted = false;
         const FolderListing* listing =
-            last || ask_every_folder ? ListFolder(folder, &kept) : ListFolderOnTheWay(folder, &trusted);
+            last || ask_every_folder ? ListFolderAsNoticed(folder, &kept) : ListFolderOnTheWay(folder, &trusted);
         trusted_any = trusted_any || trusted;
         if ((!listing || !kept) && trusted_any) return kAskAgain;
         if (!listing) return 3;  // not a folder, or one that cannot be read
@@ -246,6 +246,11 @@ int Walk(const DosPath& path, bool ask_every_folder, HostEntry* out) {
 }  // namespace
 
 int ResolveDosPath(const DosPath& path, HostEntry* out) {
+    TakeFolderNotices();
+    return ResolveDosPathAsNoticed(path, out);
+}
+
+int ResolveDosPathAsNoticed(const DosPath& path, HostEntry* out) {
     const int result = Walk(path, false, out);
     return result == kAskAgain ? Walk(path, true, out) : result;
 }

@@ -29,6 +29,9 @@ struct HostEntry {
 // Maps a DOS path to the host: existing names are found whatever their case; a missing last part keeps
 // the case it was given. Returns 0, or 3 when a directory on the way does not exist.
 int ResolveDosPath(const DosPath& path, HostEntry* out);
+// The same within a call that looks up several paths and has applied the folders' change notices
+// once at its start (TakeFolderNotices in folder_listing.h).
+int ResolveDosPathAsNoticed(const DosPath& path, HostEntry* out);
 
 // The DOS path of a host path: under the drive whose folder holds it most closely (Z: = the root).
 // False when a name cannot be written in ANSI.

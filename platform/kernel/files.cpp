@@ -63,25 +63,40 @@ HFILE Register(int fd, int* dos_error) {
 
 }  // namespace
 
-HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
-                   const std::string& name_for_type, int* dos_error) {
+namespace {
+
+// An existing file opened as it is: the host is asked about it once, through the open descriptor.
+HFILE OpenExisting(const std::string& host, Access access, int* dos_error) {
+    const int flags = O_CLOEXEC | (access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR);
+    const int fd = open(host.c_str(), flags | O_NONBLOCK);
+    if (fd < 0) {
+        *dos_error = errno == EISDIR ? DOSERR_ACCESS_DENIED : DosErrorFromErrno(errno);
+        return HFILE_ERROR;
+    }
     struct stat st;
-    bool exists = stat(host.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
+    // Read-only as DOS sees it: the owner may not write, whoever runs the program (root included).
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (access != Access::kRead && (st.st_mode & S_IWUSR) == 0)) {
+        close(fd);
         *dos_error = DOSERR_ACCESS_DENIED;
         return HFILE_ERROR;
     }
-    if (!exists && !create) {
-        *dos_error = DOSERR_FILE_NOT_FOUND;
-        return HFILE_ERROR;
-    }
-    bool writes = create || access != Access::kRead;
-    if (exists && writes && (st.st_mode & S_IWUSR) == 0) {
+    if (!S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // a FIFO did not wait
+    return Register(fd, dos_error);
+}
+
+}  // namespace
+
+HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
+                   const std::string& name_for_type, int* dos_error) {
+    if (!create) return OpenExisting(host, access, dos_error);
+    struct stat st;
+    bool exists = stat(host.c_str(), &st) == 0;
+    if (exists && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) {
         *dos_error = DOSERR_ACCESS_DENIED;
         return HFILE_ERROR;
     }
     // A new file needs a folder its owner may write, whoever runs the program (root included).
-    if (!exists && create) {
+    if (!exists) {
         size_t slash = host.rfind('/');
         std::string folder = slash == 0 ? "/" : host.substr(0, slash);
         struct stat dir;
@@ -90,15 +105,9 @@ HFILE OpenHostFile(const std::string& host, Access access, bool create, bool rea
             return HFILE_ERROR;
         }
     }
-    int flags = O_CLOEXEC;
-    if (create) {
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
-    } else {
-        flags |= access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
-    }
     mode_t mode = IsProgramName(name_for_type) ? 0777 : 0666;
     if (read_only_attribute) mode &= ~mode_t(0222);
-    int fd = open(host.c_str(), flags, mode);
+    int fd = open(host.c_str(), O_CLOEXEC | O_RDWR | O_CREAT | O_TRUNC, mode);
     if (fd < 0) {
         *dos_error = DosErrorFromErrno(errno);
         return HFILE_ERROR;

@@ -6,6 +6,7 @@
 #include "kernel/folder_listing.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/inotify.h>
@@ -36,7 +37,6 @@ struct Store {
     std::map<std::string, Kept> kept;
     std::unordered_map<int, std::set<std::string>> folders_of;  // watch -> the kept folders it keeps
     int notices = -1;                                           // the inotify queue
-    pid_t pid = 0;                                              // the process whose listings these are
     bool follow_notices = true;
 };
 
@@ -52,13 +52,16 @@ void DropAll(Store& store) {
     store.folders_of.clear();
 }
 
-// A forked child shares its parent's queue: it starts afresh with a queue of its own, so that neither
-// takes the other's notices.
+bool forked = false;  // set in a forked child, which shares its parent's queue
+
+// A forked child starts afresh with a queue of its own, so that neither process takes the other's
+// notices.
 Store& OwnStore() {
+    static const bool watching_forks = pthread_atfork(nullptr, nullptr, [] { forked = true; }) == 0;
     Store& store = TheStore();
-    if (store.pid != getpid()) {
+    if (forked || !watching_forks) {
         DropAll(store);
-        store.pid = getpid();
+        forked = false;
     }
     if (store.notices < 0 && store.follow_notices) store.notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     return store;
@@ -185,10 +188,16 @@ bool StillServes(const Kept& kept, const FileStamp& stamp) {
 
 }  // namespace
 
+void TakeFolderNotices() { TakeNotices(OwnStore()); }
+
 const FolderListing* ListFolder(const std::string& folder, bool* was_kept) {
+    TakeFolderNotices();
+    return ListFolderAsNoticed(folder, was_kept);
+}
+
+const FolderListing* ListFolderAsNoticed(const std::string& folder, bool* was_kept) {
     if (was_kept) *was_kept = false;
     Store& store = OwnStore();
-    TakeNotices(store);
     const FileStamp stamp = StampOf(folder);
     auto found = store.kept.find(folder);
     if (found != store.kept.end()) {
@@ -213,10 +222,9 @@ const FolderListing* ListFolder(const std::string& folder, bool* was_kept) {
 
 const FolderListing* ListFolderOnTheWay(const std::string& folder, bool* trusted) {
     Store& store = OwnStore();
-    TakeNotices(store);
     auto found = store.kept.find(folder);
     *trusted = found != store.kept.end() && found->second.watch >= 0;
-    return *trusted ? &found->second.listing : ListFolder(folder);
+    return *trusted ? &found->second.listing : ListFolderAsNoticed(folder);
 }
 
 void RememberEntryType(const std::string& folder, const std::string& host_name, unsigned char type) {

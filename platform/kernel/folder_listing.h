@@ -49,8 +49,12 @@ private:
 // The listing of a host folder; null when it is no folder or cannot be read. Valid until the next call.
 // was_kept tells whether the kept listing served (false: the folder was read now).
 const FolderListing* ListFolder(const std::string& folder, bool* was_kept = nullptr);
-// The same for a folder on the way to a look-up's last folder: a listing kept under change notices is
-// taken without asking the host (ResolveDosPath then checks the last folder itself).
+// A look-up of several folders applies the queued notices once (TakeFolderNotices), then lists them
+// as noticed so far. ListFolderOnTheWay is for a folder on the way to the look-up's last folder: a
+// listing kept under change notices is taken without asking the host (ResolveDosPath checks the last
+// folder itself).
+void TakeFolderNotices();
+const FolderListing* ListFolderAsNoticed(const std::string& folder, bool* was_kept = nullptr);
 const FolderListing* ListFolderOnTheWay(const std::string& folder, bool* trusted);
 // What a look-up learnt of an entry's kind (from lstat, so never a link's target).
 void RememberEntryType(const std::string& folder, const std::string& host_name, unsigned char type);
