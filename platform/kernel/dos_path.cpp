@@ -182,7 +182,6 @@ std::string DosPathString(const DosPath& path) {
 
 namespace {
 
-const int kAskAgain = -1;
 
 std::string Below(const std::string& folder, const std::string& name) {
     return (folder == "/" ? "" : folder) + "/" + name;
@@ -206,53 +205,45 @@ void DescribeEntry(const std::string& folder, const std::string& name, unsigned 
     out->is_dir = S_ISDIR(st.st_mode);
 }
 
-// One look-up asks the host about one folder: the one that holds the last name (its device and
-// inode). The folders on the way are taken from their listings as kept under change notices; when
-// the last folder was not the one kept (or is gone, or a name on the way is missing) kAskAgain says
-// to walk again asking about every folder.
-int Walk(const DosPath& path, bool ask_every_folder, HostEntry* out) {
+}  // namespace
+
+// Each folder of the path comes from its kept listing: anchored ones without asking the host, others
+// after a look at the folder's stamp (ListFolderInChain).
+int ResolveDosPathAsNoticed(const DosPath& path, HostEntry* out) {
     std::string folder = DriveFolder(path.drive);
     if (folder.empty()) return 3;
-    if (path.parts.empty()) {
-        struct stat st;
-        out->path = folder;
-        out->exists = stat(folder.c_str(), &st) == 0;
-        out->is_dir = out->exists && S_ISDIR(st.st_mode);
-        return out->is_dir ? 0 : 3;
-    }
-    bool trusted_any = false;
+    std::string above;
+    bool anchored = false;
+    const FolderListing* listing = ListFolderInChain(folder, nullptr, &anchored);
     for (size_t i = 0; i < path.parts.size(); ++i) {
-        const bool last = i + 1 == path.parts.size();
-        bool kept = true, trusted = false;
-        const FolderListing* listing =
-            last || ask_every_folder ? ListFolderAsNoticed(folder, &kept) : ListFolderOnTheWay(folder, &trusted);
-        trusted_any = trusted_any || trusted;
-        if ((!listing || !kept) && trusted_any) return kAskAgain;
         if (!listing) return 3;  // not a folder, or one that cannot be read
+        const bool last = i + 1 == path.parts.size();
         std::string name;
         if (!FindListedName(*listing, path.parts[i], &name)) {
-            if (!last) return trusted_any ? kAskAgain : 3;
+            if (!last) return 3;
             out->path = Below(folder, AnsiStringToUtf8(path.parts[i]));
             out->exists = false;
             out->is_dir = false;
             return 0;
         }
-        if (last) DescribeEntry(folder, name, listing->Entry(name)->type, out);
+        if (last) {
+            DescribeEntry(folder, name, listing->Entry(name)->type, out);
+            return 0;
+        }
+        above = folder;
         folder = Below(folder, name);
+        listing = ListFolderInChain(folder, &above, &anchored);
     }
+    if (!listing) return 3;
+    out->path = folder;
+    out->exists = true;
+    out->is_dir = true;
     return 0;
 }
-
-}  // namespace
 
 int ResolveDosPath(const DosPath& path, HostEntry* out) {
     TakeFolderNotices();
     return ResolveDosPathAsNoticed(path, out);
-}
-
-int ResolveDosPathAsNoticed(const DosPath& path, HostEntry* out) {
-    const int result = Walk(path, false, out);
-    return result == kAskAgain ? Walk(path, true, out) : result;
 }
 
 bool HostToDosPath(const std::string& host, DosPath* out) {

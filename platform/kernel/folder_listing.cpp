@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -27,16 +28,22 @@ const size_t kMostFolders = 256;
 const uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                           IN_ONLYDIR | IN_EXCL_UNLINK;
 
+const uint32_t kGuarded = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR;
+
 struct Kept {
     FolderListing listing;
-    FileStamp stamp;  // the folder's when it was read (its device and inode tell it again)
-    int watch = -1;   // the inotify watch that keeps it; -1: kept by its stamp
+    FileStamp stamp;        // the folder's when it was read (its device and inode tell it again)
+    int watch = -1;         // the inotify watch that keeps it; -1: kept by its stamp
+    bool anchored = false;  // its path leads to it for as long as no notice says otherwise
 };
 
 struct Store {
     std::map<std::string, Kept> kept;
     std::unordered_map<int, std::set<std::string>> folders_of;  // watch -> the kept folders it keeps
-    int notices = -1;                                           // the inotify queue
+    int notices = -1;                                           // the inotify queue of kept folders
+    int guards = -1;             // the inotify queue of the folders above look-ups' first folders
+    int mounts = -1;             // /proc/self/mountinfo, which tells a mount or an unmount
+    std::set<std::string> guarded;  // first folders whose every folder above is watched
     bool follow_notices = true;
 };
 
@@ -46,10 +53,13 @@ Store& TheStore() {
 }
 
 void DropAll(Store& store) {
-    if (store.notices >= 0) close(store.notices);  // and with it every watch
-    store.notices = -1;
+    for (int* fd : {&store.notices, &store.guards, &store.mounts}) {
+        if (*fd >= 0) close(*fd);  // and with a queue every watch
+        *fd = -1;
+    }
     store.kept.clear();
     store.folders_of.clear();
+    store.guarded.clear();
 }
 
 bool forked = false;  // set in a forked child, which shares its parent's queue
@@ -63,7 +73,11 @@ Store& OwnStore() {
         DropAll(store);
         forked = false;
     }
-    if (store.notices < 0 && store.follow_notices) store.notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (store.notices < 0 && store.follow_notices) {
+        store.notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        store.guards = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        store.mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    }
     return store;
 }
 
@@ -115,9 +129,14 @@ void Apply(Store& store, const inotify_event& notice) {
     }
 }
 
-// Applies every notice queued so far.
+// Applies every notice queued so far; a folder above a first folder moved, or a mount, drops them all.
+// One poll tells whether there is anything to do.
 void TakeNotices(Store& store) {
-    if (store.notices < 0 || store.folders_of.empty()) return;
+    if (store.notices < 0 || store.kept.empty()) return;
+    pollfd queues[3] = {{store.notices, POLLIN, 0}, {store.guards, POLLIN, 0}, {store.mounts, POLLPRI, 0}};
+    if (poll(queues, 3, 0) <= 0) return;
+    if (queues[1].revents || (queues[2].revents & (POLLPRI | POLLERR))) return DropAll(store);
+    if (!(queues[0].revents & POLLIN)) return;
     alignas(inotify_event) char buffer[16384];
     for (;;) {
         const ssize_t n = read(store.notices, buffer, sizeof buffer);
@@ -220,11 +239,45 @@ const FolderListing* ListFolderAsNoticed(const std::string& folder, bool* was_ke
     return &kept.listing;
 }
 
-const FolderListing* ListFolderOnTheWay(const std::string& folder, bool* trusted) {
+namespace {
+
+// Watches every folder above a look-up's first folder for being moved or removed; false when they
+// cannot all be watched (or mounts cannot be followed), so the first folder is never anchored.
+bool Guard(Store& store, const std::string& folder) {
+    if (store.guards < 0 || store.mounts < 0) return false;
+    if (store.guarded.count(folder)) return true;
+    for (size_t slash = 0; slash < folder.size(); slash = folder.find('/', slash + 1)) {
+        const std::string above = slash == 0 ? "/" : folder.substr(0, slash);
+        if (inotify_add_watch(store.guards, above.c_str(), kGuarded) < 0) return false;
+        if (folder.find('/', slash + 1) == std::string::npos) break;
+    }
+    store.guarded.insert(folder);
+    return true;
+}
+
+}  // namespace
+
+const FolderListing* ListFolderInChain(const std::string& folder, const std::string* parent, bool* anchored) {
     Store& store = OwnStore();
+    bool chain = false;
+    if (!parent) {
+        chain = Guard(store, folder);
+    } else {
+        auto above = store.kept.find(*parent);
+        const ListedName* entry =
+            above == store.kept.end() ? nullptr : above->second.listing.Entry(folder.substr(folder.rfind('/') + 1));
+        chain = above != store.kept.end() && above->second.anchored && entry && entry->type == DT_DIR;
+    }
     auto found = store.kept.find(folder);
-    *trusted = found != store.kept.end() && found->second.watch >= 0;
-    return *trusted ? &found->second.listing : ListFolderAsNoticed(folder);
+    if (chain && found != store.kept.end() && found->second.anchored) {
+        *anchored = true;
+        return &found->second.listing;
+    }
+    const FolderListing* listing = ListFolderAsNoticed(folder);
+    found = store.kept.find(folder);
+    *anchored = listing && chain && found != store.kept.end() && found->second.watch >= 0;
+    if (*anchored) found->second.anchored = true;
+    return listing;
 }
 
 void RememberEntryType(const std::string& folder, const std::string& host_name, unsigned char type) {

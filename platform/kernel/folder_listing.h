@@ -50,12 +50,15 @@ private:
 // was_kept tells whether the kept listing served (false: the folder was read now).
 const FolderListing* ListFolder(const std::string& folder, bool* was_kept = nullptr);
 // A look-up of several folders applies the queued notices once (TakeFolderNotices), then lists them
-// as noticed so far. ListFolderOnTheWay is for a folder on the way to the look-up's last folder: a
-// listing kept under change notices is taken without asking the host (ResolveDosPath checks the last
-// folder itself).
+// as noticed so far, from its first folder (parent null) down through entries of kind DT_DIR, each
+// with the folder above it (parent). A listing is anchored when its path is known to lead to it for
+// as long as no notice says otherwise: the first folder, when every folder above it is watched for
+// being moved or removed and mounts are followed; a folder below, when the folder above is anchored
+// and holds it as a directory. An anchored listing is taken as kept without asking the host; any
+// other is checked by ListFolderAsNoticed, and anchored from then on where the chain allows.
 void TakeFolderNotices();
 const FolderListing* ListFolderAsNoticed(const std::string& folder, bool* was_kept = nullptr);
-const FolderListing* ListFolderOnTheWay(const std::string& folder, bool* trusted);
+const FolderListing* ListFolderInChain(const std::string& folder, const std::string* parent, bool* anchored);
 // What a look-up learnt of an entry's kind (from lstat, so never a link's target).
 void RememberEntryType(const std::string& folder, const std::string& host_name, unsigned char type);
 void ForgetFolderListings();

@@ -106,6 +106,25 @@ TEST_P(FolderListingTest, OurOwnChangesShowAtOnce) {
     EXPECT_EQ(GetDosFileAttributes("C:\\WORK\\KEPT\\DIR"), 0xFFFFFFFF);
 }
 
+// A folder above a drive's folder moved away and another put in its place: the drive leads to the new.
+TEST_P(FolderListingTest, ADriveWhoseFolderAboveIsReplacedLeadsToTheNewOne) {
+    MakeHostDir("outer");
+    MakeHostDir("outer/disk");
+    WriteHost("outer/disk/OLD.TXT", "x");
+    Settings("[drives]\nD=" + Host("outer/disk") + "\n");
+    if (!GetParam()) sleep(3);
+    EXPECT_NE(GetDosFileAttributes("D:\\OLD.TXT"), 0xFFFFFFFF);
+    InAnotherProcess([](const std::string& folder) {
+        const std::string outer = folder.substr(0, folder.find("/drive_c/")) + "/outer";
+        if (rename(outer.c_str(), (outer + ".old").c_str()) != 0 || mkdir(outer.c_str(), 0777) != 0 ||
+            mkdir((outer + "/disk").c_str(), 0777) != 0)
+            _exit(1);
+        std::ofstream(outer + "/disk/NEW.TXT") << "y";
+    });
+    EXPECT_EQ(GetDosFileAttributes("D:\\OLD.TXT"), 0xFFFFFFFF);
+    EXPECT_NE(GetDosFileAttributes("D:\\NEW.TXT"), 0xFFFFFFFF);
+}
+
 INSTANTIATE_TEST_SUITE_P(NoticesAndStamps, FolderListingTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "WithNotices" : "ByStampsAlone";
