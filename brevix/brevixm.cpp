@@ -15,34 +15,13 @@ namespace {
 
 int outcome = GROUP_NOSERVER;  // of the initiate in progress
 
-// Reads the group line, the item-count line and the items into command; GROUP_SENT when command is
-// to be sent (an empty one for a stop marker on the group line), GROUP_STOPPED for a stop marker on
-// the item count, GROUP_FAILED when the script ends.
-int ReadGroup(std::string& command) {
-    char line[SHORTLINE_SIZE];
-    if (ReadLine(line, sizeof line)) return GROUP_FAILED;
-    if (lstrstr(line, "@@STOP@@") >= 0) return GROUP_SENT;
-    if (lstrstr(line, "@@NONE@@") < 0) {
-        command += "[CreateGroup(";
-        command += line;
-        command += ")][ShowGroup(";
-        command += line;
-        command += ", 1)]";
-    }
-    if (ReadLine(line, sizeof line)) return GROUP_FAILED;
-    const int16_t count = GetCount(line);
-    for (int16_t i = 0; i < count; i++)
-        if (AddItemCommand(command)) return GROUP_FAILED;
-    return stop ? GROUP_STOPPED : GROUP_SENT;
-}
-
 void Terminate(HWND hwnd) { PostMessage(ddeserver, WM_DDE_TERMINATE, WPARAM(hwnd), 0); }
 
 // The answer to the initiate: the commands go to this server.
 void Answered(HWND hwnd, HWND server) {
     ddeserver = server;
     std::string command;
-    outcome = ReadGroup(command);
+    outcome = ReadGroupCommands(command);
     // The block holds the whole text, however long it is.
     if (outcome == GROUP_SENT && ddememory.Alloc(DWORD(command.size() + 1))) {
         ddememory.Lock();
@@ -63,6 +42,27 @@ void Answered(HWND hwnd, HWND server) {
 
 }  // namespace
 
+// Reads the group line, the item-count line and the items into command; GROUP_SENT when command is
+// to be sent (an empty one for a stop marker on the group line), GROUP_STOPPED for a stop marker on
+// the item count, GROUP_FAILED when the script ends.
+int ReadGroupCommands(std::string& command) {
+    char line[SHORTLINE_SIZE];
+    if (ReadLine(line, sizeof line)) return GROUP_FAILED;
+    if (lstrstr(line, "@@STOP@@") >= 0) return GROUP_SENT;
+    if (lstrstr(line, "@@NONE@@") < 0) {
+        command += "[CreateGroup(";
+        command += line;
+        command += ")][ShowGroup(";
+        command += line;
+        command += ", 1)]";
+    }
+    if (ReadLine(line, sizeof line)) return GROUP_FAILED;
+    const int16_t count = GetCount(line);
+    for (int16_t i = 0; i < count; i++)
+        if (AddItemCommand(command)) return GROUP_FAILED;
+    return stop ? GROUP_STOPPED : GROUP_SENT;
+}
+
 int StartGroup(HWND hwnd) {
     outcome = GROUP_NOSERVER;
     const ATOM atom = ddeatom.Add("PROGMAN");
@@ -71,7 +71,7 @@ int StartGroup(HWND hwnd) {
     if (outcome == GROUP_NOSERVER) {
         // Nobody to send to; the group lines are read past, so that the next step reads its own.
         std::string unused;
-        if (ReadGroup(unused) == GROUP_FAILED) stop = 1;
+        if (ReadGroupCommands(unused) == GROUP_FAILED) stop = 1;
     }
     return outcome;
 }

@@ -25,5 +25,9 @@ int StartGroup(HWND hwnd);
 void GroupAck(HWND hwnd, WPARAM wparam, LPARAM lparam);
 // WM_DDE_TERMINATE to the main window: TRUE when it ends the conversation the group step began.
 BOOL GroupTerminate(HWND hwnd, WPARAM wparam);
+// Reads the group line, the item-count line and the items into command (nothing for @@NONE@@ on the
+// group line): GROUP_SENT when command is to be sent (empty for a stop marker on the group line),
+// GROUP_STOPPED for a stop marker on the item count, GROUP_FAILED when the script ends.
+int ReadGroupCommands(std::string& command);
 // Reads the next item line and appends its AddItem command; 0, or 1 when the script has ended.
 int16_t AddItemCommand(std::string& command);

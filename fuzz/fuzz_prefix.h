@@ -4,6 +4,7 @@
 // leave nothing behind.
 #pragma once
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,8 +12,10 @@
 
 #include "win16.h"
 
-// Makes the prefix; returns the host path of its C:\WORK, or "" when it cannot be made.
-inline std::string MakeFuzzPrefix(const char* name) {
+// Makes the prefix; returns the host path of its C:\WORK, or "" when it cannot be made. A sealed prefix
+// unmaps drive Z: (the host's root) and starts in C:\WORK, so that no path in the input can name a host
+// file outside the prefix: for targets whose input writes files (profiles, group files).
+inline std::string MakeFuzzPrefix(const char* name, bool sealed = false) {
     static std::string prefix;
     std::string pattern = std::string("/tmp/win16-fuzz-") + name + "-XXXXXX";
     if (!mkdtemp(pattern.data())) return "";
@@ -23,7 +26,16 @@ inline std::string MakeFuzzPrefix(const char* name) {
     });
     const std::string work = prefix + "/drive_c/WORK";
     std::filesystem::create_directories(work);
+    if (sealed) {
+        FILE* settings = fopen((prefix + "/platform.ini").c_str(), "w");
+        if (!settings) return "";
+        fputs("[drives]\nZ=\n", settings);
+        fclose(settings);
+    }
     setenv("WIN16_PREFIX", prefix.c_str(), 1);
+    setenv("XDG_DATA_HOME", (prefix + "/xdg/data").c_str(), 1);  // desktop entries stay inside too
+    setenv("XDG_CONFIG_HOME", (prefix + "/xdg/config").c_str(), 1);
     ResetPlatformState();
+    if (sealed && (IsDriveMapped(25) || SetCurrentDir("C:\\WORK") != 0)) return "";
     return work;
 }

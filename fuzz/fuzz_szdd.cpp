@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_prefix.h"
 #include "win16.h"
 
 namespace {
@@ -35,26 +36,20 @@ std::vector<uint8_t> ReadWhole(const char* name) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static char prefix[] = "/tmp/fuzz-szdd-XXXXXX";
-    if (!mkdtemp(prefix)) abort();
-    setenv("WIN16_PREFIX", prefix, 1);
-    ResetPlatformState();
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return MakeFuzzPrefix("szdd").empty() ? 1 : 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!WriteWhole("C:\\FUZZ.DA_", data, size)) abort();
+    if (!WriteWhole("C:\\WORK\\FUZZ.DA_", data, size)) abort();
     OFSTRUCT of_in, of_out;
-    HFILE in = LZOpenFile("C:\\FUZZ.DA_", &of_in, OF_READ);
-    HFILE out = LZOpenFile("C:\\FUZZ.DAT", &of_out, OF_CREATE);
+    HFILE in = LZOpenFile("C:\\WORK\\FUZZ.DA_", &of_in, OF_READ);
+    HFILE out = LZOpenFile("C:\\WORK\\FUZZ.DAT", &of_out, OF_CREATE);
     if (in < 0 || out < 0) __builtin_trap();
     LONG copied = LZCopy(in, out);
     LZClose(out);
     if (copied < LZERROR_UNKNOWNALG) __builtin_trap();
     bool compressed = in >= LZ_TABLE_BIAS;
     if (copied >= 0) {
-        std::vector<uint8_t> expanded = ReadWhole("C:\\FUZZ.DAT");
+        std::vector<uint8_t> expanded = ReadWhole("C:\\WORK\\FUZZ.DAT");
         if (LONG(expanded.size()) != copied) __builtin_trap();
         if (compressed) {
             DWORD length = DWORD(data[10]) | DWORD(data[11]) << 8 | DWORD(data[12]) << 16 | DWORD(data[13]) << 24;

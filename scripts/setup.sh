@@ -10,7 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libmspack-dev
   fonts-liberation fonts-dejavu-core
   xvfb xdotool imagemagick x11-utils mscompress desktop-file-utils libglib2.0-bin python3-xdg
-  clang libclang-rt-14-dev clang-format)
+  clang libclang-rt-14-dev clang-format
+  dpkg-dev lintian appstream shared-mime-info libxml2-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,7 @@
 #include "kernel/charset.h"
 #include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
+#include "kernel/safe_replace.h"
 #include "kernel/ini_text.h"
 #include "kernel/settings.h"
 

@@ -11,6 +11,7 @@
 #include "kernel/dos_path.h"
 #include "kernel/file_table.h"
 #include "kernel/folder_listing.h"
+#include "kernel/safe_replace.h"
 #include "win16/kernel.h"
 
 namespace kernel {
@@ -20,8 +21,12 @@ namespace {
 const int kFirstHandle = 5;
 const int kHandleCount = 250;
 
+// A handle's host descriptor and, for a handle open on a replacement, the replacement that owns it.
+// The table lives as long as the process: a replacement still open at exit leaves its temporary,
+// which the next writer into that folder removes.
 struct FileTable {
     int fd[kHandleCount];
+    HostReplacement* replacement[kHandleCount] = {};
     int cursor = kHandleCount - 1;
     int open = 0;
     FileTable() {
@@ -30,9 +35,40 @@ struct FileTable {
 };
 
 FileTable& Files() {
-    static FileTable table;
-    return table;
+    static FileTable* table = new FileTable;
+    return *table;
 }
+
+// The slot of a free handle, or -1 (then DOS error 4).
+int FreeSlot() {
+    FileTable& table = Files();
+    if (table.open >= kMaxOpenFiles) return -1;
+    for (int tries = 0; tries < kHandleCount; ++tries) {
+        table.cursor = (table.cursor + 1) % kHandleCount;
+        if (table.fd[table.cursor] < 0) return table.cursor;
+    }
+    return -1;
+}
+
+HFILE Register(int fd, int* dos_error) {
+    int slot = FreeSlot();
+    if (slot < 0) {
+        close(fd);
+        *dos_error = DOSERR_TOO_MANY_OPEN_FILES;
+        return HFILE_ERROR;
+    }
+    Files().fd[slot] = fd;
+    ++Files().open;
+    return HFILE(kFirstHandle + slot);
+}
+
+int SlotOf(HFILE hf) {
+    int index = int(hf) - kFirstHandle;
+    if (index < 0 || index >= kHandleCount || Files().fd[index] < 0) return -1;
+    return index;
+}
+
+}  // namespace
 
 bool IsProgramName(const std::string& dos_name) {
     size_t dot = dos_name.rfind('.');
@@ -41,27 +77,21 @@ bool IsProgramName(const std::string& dos_name) {
     return ext == "EXE" || ext == "COM" || ext == "BAT";
 }
 
-HFILE Register(int fd, int* dos_error) {
-    FileTable& table = Files();
-    if (table.open >= kMaxOpenFiles) {
-        close(fd);
-        *dos_error = DOSERR_TOO_MANY_OPEN_FILES;
-        return HFILE_ERROR;
+int OpenRefusal(const std::string& host, bool writes, bool create) {
+    struct stat st;
+    bool exists = stat(host.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return DOSERR_ACCESS_DENIED;
+    if (!exists && !create) return DOSERR_FILE_NOT_FOUND;
+    if (exists && writes && (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
+    // A new file needs a folder its owner may write, whoever runs the program (root included).
+    if (!exists && create) {
+        size_t slash = host.rfind('/');
+        std::string folder = slash == 0 ? "/" : host.substr(0, slash);
+        struct stat dir;
+        if (stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
     }
-    for (int tries = 0; tries < kHandleCount; ++tries) {
-        table.cursor = (table.cursor + 1) % kHandleCount;
-        if (table.fd[table.cursor] < 0) {
-            table.fd[table.cursor] = fd;
-            ++table.open;
-            return HFILE(kFirstHandle + table.cursor);
-        }
-    }
-    close(fd);
-    *dos_error = DOSERR_TOO_MANY_OPEN_FILES;
-    return HFILE_ERROR;
+    return 0;
 }
-
-}  // namespace
 
 namespace {
 
@@ -89,45 +119,56 @@ HFILE OpenExisting(const std::string& host, Access access, int* dos_error) {
 HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
                    const std::string& name_for_type, int* dos_error) {
     if (!create) return OpenExisting(host, access, dos_error);
-    struct stat st;
-    bool exists = stat(host.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) {
-        *dos_error = DOSERR_ACCESS_DENIED;
-        return HFILE_ERROR;
-    }
-    // A new file needs a folder its owner may write, whoever runs the program (root included).
-    if (!exists) {
-        size_t slash = host.rfind('/');
-        std::string folder = slash == 0 ? "/" : host.substr(0, slash);
-        struct stat dir;
-        if (stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_IWUSR) == 0) {
-            *dos_error = DOSERR_ACCESS_DENIED;
-            return HFILE_ERROR;
-        }
-    }
+    *dos_error = OpenRefusal(host, true, true);
+    if (*dos_error) return HFILE_ERROR;
     mode_t mode = IsProgramName(name_for_type) ? 0777 : 0666;
     if (read_only_attribute) mode &= ~mode_t(0222);
-    int fd = open(host.c_str(), O_CLOEXEC | O_RDWR | O_CREAT | O_TRUNC, mode);
+    // A new file is told to the folder's listing; one that was there is cut to nothing.
+    int fd = open(host.c_str(), O_CLOEXEC | O_RDWR | O_CREAT | O_EXCL, mode);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST) fd = open(host.c_str(), O_CLOEXEC | O_RDWR | O_TRUNC);
     if (fd < 0) {
         *dos_error = DosErrorFromErrno(errno);
         return HFILE_ERROR;
     }
-    if (!exists) NoteEntryAdded(host);
+    if (made) NoteEntryAdded(host);
     return Register(fd, dos_error);
 }
 
+HFILE RegisterReplacement(std::unique_ptr<HostReplacement> replacement, int* dos_error) {
+    int slot = FreeSlot();
+    if (slot < 0) {
+        *dos_error = DOSERR_TOO_MANY_OPEN_FILES;
+        return HFILE_ERROR;  // the replacement discards itself
+    }
+    Files().fd[slot] = replacement->fd();
+    Files().replacement[slot] = replacement.release();
+    ++Files().open;
+    return HFILE(kFirstHandle + slot);
+}
+
+std::unique_ptr<HostReplacement> TakeReplacement(HFILE hf) {
+    int slot = SlotOf(hf);
+    if (slot < 0 || !Files().replacement[slot]) return nullptr;
+    std::unique_ptr<HostReplacement> replacement(Files().replacement[slot]);
+    Files().replacement[slot] = nullptr;
+    Files().fd[slot] = -1;
+    --Files().open;
+    return replacement;
+}
+
 int HostDescriptor(HFILE hf) {
-    int index = int(hf) - kFirstHandle;
-    if (index < 0 || index >= kHandleCount) return -1;
-    return Files().fd[index];
+    int slot = SlotOf(hf);
+    return slot < 0 ? -1 : Files().fd[slot];
 }
 
 bool CloseHostFile(HFILE hf) {
-    int fd = HostDescriptor(hf);
-    if (fd < 0) return false;
-    FileTable& table = Files();
-    table.fd[hf - kFirstHandle] = -1;
-    --table.open;
+    if (TakeReplacement(hf)) return true;  // closing a replacement without committing it discards it
+    int slot = SlotOf(hf);
+    if (slot < 0) return false;
+    int fd = Files().fd[slot];
+    Files().fd[slot] = -1;
+    --Files().open;
     return close(fd) == 0;
 }
 

@@ -5,10 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <vector>
 
 #include "kernel/folder_listing.h"
 
@@ -36,47 +33,6 @@ bool ReadHostFile(const std::string& path, std::string* data) {
     }
     close(fd);
     return true;
-}
-
-namespace {
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-}  // namespace
-
-bool ReplaceHostFile(const std::string& path, const std::string& data) {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
-    std::vector<char> buffer(temp.begin(), temp.end());
-    buffer.push_back('\0');
-    int fd = mkstemp(buffer.data());
-    if (fd < 0) return false;
-    NoteEntryAdded(buffer.data());
-    struct stat st;
-    mode_t mode;
-    if (stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = WriteAll(fd, data) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(buffer.data(), path.c_str()) == 0;
-    if (!ok) unlink(buffer.data());
-    NoteEntryRemoved(buffer.data());
-    if (ok) NoteEntryAdded(path);
-    return ok;
 }
 
 bool MakeHostDirs(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "kernel/host_files.h"
+#include "kernel/safe_replace.h"
 
 namespace kernel {
 namespace {

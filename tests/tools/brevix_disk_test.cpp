@@ -143,6 +143,11 @@ TEST_F(BrevixDiskTest, ScriptsInBothForms) {
     MakeHostDir("odd_disk");
     WriteHost("odd_disk/install.ini", ReadHost("odd_inverted.ini"));
     EXPECT_EQ(Run("check " + Host("odd_disk")), 0) << Output();
+
+    // A comment after the marker leaves it the marker, for Brevix's reader and for the tool alike.
+    WriteHost("commented.ini", "&C!~Kx;" + ReadHost("odd_inverted.ini").substr(8));
+    ASSERT_EQ(Run("script " + Host("commented.ini") + " " + Host("commented_back.ini")), 0) << Output();
+    EXPECT_EQ(ReadHost("commented_back.ini"), odd);
 }
 
 TEST_F(BrevixDiskTest, HelpAndMistakes) {
@@ -183,6 +188,8 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
     const Case cases[] = {
         {"good", GoodScript(files), {}},
         {"good, inverted", "&C!~Kx\r\n", {}},  // the script above in inverted form (made below)
+        // Inverted, and its first plain line is the marker again: Brevix takes that line as the title.
+        {"inverted, titled like the marker", "&C!~Kx\r\n", {}},
         {"a file not on the disk", GoodScript("2\r\nA.DA_\r\nC.DA_\r\n"), {":8: C.DA_ is not on the disk"}},
         {"a count too small",
          GoodScript("1\r\nA.DA_\r\nB.DA_\r\n"),
@@ -228,6 +235,11 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
         std::string script = c.script;
         if (std::string(c.what) == "good, inverted") {
             for (char ch : GoodScript(files)) script += char(~ch);
+        }
+        if (std::string(c.what) == "inverted, titled like the marker") {
+            const std::string plain = "&C!~Kx\r\nDARKBLUE BLACK\r\nA:\\\r\nC:\\SAMPLE\r\n" + files +
+                                      "Sample Group\r\n1\r\n@@DIR@@\\A.EXE, Sample\r\n";
+            for (char ch : plain) script += char(~ch);
         }
         WriteHost("disk/brevix.ini", script);
         int status = Run("check " + Host("disk"));

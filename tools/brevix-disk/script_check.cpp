@@ -247,15 +247,6 @@ bool ReadDosFile(const std::string& path, std::string* bytes) {
     return true;
 }
 
-bool WriteDosFile(const std::string& path, const std::string& bytes) {
-    OFSTRUCT of;
-    HFILE file = OpenFile(path.c_str(), &of, OF_CREATE | OF_WRITE);
-    if (file == HFILE_ERROR) return false;
-    bool whole = bytes.empty() || _hwrite(file, bytes.data(), LONG(bytes.size())) == LONG(bytes.size());
-    _lclose(file);
-    return whole;
-}
-
 }  // namespace
 
 std::vector<Problem> CheckScript(const std::string& path) {
@@ -269,21 +260,13 @@ std::vector<Problem> CheckScript(const std::string& path) {
         FreeScript();
         return {{line, "Brevix cannot read the header (it ends early, or \"@@VER@@\" is not followed by \"=\")"}};
     }
-    FreeScript();
-
-    // The walk reads a plain copy from its start; line numbers count the marker line of an
-    // inverted script too.
-    bool was_inverted = IsInverted(bytes);
-    const char kCopy[] = "C:\\CHECK.INI";
-    if (!WriteDosFile(kCopy, PlainScript(bytes)) || LoadScriptFile(kCopy) != 0) {
-        FreeScript();
-        return {{0, "cannot make a plain copy of the script"}};
-    }
-    scriptpos = 0;
+    // The walk reads the loaded script again from its first line: in inverted form the one after the
+    // marker's own line break, as the loader reads it (line numbers count the marker line too).
+    const bool was_inverted = inverted != 0;
+    scriptpos = was_inverted ? DWORD(InvertedStart(bytes)) : 0;
     scriptend = 0;
     std::vector<Problem> problems = Checker(was_inverted ? 1 : 0).Run();
     FreeScript();
-    DeleteDosFile(kCopy);
     return problems;
 }
 

@@ -16,7 +16,8 @@ std::string Complement(const std::string& bytes) {
     return out;
 }
 
-// Where the complemented bytes begin: right after the marker's line break.
+}  // namespace
+
 size_t InvertedStart(const std::string& script) {
     size_t start = sizeof kInvertedMarker - 1;
     if (start >= script.size()) return start;
@@ -24,12 +25,11 @@ size_t InvertedStart(const std::string& script) {
     return start + (script.compare(start, 2, "\r\n") == 0 ? 2 : 1);
 }
 
-}  // namespace
-
 bool IsInverted(const std::string& script) {
+    // Brevix's reader takes a comment off the first line before it compares it with the marker.
     std::string marker = kInvertedMarker;
     return script.compare(0, marker.size(), marker) == 0 &&
-           (script.size() == marker.size() || IsBreak(script[marker.size()]));
+           (script.size() == marker.size() || IsBreak(script[marker.size()]) || script[marker.size()] == ';');
 }
 
 std::string PlainScript(const std::string& script) {

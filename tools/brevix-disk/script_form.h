@@ -8,8 +8,12 @@ namespace brevixdisk {
 
 extern const char kInvertedMarker[];  // "&C!~Kx"
 
-// Whether a script's bytes are in the inverted form (they begin with the marker line).
+// Whether a script's bytes are in the inverted form (their first line, without its comment, is the
+// marker).
 bool IsInverted(const std::string& script);
+// Where the complemented bytes of an inverted script begin: one byte past the marker, or two after a
+// CR LF (a comment after the marker is read complemented, as Brevix reads it).
+size_t InvertedStart(const std::string& script);
 
 // The plain text of a script in either form.
 std::string PlainScript(const std::string& script);

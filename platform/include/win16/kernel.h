@@ -114,6 +114,16 @@ int DeleteDosFile(LPCSTR path);             // 0 or a DOS error
 int RenameDosFile(LPCSTR from, LPCSTR to);  // 0 or a DOS error (5 when the target exists, 17 across drives)
 // Renames from over to in one step, replacing a to that exists and is not read-only (then 5).
 int ReplaceDosFile(LPCSTR from, LPCSTR to);
+// Writing a file whole or not at all (a platform extension): OpenReplacement gives a handle for
+// writing a new version of dospath, which CommitReplacement puts in the file's place in one step,
+// synced to the disk; until then readers see the old file. It refuses what OpenFile would refuse for
+// writing (a read-only file, a directory, a folder that cannot be written); a new file gets the
+// execute bit by its extension as with OpenFile. CommitReplacement returns 0 or a DOS error and
+// closes the handle either way; after a failure the old file is as it was. DiscardReplacement (or
+// _lclose) drops what was written.
+HFILE OpenReplacement(LPCSTR dospath, int* doserror);
+int CommitReplacement(HFILE hf);
+void DiscardReplacement(HFILE hf);
 DWORD GetDosFileAttributes(LPCSTR path);  // 0xFFFFFFFF when it does not exist
 BOOL IsDriveMapped(int drive);            // drive 0 = A:
 #define FA_NORMAL 0x00

@@ -7,6 +7,7 @@
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
 #include "kernel/host_files.h"
+#include "kernel/safe_replace.h"
 #include "kernel/ini_text.h"
 
 namespace progman {

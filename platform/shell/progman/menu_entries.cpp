@@ -5,6 +5,7 @@
 
 #include "kernel/charset.h"
 #include "kernel/host_files.h"
+#include "kernel/safe_replace.h"
 #include "kernel/settings.h"
 
 namespace progman {

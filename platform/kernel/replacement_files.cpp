@@ -1,0 +1,51 @@
+// OpenReplacement, CommitReplacement, DiscardReplacement: files written whole or not at all, over
+// the kernel's HostReplacement and its file table.
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "kernel/dos_path.h"
+#include "kernel/file_table.h"
+#include "win16/kernel.h"
+
+namespace {
+
+int Refusal(LPCSTR dospath, kernel::DosPath* dos, kernel::HostEntry* host) {
+    if (!dospath) return DOSERR_FILE_NOT_FOUND;
+    int error = kernel::ParseDosPath(dospath, dos);
+    if (!error) error = kernel::ResolveDosPath(*dos, host);
+    if (!error && dos->parts.empty()) error = DOSERR_ACCESS_DENIED;  // a drive's root is no file
+    if (!error) error = kernel::OpenRefusal(host->path, true, true);
+    if (error) return error;
+    // The new version is made in the file's folder, so its owner must be able to write there even
+    // when the file exists (as for a new file, whoever runs the program).
+    size_t slash = host->path.rfind('/');
+    std::string folder = slash == 0 ? "/" : host->path.substr(0, slash);
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
+    return 0;
+}
+
+}  // namespace
+
+HFILE OpenReplacement(LPCSTR dospath, int* doserror) {
+    int ignored = 0;
+    int* error = doserror ? doserror : &ignored;
+    kernel::DosPath dos;
+    kernel::HostEntry host;
+    *error = Refusal(dospath, &dos, &host);
+    if (*error) return HFILE_ERROR;
+    auto replacement = std::make_unique<kernel::HostReplacement>();
+    mode_t mode = kernel::IsProgramName(kernel::DosPathString(dos)) ? 0777 : 0666;
+    if (!replacement->Begin(host.path, mode, error)) return HFILE_ERROR;
+    return kernel::RegisterReplacement(std::move(replacement), error);
+}
+
+int CommitReplacement(HFILE hf) {
+    std::unique_ptr<kernel::HostReplacement> replacement = kernel::TakeReplacement(hf);
+    if (!replacement) return DOSERR_INVALID_HANDLE;
+    int error = 0;
+    return replacement->Commit(&error) ? 0 : error;
+}
+
+void DiscardReplacement(HFILE hf) { kernel::TakeReplacement(hf); }

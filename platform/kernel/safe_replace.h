@@ -1,0 +1,54 @@
+// Replacing a host file safely: the new bytes go to a temporary file beside the target, and only a
+// whole, synced file takes the target's place, in one rename. A reader sees the old file or the new
+// one, never a part; a writer that fails or dies leaves the target as it was.
+//
+// The temporary is `.~w16.<host>.<pid>.<random>` in the target's folder: a dot name (hidden from DOS
+// listings), created exclusively, never guessed by another writer, and carrying its writer's host and
+// process so that whoever writes into the folder next can tell a dead writer's leftover and remove it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace kernel {
+
+class HostReplacement {
+public:
+    HostReplacement() = default;
+    ~HostReplacement() { Discard(); }
+    HostReplacement(const HostReplacement&) = delete;
+    HostReplacement& operator=(const HostReplacement&) = delete;
+
+    // Creates the temporary beside target, with new_file_mode (the umask applied) for a target that
+    // does not exist yet, and removes the folder's leftover temporaries whose writer is gone (same
+    // host, no such process). False with *dos_error set when no temporary can be made.
+    bool Begin(const std::string& target, mode_t new_file_mode, int* dos_error);
+    // Where the caller writes the whole new file; -1 when not begun.
+    int fd() const { return fd_; }
+    const std::string& temporary_path() const { return temporary_; }
+    // Syncs the temporary, gives it the old file's mode, renames it over the target (a link at the
+    // target is replaced, never followed) and syncs the folder. On failure the target is as it was
+    // and the temporary is gone. Either way the replacement is over.
+    bool Commit(int* dos_error);
+    // Closes and removes the temporary; the target stays as it was.
+    void Discard();
+
+private:
+    std::string target_;
+    std::string temporary_;
+    std::string temporary_name_;
+    int fd_ = -1;
+    int folder_fd_ = -1;
+};
+
+// Replaces the file at path by data through a HostReplacement (a new file gets mode 0666 less the
+// umask). False when the data could not be put in place; the old file then stays whole.
+bool ReplaceHostFile(const std::string& path, const std::string& data);
+
+// The start of the temporaries' names that process pid of this host makes: ".~w16.<host>.<pid>.".
+std::string TemporaryPrefixOf(pid_t pid);
+// For tests: where the random part of the names comes from (null: the system's random source).
+void SetReplacementRandomForTest(unsigned long long (*source)());
+
+}  // namespace kernel
