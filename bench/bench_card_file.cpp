@@ -94,7 +94,8 @@ BENCHMARK(BM_ReadCardFile668)->UseManualTime()->Unit(benchmark::kMicrosecond)->I
 void MakeCardFolder(const std::string& folder, int files) {
     std::filesystem::create_directories(folder);
     for (int i = 0; i < files; ++i) {
-        const std::string name = i % 2 ? "CARD" + std::to_string(i) + ".CRD" : "Card list " + std::to_string(i) + ".crd";
+        const std::string name = i % 2 ? "CARD" + std::to_string(i) + ".CRD"
+                                       : "Card list " + std::to_string(i) + ".crd";
         std::ofstream(folder + "/" + name) << "x";
     }
 }

@@ -33,8 +33,8 @@ bool FindHostName(const std::string& folder, const std::string& ansi_name, std::
 // name when it can have one ("short", in capitals), else the parts of its alias but the number
 // ("PPPHHH" and "EEE"). The number depends on the folder's other names (FolderListing gives it).
 struct DosNameParts {
-    std::string short_name;   // empty for a long name
-    std::string stem, ext;    // the alias's parts, for a long name or a short one that a twin took
+    std::string short_name;  // empty for a long name
+    std::string stem, ext;   // the alias's parts, for a long name or a short one that a twin took
 };
 DosNameParts DosNamePartsOf(const std::string& host);
 // The alias with its number 1..9.

@@ -183,7 +183,6 @@ std::string DosPathString(const DosPath& path) {
 
 namespace {
 
-
 std::string Below(const std::string& folder, const std::string& name) {
     return (folder == "/" ? "" : folder) + "/" + name;
 }

@@ -41,8 +41,8 @@ struct Store {
     std::map<std::string, Kept> kept;
     std::unordered_map<int, std::set<std::string>> folders_of;  // watch -> the kept folders it keeps
     int notices = -1;                                           // the inotify queue of kept folders
-    int guards = -1;             // the inotify queue of the folders above look-ups' first folders
-    int mounts = -1;             // /proc/self/mountinfo, which tells a mount or an unmount
+    int guards = -1;                // the inotify queue of the folders above look-ups' first folders
+    int mounts = -1;                // /proc/self/mountinfo, which tells a mount or an unmount
     std::set<std::string> guarded;  // first folders whose every folder above is watched
     bool follow_notices = true;
 };
@@ -264,8 +264,9 @@ const FolderListing* ListFolderInChain(const std::string& folder, const std::str
         chain = Guard(store, folder);
     } else {
         auto above = store.kept.find(*parent);
-        const ListedName* entry =
-            above == store.kept.end() ? nullptr : above->second.listing.Entry(folder.substr(folder.rfind('/') + 1));
+        const ListedName* entry = above == store.kept.end()
+                                      ? nullptr
+                                      : above->second.listing.Entry(folder.substr(folder.rfind('/') + 1));
         chain = above != store.kept.end() && above->second.anchored && entry && entry->type == DT_DIR;
     }
     auto found = store.kept.find(folder);
