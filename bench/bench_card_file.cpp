@@ -1,14 +1,17 @@
-// Card list files: reading and writing a full card list (668 cards, one block each way), and the File
-// Open dialog coming up over folders of 2,000 and 5,000 files until it is painted (through the
-// harness, on the headless driver), each beside the host's own work in the same run. Every benchmark
-// sets up what it needs: its files, and an empty card list before the dialog.
+// Card list files: reading and saving a full card list (668 cards, one block each way; the save against
+// plain host calls doing the same), and the File Open dialog coming up over folders of 2,000 and 5,000
+// files until it is painted (through the harness, on the headless driver), each beside the host's own
+// work in the same run. Every benchmark sets up what it needs: its prefix and files, and an empty card
+// list before the dialog.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,31 +42,65 @@ std::string HostOf(const char* dos) {
     return DosPathToHost(dos, host, sizeof host) ? host : "";
 }
 
-// The anchor: the same bytes written by the host alone, to a new file renamed over the old one.
-void HostReplace(const std::string& path, const std::string& bytes, benchmark::State& state) {
+// The anchors of a save: the same bytes written by plain host calls to a new file, synced and renamed
+// over the old one; and the same with the folder synced after the rename, as the save does.
+bool HostSyncedReplace(const std::string& path, const std::string& bytes, bool sync_folder) {
     const std::string temp = path + ".tmp";
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || close(fd) != 0 ||
-        rename(temp.c_str(), path.c_str()) != 0)
-        state.SkipWithError("host write failed");
+    if (fd < 0) return false;
+    bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (ok && sync_folder) {
+        int folder = open(path.substr(0, path.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = folder >= 0 && fsync(folder) == 0;
+        if (folder >= 0) close(folder);
+    }
+    return ok;
 }
 
-void BM_WriteCardFile668(benchmark::State& state) {
+// A full card list saved by Drillo's writer (a temporary made beside the file, written, synced,
+// renamed over it, the folder synced) against the two anchors above, the three taking turns, each
+// round starting with the next. The time is the save's; anchor_us and ratio are the first anchor's
+// (fsync and rename), folder_anchor_us and folder_ratio the second's (with the folder synced too).
+void BM_Save668AgainstHostSyncedReplace(benchmark::State& state) {
     bench::TempPrefix prefix("bench-cards");
     MakeDir("C:\\CARDS");
     FullList();
     FILE_CLASS file;
     OpenFile("C:\\CARDS\\FULL.CRD", &file.of, OF_PARSE);
-    const std::string anchor = prefix.Host("drive_c/CARDS/ANCHOR.CRD"), bytes(kCardFileBytes, 'a');
-    bench::Alternate(
-        state, 20,
-        [&] {
-            if (WriteCardFile(&file) != CARDFILE_DONE) state.SkipWithError("write failed");
-        },
-        [&] { HostReplace(anchor, bytes, state); });
+    const std::string anchor_path = prefix.Host("drive_c/CARDS/ANCHOR.CRD");
+    const std::string bytes(kCardFileBytes, 'a');
+    const std::function<bool()> steps[3] = {
+        [&] { return WriteCardFile(&file) == CARDFILE_DONE; },
+        [&] { return HostSyncedReplace(anchor_path, bytes, false); },
+        [&] { return HostSyncedReplace(anchor_path, bytes, true); },
+    };
+    double seconds[3] = {0, 0, 0};
+    bool ok = true;
+    int first = 0;
+    for (auto _ : state) {
+        double this_save = 0;
+        for (int k = 0; k < 3; k++) {
+            const int step = (first + k) % 3;
+            const auto start = std::chrono::steady_clock::now();
+            ok = steps[step]() && ok;
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds[step] += took;
+            if (step == 0) this_save = took;
+        }
+        state.SetIterationTime(this_save);
+        first = (first + 1) % 3;
+    }
+    if (!ok) state.SkipWithError("a write failed");
+    const double rounds = double(state.iterations());
+    state.counters["anchor_us"] = seconds[1] / rounds * 1e6;
+    state.counters["ratio"] = seconds[1] > 0 ? seconds[0] / seconds[1] : 0;
+    state.counters["folder_anchor_us"] = seconds[2] / rounds * 1e6;
+    state.counters["folder_ratio"] = seconds[2] > 0 ? seconds[0] / seconds[2] : 0;
     card.Free();
 }
-BENCHMARK(BM_WriteCardFile668)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_Save668AgainstHostSyncedReplace)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Anchor: the host reads the same file whole (open, read, close).
 void BM_ReadCardFile668(benchmark::State& state) {

@@ -123,6 +123,12 @@ void Profiles(HWND hwnd) {
 
 void Close(HWND hwnd) {
     if (closing) return;
+    if (running && statusdialog) {
+        // Closed during the copy (Alt+F4, the window's close button): the status dialog asks whether
+        // to quit, as Escape there does.
+        PostMessage(statusdialog, WM_CLOSE, 0, 0);
+        return;
+    }
     if (running) {
         // Closed from the desktop while a step runs: the step's dialog quits as if the user had
         // quit there, and the run closes after it.
@@ -268,6 +274,9 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int) {
     hinstance.Sethinstance(instance);
     lstrcpy(caption, szAppName);
+    // An install disk's script says where files go and what runs: unless the user trusts the disk
+    // (confine=0 in platform.ini's [brevix]), nothing of it reaches past the prefix.
+    ConfineWrites("brevix");
 
     WND_CLASS wndclass(instance, szAppName, brevix::WNDPROC);
     wndclass.style(CS_VREDRAW | CS_HREDRAW);

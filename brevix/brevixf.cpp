@@ -15,6 +15,7 @@ namespace {
 
 const int kTries = 5;
 const int kPathSize = 2 * LONGLINE_SIZE;
+const LONG kKeepAliveBytes = 1L << 20;  // a few milliseconds of expansion
 
 // A source on drive A: is a floppy: a missing disk is put to the user at once.
 bool SourceOnDriveA() { return (source[0] == 'A' || source[0] == 'a') && source[1] == ':'; }
@@ -34,7 +35,7 @@ int16_t TryInstall(HWND hdlg, LPCSTR line) {
     int16_t result;
     do {
         result = InstallFile(hdlg, line, 1);
-        if (result == 0) break;
+        if (result == 0 || quit) break;
         tries += (result == ERROR_BADDISK && SourceOnDriveA()) ? kTries : 1;
     } while (tries < kTries);
     return result;
@@ -46,18 +47,26 @@ LPCSTR LastComponent(LPCSTR path) {
     return (slash && *slash == '\\') ? slash + 1 : path;
 }
 
-// The name a file is expanded under before it takes its place: ~BREVIX with the file's own extension
-// (which decides whether the platform makes it a program), in the same directory.
-void WorkPath(LPCSTR destinationpath, LPSTR workpath, int size) {
-    lstrcpyn(workpath, destinationpath, size);
-    LPSTR name = workpath + (LastComponent(workpath) - workpath);
-    LPCSTR dot = lstrrchr(LastComponent(destinationpath), '.');
-    const int room = size - int(name - workpath);
-    lstrcpyn(name, "~BREVIX", room);
-    if (dot && *dot == '.') {
-        const int length = lstrlen(workpath);
-        lstrcpyn(workpath + length, dot, size - length);
+// Between pieces of a copy, now and then, the dialogs get their messages: the status dialog repaints
+// and shows the file's paths, and Escape there asks whether to quit. FALSE once the user has quit.
+BOOL KeepAlive(LONG written, LPARAM data) {
+    static LONG looked = 0;  // bytes written when the messages were last looked at
+    if (written >= looked && written - looked < kKeepAliveBytes) return !quit;
+    looked = written;
+    const HWND hdlg = HWND(data);
+    MSG msg;
+    while (!quit && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int(msg.wParam));  // for the loop that waits for it
+            quit = 1;
+            break;
+        }
+        if (!IsDialogMessage(hdlg, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
     }
+    return !quit;
 }
 
 // Copies the existing source file to the destination directory under its expanded name.
@@ -73,20 +82,28 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
     OFSTRUCT sourceof = {};
     const HFILE from = LZOpenFile(sourcepath, &sourceof, OF_READ);
     if (from == HFILE_ERROR) return ERROR_READ;
-    // The file is expanded beside its place and put there only when whole: a damaged or cut source
-    // leaves no half-written file behind, and an installed copy stays as it was.
-    char workpath[kPathSize];
-    WorkPath(destinationpath, workpath, sizeof workpath);
+    // The file is expanded into a new version beside its place (made by the platform under a name no
+    // one can guess, never through a link) and put there only when whole: a damaged or cut source, or
+    // a quit, leaves no half-written file behind, and an installed copy stays as it was.
     int16_t result = 0;
-    OFSTRUCT destinationof = {};
-    const HFILE to = LZOpenFile(workpath, &destinationof, OF_CREATE);
+    int error = 0;
+    const HFILE to = OpenReplacement(destinationpath, &error);
     if (to == HFILE_ERROR) {
         result = ERROR_WRITE;
     } else {
-        if (LZCopy(from, to) <= 0) result = ERROR_COPY;
-        LZClose(to);
-        if (result == 0 && ReplaceDosFile(workpath, destinationpath) != 0) result = ERROR_WRITE;
-        if (result) DeleteDosFile(workpath);
+        const LONG copied = LZCopyProgress(from, to, KeepAlive, LPARAM(hdlg));
+        if (copied == LZERROR_ABORTED) {
+            result = ERROR_QUIT;
+        } else if (copied == LZERROR_WRITE) {
+            result = ERROR_WRITE;  // a full disk: the write failed, not the copy
+        } else if (copied <= 0) {
+            result = ERROR_COPY;
+        }
+        if (result) {
+            DiscardReplacement(to);
+        } else if (CommitReplacement(to) != 0) {
+            result = ERROR_WRITE;
+        }
     }
     LZClose(from);
     if (result == 0 && counted) filesdone++;
@@ -107,6 +124,11 @@ void CopyNextFile(HWND hdlg) {
     for (;;) {
         stepresult = TryInstall(hdlg, line);
         if (stepresult == 0) break;
+        if (quit) {
+            // The user quit during the copy: the step ends, with nothing more to ask.
+            stepresult = ERROR_QUIT;
+            break;
+        }
         const int answer = ErrorMessage(hdlg, WORD(stepresult));
         if (answer == IDYES) {
             // Skipped: left out, counted, remembered for the closing message.

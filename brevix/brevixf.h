@@ -14,6 +14,7 @@ extern WORD filesdone;      // copied or skipped so far
 extern int16_t disk;        // disk changes asked for; the disk in the drive is disk + 1
 extern int16_t stepresult;  // 0, 1 when the file list ended early, 7 when the user quit
 extern int16_t quit;        // the user confirmed "Quit installation"
+extern HWND statusdialog;   // the status dialog while it is open
 
 // Processes the next line of the file list inside the status dialog hdlg.
 void CopyNextFile(HWND hdlg);

@@ -12,7 +12,9 @@ const UINT kLastLook = 500;  // the full gauge stays this long before the dialog
 
 TIMER_CLASS statustimer;
 WORD timerstarted = 0;
-BYTE ending = 0;  // the step is over; the dialog ends at the next tick
+BYTE ending = 0;   // the step is over; the dialog ends at the next tick
+BYTE copying = 0;  // a tick is copying: its timer is stopped already
+BYTE asking = 0;   // the quit question is up
 
 void SetItemString(HWND hdlg, int id, UINT string) {
     char text[64] = {};
@@ -21,13 +23,16 @@ void SetItemString(HWND hdlg, int id, UINT string) {
 }
 
 void Tick(HWND hdlg) {
+    if (copying) return;  // a file in hand looks at its messages; the timer waits for it
     statustimer.Kill();
     if (ending) {
         EndDialog(hdlg, quit ? int(ERROR_QUIT) : int(stepresult));
         return;
     }
     if (filesdone < filestotal && stepresult == 0 && quit == 0) {
+        copying = 1;
         CopyNextFile(hdlg);
+        copying = 0;
         statustimer.Set(hdlg, kTick, nullptr);
         return;
     }
@@ -37,9 +42,26 @@ void Tick(HWND hdlg) {
     statustimer.Set(hdlg, kLastLook, nullptr);
 }
 
+// Escape, Alt+F4 or the window's close button: the quit question, with the step held still while it
+// is up (a copy in hand waits in its progress call; between files the timer is stopped). Yes ends the
+// step at the next tick with code 7.
+void AskToQuit(HWND hdlg) {
+    if (asking || quit || ending) return;
+    asking = 1;
+    if (!copying) statustimer.Kill();
+    if (QuitInstallation(hdlg)) {
+        quit = 1;
+        stepresult = ERROR_QUIT;
+    }
+    if (!copying) statustimer.Set(hdlg, kTick, nullptr);
+    asking = 0;
+}
+
 }  // namespace
 
-BOOL STATUS(HWND hdlg, UINT message, WPARAM, LPARAM) {
+HWND statusdialog = 0;
+
+BOOL STATUS(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
         MOVEWINDOW_CLASS move;
@@ -55,8 +77,13 @@ BOOL STATUS(HWND hdlg, UINT message, WPARAM, LPARAM) {
         quit = 0;
         filesdone = 0;
         ending = 0;
+        statusdialog = hdlg;
         statustimer.Sethinstance(hinstance.Gethinstance());
-        if (hard) InstallFile(hdlg, "setup.exe", FALSE);
+        if (hard) {
+            copying = 1;
+            InstallFile(hdlg, "setup.exe", FALSE);
+            copying = 0;
+        }
         return TRUE;
     }
     case WM_PAINT:
@@ -68,7 +95,14 @@ BOOL STATUS(HWND hdlg, UINT message, WPARAM, LPARAM) {
         }
         return FALSE;
     case WM_TIMER: Tick(hdlg); return TRUE;
-    case WM_DESTROY: statustimer.Kill(); return FALSE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDCANCEL) AskToQuit(hdlg);
+        return TRUE;
+    case WM_CLOSE: AskToQuit(hdlg); return TRUE;
+    case WM_DESTROY:
+        statustimer.Kill();
+        statusdialog = 0;
+        return FALSE;
     default: return FALSE;
     }
 }

@@ -11,25 +11,6 @@ namespace {
 
 const DWORD kCardSize = sizeof(CARD_CLASS::CARD_STRUCT);
 
-// A name beside the file at path that no file has yet: path's directory and "~DRLxxxx.TMP". False when
-// none could be found or it would not fit.
-BOOL TemporaryBeside(LPCSTR path, LPSTR temp, int size) {
-    LPCSTR slash = nullptr;
-    for (LPCSTR p = path; *p; p = AnsiNext(p)) {
-        if (*p == '\\' || *p == ':') slash = p;
-    }
-    const int dir = slash ? int(slash - path) + 1 : 0;
-    if (dir + 13 > size) return FALSE;
-    const WORD seed = WORD(GetTickCount());
-    for (WORD k = 0; k < 64; k++) {
-        lstrcpyn(temp, path, dir + 1);
-        wsprintfn(temp + dir, size_t(size - dir), "~DRL%04X.TMP", UINT(WORD(seed + k * 0x9E37)));
-        OFSTRUCT probe;
-        if (OpenFile(temp, &probe, OF_EXIST) == HFILE_ERROR && probe.nErrCode == DOSERR_FILE_NOT_FOUND) return TRUE;
-    }
-    return FALSE;
-}
-
 // The path of the reopen record, in ANSI characters.
 void ReopenPath(const FILE_CLASS* file, LPSTR path) {
     char oem[OFS_MAXPATHNAME];
@@ -74,12 +55,14 @@ int ReadCardFile(FILE_CLASS* file) {
 
 int WriteCardFile(FILE_CLASS* file) {
     char target[OFS_MAXPATHNAME];
-    char temp[OFS_MAXPATHNAME];
     ReopenPath(file, target);
-    if (!target[0] || !TemporaryBeside(target, temp, int(sizeof temp))) return CARDFILE_NOCREATE;
+    if (!target[0]) return CARDFILE_NOCREATE;
 
+    // The new list takes the old one's place only when it is written whole: until then, and after
+    // any failure, the old file stays as it was.
     FILE_CLASS out;
-    if (out.Open(temp, OF_CREATE | OF_WRITE) == HFILE_ERROR) return CARDFILE_NOCREATE;
+    out.hfile = OpenReplacement(target, nullptr);
+    if (!out.IsOpen()) return CARDFILE_NOCREATE;
     const WORD n = card.Getlen();
     BYTE header[CARDFILE_HEADER];
     CardFileHeader(global, header, n);
@@ -90,13 +73,13 @@ int WriteCardFile(FILE_CLASS* file) {
         whole = out.WriteBuffer(card.Getp_mem(), block) == block;
         card.LockDown();
     }
-    whole = _lclose(out.hfile) == 0 && whole;
+    const HFILE written = out.hfile;
     out.hfile = 0;
-    if (!whole || ReplaceDosFile(temp, target) != 0) {
-        DeleteDosFile(temp);
+    if (!whole) {
+        DiscardReplacement(written);
         return CARDFILE_NOCREATE;
     }
-    return CARDFILE_DONE;
+    return CommitReplacement(written) == 0 ? CARDFILE_DONE : CARDFILE_NOCREATE;
 }
 
 int FileRead(HWND hwnd) {

@@ -53,8 +53,9 @@ namespace {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bitmap headers are read in place");
 
-// No block larger than this is asked for; the conversion takes pixels past the block as 0 anyway.
-const uint64_t kLargestBlock = 16u * 1024 * 1024;
+// The largest block GlobalAlloc hands out (16 MB less 64 KB): the file's header, colour table and
+// pixels are read into one block, so a picture that needs more is too large for the program.
+const uint64_t kLargestBlock = 0x00FF0000;
 
 uint64_t ColorTableEntries(const BITMAPINFOHEADER& header) {
     // The three colour masks after a 40-byte header of a 16- or 32-bit picture come first.
@@ -73,17 +74,26 @@ uint64_t PixelBytes(const BITMAPINFOHEADER& header) {
     if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) return header.biSizeImage;
     const int64_t width = header.biWidth;
     const int64_t height = header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight;
-    if (width <= 0 || width > 16384 || height > 16384) return 0;
+    if (width <= 0) return 0;
     const uint64_t stride = (uint64_t(width) * header.biBitCount + 31) / 32 * 4;
     return stride * uint64_t(height);
 }
 
 // A refusal shows nothing on the card; whoever debugs the program can read why.
 HBITMAP Refused(LPCSTR string, LPCSTR why) {
-    char line[128];
-    wsprintf(line, "OpenBitmap %.40s: %s", string, why);
+    char line[160];
+    wsprintf(line, "OpenBitmap %.40s: %.100s", string, why);
     OutputDebugString(line);
     return 0;
+}
+
+// The refusal of a file that needs more than one block: how much, and the most there is.
+HBITMAP TooLarge(LPCSTR string, LPCSTR what, uint64_t bytes) {
+    char why[100];
+    const BOOL huge = bytes > 0xFFFFFFFFu;
+    wsprintfn(why, sizeof why, "too large: %s%s%lu bytes, at most %lu", what, huge ? "over " : "",
+              huge ? DWORD(0xFFFFFFFFu) : DWORD(bytes), DWORD(kLargestBlock));
+    return Refused(string, why);
 }
 
 }  // namespace
@@ -100,7 +110,7 @@ HBITMAP GLOBAL_CLASS::OpenBitmap(HDC hdc, LPCSTR string) {
     file.ReadBuffer(&fileheader, sizeof(fileheader));
     if (file.Geteof() != 0 || fileheader.bfType != 0x4D42) return Refused(string, "not a bitmap file");
     const uint64_t rest = uint64_t(length) - sizeof(fileheader);
-    if (rest > kLargestBlock) return Refused(string, "file too large");
+    if (rest > kLargestBlock) return TooLarge(string, "the file holds ", rest);
 
     // The header decides how much the block must hold: a file cut short still converts, with what
     // it lacks taken as zero bytes.
@@ -109,8 +119,8 @@ HBITMAP GLOBAL_CLASS::OpenBitmap(HDC hdc, LPCSTR string) {
     file.Seek(sizeof(fileheader), 0);
     if (header.biSize < sizeof(header)) return Refused(string, "header too short");
     const uint64_t bitsoffset = uint64_t(header.biSize) + 4 * ColorTableEntries(header);
-    if (bitsoffset > kLargestBlock) return Refused(string, "colour table too large");
-    const uint64_t claimed = std::min(bitsoffset + PixelBytes(header), kLargestBlock);
+    const uint64_t claimed = bitsoffset + PixelBytes(header);
+    if (claimed > kLargestBlock) return TooLarge(string, "header, colours and pixels need ", claimed);
     const DWORD blocksize = DWORD(std::max(rest, claimed));
 
     GLOBALMEMORY_CLASS block;

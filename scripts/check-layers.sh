@@ -27,7 +27,7 @@ rules=(
   "platform ; ^platform/lz/ ; <mspack\.h> ; only lz uses libmspack"
   "platform ; - ; \"(drillo|brevix|wnd)[a-z_]*\.h\" ; nothing in the platform knows the programs or wndlib"
   "wndlib drillo brevix tools examples ; - ; \"($layers)/ ; programs and wndlib use win16.h only, never a layer's own header"
-  "wndlib drillo brevix tools examples ; - ; <($host_apis|$posix)> ; programs and wndlib use win16.h and the C++ standard library only"
+  "wndlib drillo brevix tools examples ; ^tools/cards/picture_convert\.cpp$ ; <($host_apis|$posix)> ; programs and wndlib use win16.h and the C++ standard library only (the cards tool's picture converter reads decks' PNG files with libpng)"
   "wndlib ; - ; \"(drillo|brevix)[a-z_]*\.h\" ; wndlib does not know the programs"
   "platform wndlib drillo brevix tools examples ; ^platform/(automation/|user/menus/menu_(bar|tracker)\\.cpp$) ; \"user/harness_hooks\\.h\" ; the harness's hooks are for the harness and the tests alone"
   "tests bench fuzz ; ^tests/user/display_headless_test\.cpp$ ; \"display/headless/ ; tests reach the headless driver through automation::headless (the driver's own test aside)"

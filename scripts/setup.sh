@@ -10,6 +10,8 @@ packages=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libmspack-dev
   fonts-liberation fonts-dejavu-core
   xvfb xdotool imagemagick x11-utils mscompress desktop-file-utils libglib2.0-bin python3-xdg
+  libsqlite3-dev libzip-dev libzstd-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libmpg123-dev
+  libvorbis-dev nettle-dev python3 zstd lame vorbis-tools unzip
   clang libclang-rt-14-dev clang-format
   dpkg-dev lintian appstream shared-mime-info libxml2-utils)
 

@@ -14,6 +14,8 @@
 mkdir -p "$shots"
 work="$(mktemp -d)"
 export WIN16_PREFIX="$work/prefix"
+# The desktop's menu folders in the scratch folder too, so no run touches the user's menu.
+export XDG_DATA_HOME="$WIN16_PREFIX/xdg/data" XDG_CONFIG_HOME="$WIN16_PREFIX/xdg/config"
 export WIN16_DRIVER=sdl
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"  # the X and font libraries keep memory to the end

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "automation/session_impl.h"
 #include "shell/shell_start.h"
@@ -98,10 +99,14 @@ Session::Session(WINMAINPROC winmain, const RESOURCETABLE* resources, Options op
         std::filesystem::remove_all(s.prefix, ec);
         return;
     }
-    const char* env = std::getenv("WIN16_PREFIX");
-    s.had_prefix_env = env != nullptr;
-    if (env) s.saved_prefix_env = env;
-    setenv("WIN16_PREFIX", s.prefix.c_str(), 1);
+    // The desktop's menu folders lie in the prefix too, so a run never touches the user's menu.
+    for (const auto& [name, value] : {std::pair<const char*, std::string>{"WIN16_PREFIX", s.prefix},
+                                      {"XDG_DATA_HOME", s.prefix + "/xdg/data"},
+                                      {"XDG_CONFIG_HOME", s.prefix + "/xdg/config"}}) {
+        const char* before = std::getenv(name);
+        s.saved_env.push_back({name, before ? before : "", before != nullptr});
+        setenv(name, value.c_str(), 1);
+    }
     ResetPlatformState();
     session_active = true;
     s.owns_platform = true;
@@ -145,10 +150,12 @@ Session::~Session() {
     if (s.owns_platform) {
         if (chdir(s.saved_cwd.c_str()) != 0)
             std::fprintf(stderr, "automation: cannot go back to %s\n", s.saved_cwd.c_str());
-        if (s.had_prefix_env) {
-            setenv("WIN16_PREFIX", s.saved_prefix_env.c_str(), 1);
-        } else {
-            unsetenv("WIN16_PREFIX");
+        for (const Impl::SavedVariable& saved : s.saved_env) {
+            if (saved.was_set) {
+                setenv(saved.name.c_str(), saved.value.c_str(), 1);
+            } else {
+                unsetenv(saved.name.c_str());
+            }
         }
         std::error_code ec;
         std::filesystem::remove_all(s.prefix, ec);

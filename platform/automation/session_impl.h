@@ -15,8 +15,13 @@ struct Session::Impl {
     std::string prefix;
     std::string workdir;
     std::string saved_cwd;
-    bool had_prefix_env = false;
-    std::string saved_prefix_env;
+    // The environment the session sets (the prefix, and the desktop's folders inside it) and what
+    // each variable held before: name, value, whether it was set.
+    struct SavedVariable {
+        std::string name, value;
+        bool was_set = false;
+    };
+    std::vector<SavedVariable> saved_env;
 
     std::thread program;
     int exit_code = 0;

@@ -175,9 +175,11 @@ bool ParseDib(const BITMAPINFO* info, size_t info_size, DibFormat* f) {
         return Refuse(std::to_string(h.biPlanes) + " planes of " + std::to_string(h.biBitCount) + " bits");
     }
     int64_t width = h.biWidth, height = h.biHeight < 0 ? -int64_t(h.biHeight) : int64_t(h.biHeight);
-    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
-        width * height > kMaxDibPixels) {
-        return Refuse(std::to_string(h.biWidth) + " x " + std::to_string(h.biHeight) + " pixels");
+    const std::string size = std::to_string(h.biWidth) + " x " + std::to_string(h.biHeight) + " pixels";
+    if (width <= 0 || height <= 0) return Refuse(size);
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxDibPixels) {
+        return Refuse("too large: " + size + ", at most " + std::to_string(kMaxBitmapSide) + " on a side and " +
+                      std::to_string(kMaxDibPixels) + " in all");
     }
     bool rle = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
     *f = DibFormat();

@@ -10,6 +10,7 @@
 #include "kernel/dos_path.h"
 #include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
+#include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
 using kernel::DosPath;
@@ -39,6 +40,11 @@ int RenameHost(const std::string& from, const std::string& to) {
     kernel::NoteEntryRemoved(from);
     kernel::NoteEntryAdded(to);
     return 0;
+}
+
+// A rename takes an entry away from one place and puts one at another: both must be writable.
+bool MayMove(const HostEntry& from, const HostEntry& to) {
+    return kernel::MayWriteHost(from.path, "rename") && kernel::MayWriteHost(to.path, "rename to");
 }
 
 UINT CopyDirectory(const DosPath& dir, LPSTR buffer, UINT size) {
@@ -88,6 +94,7 @@ int MakeDir(LPCSTR path) {
     int error = Locate(path, &dos, &host);
     if (error) return error;
     if (host.exists) return DOSERR_ACCESS_DENIED;
+    if (!kernel::MayWriteHost(host.path, "make the directory")) return DOSERR_CANNOT_MAKE;
     if (mkdir(host.path.c_str(), 0777) == 0) {
         kernel::NoteEntryAdded(host.path);
         return 0;
@@ -106,6 +113,7 @@ int RemoveDir(LPCSTR path) {
     if (error) return error;
     if (!host.is_dir) return DOSERR_PATH_NOT_FOUND;
     if (HoldsCurrentDir(dos)) return DOSERR_CURRENT_DIRECTORY;
+    if (!kernel::MayWriteHost(host.path, "remove the directory")) return DOSERR_ACCESS_DENIED;
     if (rmdir(host.path.c_str()) != 0) return kernel::DosErrorFromErrno(errno);
     kernel::NoteEntryRemoved(host.path);
     return 0;
@@ -118,6 +126,7 @@ int DeleteDosFile(LPCSTR path) {
     if (error) return error;
     if (!host.exists) return DOSERR_FILE_NOT_FOUND;
     if (host.is_dir || kernel::HostIsReadOnly(host.path)) return DOSERR_ACCESS_DENIED;
+    if (!kernel::MayWriteHost(host.path, "delete")) return DOSERR_ACCESS_DENIED;
     if (unlink(host.path.c_str()) != 0) return kernel::DosErrorFromErrno(errno);
     kernel::NoteEntryRemoved(host.path);
     return 0;
@@ -133,6 +142,7 @@ int RenameDosFile(LPCSTR from, LPCSTR to) {
     if (error) return error;
     if (dos_from.drive != dos_to.drive) return DOSERR_NOT_SAME_DEVICE;
     if (host_to.exists) return DOSERR_ACCESS_DENIED;
+    if (!MayMove(host_from, host_to)) return DOSERR_ACCESS_DENIED;
     return RenameHost(host_from.path, host_to.path);
 }
 
@@ -146,6 +156,7 @@ int ReplaceDosFile(LPCSTR from, LPCSTR to) {
     if (error) return error;
     if (dos_from.drive != dos_to.drive) return DOSERR_NOT_SAME_DEVICE;
     if (host_to.is_dir || (host_to.exists && kernel::HostIsReadOnly(host_to.path))) return DOSERR_ACCESS_DENIED;
+    if (!MayMove(host_from, host_to)) return DOSERR_ACCESS_DENIED;
     // The host's rename puts the new file in place in one step: the old one stays whole until then.
     return RenameHost(host_from.path, host_to.path);
 }

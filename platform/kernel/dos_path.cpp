@@ -80,9 +80,8 @@ void LoadDriveMap(DriveState* state) {
         state->folder[d] = value;
     }
     if (!state->folder[kDriveC].empty()) PrepareDriveC(state->folder[kDriveC]);
-    for (std::string& folder : state->folder) {
-        if (!folder.empty()) folder = RealFolder(folder);
-    }
+    // The folders stay as they are named: a drive mapped to a link follows the link at each use, so
+    // the user changes disks by pointing the link (or mounting) elsewhere.
 }
 
 DriveState& State() {
@@ -251,9 +250,10 @@ bool HostToDosPath(const std::string& host, DosPath* out) {
     const DriveState& state = State();
     int best = -1;
     size_t best_length = 0;
+    std::string reals[26];
     for (int d = 0; d < 26; ++d) {
-        const std::string& folder = state.folder[d];
-        if (folder.empty()) continue;
+        if (state.folder[d].empty()) continue;
+        const std::string& folder = reals[d] = RealFolder(state.folder[d]);
         bool under = folder == "/" || real == folder ||
                      (real.compare(0, folder.size(), folder) == 0 && real.size() > folder.size() &&
                       real[folder.size()] == '/');
@@ -267,7 +267,7 @@ bool HostToDosPath(const std::string& host, DosPath* out) {
     DosPath path;
     path.drive = best;
     std::string rest = real.substr(best_length);
-    std::string folder = state.folder[best];
+    std::string folder = reals[best];
     size_t start = 0;
     while (start < rest.size()) {
         size_t slash = rest.find('/', start);

@@ -12,6 +12,7 @@
 #include "kernel/file_table.h"
 #include "kernel/folder_listing.h"
 #include "kernel/safe_replace.h"
+#include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
 namespace kernel {
@@ -82,6 +83,7 @@ int OpenRefusal(const std::string& host, bool writes, bool create) {
     bool exists = stat(host.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return DOSERR_ACCESS_DENIED;
     if (!exists && !create) return DOSERR_FILE_NOT_FOUND;
+    if (writes && !MayWriteHost(host, create ? "create" : "write")) return DOSERR_ACCESS_DENIED;
     if (exists && writes && (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
     // A new file needs a folder its owner may write, whoever runs the program (root included).
     if (!exists && create) {

@@ -7,6 +7,7 @@
 #include "kernel/dos_path.h"
 #include "kernel/ini_text.h"
 #include "kernel/profile_store.h"
+#include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -107,7 +108,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     }
     // A line break, a ']' in a section or a '=' in a key would make other entries of the file.
     if (!kernel::IniText::Writable(section, key, value)) return FALSE;
-    if (!ProfileHostPath(file, &host)) return FALSE;
+    if (!ProfileHostPath(file, &host) || !kernel::MayWriteHost(host, "write the profile")) return FALSE;
     kernel::ProfileChange done = kernel::ChangeProfile(host, [&](kernel::IniText* ini) {
         if (key && value) {
             ini->Set(section, key, value);

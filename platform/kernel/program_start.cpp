@@ -13,6 +13,7 @@
 #include "kernel/dos_path.h"
 #include "kernel/program_start.h"
 #include "kernel/search_path.h"
+#include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
 extern char** environ;
@@ -22,6 +23,7 @@ namespace {
 // WinExec's own error values (below 32).
 const UINT kFileNotFound = 2;
 const UINT kPathNotFound = 3;
+const UINT kRefused = 5;  // outside the folders a confined program may start from
 const UINT kInvalidExe = 11;
 const UINT kStarted = 33;
 
@@ -112,6 +114,7 @@ UINT WinExec(LPCSTR cmdline, UINT show) {
     UINT error = kernel::FindProgram(words[0], &program);
     if (error) return error;
     if (!kernel::IsHostProgram(program)) return kInvalidExe;
+    if (!kernel::MayStartHost(program)) return kRefused;
 
     std::vector<std::string> host_words;
     host_words.push_back(program);

@@ -2,7 +2,9 @@
 // the kernel's HostReplacement and its file table.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <memory>
+#include <string>
 
 #include "kernel/dos_path.h"
 #include "kernel/file_table.h"
@@ -49,3 +51,10 @@ int CommitReplacement(HFILE hf) {
 }
 
 void DiscardReplacement(HFILE hf) { kernel::TakeReplacement(hf); }
+
+int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size) {
+    if (!hostpath || (!data && size)) return EINVAL;
+    int error = 0;
+    std::string bytes = size ? std::string(static_cast<const char*>(data), size) : std::string();
+    return kernel::ReplaceHostFile(hostpath, bytes, &error) ? 0 : error ? error : EIO;
+}

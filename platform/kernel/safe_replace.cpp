@@ -129,15 +129,18 @@ void SetReplacementRandomForTest(unsigned long long (*source)()) { random_for_te
 bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int* dos_error) {
     Discard();
     *dos_error = 0;
+    host_error_ = 0;
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") {
+        host_error_ = EISDIR;
         *dos_error = DOSERR_ACCESS_DENIED;
         return false;
     }
     folder_fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd_ < 0) {
+        host_error_ = errno;
         *dos_error = FolderError(errno);
         return false;
     }
@@ -151,6 +154,7 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
                         new_file_mode & 07777);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
+            host_error_ = errno;
             *dos_error = FolderError(errno);
             break;
         }
@@ -162,7 +166,10 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
         NoteEntryAdded(temporary_);
         return true;
     }
-    if (fd_ < 0 && *dos_error == 0) *dos_error = DOSERR_ACCESS_DENIED;
+    if (*dos_error == 0) {
+        host_error_ = EEXIST;
+        *dos_error = DOSERR_ACCESS_DENIED;
+    }
     close(folder_fd_);
     folder_fd_ = -1;
     return false;
@@ -170,27 +177,29 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
 
 bool HostReplacement::Commit(int* dos_error) {
     if (fd_ < 0) {
+        host_error_ = EBADF;
         *dos_error = DOSERR_INVALID_HANDLE;
         return false;
     }
     int error = 0;
-    if (fsync(fd_) != 0) error = errno;
-    // The new file keeps the mode of the one it replaces; a link or anything but a plain file at the
-    // target gives nothing to keep.
+    // The new file keeps the mode of the one it replaces (set before the sync, so the mode is on the
+    // disk with the bytes); a link or anything but a plain file at the target gives nothing to keep.
     struct stat old;
-    if (!error && fstatat(folder_fd_, target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (fstatat(folder_fd_, target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(old.st_mode)) {
             error = EISDIR;
         } else if (S_ISREG(old.st_mode) && fchmod(fd_, old.st_mode & 07777) != 0) {
             error = errno;
         }
     }
+    if (!error && fsync(fd_) != 0) error = errno;
     // Closing can report a write the file system could not keep.
     if (close(fd_) != 0 && !error) error = errno;
     fd_ = -1;
     if (!error && renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, target_.c_str()) != 0) error = errno;
     if (error) {
         Discard();
+        host_error_ = error;
         *dos_error = DosErrorFromErrno(error);
         return false;
     }
@@ -201,10 +210,8 @@ bool HostReplacement::Commit(int* dos_error) {
     NoteEntryRemoved(temporary_);
     NoteEntryAdded(folder + target_);
     SetLive(temporary_name_, false);
-    close(folder_fd_);
-    folder_fd_ = -1;
-    temporary_.clear();
-    temporary_name_.clear();
+    temporary_name_.clear();  // it is the target now: what is left to do is closing the folder
+    Discard();
     return true;
 }
 
@@ -221,18 +228,22 @@ void HostReplacement::Discard() {
     temporary_name_.clear();
 }
 
-bool ReplaceHostFile(const std::string& path, const std::string& data) {
+bool ReplaceHostFile(const std::string& path, const std::string& data, int* host_error) {
     HostReplacement replacement;
     int error = 0;
-    if (!replacement.Begin(path, 0666, &error)) return false;
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(replacement.fd(), data.data() + done, data.size() - done);
+    bool done = replacement.Begin(path, 0666, &error);
+    for (size_t at = 0; done && at < data.size();) {
+        ssize_t n = write(replacement.fd(), data.data() + at, data.size() - at);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;  // the replacement discards itself
-        done += size_t(n);
+        if (n <= 0) {
+            if (host_error) *host_error = n < 0 ? errno : ENOSPC;
+            return false;  // the replacement discards itself
+        }
+        at += size_t(n);
     }
-    return replacement.Commit(&error);
+    done = done && replacement.Commit(&error);
+    if (!done && host_error) *host_error = replacement.host_error();
+    return done;
 }
 
 }  // namespace kernel

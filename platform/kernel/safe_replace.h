@@ -27,6 +27,8 @@ public:
     // Where the caller writes the whole new file; -1 when not begun.
     int fd() const { return fd_; }
     const std::string& temporary_path() const { return temporary_; }
+    // The host's error number (errno) of the last failure, for messages to a host user.
+    int host_error() const { return host_error_; }
     // Syncs the temporary, gives it the old file's mode, renames it over the target (a link at the
     // target is replaced, never followed) and syncs the folder. On failure the target is as it was
     // and the temporary is gone. Either way the replacement is over.
@@ -40,11 +42,13 @@ private:
     std::string temporary_name_;
     int fd_ = -1;
     int folder_fd_ = -1;
+    int host_error_ = 0;
 };
 
 // Replaces the file at path by data through a HostReplacement (a new file gets mode 0666 less the
-// umask). False when the data could not be put in place; the old file then stays whole.
-bool ReplaceHostFile(const std::string& path, const std::string& data);
+// umask). False when the data could not be put in place (with the host's errno in *host_error when
+// asked); the old file then stays whole.
+bool ReplaceHostFile(const std::string& path, const std::string& data, int* host_error = nullptr);
 
 // The start of the temporaries' names that process pid of this host makes: ".~w16.<host>.<pid>.".
 std::string TemporaryPrefixOf(pid_t pid);

@@ -12,6 +12,7 @@
 #include "kernel/host_files.h"
 #include "kernel/ini_text.h"
 #include "kernel/profile_store.h"
+#include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
 namespace kernel {
@@ -115,4 +116,12 @@ void ResetPlatformState() {
     kernel::Cached().reset();
     kernel::ForgetAllProfiles();
     kernel::ResetDrives();
+    kernel::SetWritesConfined(false);
+}
+
+BOOL ConfineWrites(LPCSTR section) {
+    std::string value;
+    bool lifted = section && kernel::PlatformSettingValue(section, "confine", &value) && value == "0";
+    kernel::SetWritesConfined(!lifted);
+    return lifted ? FALSE : TRUE;
 }

@@ -43,7 +43,14 @@ LONG Expand(Compressed* c) {
     return c->expand_error;
 }
 
-LONG WriteAll(HFILE to, const BYTE* bytes, size_t count) {
+// Told after each piece written; FALSE stops the copy.
+struct Progress {
+    LZPROGRESSPROC proc = nullptr;
+    LPARAM data = 0;
+    bool Goes(LONG written) const { return !proc || proc(written, data); }
+};
+
+LONG WriteAll(HFILE to, const BYTE* bytes, size_t count, const Progress& progress) {
     LONG total = 0;
     while (count > 0) {
         LONG chunk = LONG(std::min<size_t>(count, 0x10000));
@@ -51,20 +58,22 @@ LONG WriteAll(HFILE to, const BYTE* bytes, size_t count) {
         bytes += chunk;
         count -= size_t(chunk);
         total += chunk;
+        if (!progress.Goes(total)) return LZERROR_ABORTED;
     }
     return total;
 }
 
-LONG CopyPlain(HFILE from, HFILE to) {
+LONG CopyPlain(HFILE from, HFILE to, const Progress& progress) {
     static BYTE buffer[0x10000];
     LONG total = 0;
     for (;;) {
         LONG n = _hread(from, buffer, sizeof buffer);
         if (n == HFILE_ERROR) return LZERROR_READ;
         if (n == 0) return total;
-        if (WriteAll(to, buffer, size_t(n)) < 0) return LZERROR_WRITE;
+        if (_hwrite(to, buffer, n) != n) return LZERROR_WRITE;
         if (total > 0x7FFFFFFF - n) return LZERROR_WRITE;
         total += n;
+        if (!progress.Goes(total)) return LZERROR_ABORTED;
     }
 }
 
@@ -133,14 +142,21 @@ int GetExpandedName(LPCSTR source, LPSTR buffer) {
     return 1;
 }
 
-LONG LZCopy(HFILE source, HFILE destination) {
+LONG LZCopy(HFILE source, HFILE destination) { return LZCopyProgress(source, destination, nullptr, 0); }
+
+LONG LZCopyProgress(HFILE source, HFILE destination, LZPROGRESSPROC proc, LPARAM data) {
     if (!IsOpenFile(destination)) return LZERROR_BADOUTHANDLE;
+    const Progress progress{proc, data};
     Compressed* c = Find(source);
-    if (!c) return IsOpenFile(source) ? CopyPlain(source, destination) : LZERROR_BADINHANDLE;
+    if (!c) return IsOpenFile(source) ? CopyPlain(source, destination, progress) : LZERROR_BADINHANDLE;
     if (c->header.error) return c->header.error;
-    if (c->expanded) return c->expand_error ? c->expand_error : WriteAll(destination, c->bytes.data(), c->bytes.size());
+    if (c->expanded) {
+        return c->expand_error ? c->expand_error : WriteAll(destination, c->bytes.data(), c->bytes.size(), progress);
+    }
     lz::Sink sink;
     sink.file = destination;
+    sink.progress = proc;
+    sink.data = data;
     return lz::ExpandSzdd(c->file, c->header, &sink);
 }
 

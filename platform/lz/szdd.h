@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win16/kernel.h"
+#include "win16/lzexpand.h"
 
 namespace lz {
 
@@ -32,11 +33,16 @@ struct Sink {
     DWORD written = 0;
     bool write_failed = false;
     bool overflow = false;
+    // Told after each piece written to a file; FALSE stops the expansion (aborted).
+    LZPROGRESSPROC progress = nullptr;
+    LPARAM data = 0;
+    DWORD flushed = 0;
+    bool aborted = false;
 };
 
 // Expands the compressed file `source` (its header already read and found sound) into sink. The
 // number of bytes written, or LZERROR_READ (damaged data, or not header.length bytes),
-// LZERROR_WRITE or LZERROR_GLOBALLOC.
+// LZERROR_WRITE, LZERROR_ABORTED or LZERROR_GLOBALLOC.
 LONG ExpandSzdd(HFILE source, const SzddHeader& header, Sink* sink);
 
 }  // namespace lz

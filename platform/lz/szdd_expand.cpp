@@ -26,7 +26,12 @@ bool Flush(Channel* channel) {
     Sink* sink = channel->sink;
     if (channel->used == 0 || sink->write_failed) return !sink->write_failed;
     if (_hwrite(sink->file, channel->pending, LONG(channel->used)) != LONG(channel->used)) sink->write_failed = true;
+    sink->flushed += DWORD(channel->used);
     channel->used = 0;
+    if (!sink->write_failed && sink->progress && !sink->progress(LONG(sink->flushed), sink->data)) {
+        sink->aborted = true;
+        sink->write_failed = true;
+    }
     return !sink->write_failed;
 }
 
@@ -124,7 +129,9 @@ LONG ExpandSzdd(HFILE source, const SzddHeader& header, Sink* sink) {
         int error = decompressor->extract(decompressor, opened, reinterpret_cast<const char*>(&out));
         decompressor->close(decompressor, opened);
         if (sink->file != HFILE_ERROR) Flush(&out);
-        if (sink->write_failed) {
+        if (sink->aborted) {
+            result = LZERROR_ABORTED;
+        } else if (sink->write_failed) {
             result = LZERROR_WRITE;
         } else if (error == MSPACK_ERR_NOMEMORY) {
             result = LZERROR_GLOBALLOC;

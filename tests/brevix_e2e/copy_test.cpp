@@ -1,6 +1,9 @@
 // Copying: the gauge file by file, disk prompts, skipping an empty file, a missing disk in A: put to
 // the user at once and five silent tries elsewhere, quitting, and subdirectories.
 #include "brevixf.h"
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "install_fixture.h"
 
 namespace {
@@ -34,6 +37,56 @@ TEST_F(BrevixRun, TheGaugeGrowsByAThirdPerFileAndDiskPromptsDoNotMoveIt) {
     EXPECT_EQ(GaugeDone(), width - 2);
     EXPECT_EQ(WaitForBox(), "Installation successful");
     for (const char* name : {"A.DAT", "B.DAT", "C.DAT"}) EXPECT_EQ(ReadBytes(DriveC("SAMPLE/") / name), name);
+    s.Press(VK_RETURN);
+}
+
+// Drive A: mapped to a link: the user changes disks by pointing the link at the next disk's folder
+// (or mounting the next image there) when asked; the link is followed at each use.
+TEST_F(BrevixRun, ADriveMappedToALinkFollowsItToTheNextDisk) {
+    const fs::path one = root_ / "disk1", two = root_ / "disk2", link = root_ / "floppy";
+    fs::create_directories(one);
+    fs::create_directories(two);
+    std::ofstream(one / "ONE.DAT") << "first";
+    std::ofstream(two / "TWO.DAT") << "second";
+    fs::create_directory_symlink(one, link);
+    Script(Header() + "2\r\nONE.DAT\r\n@@DISK@@\r\nTWO.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start({}, "", link);
+    AcceptDirectories();
+    EXPECT_EQ(WaitForBox(), "Please insert disk #2");
+    fs::remove(link);
+    fs::create_directory_symlink(two, link);
+    EXPECT_EQ(Answer(VK_RETURN), "Installation successful");
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/ONE.DAT")), "first");
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/TWO.DAT")), "second");
+    s.Press(VK_RETURN);
+}
+
+// A disk that fills during the copy (here: a limit on the size of files the process may write) is a
+// write error, "writing", not a copy error; the old installed copy stays and no part file is left.
+TEST_F(BrevixRun, AFullDiskDuringTheCopySaysWriting) {
+    Put("BIG.DAT", std::string(3 << 20, 'x'));
+    Script(Header() + "1\r\nBIG.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start();
+    fs::create_directories(DriveC("SAMPLE"));
+    std::ofstream(DriveC("SAMPLE/BIG.DAT")) << "old";
+    struct rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit full = before;
+    full.rlim_cur = 1 << 20;
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails (EFBIG) instead of ending the process
+    setrlimit(RLIMIT_FSIZE, &full);
+    s.Window("Install to");
+    s.Press(VK_RETURN);
+    EXPECT_EQ(WaitForBox(), "Directory already exists, use anyway");
+    s.Press('Y');
+    s.Window("Install from");
+    s.Press(VK_RETURN);
+    const std::string box = WaitForBox();
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(box, "Error: writing files(s), skip file");
+    EXPECT_EQ(Answer('Y'), "Installation completed (with errors)");
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/BIG.DAT")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(DriveC("SAMPLE")), fs::directory_iterator()), 1);
     s.Press(VK_RETURN);
 }
 
@@ -158,9 +211,74 @@ TEST_F(BrevixRun, QuittingDuringTheCopyAborts) {
     s.Press(VK_RETURN);
 }
 
-// Closing the host window while a step's dialog is open quits there: the copy stops, nothing more is
-// installed, and the closing message says the installation was aborted.
-TEST_F(BrevixRun, ClosingTheHostWindowDuringTheCopyAborts) {
+// Escape in the middle of a long file: the question comes up while the file is copied, the dialog
+// showing its paths. Yes stops the copy (no half file, no work file) and the step ends with code 7; No
+// lets the copy go on to the end.
+class EscapeDuringCopy : public BrevixRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EscapeDuringCopy, ALongFileAsksWhetherToQuit) {
+    const std::string big(24 << 20, 'b');
+    const bool yes = GetParam();
+    Put("BIG.DAT", big);
+    Script(Header() + "1\r\nBIG.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start();
+    AcceptDirectories();
+    LONG pressed_at = 0;
+    g_copy_progress = [&](LONG written) {
+        if (pressed_at || written < (4 << 20)) return;
+        pressed_at = written;
+        display::Event key;
+        key.kind = display::EventKind::KeyDown;
+        key.vk = VK_ESCAPE;
+        automation::headless::PushEvent(key);
+        key.kind = display::EventKind::KeyUp;
+        automation::headless::PushEvent(key);
+    };
+    EXPECT_EQ(WaitForBox(), "Quit installation");
+    EXPECT_GT(pressed_at, 0);
+    const HWND status = s.Window("Status of installation");
+    EXPECT_EQ(s.Text(s.Control(status, 102)), "A:\\BIG.DAT");
+    EXPECT_EQ(s.Text(s.Control(status, 101)), "C:\\SAMPLE\\BIG.DAT");
+    EXPECT_EQ(filesdone, 0) << "asked in the middle of the file";
+    if (yes) {
+        EXPECT_EQ(Answer('Y'), "Installation aborted");
+        EXPECT_EQ(stepresult, 7);
+        EXPECT_FALSE(fs::exists(DriveC("SAMPLE/BIG.DAT")));
+    } else {
+        EXPECT_EQ(Answer('N'), "Installation successful");
+        EXPECT_EQ(ReadBytes(DriveC("SAMPLE/BIG.DAT")), big);
+    }
+    // Nothing is left beside the installed files but what was installed.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(DriveC("SAMPLE"))) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, yes ? std::vector<std::string>{} : std::vector<std::string>{"BIG.DAT"});
+    s.Press(VK_RETURN);
+    EXPECT_FALSE(s.Running());
+}
+
+// Hard mode copies setup.exe while the status dialog opens; a large one looks at the messages too, and
+// the dialog's first ticks wait for it instead of starting the file list inside it.
+TEST_F(BrevixRun, ALargeSetupInHardModeIsCopiedBeforeTheFileList) {
+    const std::string setup(3 << 20, 's');
+    Put("setup.exe", setup);
+    Put("A.DAT", "a");
+    Script(Header() + "1\r\nA.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start({}, "hard");
+    AcceptDirectories();
+    EXPECT_EQ(WaitForBox(), "Installation successful");
+    EXPECT_EQ(filesdone, 1);
+    EXPECT_EQ(g_lzstarts, 2);
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/setup.exe")), setup);
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/A.DAT")), "a");
+    s.Press(VK_RETURN);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answer, EscapeDuringCopy, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Yes" : "No"; });
+
+// Closing the host window while the copy runs asks whether to quit, as Escape does; Yes stops the
+// copy, nothing more is installed, and the closing message says the installation was aborted.
+TEST_F(BrevixRun, ClosingTheHostWindowDuringTheCopyAsksAndAborts) {
     Put("F.DAT", "f");
     std::string list = "300\r\n";
     for (int i = 0; i < 300; i++) list += "F.DAT\r\n";
@@ -169,7 +287,8 @@ TEST_F(BrevixRun, ClosingTheHostWindowDuringTheCopyAborts) {
     AcceptDirectories();
     ASSERT_TRUE(s.WaitUntil([&] { return filesdone >= 3; }, 10000));
     s.CloseHostWindow();
-    EXPECT_EQ(WaitForBox(), "Installation aborted");
+    EXPECT_EQ(WaitForBox(), "Quit installation");
+    EXPECT_EQ(Answer('Y'), "Installation aborted");
     EXPECT_EQ(installerror, 7);
     EXPECT_LT(filesdone, 300);
     EXPECT_FALSE(fs::exists(DriveC("WINDOWS/GROUP.GRP")));

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 
 // Calls of LZStart so far: InstallFile makes one per attempt (counted by a linker wrap).
 extern int g_lzstarts;
+// Told the bytes written at each progress report of a copy (LZCopyProgress, wrapped at link time).
+extern std::function<void(LONG)> g_copy_progress;
 
 inline std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,9 +49,11 @@ protected:
         disk_ = root_ / "disk";
         fs::create_directories(disk_);
         g_lzstarts = 0;
+        g_copy_progress = nullptr;
     }
     void TearDown() override {
         session_.reset();
+        g_copy_progress = nullptr;
         std::error_code ec;
         fs::remove_all(root_, ec);
     }

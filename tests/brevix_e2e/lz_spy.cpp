@@ -8,3 +8,21 @@ extern "C" int __wrap__Z7LZStartv() {
     ++g_lzstarts;
     return __real__Z7LZStartv();
 }
+
+// Called at each progress report of a copy, before Brevix's own procedure (LZCopyProgress is wrapped
+// at link time too): a test acts in the middle of a long copy, as a user would.
+std::function<void(LONG)> g_copy_progress;
+
+namespace {
+LZPROGRESSPROC brevix_progress = nullptr;
+BOOL Spy(LONG written, LPARAM data) {
+    if (g_copy_progress) g_copy_progress(written);
+    return brevix_progress(written, data);
+}
+}  // namespace
+
+extern "C" LONG __real__Z14LZCopyProgressssPFsilEl(HFILE, HFILE, LZPROGRESSPROC, LPARAM);
+extern "C" LONG __wrap__Z14LZCopyProgressssPFsilEl(HFILE from, HFILE to, LZPROGRESSPROC progress, LPARAM data) {
+    brevix_progress = progress;
+    return __real__Z14LZCopyProgressssPFsilEl(from, to, progress ? Spy : nullptr, data);
+}

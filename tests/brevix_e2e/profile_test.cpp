@@ -94,9 +94,10 @@ TEST_F(BrevixRun, ProgramsStartWithTheirArguments) {
     const fs::path marker = root_ / "started";
     Put("RUNME.EXE", "#!/bin/sh\necho \"$@\" >> '" + marker.string() + "'\n");
     fs::permissions(disk_ / "RUNME.EXE", fs::perms::owner_all);
+    // Installed first: a confined run starts programs from the prefix only.
     Script(
-        Script12("@@NONE@@\r\n3\r\n@@SRC@@\\RUNME.EXE one,@@MIN@@\r\n@@SRC@@\\RUNME.EXE two, @@MAX@@\r\n"
-                 ",,@@SRC@@\\RUNME.EXE three\r\n"));
+        "@@VER@@=1.2\r\nTitle\r\nRED\r\nA:\\\r\nC:\\SAMPLE\r\n1\r\nRUNME.EXE\r\n@@STOP@@\r\n@@NONE@@\r\n3\r\n"
+        "@@DIR@@\\RUNME.EXE one,@@MIN@@\r\n@@DIR@@\\RUNME.EXE two, @@MAX@@\r\n,,@@DIR@@\\RUNME.EXE three\r\n");
     automation::Session& s = Start();
     AcceptDirectories();
     EXPECT_EQ(WaitForBox(), "Installation successful");

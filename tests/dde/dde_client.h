@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/harness.h"
+#include "shell/progman/menu_entries.h"
 #include "shell/progman/progman.h"
 #include "win16.h"
 #include "window_program.h"

@@ -13,6 +13,14 @@ std::string Profile(const char* section, const char* key, const char* file) {
     return value;
 }
 
+// A name of the menu's files: "win16", the prefix's tag, and the rest ("quizzle-drillo.desktop").
+std::string Id(const std::string& rest) { return "win16" + progman::PrefixTag() + "-" + rest; }
+std::string Category(const std::string& group) {
+    std::string tag = progman::PrefixTag();
+    for (char& c : tag) c = char(toupper(c));
+    return "X-Win16" + tag + "-" + group;
+}
+
 // The lines of a desktop entry that start with key=.
 std::string Value(const std::string& entry, const std::string& key) {
     std::istringstream lines(entry);
@@ -86,38 +94,38 @@ TEST_F(DdeTest, AConversationMakesTheGroupItsItemsAndTheirMenuEntries) {
     EXPECT_EQ(Profile("Item1", "Directory", grp), "C:\\QUIZZLE\\DECKS");
     EXPECT_EQ(Profile("Item1", "HotKey", grp), "1234");
     EXPECT_EQ(Profile("Item1", "Minimize", grp), "1");
-    EXPECT_EQ(Profile("Item1", "Desktop", grp), "win16-quizzle-quizzle-drill.desktop");
+    EXPECT_EQ(Profile("Item1", "Desktop", grp), Id("quizzle-quizzle-drill.desktop"));
     // The item without a title is named after its program, starts in the program's folder and has no
     // position of its own.
     EXPECT_EQ(Profile("Item2", "Title", grp), "DRILLO");
     EXPECT_EQ(Profile("Item2", "X", grp), "(none)");
     EXPECT_EQ(Profile("Item2", "Directory", grp), "(none)");
-    EXPECT_EQ(Profile("Item2", "Desktop", grp), "win16-quizzle-drillo.desktop");
+    EXPECT_EQ(Profile("Item2", "Desktop", grp), Id("quizzle-drillo.desktop"));
 
     std::string program = (DriveC() / "QUIZZLE/DRILLO.EXE").string();
-    std::string entry = ReadText(Applications() / "win16-quizzle-quizzle-drill.desktop");
+    std::string entry = ReadText(Applications() / Id("quizzle-quizzle-drill.desktop"));
     EXPECT_EQ(Value(entry, "Type"), "Application");
     EXPECT_EQ(Value(entry, "Name"), "Quizzle drill");
     EXPECT_EQ(Value(entry, "Exec"), "env WIN16_PREFIX=" + Prefix().string() + " " + program +
                                         " \"\\\\$HOME\" 100%% \"it's\" \"C:\\\\\\\\QUIZZLE\\\\\\\\DECKS\"");
     EXPECT_EQ(Value(entry, "Path"), (DriveC() / "QUIZZLE/DECKS").string());
     EXPECT_EQ(Value(entry, "Icon"), (DriveC() / "QUIZZLE/ICON.PNG").string());
-    EXPECT_EQ(Value(entry, "Categories"), "X-Win16-QUIZZLE;");
-    std::string second = ReadText(Applications() / "win16-quizzle-drillo.desktop");
+    EXPECT_EQ(Value(entry, "Categories"), Category("QUIZZLE") + ";");
+    std::string second = ReadText(Applications() / Id("quizzle-drillo.desktop"));
     EXPECT_EQ(Value(second, "Name"), "DRILLO");
     EXPECT_EQ(Value(second, "Path"), (DriveC() / "QUIZZLE").string());
     EXPECT_EQ(Value(second, "Icon"), "application-x-executable");
 
-    std::string directory = ReadText(Prefix() / "xdg/data/desktop-directories/win16-quizzle.directory");
+    std::string directory = ReadText(Prefix() / "xdg/data/desktop-directories" / Id("quizzle.directory"));
     EXPECT_EQ(Value(directory, "Type"), "Directory");
     EXPECT_EQ(Value(directory, "Name"), "Quizzle");
-    std::string menu = ReadText(Prefix() / "xdg/config/menus/applications-merged/win16-quizzle.menu");
-    EXPECT_NE(menu.find("<Directory>win16-quizzle.directory</Directory>"), std::string::npos) << menu;
-    EXPECT_NE(menu.find("<Category>X-Win16-QUIZZLE</Category>"), std::string::npos) << menu;
+    std::string menu = ReadText(Prefix() / "xdg/config/menus/applications-merged" / Id("quizzle.menu"));
+    EXPECT_NE(menu.find("<Directory>" + Id("quizzle.directory") + "</Directory>"), std::string::npos) << menu;
+    EXPECT_NE(menu.find("<Category>" + Category("QUIZZLE") + "</Category>"), std::string::npos) << menu;
 
     if (HaveTool("desktop-file-validate")) {
-        for (const fs::path& file : {Applications() / "win16-quizzle-quizzle-drill.desktop",
-                                     Prefix() / "xdg/data/desktop-directories/win16-quizzle.directory"}) {
+        for (const fs::path& file : {Applications() / Id("quizzle-quizzle-drill.desktop"),
+                                     Prefix() / "xdg/data/desktop-directories" / Id("quizzle.directory")}) {
             int status;
             std::string said = Output("desktop-file-validate --no-hints '" + file.string() + "'", &status);
             EXPECT_EQ(status, 0) << file << ": " << said;
@@ -139,13 +147,14 @@ TEST_F(DdeTest, AConversationMakesTheGroupItsItemsAndTheirMenuEntries) {
         EXPECT_EQ(status, 0) << menu_tree;
         EXPECT_EQ(menu_tree,
                   "menu Quizzle\n"
-                  "  entry win16-quizzle-drillo.desktop DRILLO\n"
-                  "  entry win16-quizzle-quizzle-drill.desktop Quizzle drill\n");
+                  "  entry " +
+                      Id("quizzle-drillo.desktop") + " DRILLO\n" + "  entry " + Id("quizzle-quizzle-drill.desktop") +
+                      " Quizzle drill\n");
     }
     // The desktop's own launcher reads the entry back: the program starts in Path with the words of
     // the item's command line and the prefix.
     if (HaveTool("gio")) {
-        std::string command = "gio launch '" + (Applications() / "win16-quizzle-quizzle-drill.desktop").string() + "'";
+        std::string command = "gio launch '" + (Applications() / Id("quizzle-quizzle-drill.desktop")).string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         fs::path started = Prefix() / "started.txt";
         for (int i = 0; i < 100 && ReadText(started).find("prefix=") == std::string::npos; ++i) usleep(20000);
@@ -173,7 +182,38 @@ TEST_F(DdeTest, AnExistingGroupAndItemAreReusedNotRepeated) {
     std::vector<std::string> entries;
     for (const auto& e : fs::directory_iterator(Applications())) entries.push_back(e.path().filename().string());
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"win16-quizzle-drillo.desktop", "win16-quizzle1-drillo.desktop"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{Id("quizzle-drillo.desktop"), Id("quizzle1-drillo.desktop")}));
+}
+
+// An item for a file that is no program (a read-me) opens it in the desktop's default application.
+TEST_F(DdeTest, ADocumentItemOpensInTheDesktopsDefaultApplication) {
+    Start();
+    InstallQuizzle();
+    Initiate();
+    EXPECT_EQ(Execute("[CreateGroup(Quizzle)][AddItem(C:\\QUIZZLE\\README.TXT, Read me)]"), DDE_FACK);
+    Terminate();
+    EXPECT_EQ(Profile("Item1", "Command", "C:\\WINDOWS\\QUIZZLE.GRP"), "C:\\QUIZZLE\\README.TXT");
+    const fs::path file = Applications() / Id("quizzle-read-me.desktop");
+    const std::string entry = ReadText(file);
+    const std::string document = (DriveC() / "QUIZZLE/README.TXT").string();
+    EXPECT_EQ(Value(entry, "Exec"), "xdg-open " + document);
+    EXPECT_EQ(Value(entry, "TryExec"), "xdg-open");
+    EXPECT_EQ(Value(entry, "Icon"), "text-x-generic");
+    if (HaveTool("desktop-file-validate")) {
+        int status;
+        std::string said = Output("desktop-file-validate --no-hints '" + file.string() + "'", &status);
+        EXPECT_EQ(status, 0) << said;
+    }
+    // The desktop's launcher runs the entry; a stand-in xdg-open first on PATH tells what it was asked.
+    if (HaveTool("gio")) {
+        const fs::path bin = Prefix() / "bin", opened = Prefix() / "opened.txt";
+        WriteText(bin / "xdg-open", "#!/bin/sh\necho \"$@\" > '" + opened.string() + "'\n", true);
+        const std::string command = "PATH='" + bin.string() + ":" + std::getenv("PATH") + "' gio launch '" +
+                                    file.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        for (int i = 0; i < 100 && ReadText(opened).empty(); ++i) usleep(20000);
+        EXPECT_EQ(ReadText(opened), document + "\n");
+    }
 }
 
 TEST_F(DdeTest, BadCommandsAreRefusedWithTheirStatusAndWriteNothingOutside) {
@@ -208,7 +248,7 @@ TEST_F(DdeTest, BadCommandsAreRefusedWithTheirStatusAndWriteNothingOutside) {
         {"[ShowGroup(Quizzle)]", progman::kBadArguments},
         {"[AddItem()]", progman::kBadArguments},
         {"[AddItem(C:\\QUIZZLE\\NONE.EXE, Evil)]", progman::kProgramNotFound},
-        {"[AddItem(C:\\QUIZZLE\\README.TXT, Evil)]", progman::kProgramNotFound},
+        {"[AddItem(C:\\QUIZZLE\\README.TXT two words, Evil)]", progman::kProgramNotFound},
         {"[AddItem(C:\\QUIZZLE, Evil)]", progman::kProgramNotFound},
         {"[AddItem(C:\\QUIZZLE\\DRILLO.EXE, Evil, , x)]", progman::kBadArguments},
         {"[AddItem(C:\\QUIZZLE\\DRILLO.EXE, Evil, , , 10)]", progman::kBadArguments},
@@ -264,9 +304,9 @@ TEST_F(DdeTest, GroupFilesWrittenByOthersAreReadWithCare) {
     EXPECT_EQ(Execute("[ShowGroup(Boot, 1)]"), Nak(progman::kNoSuchGroup)) << "not a group of ours";
     EXPECT_EQ(Execute("[CreateGroup(Main)][AddItem(C:\\QUIZZLE\\DRILLO.EXE, Drillo)]"), DDE_FACK);
     Terminate();
-    EXPECT_EQ(Profile("Item1", "Desktop", "C:\\WINDOWS\\GAMES.GRP"), "win16-games-drillo.desktop");
-    EXPECT_EQ(Profile("Item1", "Desktop", "C:\\WINDOWS\\MAIN.GRP"), "win16-main-drillo.desktop");
-    EXPECT_TRUE(fs::exists(Applications() / "win16-games-drillo.desktop"));
+    EXPECT_EQ(Profile("Item1", "Desktop", "C:\\WINDOWS\\GAMES.GRP"), Id("games-drillo.desktop"));
+    EXPECT_EQ(Profile("Item1", "Desktop", "C:\\WINDOWS\\MAIN.GRP"), Id("main-drillo.desktop"));
+    EXPECT_TRUE(fs::exists(Applications() / Id("games-drillo.desktop")));
     EXPECT_FALSE(fs::exists(Prefix() / "escape.desktop"));
     EXPECT_FALSE(fs::exists(Prefix().parent_path() / "escape.desktop"));
     EXPECT_EQ(ReadText(DriveC() / "AUTOEXEC.BAT"), "[Group]\r\nName=Boot\r\n");

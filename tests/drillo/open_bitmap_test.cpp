@@ -213,8 +213,14 @@ TEST_F(OpenBitmapTest, RefusalsAreSilentButTheDebugOutputSaysWhy) {
     } cases[] = {
         {"NotBM", wrong_magic, "not a bitmap file"},
         {"Overlapping masks", Put32(FiveSixFiveFile(), kTable + 4, 0xFFE0), "overlap"},
-        // A 1-bit file of a few bytes whose header claims 64 M pixels.
-        {"Too many pixels", Put32(Put32(Fixture("bits1.bmp"), kWidth, 8192), kHeight, 8192), "8192 x 8192"},
+        // A 1-bit file of a few bytes whose header claims 64 M pixels: 8 MB fit a block, not the limit.
+        {"Too many pixels", Put32(Put32(Fixture("bits1.bmp"), kWidth, 8192), kHeight, 8192),
+         "too large: 8192 x 8192 pixels, at most 16384 on a side and 16777216 in all"},
+        // 24 bits: what the header claims would not fit one memory block.
+        {"More than a block", Put32(Put32(good, kWidth, 16384), kHeight, 16384),
+         "too large: header, colours and pixels need 805306408 bytes, at most 16711680"},
+        {"A colour table beyond any block", Put32(good, kInfoSize, 0xFFFFFFF0u),
+         "too large: header, colours and pixels need over 4294967295 bytes, at most 16711680"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,6 +228,27 @@ TEST_F(OpenBitmapTest, RefusalsAreSilentButTheDebugOutputSaysWhy) {
         EXPECT_EQ(Open(c.bytes), 0);
         EXPECT_NE(DebugOutputText().find(c.reason), std::string::npos) << DebugOutputText();
     }
+}
+
+// One memory block holds the whole file: 16 MB less 64 KB. The largest square 24-bit picture that
+// fits is 2360 x 2360; 2362 x 2362 is refused, saying so.
+std::string SquareFile(int side) {
+    const uint32_t stride = (uint32_t(side) * 3 + 3) / 4 * 4;
+    std::string bytes(14 + 40 + size_t(stride) * side, '\0');
+    bytes[0] = 'B', bytes[1] = 'M';
+    bytes = Put32(Put32(Put32(Put32(bytes, kOffBits, 54), kInfoSize, 40), kWidth, side), kHeight, side);
+    bytes[26] = 1, bytes[28] = 24;
+    for (int x = 0; x < side; x++) bytes[54 + 3 * x + 2] = '\xFF';  // the bottom row red
+    return bytes;
+}
+
+TEST_F(OpenBitmapTest, APictureFitsWhenItFitsOneMemoryBlock) {
+    ExpectPicture(SquareFile(2360), 2360, 2360, {{0, 2359, kRed}, {2359, 2359, kRed}, {0, 0, kBlack}});
+    ClearDebugOutput();
+    EXPECT_EQ(Open(SquareFile(2362)), 0);
+    EXPECT_NE(DebugOutputText().find("CARD.BMP: too large: the file holds 16741896 bytes, at most 16711680"),
+              std::string::npos)
+        << DebugOutputText();
 }
 
 TEST_F(OpenBitmapTest, RefusedFilesGiveNoBitmap) {

@@ -87,7 +87,8 @@ TEST_F(CardsTool, FlashCardProgramTsvHeaderLinesAndHtml) {
         "<b>el perro</b>&nbsp;&amp; gato<br>\tthe dog &lt;3&#33;\tanimals\n"
         "\"<div>la casa</div>\"\t&eacute;t&#xE9;\t\n");
     ASSERT_EQ(Run({"import", Path("deck.txt"), "-o", Path("deck.crd")}), cards::kExitOk) << err_;
-    EXPECT_NE(err_.find("the column Tags is skipped"), std::string::npos) << err_;
+    // The tags column is the flash-card program's own: left out without a word.
+    EXPECT_EQ(err_.find("Tags"), std::string::npos) << err_;
     ASSERT_EQ(Run({"export", Path("deck.crd"), "-o", "-", "--columns", "front,back"}), cards::kExitOk);
     EXPECT_EQ(out_, "el perro & gato,the dog <3!\r\nla casa,\u00e9t\u00e9\r\n");
 }

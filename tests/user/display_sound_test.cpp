@@ -8,6 +8,7 @@
 
 #include "automation/harness.h"
 #include "display/driver.h"
+#include "kernel/debug_output.h"
 #include "win16.h"
 #include "wndlib/test_prefix.h"
 
@@ -80,6 +81,43 @@ TEST_F(Sound, PlaysWhatItFindsAndFallsBackAsTheFlagsSay) {
             EXPECT_TRUE(played.empty());
         }
         EXPECT_EQ(automation::headless::Beeps(), c.beeps);
+    }
+}
+
+TEST_F(Sound, EveryRefusedWaveTellsWhyOnTheDebugOutput) {
+    Put(work_, "ALAW.WAV", DataFile("alaw.wav"));
+    Put(work_, "BROKEN.WAV", DataFile("tone8m.wav").substr(0, 60));
+    Put(work_, "EMPTY.WAV", "");
+    Put(work_, "TEXT.WAV", "not a sound at all");
+    Put(WindowsHostDir(), "BAD.WAV", "RIFF");
+    Put(work_, "HUGE.WAV", "");
+    std::filesystem::resize_file(work_ + "/HUGE.WAV", 64 * 1024 * 1024 + 1);  // sparse: takes no room
+    WriteProfileString("sounds", "SystemDefault", "bad.wav");
+    const struct {
+        const char* name;
+        UINT flags;
+        const char* line;  // null: nothing said
+    } cases[] = {
+        {"alaw.wav", SND_SYNC | SND_NODEFAULT, "wave refused: alaw.wav: not PCM (format 6)"},
+        {"broken.wav", SND_SYNC | SND_NODEFAULT, "wave refused: broken.wav: the data chunk"},
+        {"empty.wav", SND_SYNC | SND_NODEFAULT, "wave refused: empty.wav: an empty file"},
+        {"huge.wav", SND_SYNC | SND_NODEFAULT, "wave refused: huge.wav: too large (67108865 bytes, at most 67108864)"},
+        {"text.wav", SND_SYNC | SND_NODEFAULT, "wave refused: text.wav: not a RIFF/WAVE file"},
+        {"not a wave image", SND_MEMORY | SND_SYNC | SND_NODEFAULT, "wave refused: a wave in memory: not a RIFF image"},
+        {"nothere.wav", SND_SYNC, "wave refused: SystemDefault: too short for a wave file"},
+        {"nothere.wav", SND_SYNC | SND_NODEFAULT, nullptr},  // no file: nothing was refused
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kernel::ClearDebugLines();
+        EXPECT_FALSE(sndPlaySound(c.name, c.flags));
+        std::vector<std::string> lines = kernel::DebugLines();
+        if (!c.line) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
     }
 }
 

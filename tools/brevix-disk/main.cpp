@@ -47,11 +47,10 @@ bool ReadFile(const std::string& path, std::string* data) {
     return !in.bad();
 }
 
-bool WriteFile(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), std::streamsize(data.size()));
-    out.close();
-    return bool(out);
+// Writes the file whole or not at all (the platform's safe replace); "" or why it could not.
+std::string WriteFile(const std::string& path, const std::string& data) {
+    const int failure = ReplaceHostFileWith(path.c_str(), data.data(), data.size());
+    return failure ? "cannot write " + path + ": " + std::strerror(failure) : "";
 }
 
 std::string BaseName(const std::string& path) {
@@ -92,7 +91,8 @@ int Compress(const std::vector<std::string>& args) {
         if (std::filesystem::equivalent(path, target, same_error)) {
             return Fail("compress: " + path + " would be written over itself; give it another NAME or -o DIR");
         }
-        if (!WriteFile(target, brevixdisk::CompressSzdd(data, missing))) return Fail("cannot write " + target);
+        std::string failure = WriteFile(target, brevixdisk::CompressSzdd(data, missing));
+        if (!failure.empty()) return Fail(failure);
         printf("%s -> %s\n", path.c_str(), target.c_str());
     }
     return 0;
@@ -119,7 +119,8 @@ int Script(const std::vector<std::string>& args) {
     std::string out = plain;
     std::string why;
     if (inverted && !brevixdisk::InvertScript(plain, &out, &why)) return Fail(paths[0] + ": " + why);
-    if (!WriteFile(paths[1], out)) return Fail("cannot write " + paths[1]);
+    std::string failure = WriteFile(paths[1], out);
+    if (!failure.empty()) return Fail(failure);
     return 0;
 }
 
@@ -127,21 +128,32 @@ int Script(const std::vector<std::string>& args) {
 class CheckPrefix {
 public:
     explicit CheckPrefix(const std::filesystem::path& disk) {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("brevix-disk-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(folder_);
+        // A folder of its own: made here, never one someone else prepared under a name guessed ahead.
+        std::error_code error;
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        for (int k = 0; k < 100; ++k) {
+            folder_ = std::filesystem::temp_directory_path() /
+                      ("brevix-disk-" + std::to_string(stamp) + "-" + std::to_string(k));
+            made_ = std::filesystem::create_directory(folder_, error);
+            if (made_) break;
+        }
+        if (!made_) return;
         WriteFile((folder_ / "platform.ini").string(), "[drives]\nA=" + disk.string() + "\n");
         setenv("WIN16_PREFIX", folder_.c_str(), 1);
         ResetPlatformState();
     }
     ~CheckPrefix() {
+        if (!made_) return;
         ResetPlatformState();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
 
+    bool Made() const { return made_; }
+
 private:
     std::filesystem::path folder_;
+    bool made_ = false;
 };
 
 int Check(const std::vector<std::string>& args) {
@@ -163,6 +175,8 @@ int Check(const std::vector<std::string>& args) {
     std::string script_host = script_file.empty() ? "" : std::filesystem::absolute(script_file).string();
 
     CheckPrefix prefix(disk);
+    if (!prefix.Made())
+        return Fail("check: cannot make a folder of its own in " + std::filesystem::temp_directory_path().string());
     std::string script = "A:\\BREVIX.INI";
     OFSTRUCT of;
     if (!script_host.empty()) {

@@ -1,5 +1,7 @@
 #include "card_rows.h"
 
+#include <set>
+
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +22,9 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string Where(const Field& f) { return "line " + std::to_string(f.line) + ", column " + std::to_string(f.column); }
+std::string Where(const Field& f, const ImportRules& rules) {
+    return rules.unit + " " + std::to_string(f.line) + ", column " + std::to_string(f.column);
+}
 
 // The length of the UTF-8 sequence starting at s[i]; 0 when it is not valid UTF-8.
 size_t SequenceLength(const std::string& s, size_t i) {
@@ -89,11 +93,13 @@ bool ItalicOf(const std::string& text, BYTE* flag) {
 }
 
 // Stores one field into the current card; false with *problem when it cannot be.
-bool Store(int column, const std::string& value, const ImportRules& rules, std::string* problem, std::string* warning) {
+bool Store(int column, const std::string& value, const ImportRules& rules, std::string* problem, std::string* warning,
+           std::string* why) {
     CARD_CLASS::CARD_STRUCT* c = card.Getcard();
     if (column == kFrontColor || column == kBackColor) {
         if (!ColourOf(value, column == kFrontColor ? &c->frontcolor : &c->backcolor)) {
             *problem = "\"" + value + "\" is not a colour (BLACK to WHITE, or 0 to 15)";
+            *why = "not a colour";
             return false;
         }
         return true;
@@ -101,6 +107,7 @@ bool Store(int column, const std::string& value, const ImportRules& rules, std::
     if (column == kFrontItalic || column == kBackItalic) {
         if (!ItalicOf(value, column == kFrontItalic ? &c->frontflag : &c->backflag)) {
             *problem = "\"" + value + "\" is not an italics switch (1 or 0, yes or no)";
+            *why = "not an italics switch";
             return false;
         }
         return true;
@@ -116,11 +123,16 @@ bool Store(int column, const std::string& value, const ImportRules& rules, std::
     std::string ansi;
     if (text.find('\0') != std::string::npos) {
         *problem = "the text holds a NUL";
+        *why = "a NUL in the text";
         return false;
     }
-    if (!ToAnsi(text, &ansi, problem)) return false;
+    if (!ToAnsi(text, &ansi, problem)) {
+        *why = "a character outside Windows-1252";
+        return false;
+    }
     if (ansi.size() >= width) {
         const std::string what = (column == kFront || column == kBack) ? "text" : "file name";
+        *why = what + " over " + std::to_string(width - 1) + " characters";
         const std::string limit = what + " of " + std::to_string(ansi.size()) + " characters, at most " +
                                   std::to_string(width - 1);
         if (!rules.cut) {
@@ -172,7 +184,9 @@ std::vector<int> AllColumns() {
 }
 
 bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRules& rules,
-                   std::vector<std::string>* messages) {
+                   std::vector<std::string>* messages, RowCounts* counts) {
+    RowCounts ignored;
+    if (!counts) counts = &ignored;
     card.Free();
     if (rows.size() > CARDFILE_MAXCARDS) {
         messages->push_back("line " + std::to_string(rows[CARDFILE_MAXCARDS].front().line) + ": more than " +
@@ -191,30 +205,51 @@ bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRule
         card.LockUp();
         card.Setfrontcolor(rules.frontcolor);
         card.Setbackcolor(rules.backcolor);
+        std::set<std::string> cut, refused;
         for (const Field& field : row) {
             const size_t k = size_t(field.column - 1);
             if (k >= rules.columns.size()) {
                 if (!field.text.empty()) {
-                    messages->push_back(Where(field) + ": more fields than the " +
+                    messages->push_back(Where(field, rules) + ": more fields than the " +
                                         std::to_string(rules.columns.size()) + " columns named");
+                    refused.insert("more fields than columns");
                     ok = false;
                 }
                 continue;
             }
             if (rules.columns[k] == kSkip) continue;
-            std::string problem, warning;
-            if (!Store(rules.columns[k], field.text, rules, &problem, &warning)) {
-                messages->push_back(Where(field) + ": " + problem);
+            std::string problem, warning, why;
+            if (!Store(rules.columns[k], field.text, rules, &problem, &warning, &why)) {
+                messages->push_back(Where(field, rules) + ": " + problem);
+                refused.insert(why);
                 ok = false;
             } else if (!warning.empty()) {
-                messages->push_back(Where(field) + ": warning: " + warning);
+                messages->push_back(Where(field, rules) + ": warning: " + warning);
+                cut.insert(why);
             }
         }
+        if (!refused.empty()) counts->refused++;
+        else if (!cut.empty()) counts->cut++;
+        for (const std::string& why : refused) counts->refused_why[why]++;
+        if (refused.empty())
+            for (const std::string& why : cut) counts->cut_why[why]++;
         card.LockDown();
     }
     card.Setpnt(0);
     if (!ok) card.Free();
     return ok;
+}
+
+void SideFlagsOfCards(int* front, int* back) {
+    *front = *back = 0;
+    card.LockUp();
+    for (int i = 0; i < int(card.Getlen()); i++) {
+        const auto* c = reinterpret_cast<const CARD_CLASS::CARD_STRUCT*>(card.Getp_struct(int16_t(i)));
+        if (!c) continue;
+        *front |= (c->frontflag & 1) | (c->frontbmp[0] ? 2 : 0) | (c->frontwav[0] ? 4 : 0);
+        *back |= (c->backflag & 1) | (c->backbmp[0] ? 2 : 0) | (c->backwav[0] ? 4 : 0);
+    }
+    card.LockDown();
 }
 
 std::vector<std::string> RowOfCard(int i, const std::vector<int>& columns) {

@@ -2,6 +2,7 @@
 // (UTF-8 and the card's Windows-1252 texts, colour names, italics), with the card's field widths.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,23 @@ struct ImportRules {
     bool html = false;  // fields hold HTML
     bool cut = false;   // cut texts and names that are too long, with a warning, instead of refusing
     unsigned char frontcolor = 1, backcolor = 4;  // for cards whose row gives none
+    std::string unit = "line";                    // what a field's line counts: "line" or "note"
+};
+
+// How many rows were cut or refused, and why (a short reason to its count of rows).
+struct RowCounts {
+    int cut = 0, refused = 0;
+    std::map<std::string, int> cut_why, refused_why;
 };
 
 // Makes the card list from the rows, in order.
 // Every problem goes to *messages as "line L, column C: ..."; false, with the card list left empty,
 // when there was one that is not a warning.
 bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRules& rules,
-                   std::vector<std::string>* messages);
+                   std::vector<std::string>* messages, RowCounts* counts = nullptr);
+// The side switches of the card list as its cards need them: italics, bitmaps, sounds (1, 2, 4) for
+// the sides where a card has one.
+void SideFlagsOfCards(int* front, int* back);
 // The fields of card i in the columns asked for, in UTF-8.
 std::vector<std::string> RowOfCard(int i, const std::vector<int>& columns);
 

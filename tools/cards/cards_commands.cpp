@@ -1,17 +1,19 @@
 #include "cards_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "card_rows.h"
 #include "drilloc.h"
+#include "export_anki.h"
+#include "import_sources.h"
 #include "drillof.h"
 #include "drillog.h"
 
@@ -23,19 +25,29 @@ namespace {
 GLOBAL_CLASS drill;
 
 const char kUsage[] =
-    "usage: cards import IN.csv|IN.tsv|- -o OUT.crd [options]\n"
+    "usage: cards import IN.csv|IN.tsv|IN.txt|IN.apkg|- -o OUT.crd [options]\n"
     "       cards export IN.crd -o OUT.csv|OUT.tsv|- [--columns LIST] [--tsv] [--no-header]\n"
+    "       cards export IN.crd -o DECK.apkg | -o DECK.txt --to anki\n"
     "       cards show IN.crd\n"
     "       cards check IN.crd\n"
     "\n"
-    "Makes Drillo's card list files from CSV or tab-separated text (one card a row) and back.\n"
+    "Makes Drillo's card list files from CSV or tab-separated text (one card a row), Anki packages\n"
+    "and text exports, and Mnemosyne's tab-separated files; and back to text or an Anki package.\n"
     "\n"
     "import options:\n"
     "  --columns LIST   which field each column holds (default front,back): front, back, frontcolor,\n"
     "                   backcolor (colour names BLACK..WHITE or 0..15), frontbmp, backbmp, frontwav,\n"
     "                   backwav (file names), frontitalic, backitalic (1 or 0); - skips a column\n"
-    "  --header         the first row names the columns (as --columns does)\n"
-    "  --tsv, --csv     the input's kind (default: by its extension; .tsv and .txt are tab-separated)\n"
+    "                   For a package: the two note fields (by name) that are front and back\n"
+    "                   (default the note type's first two)\n"
+    "  --header         the first row names the columns (as --columns does); without it a first\n"
+    "                   row of column names only is taken as the header (--no-header: never)\n"
+    "  --tsv, --csv     the input's kind (default: a \"#separator:\" line, else by its extension,\n"
+    "                   .csv comma, .tsv and .txt tab; else guessed, never at a colon in a time)\n"
+    "  --from mnemosyne Mnemosyne's tab-separated file (front, back; or foreign word,\n"
+    "                   pronunciation, translation, notes). An Anki package (.apkg) is known by itself;\n"
+    "                   --from csv, tsv are --csv, --tsv; --from anki is Anki's text or package\n"
+    "  --reverse        a package's note types that make reversed cards give those cards too\n"
     "  --html, --no-html  fields hold HTML (tags dropped, entities decoded); default: as a \"#html:\"\n"
     "                   header line says, else yes for tab-separated text and no for CSV\n"
     "  --cut            cut texts over 20 characters and file names over 12, with a warning\n"
@@ -45,10 +57,14 @@ const char kUsage[] =
     "  --count N|all    cards one drill shows (default all)\n"
     "  --front-color C, --back-color C   default colours (default DARKBLUE and DARKRED)\n"
     "  --horizontal     the wide card layout (default the tall one)\n"
-    "A side's italics, bitmaps and sounds are switched on when its columns are given.\n"
+    "A side's italics, bitmaps and sounds are switched on when a card has them.\n"
+    "Pictures (<img src=...>: PNG, JPEG, GIF) and sounds ([sound:...]: MP3, Ogg Vorbis, WAV) that\n"
+    "HTML fields name become 24-bit BMP (at most 640x480) and 16-bit WAV files beside OUT.crd, under\n"
+    "8.3 names; a missing or undecodable one is reported and its card keeps its text.\n"
     "Texts are UTF-8 and become Windows-1252; a character it lacks is an error. At most 668 rows.\n"
     "\n"
-    "export writes every field with a header row unless --columns chooses some; UTF-8.\n"
+    "export writes every field with a header row unless --columns chooses some; UTF-8. To an .apkg\n"
+    "file it writes an Anki package with the cards' bitmaps and waves; with --to anki, Anki's text.\n"
     "check lists what the reader refuses (wrong type, cut short, over 668 cards), texts without a\n"
     "terminator and colours above 15.\n"
     "Exit codes: 0 done, 1 bad input or a file that cannot be read or written, 2 wrong usage.\n";
@@ -59,8 +75,8 @@ struct Arguments {
     std::string output;
     std::string columns;
     bool header = false, no_header = false, tsv = false, csv = false, html = false, no_html = false, cut = false;
-    bool complex = false, horizontal = false;
-    std::string buttons, count, front_color, back_color;
+    bool complex = false, horizontal = false, reverse = false;
+    std::string buttons, count, front_color, back_color, from, to;
 };
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::string* error) {
@@ -86,6 +102,9 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::str
         else if (arg == "--count") ok = value(&a->count);
         else if (arg == "--front-color") ok = value(&a->front_color);
         else if (arg == "--back-color") ok = value(&a->back_color);
+        else if (arg == "--from") ok = value(&a->from);
+        else if (arg == "--to") ok = value(&a->to);
+        else if (arg == "--reverse") a->reverse = true;
         else if (arg == "--header") a->header = true;
         else if (arg == "--no-header") a->no_header = true;
         else if (arg == "--tsv") a->tsv = true;
@@ -131,7 +150,16 @@ bool ReadWhole(const std::string& path, std::istream& in, std::string* data, std
         *error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size > 0) {
+        data->resize(size_t(size));
+        file.read(data->data(), size);
+        data->resize(size_t(file.gcount()));
+    } else {
+        data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());  // a pipe
+    }
     if (file.bad()) {
         *error = "cannot read " + path;
         return false;
@@ -139,39 +167,12 @@ bool ReadWhole(const std::string& path, std::istream& in, std::string* data, std
     return true;
 }
 
-// Writes data to a new file beside path and renames it over path, so that path is either the old
-// file or the whole new one.
+// Writes data through the platform's safe replace, so that path is either the old file or the whole
+// new one.
 bool WriteAtomically(const std::string& path, const std::string& data, std::string* error) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::error_code ec;
-    fs::path temp;
-    for (unsigned k = 0;; k++) {
-        temp = target;
-        temp += "." + std::to_string(unsigned(std::random_device{}()) % 1000000u + k) + ".part";
-        if (!fs::exists(temp, ec)) break;
-        if (k == 100) {
-            *error = "cannot write " + path;
-            return false;
-        }
-    }
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), std::streamsize(data.size()));
-        out.close();
-        if (!out) {
-            *error = "cannot write " + path;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        *error = "cannot write " + path + ": " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    const int failure = ReplaceHostFileWith(path.c_str(), data.data(), data.size());
+    if (failure) *error = "cannot write " + path + ": " + std::strerror(failure);
+    return failure == 0;
 }
 
 // The card list file's bytes, laid out by the program's own header and card records.
@@ -231,7 +232,7 @@ bool ColourSetting(const std::string& name, int16_t* into, std::string* error) {
 }
 
 // The drill settings: the New command's, then the options.
-bool Settings(const Arguments& a, const std::vector<int>& columns, int rows, std::string* error) {
+bool Settings(const Arguments& a, int rows, std::string* error) {
     drill.Setall(1);
     drill.Setsimple(a.complex ? 0 : 1);
     drill.Setvertical(a.horizontal ? 0 : 1);
@@ -259,17 +260,6 @@ bool Settings(const Arguments& a, const std::vector<int>& columns, int rows, std
         drill.Setall(0);
         drill.Setcards(int16_t(n));
     }
-    int frontflag = 0, backflag = 0;
-    for (int c : columns) {
-        if (c == kFrontItalic) frontflag |= 1;
-        if (c == kFrontBmp) frontflag |= 2;
-        if (c == kFrontWav) frontflag |= 4;
-        if (c == kBackItalic) backflag |= 1;
-        if (c == kBackBmp) backflag |= 2;
-        if (c == kBackWav) backflag |= 4;
-    }
-    drill.Setfrontflag(int16_t(frontflag));
-    drill.Setbackflag(int16_t(backflag));
     return true;
 }
 
@@ -279,9 +269,103 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return list;
 }
 
-int Import(const Arguments& a, std::istream& in, std::ostream& err) {
+// Reads CSV or TSV (an Anki text export among them) into rows and their columns, by the options,
+// the header lines and the header row.
+bool RowsFromTable(const Arguments& a, const std::string& input, const std::string& data, NoteRows* rows,
+                   ImportRules* rules, std::ostream& err, std::string* error) {
+    const bool by_name = EndsWith(input, ".csv") || EndsWith(input, ".tsv") || EndsWith(input, ".txt");
+    const bool want_tsv = a.tsv || Lower(a.from) == "tsv", want_csv = a.csv || Lower(a.from) == "csv";
+    const bool tsv = want_tsv || (!want_csv && (EndsWith(input, ".tsv") || EndsWith(input, ".txt")));
+    const char separator = want_tsv ? '\t' : want_csv ? ',' : by_name ? (tsv ? '\t' : ',') : GuessSeparator(data);
+    Table table;
+    if (!ReadTable(data, separator, &table, error)) {
+        *error = input + ": " + *error;
+        return false;
+    }
+    DropProgramColumns(&table);
+    rules->html = a.html || (!a.no_html && (table.html.empty() ? tsv || separator == '\t' : table.html == "true"));
+    std::string list = a.columns.empty() ? "front,back" : a.columns;
+    std::vector<int> ignored_columns;
+    std::string ignored;
+    if (a.columns.empty() && !table.columns.empty() &&
+        !ParseColumns(JoinNames(table.columns), &ignored_columns, &ignored)) {
+        // A flash-card program's names: the first two fields are front and back, the rest skipped.
+        std::vector<std::string> names;
+        for (size_t i = 0; i < table.columns.size(); i++) {
+            names.push_back(i == 0 ? "front" : i == 1 ? "back" : "-");
+            if (i >= 2 && !table.columns[i].empty())
+                err << "cards: " << input << ": the column " << table.columns[i] << " is skipped\n";
+        }
+        list = JoinNames(names);
+    } else if (a.columns.empty() && !table.columns.empty()) {
+        list = JoinNames(table.columns);
+    } else if (a.columns.empty() && table.header_lines) {
+        // A flash-card program's export: the fields after front and back are its own.
+        size_t widest = 2;
+        for (const auto& row : table.rows) widest = std::max(widest, row.size());
+        list = "front,back";
+        for (size_t i = 2; i < widest; i++) list += ",-";
+    }
+    bool header = a.header;
+    if (!header && !a.no_header && a.columns.empty() && table.columns.empty() && !table.rows.empty()) {
+        // A first row of nothing but column names is the header, as cards export writes it.
+        std::vector<std::string> names;
+        for (const Field& f : table.rows.front()) names.push_back(f.text);
+        std::vector<int> columns;
+        header = ParseColumns(JoinNames(names), &columns, &ignored) &&
+                 std::find(columns.begin(), columns.end(), int(kSkip)) == columns.end();
+    }
+    if (header) {
+        if (table.rows.empty()) {
+            *error = input + ": no header row";
+            return false;
+        }
+        std::vector<std::string> names;
+        for (const Field& f : table.rows.front()) names.push_back(f.text);
+        list = JoinNames(names);
+        table.rows.erase(table.rows.begin());
+    }
+    if (!ParseColumns(list, &rules->columns, error)) return false;
+    rows->rows = std::move(table.rows);
+    rows->notes = int(rows->rows.size());
+    return true;
+}
+
+std::string Folder(const std::string& path) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent;
+}
+
+// Media beside a text file: a plain name in the input's folder.
+FetchMedia FolderMedia(const std::string& folder) {
+    return [folder](const std::string& name, std::string* bytes, std::string* problem) {
+        const std::filesystem::path path = std::filesystem::path(folder.empty() ? "." : folder) / name;
+        std::string error;
+        std::istringstream none;
+        if (!std::filesystem::is_regular_file(path) || !ReadWhole(path.string(), none, bytes, &error)) {
+            *problem = "cannot read " + path.string();
+            return false;
+        }
+        return true;
+    };
+}
+
+std::string Reasons(const std::map<std::string, int>& why) {
+    std::string text;
+    for (const auto& [reason, n] : why) text += (text.empty() ? " (" : ", ") + reason + ": " + std::to_string(n);
+    return text.empty() ? "" : text + ")";
+}
+
+bool IsZip(const std::string& data) { return data.compare(0, 4, "PK\x03\x04") == 0; }
+
+int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
     if (a.files.size() != 1 || a.output.empty()) {
         err << "cards: import takes one input and -o OUT.crd\n";
+        return kExitUsage;
+    }
+    const std::string from = Lower(a.from);
+    if (!from.empty() && from != "mnemosyne" && from != "anki" && from != "csv" && from != "tsv") {
+        err << "cards: --from takes anki, mnemosyne, csv or tsv\n";
         return kExitUsage;
     }
     const std::string& input = a.files[0];
@@ -290,61 +374,110 @@ int Import(const Arguments& a, std::istream& in, std::ostream& err) {
         err << "cards: " << error << "\n";
         return kExitData;
     }
-    const bool tsv = a.tsv || (!a.csv && (EndsWith(input, ".tsv") || EndsWith(input, ".txt")));
-    Table table;
-    if (!ReadTable(data, tsv ? '\t' : ',', &table, &error)) {
-        err << "cards: " << input << ": " << error << "\n";
-        return kExitData;
-    }
     ImportRules rules;
     rules.cut = a.cut;
-    rules.html = a.html || (!a.no_html && (table.html.empty() ? tsv : table.html == "true"));
-    std::string list = a.columns.empty() ? "front,back" : a.columns;
-    if (a.columns.empty() && !table.columns.empty()) {
-        // The names a flash-card program gives its columns: those that are no card field are skipped.
-        std::vector<std::string> names;
-        for (const std::string& name : table.columns) {
-            std::vector<int> one;
-            std::string ignored;
-            names.push_back(ParseColumns(name, &one, &ignored) ? name : "-");
-            if (names.back() == "-" && name != "-")
-                err << "cards: " << input << ": the column " << name << " is skipped\n";
-        }
-        list = JoinNames(names);
-    }
-    if (a.header) {
-        if (table.rows.empty()) {
-            err << "cards: " << input << ": no header row\n";
+    NoteRows rows;
+    AnkiPackage package;
+    FetchMedia fetch = FolderMedia(input == "-" ? "" : Folder(input));
+    const bool is_package = IsZip(data) && from != "mnemosyne";
+    if (is_package) {
+        if (!package.Open(data, &error)) {
+            err << "cards: " << input << ": " << error << "\n";
             return kExitData;
         }
         std::vector<std::string> names;
-        for (const Field& f : table.rows.front()) names.push_back(f.text);
-        list = JoinNames(names);
-        table.rows.erase(table.rows.begin());
-    }
-    if (!ParseColumns(list, &rules.columns, &error)) {
+        if (!a.columns.empty()) {
+            for (size_t start = 0;;) {
+                const size_t comma = a.columns.find(',', start);
+                names.push_back(
+                    a.columns.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            if (names.size() != 2) {
+                err << "cards: for a package --columns names two note fields: front and back\n";
+                return kExitUsage;
+            }
+        }
+        RowsFromPackage(package, names, a.reverse, &rows);
+        rules.columns = {kFront, kBack};
+        rules.html = true;
+        rules.unit = "note";
+        fetch = [&package](const std::string& name, std::string* bytes, std::string* problem) {
+            return package.Media(name, bytes, problem);
+        };
+    } else if (from == "mnemosyne") {
+        if (!RowsFromMnemosyne(data, &rows, &error)) {
+            err << "cards: " << input << ": " << error << "\n";
+            return kExitData;
+        }
+        rules.columns = {kFront, kBack};
+        rules.html = !a.no_html;
+    } else if (!RowsFromTable(a, input, data, &rows, &rules, err, &error)) {
         err << "cards: " << error << "\n";
-        return kExitUsage;
+        return error.compare(0, input.size() + 1, input + ":") == 0 ? kExitData : kExitUsage;
     }
-    if (!Settings(a, rules.columns, int(table.rows.size()), &error)) {
+    for (const std::string& m : rows.messages) err << "cards: " << input << ": " << m << "\n";
+    if (!Settings(a, int(rows.rows.size()), &error)) {
         err << "cards: " << error << "\n";
         return kExitUsage;
     }
     rules.frontcolor = drill.Getdfrontcolor();
     rules.backcolor = drill.Getdbackcolor();
+
+    // The texts first, without their media: a refused note leaves nothing written.
     std::vector<std::string> messages;
-    const bool made = CardsFromRows(table.rows, rules, &messages);
+    RowCounts counts;
+    std::vector<std::vector<Field>> texts = rows.rows;
+    if (rules.html) StripMedia(&texts, rules.columns);
+    const bool fits = CardsFromRows(texts, rules, &messages, &counts);
+    card.Free();
+    texts.clear();
+    const std::string folder = Folder(a.output);
+    MediaConverter converter(
+        folder, fetch, [&folder](const std::string& name, const std::string& bytes, std::string* problem) {
+            return WriteAtomically((std::filesystem::path(folder.empty() ? "." : folder) / name).string(), bytes,
+                                   problem);
+        });
+    MediaCounts media;
+    bool made = fits;
+    if (fits) {
+        messages.clear();
+        counts = RowCounts();
+        if (rules.html) AttachMedia(&rows.rows, &rules.columns, &converter, rules.unit, &messages, &media);
+        made = converter.write_error().empty() && CardsFromRows(rows.rows, rules, &messages, &counts);
+    }
     for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
+    const std::string unit = rules.unit == "note" ? " notes" : " rows";
+    out << input << ": " << rows.notes << unit << " became " << (made ? int(card.Getlen()) : 0) << " cards";
+    if (rows.skipped) out << ", " << rows.skipped << " skipped";
+    out << "; " << counts.cut << " cut" << Reasons(counts.cut_why) << ", " << counts.refused << " refused"
+        << Reasons(counts.refused_why) << "; " << converter.converted() << " media files converted";
+    if (media.missing || media.undecodable)
+        out << ", " << media.missing << " missing, " << media.undecodable << " undecodable";
+    out << "\n";
+    if (!converter.write_error().empty()) {
+        card.Free();
+        err << "cards: " << converter.write_error() << "; the card list is not written\n";
+        return kExitData;
+    }
     if (!made) {
         err << "cards: nothing written\n";
         return kExitData;
     }
-    if (!WriteAtomically(a.output, CardFileBytes(), &error)) {
+    int frontflag = 0, backflag = 0;
+    SideFlagsOfCards(&frontflag, &backflag);
+    drill.Setfrontflag(int16_t(frontflag));
+    drill.Setbackflag(int16_t(backflag));
+    if (((frontflag | backflag) & 2) && drill.Getsimple())
+        err << "cards: note: Drillo shows the cards' pictures on complex cards only (--complex)\n";
+    // The media are written by now: the card list never names a file that is not there.
+    const bool ok = WriteAtomically(a.output, CardFileBytes(), &error);
+    card.Free();
+    if (!ok) {
         err << "cards: " << error << "\n";
-        card.Free();
         return kExitData;
     }
-    card.Free();
     return kExitOk;
 }
 
@@ -363,7 +496,30 @@ int Export(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         err << "cards: " << error << "\n";
         return kExitData;
     }
-    const char separator = a.tsv || EndsWith(a.output, ".tsv") || EndsWith(a.output, ".txt") ? '\t' : ',';
+    const std::string to = Lower(a.to);
+    if (!to.empty() && to != "anki" && to != "csv" && to != "tsv") {
+        card.Free();
+        err << "cards: --to takes anki, csv or tsv\n";
+        return kExitUsage;
+    }
+    const bool package = EndsWith(a.output, ".apkg");
+    if (package || to == "anki") {
+        std::string deck = a.files[0] == "-" ? "Drillo" : std::filesystem::path(a.files[0]).stem().string();
+        for (char& c : deck) c = (unsigned char)c < 0x20 ? ' ' : c;
+        std::string text;
+        std::vector<std::string> messages;
+        const bool ok = !package || AnkiPackageOfCards(Folder(a.files[0]), deck, &text, &messages, &error);
+        if (!package) text = AnkiTextOfCards(deck);
+        card.Free();
+        for (const std::string& m : messages) err << "cards: " << a.files[0] << ": " << m << "\n";
+        if (!ok || (a.output == "-" ? !(out << text) : !WriteAtomically(a.output, text, &error))) {
+            err << "cards: " << error << "\n";
+            return kExitData;
+        }
+        return kExitOk;
+    }
+    const char separator = to == "tsv" || a.tsv || EndsWith(a.output, ".tsv") || EndsWith(a.output, ".txt") ? '\t'
+                                                                                                            : ',';
     std::string text;
     if (a.columns.empty() && !a.no_header) {
         std::vector<std::string> names;
@@ -488,7 +644,7 @@ int RunCards(const std::vector<std::string>& args, std::istream& in, std::ostrea
         err << "cards: " << error << "\n" << kUsage;
         return kExitUsage;
     }
-    if (a.command == "import") return Import(a, in, err);
+    if (a.command == "import") return Import(a, in, out, err);
     if (a.command == "export") return Export(a, in, out, err);
     if (a.command == "show") return Show(a, in, out, err);
     if (a.command == "check") return Check(a, in, out, err);

@@ -1,5 +1,7 @@
 #include "table_text.h"
 
+#include <cstdlib>
+
 namespace cards {
 
 namespace {
@@ -41,15 +43,55 @@ bool HeaderLine(const std::string& line, char* separator, Table* table) {
         else if (v == "pipe") *separator = '|';
         else if (v == "space") *separator = ' ';
         else if (value.size() == 1) *separator = value[0];
+        table->separator_given = true;
     } else if (key == "html") {
         table->html = Lower(value);
     } else if (key == "columns") {
         table->columns = SplitNames(value, *separator == ' ' ? ',' : *separator);
+    } else if (key == "guid column" || key == "notetype column" || key == "deck column" || key == "tags column") {
+        const int column = std::atoi(value.c_str());
+        if (column > 0) table->program_columns.push_back(column);
     }
     return true;  // other keys ("#tags column:3", "#deck:...") say nothing about the cards
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// How often c separates fields in line (outside quotes; a colon inside a time does not).
+int Count(const std::string& line, char c) {
+    int n = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); i++) {
+        if (line[i] == '"') quoted = !quoted;
+        if (quoted || line[i] != c) continue;
+        if (c == ':' && i > 0 && i + 1 < line.size() && IsDigit(line[i - 1]) && IsDigit(line[i + 1])) continue;
+        n++;
+    }
+    return n;
+}
+
 }  // namespace
+
+char GuessSeparator(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size() && lines.size() < 10;) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = Trim(text.substr(at, end - at));
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+        at = end + 1;
+    }
+    const char candidates[] = {'\t', ';', ',', '|', ':'};
+    for (char c : candidates) {
+        const int n = lines.empty() ? 0 : Count(lines[0], c);
+        bool same = n > 0;
+        for (const std::string& line : lines) same = same && Count(line, c) == n;
+        if (same) return c;
+    }
+    for (char c : candidates)
+        if (!lines.empty() && Count(lines[0], c) > 0) return c;
+    return ',';
+}
 
 bool ReadTable(const std::string& input, char separator, Table* table, std::string* error) {
     size_t at = input.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -59,6 +101,7 @@ bool ReadTable(const std::string& input, char separator, Table* table, std::stri
         size_t end = input.find('\n', at);
         std::string text = input.substr(at, end == std::string::npos ? std::string::npos : end - at);
         if (!HeaderLine(Trim(text), &separator, table)) break;
+        table->header_lines = true;
         at = end == std::string::npos ? input.size() : end + 1;
         line++;
     }
@@ -95,7 +138,9 @@ bool ReadTable(const std::string& input, char separator, Table* table, std::stri
             at++;
             continue;
         }
-        if (c == separator) {
+        const bool in_time = c == ':' && at > 0 && at + 1 < input.size() && IsDigit(input[at - 1]) &&
+                             IsDigit(input[at + 1]);
+        if (c == separator && !in_time) {
             end_field();
         } else if (c == '\n' || (c == '\r' && at + 1 < input.size() && input[at + 1] == '\n')) {
             if (c == '\r') at++;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -163,11 +163,9 @@ std::string Wave(double hertz) {
 }
 
 bool PutHostFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (out) return true;
-    std::fprintf(stderr, "make_samples: cannot write %s\n", path.c_str());
+    const int failure = ReplaceHostFileWith(path.c_str(), bytes.data(), bytes.size());
+    if (failure == 0) return true;
+    std::fprintf(stderr, "make_samples: cannot write %s: %s\n", path.c_str(), std::strerror(failure));
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include "display/sdl/sdl_keys.h"
 #include "display/sdl/sdl_present.h"
 #include "display/sdl/sdl_scale.h"
+#include "display/sdl/sdl_x11_errors.h"
 #include "win16/kernel.h"
 
 namespace display {
@@ -76,6 +77,7 @@ bool Open(int width, int height, std::string* error) {
         SDL_Quit();
         return false;
     }
+    sdl::WatchHostWindow(window);
     SDL_StartTextInput();
     sdl::OpenAudio();
     start_ticks = SDL_GetTicks();
@@ -229,6 +231,20 @@ bool Translate(const SDL_Event& e) {
 // Sleeps in SDL until an event comes or the time is up; a sound that ends meanwhile wakes it just
 // long enough to close the audio device.
 bool WaitEvent(Event* event, int timeout_ms) {
+    static bool told_gone = false;
+    if (sdl::HostWindowGone() && pending.empty()) {
+        // Destroyed from outside: the program closes as after the close button. Once told, a wait
+        // that only input could end would last for ever, so the program ends there.
+        if (!told_gone) {
+            told_gone = true;
+            event->kind = EventKind::Quit;
+            return true;
+        }
+        if (timeout_ms < 0) {
+            fprintf(stderr, "win16: the host window was destroyed; the program ends\n");
+            exit(0);
+        }
+    }
     Uint32 started = SDL_GetTicks();
     while (pending.empty()) {
         SDL_Event e;

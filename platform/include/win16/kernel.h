@@ -152,6 +152,10 @@ void FindDosClose(DOSFINDDATA* data);
 // Host path of a DOS path (UTF-8), for the platform's own use: false when it cannot be mapped or does
 // not fit.
 bool DosPathToHost(LPCSTR dospath, char* hostpath, size_t size);
+// Replaces the host file at hostpath (UTF-8) by size bytes of data, whole or not at all, as
+// CommitReplacement puts a file in place: for tools that name host files. 0, or the host's error
+// number (errno) of the failure; the old file then stays as it was.
+int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size);
 // DOS path of a host path ("Z:\..." unless it lies under another drive's folder).
 bool HostPathToDos(const char* hostpath, LPSTR dospath, size_t size);
 
@@ -225,8 +229,9 @@ void SeedRandom(UINT seed);
 
 // ---- Programs and the instance ----------------------------------------------------------------------
 // Starts a host program and returns at once: 33 when it started, else 2 (not found), 3 (path not
-// found) or 11 (not a program). The first word names the program (found like OpenFile's bare names,
-// ".EXE" added when it has no extension); it starts in the current DOS directory.
+// found), 11 (not a program) or 5 (writes are confined, see ConfineWrites, and it lies outside). The
+// first word names the program (found like OpenFile's bare names, ".EXE" added when it has no
+// extension); it starts in the current DOS directory.
 UINT WinExec(LPCSTR cmdline, UINT show);
 void Yield();
 int GetModuleFileName(HINSTANCE inst, LPSTR buffer, int size);
@@ -247,3 +252,10 @@ int GetPlatformSettingInt(LPCSTR key, int def);
 const char* PlatformPrefix();
 // Forget what the platform cached of its settings and drives (tests that change the prefix).
 void ResetPlatformState();
+// For a program that runs what it did not write (an installer's script from a disk): from now on every
+// file it creates, writes, replaces, renames or removes, every directory it makes, every profile it
+// writes and every program it starts must lie on drive C: or on a drive mapped to a folder inside the
+// prefix; anything else fails as a place that cannot be written (access denied), and the refusal names
+// the host path in the debug output. Reading is allowed everywhere. The user lifts it for a trusted
+// disk with confine=0 in platform.ini's section [section]. TRUE when writes are confined.
+BOOL ConfineWrites(LPCSTR section);

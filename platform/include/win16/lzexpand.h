@@ -14,6 +14,7 @@
 #define LZERROR_GLOBLOCK (-6)
 #define LZERROR_BADVALUE (-7)    // an argument out of range (a seek outside the expanded file)
 #define LZERROR_UNKNOWNALG (-8)  // compressed with a method other than the one SZDD mode 'A' names
+#define LZERROR_ABORTED (-9)     // the progress procedure of LZCopyProgress stopped the copy
 
 // Handles of compressed files opened for reading lie at and above this value; below it they are the
 // kernel's own HFILEs (LZRead, LZSeek, LZCopy and LZClose take both).
@@ -44,6 +45,12 @@ int GetExpandedName(LPCSTR source, LPSTR buffer);
 // LZERROR_READ for damaged compressed data (cut short, a broken header, a length that the data do
 // not give), LZERROR_UNKNOWNALG for a method other than 'A'. Neither handle is closed.
 LONG LZCopy(HFILE source, HFILE destination);
+// A platform extension: LZCopy that calls progress after each piece it writes (at most 64 KB), with
+// the bytes written so far, so that a program can keep its window alive through a long copy. When
+// progress returns FALSE the copy stops with LZERROR_ABORTED; what was written stays (the caller
+// throws the destination away).
+typedef BOOL (*LZPROGRESSPROC)(LONG written, LPARAM data);
+LONG LZCopyProgress(HFILE source, HFILE destination, LZPROGRESSPROC progress, LPARAM data);
 // Reads up to count expanded bytes; the number read, or a negative LZERROR_ value.
 int LZRead(HFILE file, void* buffer, int count);
 // Moves in the expanded bytes (origin 0 start, 1 current, 2 end); the new position, or a negative

@@ -6,6 +6,7 @@
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
 #include "kernel/program_start.h"
+#include "kernel/write_policy.h"
 #include "shell/progman/command_parser.h"
 #include "shell/progman/menu_entries.h"
 
@@ -174,10 +175,13 @@ Status Executor::AddItem(const std::vector<std::string>& args) {
 
     std::vector<std::string> words = kernel::CommandWords(item.command);
     Launch launch;
-    if (words.empty() || kernel::FindProgram(words[0], &launch.program) != 0 ||
-        !kernel::IsHostProgram(launch.program)) {
+    if (words.empty() || kernel::FindProgram(words[0], &launch.program) != 0) {
         return Fail(kProgramNotFound, "no program " + Arg(words, 0));
     }
+    // An existing file that is no program (a read-me, a manual) opens in the desktop's own application.
+    launch.document = !kernel::IsHostProgram(launch.program);
+    if (launch.document && words.size() > 1) return Fail(kProgramNotFound, "a document takes no arguments");
+    if (!kernel::MayStartHost(launch.program)) return Fail(kProgramNotFound, "outside the prefix: " + words[0]);
     for (size_t i = 1; i < words.size(); ++i) launch.args.push_back(kernel::AnsiStringToUtf8(words[i]));
     if (item.directory.empty()) {
         launch.directory = launch.program.substr(0, launch.program.find_last_of('/'));

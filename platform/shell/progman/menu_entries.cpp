@@ -1,6 +1,8 @@
 // Desktop entries, menu directories and merged menus for the groups and items.
 #include "shell/progman/menu_entries.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "kernel/charset.h"
@@ -21,13 +23,31 @@ std::string Lower(std::string s) {
 
 std::string FileBase(const Group& group) { return group.file.substr(0, group.file.find('.')); }
 
-std::string Category(const Group& group) { return "X-Win16-" + kernel::AnsiStringUpper(FileBase(group)); }
-
 // An absolute host path, so that the menu finds it from anywhere.
 std::string Absolute(const std::string& path) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     return ec ? path : absolute.lexically_normal().string();
+}
+
+std::string Category(const Group& group);
+
+}  // namespace
+
+std::string PrefixTag() {
+    const std::string& prefix = kernel::PrefixFolder();
+    if (prefix.empty()) return "";
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : Absolute(prefix)) hash = (hash ^ c) * 16777619u;
+    char tag[16];
+    snprintf(tag, sizeof tag, "-%08x", unsigned(hash));
+    return tag;
+}
+
+namespace {
+
+std::string Category(const Group& group) {
+    return "X-Win16" + kernel::AnsiStringUpper(PrefixTag()) + "-" + kernel::AnsiStringUpper(FileBase(group));
 }
 
 std::string Slug(const std::string& title) {
@@ -73,17 +93,11 @@ bool WriteFile(const std::string& folder, const std::string& name, const std::st
 
 }  // namespace
 
-std::string MenuDataFolder() {
-    const std::string& prefix = kernel::PrefixFolder();
-    return prefix.empty() ? kernel::XdgDataHome() : Absolute(prefix) + "/xdg/data";
-}
+std::string MenuDataFolder() { return kernel::XdgDataHome(); }
 
-std::string MenuConfigFolder() {
-    const std::string& prefix = kernel::PrefixFolder();
-    return prefix.empty() ? kernel::XdgConfigHome() : Absolute(prefix) + "/xdg/config";
-}
+std::string MenuConfigFolder() { return kernel::XdgConfigHome(); }
 
-std::string GroupMenuId(const Group& group) { return "win16-" + Lower(FileBase(group)); }
+std::string GroupMenuId(const Group& group) { return "win16" + PrefixTag() + "-" + Lower(FileBase(group)); }
 
 std::string ChooseDesktopName(const Group& group, const std::string& title) {
     std::string stem = GroupMenuId(group) + "-" + Slug(title);
@@ -178,12 +192,19 @@ bool WriteGroupMenu(const Group& group) {
 bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch) {
     std::vector<std::string> words;
     const std::string& prefix = kernel::PrefixFolder();
-    if (!prefix.empty()) {
-        words.push_back("env");
-        words.push_back("WIN16_PREFIX=" + Absolute(prefix));
+    if (launch.document) {
+        words = {"xdg-open", launch.program};
+    } else {
+        if (!prefix.empty()) {
+            words.push_back("env");
+            words.push_back("WIN16_PREFIX=" + Absolute(prefix));
+        }
+        words.push_back(launch.program);
+        words.insert(words.end(), launch.args.begin(), launch.args.end());
     }
-    words.push_back(launch.program);
-    words.insert(words.end(), launch.args.begin(), launch.args.end());
+    // A program's entry is shown only while the program is there; a document's opener is the desktop's.
+    const std::string try_exec = launch.document ? "xdg-open" : launch.program;
+    const char* generic_icon = launch.document ? "text-x-generic" : "application-x-executable";
     std::string entry =
         "[Desktop Entry]\n"
         "Type=Application\n"
@@ -195,13 +216,13 @@ bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch) 
         DesktopExec(words) +
         "\n"
         "TryExec=" +
-        EscapeDesktopString(launch.program) +
+        EscapeDesktopString(try_exec) +
         "\n"
         "Path=" +
         EscapeDesktopString(launch.directory) +
         "\n"
         "Icon=" +
-        EscapeDesktopString(launch.icon.empty() ? "application-x-executable" : launch.icon) +
+        EscapeDesktopString(launch.icon.empty() ? generic_icon : launch.icon) +
         "\n"
         "Terminal=false\n"
         "Categories=" +

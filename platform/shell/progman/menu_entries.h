@@ -8,9 +8,10 @@
 //   <data>/desktop-directories/win16-quizzle.directory     the submenu's name
 //   <config>/menus/applications-merged/win16-quizzle.menu  the submenu: the entries of that category
 //
-// <data> is $XDG_DATA_HOME (~/.local/share) and <config> $XDG_CONFIG_HOME (~/.config); when
-// WIN16_PREFIX is set they are $WIN16_PREFIX/xdg/data and $WIN16_PREFIX/xdg/config, so a run in a
-// prefix never touches the user's menu, and Exec then sets WIN16_PREFIX for the program too.
+// <data> is $XDG_DATA_HOME (~/.local/share) and <config> $XDG_CONFIG_HOME (~/.config), where the
+// desktop's menu looks. When WIN16_PREFIX names a prefix of its own, every name carries a tag made
+// from the prefix's folder ("win16-3fa2c1d0-quizzle-drillo.desktop"), so two prefixes never overwrite
+// each other's entries, and Exec sets WIN16_PREFIX for the program too.
 #pragma once
 
 #include <string>
@@ -26,12 +27,16 @@ struct Launch {
     std::vector<std::string> args;  // the command line's other words
     std::string directory;          // host folder it starts in
     std::string icon;               // an image file (PNG, SVG, XPM) for the menu; empty: a generic icon
+    bool document = false;          // program is a file that is no program: the desktop opens it (xdg-open)
 };
 
 std::string MenuDataFolder();
+// "-3fa2c1d0" under a prefix of its own (a hash of its absolute folder); "" for the user's default one.
+std::string PrefixTag();
 std::string MenuConfigFolder();
 
-// The group's identifier in the menu ("win16-quizzle" for QUIZZLE.GRP).
+// The group's identifier in the menu ("win16-quizzle" for QUIZZLE.GRP; with a prefix's tag
+// "win16-3fa2c1d0-quizzle").
 std::string GroupMenuId(const Group& group);
 // A file name for an item's desktop entry in its group that no other item of the group uses.
 std::string ChooseDesktopName(const Group& group, const std::string& title);

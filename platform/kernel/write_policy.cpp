@@ -1,0 +1,94 @@
+#include "kernel/write_policy.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "kernel/debug_output.h"
+#include "kernel/dos_path.h"
+#include "kernel/settings.h"
+
+namespace kernel {
+namespace {
+
+const int kDriveC = 2;
+
+bool confined = false;
+
+// The host path with every link followed; empty when some part of it does not exist.
+std::string Real(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? resolved : "";
+}
+
+bool Within(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.empty()) return false;
+    if (folder == "/") return true;
+    return path == folder || (path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
+}
+
+// The prefix: $WIN16_PREFIX, or the data folder that holds drive C:.
+std::string PrefixRoot() {
+    if (!PrefixFolder().empty()) return Real(PrefixFolder());
+    const std::string& drive_c = DriveCFolder();
+    return Real(drive_c.substr(0, drive_c.rfind('/')));
+}
+
+// Drive C: and every drive whose folder lies inside the prefix, as they resolve now (a drive mapped
+// to a link follows the link's present target).
+std::vector<std::string> ConfinementFolders() {
+    std::vector<std::string> folders;
+    const std::string prefix = PrefixRoot();
+    for (int d = 0; d < 26; ++d) {
+        std::string folder = Real(DriveFolder(d));
+        if (folder.empty()) continue;
+        if (d == kDriveC || (folder != "/" && Within(folder, prefix))) folders.push_back(folder);
+    }
+    return folders;
+}
+
+// The host path with the links of its folder followed, and the last name's too when it is a link:
+// the place a write would really reach. Empty when the folder does not exist.
+std::string ReachedPath(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    std::string folder = Real(slash == 0 ? "/" : path.substr(0, slash));
+    if (folder.empty()) return "";
+    std::string name = path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return folder;
+    std::string reached = (folder == "/" ? "" : folder) + "/" + name;
+    struct stat st;
+    if (lstat(reached.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return Real(reached);
+    return reached;
+}
+
+bool Refuse(const char* what, const std::string& path) {
+    DebugOutput(std::string("win16: writes are confined to the prefix: refused to ") + what + " " + path);
+    return false;
+}
+
+}  // namespace
+
+void SetWritesConfined(bool on) { confined = on; }
+
+bool WritesConfined() { return confined; }
+
+bool InsideConfinement(const std::string& host_path) {
+    std::string reached = ReachedPath(host_path);
+    for (const std::string& folder : ConfinementFolders()) {
+        if (Within(reached, folder)) return true;
+    }
+    return false;
+}
+
+bool MayWriteHost(const std::string& host_path, const char* what) {
+    return !confined || InsideConfinement(host_path) || Refuse(what, host_path);
+}
+
+bool MayStartHost(const std::string& host_path) {
+    return !confined || InsideConfinement(host_path) || Refuse("start", host_path);
+}
+
+}  // namespace kernel

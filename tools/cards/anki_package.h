@@ -1,0 +1,57 @@
+// Anki packages (.apkg) read: a zip holding the collection (SQLite; collection.anki2 or .anki21 in
+// the older form, zstd-compressed collection.anki21b in the current one), the media list (JSON in the
+// older form, a zstd-compressed protobuf in the current one) and the media files named by number.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace cards {
+
+struct AnkiNoteType {
+    std::string name;
+    std::vector<std::string> fields;  // in their order
+    int templates = 0;                // two or more: the note type makes reversed cards too
+};
+
+struct AnkiNote {
+    int64_t type = 0;
+    std::vector<std::string> fields;  // HTML
+};
+
+class AnkiPackage {
+public:
+    AnkiPackage() = default;
+    AnkiPackage(const AnkiPackage&) = delete;
+    AnkiPackage& operator=(const AnkiPackage&) = delete;
+    ~AnkiPackage();
+
+    // Reads the note types, the notes (in the order they were made) and the media list; false with
+    // *error when bytes are no package this can read. The bytes must outlive the package.
+    bool Open(const std::string& bytes, std::string* error);
+
+    const std::map<int64_t, AnkiNoteType>& types() const { return types_; }
+    const std::vector<AnkiNote>& notes() const { return notes_; }
+    // The bytes of the media file of that name; false with *problem when the package lacks it.
+    bool Media(const std::string& name, std::string* bytes, std::string* problem);
+
+private:
+    bool ReadEntry(const std::string& name, std::string* bytes, std::string* problem);
+    bool ReadCollection(const std::string& sqlite, std::string* error);
+
+    zip* zip_ = nullptr;
+    bool current_ = false;  // the current form: the media files are zstd-compressed
+    std::map<int64_t, AnkiNoteType> types_;
+    std::vector<AnkiNote> notes_;
+    std::map<std::string, std::string> media_;  // media names to zip entry names
+};
+
+// zstd-compressed bytes decompressed (any number of frames); false for damaged data or more than
+// limit bytes.
+bool Unzstd(const std::string& in, size_t limit, std::string* out);
+
+}  // namespace cards

@@ -1,0 +1,54 @@
+// The media of a note's side: the first picture (<img src="...">) and the first sound ([sound:...])
+// it names, and the converter that makes them the card's BMP and WAV files under 8.3 names.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace cards {
+
+struct SideMedia {
+    std::string picture, sound;  // the names as the note gives them, "" for none
+    std::string text;            // the side's HTML without its [sound:...] tags
+};
+
+SideMedia MediaOfSide(const std::string& html);
+
+// Gives the bytes of a media file by the name a note uses; false with *problem.
+using FetchMedia = std::function<bool(const std::string& name, std::string* bytes, std::string* problem)>;
+// Writes a converted file of that name into the folder; false with *error.
+using WriteMedia = std::function<bool(const std::string& name, const std::string& bytes, std::string* error)>;
+
+class MediaConverter {
+public:
+    // folder: where write puts the files (the card list's folder; "" for the current one). Each file
+    // is written as soon as it is converted, so that no more than one is held at a time.
+    MediaConverter(const std::string& folder, FetchMedia fetch, WriteMedia write);
+
+    // The 8.3 name of the converted file, the same for each use of the same source; "" with
+    // *problem when the source is missing or cannot be decoded.
+    std::string Picture(const std::string& source, std::string* problem);
+    std::string Sound(const std::string& source, std::string* problem);
+
+    // How many sources were converted; why a file could not be written ("" when all were).
+    int converted() const { return converted_; }
+    const std::string& write_error() const { return write_error_; }
+
+private:
+    std::string Convert(const std::string& source, bool picture, std::string* problem);
+    std::string NameFor(const std::string& source, const std::string& extension, const std::string& bytes);
+
+    std::string folder_;
+    FetchMedia fetch_;
+    WriteMedia write_;
+    std::string write_error_;
+    std::map<std::string, std::string> done_;      // "p:" or "s:" and the source, to its name
+    std::map<std::string, std::string> problems_;  // the same, to why it failed
+    std::set<std::string> taken_;                  // names in upper case, in this run
+    std::map<std::string, std::string> existing_;  // upper-case names of the folder's files, to their names
+    int converted_ = 0;
+};
+
+}  // namespace cards
