@@ -28,6 +28,9 @@ protected:
         MakeHostDir("drive_c/WORK");
         ASSERT_EQ(chdir(Host("drive_c/WORK").c_str()), 0);
         setenv("WIN16_PREFIX", prefix_.c_str(), 1);
+        // The desktop's menu folders too: a test's menu entries stay inside its prefix.
+        setenv("XDG_DATA_HOME", (prefix_ + "/xdg/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (prefix_ + "/xdg/config").c_str(), 1);
         ResetPlatformState();
         char windows[144];
         GetWindowsDirectory(windows, sizeof windows);  // drive C: is set up as on any first use
@@ -36,6 +39,8 @@ protected:
     void TearDown() override {
         ResetPlatformState();
         unsetenv("WIN16_PREFIX");
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
         if (chdir(old_cwd_) != 0) ADD_FAILURE() << "cannot return to " << old_cwd_;
         if (nftw(prefix_.c_str(), OpenUp, 16, FTW_PHYS) != 0 ||
             nftw(prefix_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) != 0) {

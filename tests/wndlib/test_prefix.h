@@ -32,11 +32,16 @@ protected:
         ASSERT_EQ(getcwd(old_cwd_, sizeof(old_cwd_)), old_cwd_);
         ASSERT_EQ(chdir(work_.c_str()), 0);
         setenv("WIN16_PREFIX", prefix_.c_str(), 1);
+        // The desktop's menu folders too: a test's menu entries stay inside its prefix.
+        setenv("XDG_DATA_HOME", (prefix_ + "/xdg/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (prefix_ + "/xdg/config").c_str(), 1);
         ResetPlatformState();
     }
     void TearDown() override {
         ResetPlatformState();
         unsetenv("WIN16_PREFIX");
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
         if (chdir(old_cwd_) != 0) ADD_FAILURE() << "cannot return to " << old_cwd_;
         std::error_code ec;
         std::filesystem::remove_all(prefix_, ec);

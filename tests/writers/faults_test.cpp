@@ -4,6 +4,7 @@
 
 #include "gdi/surface.h"
 #include "shell/progman/commands.h"
+#include "shell/progman/menu_entries.h"
 #include "writers_fixture.h"
 
 namespace {
@@ -81,7 +82,7 @@ protected:
              },
              [] { return RunProgman("[CreateGroup(Other)]"); },
              [this] { return access(Host("drive_c/WINDOWS/OTHER.GRP").c_str(), F_OK) == 0; }},
-            {"desktop entry", "xdg/data/applications/win16-tools-tool.desktop",
+            {"desktop entry", "xdg/data/applications/win16" + progman::PrefixTag() + "-tools-tool.desktop",
              [] { return RunProgman("[CreateGroup(Tools)][AddItem(C:\\WORK\\TOOL.EXE, Tool)]"); },
              [] { return RunProgman("[ShowGroup(Tools, 1)][AddItem(\"C:\\WORK\\TOOL.EXE /x /y /z\", Tool)]"); },
              [this] { return ReadHostFile(Host("drive_c/WINDOWS/TOOLS.GRP")).find("/z") != std::string::npos; }},
