@@ -193,6 +193,7 @@ void DescribeEntry(const std::string& folder, const std::string& name, unsigned 
     out->path = Below(folder, name);
     out->exists = true;
     out->is_dir = type == DT_DIR;
+    out->is_file = type == DT_REG;
     if (type == DT_DIR || type == DT_REG) return;
     struct stat st;
     if (type != DT_LNK && lstat(out->path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
@@ -202,6 +203,7 @@ void DescribeEntry(const std::string& folder, const std::string& name, unsigned 
         return;
     }
     out->is_dir = S_ISDIR(st.st_mode);
+    out->is_file = S_ISREG(st.st_mode);
 }
 
 }  // namespace

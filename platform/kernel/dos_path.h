@@ -25,6 +25,7 @@ struct HostEntry {
     std::string path;  // UTF-8 host path
     bool exists = false;
     bool is_dir = false;
+    bool is_file = false;  // known to be a regular file (from the folder's listing or an lstat)
 };
 // Maps a DOS path to the host: existing names are found whatever their case; a missing last part keeps
 // the case it was given. Returns 0, or 3 when a directory on the way does not exist.

@@ -98,13 +98,14 @@ int OpenRefusal(const std::string& host, bool writes, bool create) {
 namespace {
 
 // An existing file opened as it is: the host is asked about it once, through the open descriptor.
-HFILE OpenExisting(const std::string& host, Access access, int* dos_error) {
+HFILE OpenExisting(const std::string& host, Access access, bool known_file, int* dos_error) {
     const int flags = O_CLOEXEC | (access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR);
     const int fd = open(host.c_str(), flags | O_NONBLOCK);
     if (fd < 0) {
         *dos_error = errno == EISDIR ? DOSERR_ACCESS_DENIED : DosErrorFromErrno(errno);
         return HFILE_ERROR;
     }
+    if (known_file && access == Access::kRead) return Register(fd, dos_error);
     struct stat st;
     // Read-only as DOS sees it: the owner may not write, whoever runs the program (root included).
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (access != Access::kRead && (st.st_mode & S_IWUSR) == 0)) {
@@ -119,8 +120,8 @@ HFILE OpenExisting(const std::string& host, Access access, int* dos_error) {
 }  // namespace
 
 HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
-                   const std::string& name_for_type, int* dos_error) {
-    if (!create) return OpenExisting(host, access, dos_error);
+                   const std::string& name_for_type, int* dos_error, bool known_file) {
+    if (!create) return OpenExisting(host, access, known_file, dos_error);
     *dos_error = OpenRefusal(host, true, true);
     if (*dos_error) return HFILE_ERROR;
     mode_t mode = IsProgramName(name_for_type) ? 0777 : 0666;
