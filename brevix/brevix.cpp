@@ -1,11 +1,17 @@
 // Brevix's spine: the entry point, the main window procedure and the run as posted messages.
 #include "brevix.h"
 
+#include <cstdio>
+#include <string>
+
+#include "brevixc.h"
 #include "brevixd.h"
 #include "brevixf.h"
 #include "brevixm.h"
 #include "brevixp.h"
+#include "brevixl.h"
 #include "brevixs.h"
+#include "brevixu.h"
 
 INSTANCE_CLASS hinstance;
 char caption[41] = {};
@@ -16,18 +22,36 @@ namespace {
 
 const char szAppName[] = "Brevix";
 
-BYTE closing = 0;      // the closing message is up or has been shown
-BYTE running = 0;      // a step is in progress, perhaps with its dialog open
-BYTE closewanted = 0;  // the window was closed during a step: the step quits, then the run closes
+BYTE closing = 0;       // the closing message is up or has been shown
+BYTE running = 0;       // a step is in progress, perhaps with its dialog open
+BYTE closewanted = 0;   // the window was closed during a step: the step quits, then the run closes
+BYTE scriptfailed = 0;  // the script could not be read
+BYTE uninstalling = 0;  // the uninstall waits for the Program Manager
+int uninstallleft = 0;  // what the uninstall left in place
+int uninstallexit = EXIT_INSTALLED;
+std::string uninstallcommands;
 
 void PostClose(HWND hwnd) { PostMessage(hwnd, WM_CLOSE, 0, 0); }
 
 // Step A: the destination, asked for until it is accepted or the user quits.
 void AskDestination(HWND hwnd, DIALOGBOX_CLASS& dialog) {
+    if (silent) {
+        // No question: the script's destination, or /DIR='s; one that exists is used.
+        BeginRecord();
+        Log(std::string("destination ") + destination);
+        installerror = 0;
+        if (lstrchr(destination, '\\')) installerror = WORD(MakeDirectory(hwnd, destination, TRUE));
+        if (installerror) {
+            ErrorMessage(hwnd, installerror);
+            stop = 1;
+        }
+        return;
+    }
     for (;;) {
         WORD error = ERROR_QUIT;
         if (dialog.DialogBoxParam(DIRECTORY, MAKEINTRESOURCE(IDD_DIRECTORY), 0) == 1) {
             error = 0;
+            BeginRecord();
             if (lstrchr(destination, '\\')) error = WORD(MakeDirectory(hwnd, destination, 0));
         }
         installerror = error;
@@ -53,7 +77,8 @@ void CopyFiles(DIALOGBOX_CLASS& dialog) {
         return;
     }
     filestotal = WORD(count);
-    const int16_t result = dialog.DialogBox(STATUS, MAKEINTRESOURCE(IDD_STATUS));
+    const int16_t result = silent == SHOW_NOTHING ? CopyWithoutDialog()
+                                                  : int16_t(dialog.DialogBox(STATUS, MAKEINTRESOURCE(IDD_STATUS)));
     if (result) {
         installerror = WORD(result);
         stop = 1;
@@ -71,6 +96,17 @@ void AfterGroup(HWND hwnd) {
 
 // Step D: the Program Manager group.
 void CreateGroup(HWND hwnd) {
+    if (noicons) {
+        Log("no program group (/NOICONS)");
+        if (SkipGroup()) {
+            installerror = ERROR_GROUP;
+            stop = 1;
+            PostClose(hwnd);
+            return;
+        }
+        AfterGroup(hwnd);
+        return;
+    }
     switch (StartGroup(hwnd)) {
     case GROUP_SENT: return;  // the server's terminate goes on (step E)
     case GROUP_STOPPED: break;
@@ -97,7 +133,7 @@ void Run(HWND hwnd) {
         PostClose(hwnd);
         return;
     }
-    if (dialog.DialogBoxParam(DIRECTORY, MAKEINTRESOURCE(IDD_DIRECTORY), 1) != 1 && QuitInstallation(hwnd)) {
+    if (!silent && dialog.DialogBoxParam(DIRECTORY, MAKEINTRESOURCE(IDD_DIRECTORY), 1) != 1 && QuitInstallation(hwnd)) {
         installerror = ERROR_QUIT;
         stop = 1;
         PostClose(hwnd);
@@ -123,6 +159,13 @@ void Profiles(HWND hwnd) {
 
 void Close(HWND hwnd) {
     if (closing) return;
+    if (uninstallpath[0]) {
+        // Closed while the uninstall waits for the Program Manager: the record stays for another try.
+        closing = 1;
+        uninstallexit = EXIT_ABORTED;
+        DestroyWindow(hwnd);
+        return;
+    }
     if (running && statusdialog) {
         // Closed during the copy (Alt+F4, the window's close button): the status dialog asks whether
         // to quit, as Escape there does.
@@ -141,6 +184,7 @@ void Close(HWND hwnd) {
     closing = 1;
     FreeScript();
     ddeatom.Delete();
+    WriteRecord();
     UINT id = IDS_WITHERRORS;
     if (installerror == 0) id = IDS_SUCCESSFUL;
     if (installerror == ERROR_QUIT) id = IDS_ABORT;
@@ -166,6 +210,60 @@ UINT DetailOf(WORD code) {
     }
 }
 
+// Ends the uninstall: a message (or its log line) and the window closes.
+void EndUninstall(HWND hwnd, LPCSTR text, int exitcode) {
+    uninstallexit = exitcode;
+    if (silent) {
+        SilentAnswer(text, MB_OK);
+    } else {
+        MessageBox(hwnd, text, caption, MB_OK | MB_ICONINFORMATION);
+    }
+    closing = 1;
+    DestroyWindow(hwnd);
+}
+
+// After the Program Manager: the files and directories.
+void FinishUninstall(HWND hwnd) {
+    uninstalling = 0;
+    uninstallleft += UndoFiles();
+    char text[DIRECTORY_SIZE + 96];
+    if (uninstallleft) {
+        wsprintfn(text, sizeof text, "%s is removed; %d thing(s) stay in place.", RecordTitle(), uninstallleft);
+    } else {
+        wsprintfn(text, sizeof text, "%s is removed.", RecordTitle());
+    }
+    EndUninstall(hwnd, text, uninstallleft ? EXIT_WITHERRORS : EXIT_INSTALLED);
+}
+
+// /UNINSTALL=: the record read, the question asked, then in reverse order of the installation:
+// profile entries, the Program Manager's items and group, files and directories.
+void Uninstall(HWND hwnd) {
+    char text[2 * DIRECTORY_SIZE + 64];
+    if (!LoadRecord(uninstallpath)) {
+        wsprintfn(text, sizeof text, "There is no installation to remove in %s.", uninstallpath);
+        EndUninstall(hwnd, text, EXIT_BADSCRIPT);
+        return;
+    }
+    lstrcpyn(title, RecordTitle(), sizeof title);
+    SetWindowText(hwnd, title);
+    Log(std::string("uninstall ") + title + " from " + uninstallpath);
+    wsprintfn(text, sizeof text, "Remove %s from %s?", title, uninstallpath);
+    if (!silent && MessageBox(hwnd, text, caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        EndUninstall(hwnd, "Nothing was removed.", EXIT_ABORTED);
+        return;
+    }
+    UndoProfiles();
+    uninstallcommands = UndoGroupCommands();
+    uninstalling = 1;
+    if (uninstallcommands.empty()) {
+        FinishUninstall(hwnd);
+    } else if (StartCommands(hwnd, uninstallcommands) != GROUP_SENT) {
+        Log("the Program Manager did not answer: the group and its items stay");
+        uninstallleft++;
+        FinishUninstall(hwnd);
+    }
+}
+
 void AppendString(LPSTR text, int size, UINT id) {
     char piece[128];
     if (hinstance.LoadString(id, piece, sizeof piece) <= 0) return;
@@ -178,6 +276,7 @@ void AppendString(LPSTR text, int size, UINT id) {
 int MessageString(HWND hwnd, UINT id, UINT type) {
     char text[128] = {};
     hinstance.LoadString(id, text, sizeof text);
+    if (silent) return SilentAnswer(text, type);
     return MessageBox(hwnd, text, caption, type);
 }
 
@@ -202,6 +301,7 @@ int ErrorMessage(HWND hwnd, WORD code) {
     if (code == ERROR_DIRECTORY) lstrcat(text, " ");
     if (const UINT detail = DetailOf(code)) AppendString(text, sizeof text, detail);
     if (skippable) AppendString(text, sizeof text, IDS_SKIP);
+    if (silent) return SilentAnswer(text, type);
     return MessageBox(hwnd, text, caption, type);
 }
 
@@ -220,13 +320,20 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_CREATE:
         ddestate = 0;
+        if (uninstallpath[0]) {
+            PostMessage(hwnd, WM_COMMAND, IDM_UNINSTALL, 0);
+            return 0;
+        }
         if (LoadScript()) {
             FreeScript();
+            scriptfailed = 1;
             MessageString(hwnd, IDS_BADSCRIPT, MB_OK | MB_ICONEXCLAMATION);
             closing = 1;  // no closing message after this one
             DestroyWindow(hwnd);
             return 0;
         }
+        if (givendir[0]) lstrcpyn(destination, givendir, sizeof destination);
+        Log(std::string("script ") + title);
         SetWindowText(hwnd, title);
         PostMessage(hwnd, WM_COMMAND, IDM_START, 0);
         return 0;
@@ -248,6 +355,8 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 if (installerror == 0) installerror = ERROR_QUIT;
                 PostClose(hwnd);
             }
+        } else if (wparam == IDM_UNINSTALL) {
+            Uninstall(hwnd);
         } else {
             return DefWindowProc(hwnd, message, wparam, lparam);
         }
@@ -255,6 +364,15 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DDE_ACK: GroupAck(hwnd, wparam, lparam); return 0;
     case WM_DDE_TERMINATE:
         if (GroupTerminate(hwnd, wparam)) {
+            if (uninstalling) {
+                if (dderefused) {
+                    Log("the Program Manager refused to remove the group or its items");
+                    uninstallleft++;
+                }
+                FinishUninstall(hwnd);
+                return 0;
+            }
+            GroupAfter();  // what the server did, refused commands or not
             // Commands the server refused are told, and the run goes on as after a server that did them.
             if (dderefused) {
                 installerror = ERROR_GROUP;
@@ -274,10 +392,6 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int) {
     hinstance.Sethinstance(instance);
     lstrcpy(caption, szAppName);
-    // An install disk's script says where files go and what runs: unless the user trusts the disk
-    // (confine=0 in platform.ini's [brevix]), nothing of it reaches past the prefix.
-    ConfineWrites("brevix");
-
     WND_CLASS wndclass(instance, szAppName, brevix::WNDPROC);
     wndclass.style(CS_VREDRAW | CS_HREDRAW);
     wndclass.wc.hIcon = hinstance.LoadIcon(MAKEINTRESOURCE(2));
@@ -285,11 +399,28 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int) {
 
     // The run that the window's creation starts reads it.
     hard = (cmdline && lstrcmp(cmdline, "hard") == 0) ? 1 : 0;
+    if (!hard && ReadCommandLine(cmdline)) {
+        std::fprintf(stderr, "brevix: unknown switch or bad value: %s\n", badswitch);
+        return EXIT_BADSCRIPT;
+    }
+    if (logpath[0] && !OpenLog(logpath)) {
+        std::fprintf(stderr, "brevix: cannot create the log %s\n", logpath);
+        return EXIT_BADSCRIPT;
+    }
+    // An install disk's script says where files go and what runs: unless the user trusts the disk
+    // (confine=0 in platform.ini's [brevix]), nothing of it reaches past the prefix. The log is the
+    // administrator's own choice, made on the command line, so it is open before.
+    ConfineWrites("brevix");
 
     WINDOWMESSAGE_CLASS window(instance, szAppName);
     window.Create();
-    if (window.Gethwnd()) window.DisplayMaximized();
+    if (window.Gethwnd() && silent != SHOW_NOTHING) window.DisplayMaximized();
     const int code = window.Message();
     if (hard) RunSetupDel();
+    if (!uninstallpath[0])
+        Log(scriptfailed ? "result: the script could not be read" : "result: code " + std::to_string(installerror));
+    CloseLog();
+    if (uninstallpath[0]) return uninstallexit;
+    if (silent) return scriptfailed ? EXIT_BADSCRIPT : ExitCodeOf(installerror);
     return code;
 }

@@ -6,8 +6,9 @@
 
 // Commands the main window posts itself.
 enum {
-    IDM_START = 100,     // the run: directories, copying, the program group
-    IDM_PROFILES = 101,  // profile entries and programs
+    IDM_START = 100,      // the run: directories, copying, the program group
+    IDM_PROFILES = 101,   // profile entries and programs
+    IDM_UNINSTALL = 102,  // /UNINSTALL=: taking an installation back
 };
 
 // The run's error codes; bit 3 marks a per-file error the user may skip.

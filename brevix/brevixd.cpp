@@ -3,6 +3,7 @@
 
 #include "brevix.h"
 #include "brevixs.h"
+#include "brevixu.h"
 
 WORD dirmode = 0;
 HWND dirdialog = 0;
@@ -49,7 +50,10 @@ int16_t MakeDirectory(HWND hwnd, LPCSTR path, BOOL silent) {
     if (length > 0 && directory[length - 1] == '\\') directory[length - 1] = 0;
 
     const int error = MakeDir(directory);
-    if (error == 0) return 0;
+    if (error == 0) {
+        RecordDirectory(directory);
+        return 0;
+    }
     if (error == DOSERR_ACCESS_DENIED) {
         // What creating an existing directory gives.
         if (silent) return 0;
@@ -64,6 +68,7 @@ int16_t MakeDirectory(HWND hwnd, LPCSTR path, BOOL silent) {
         if (c == '\\' || c == 0) {
             directory[i] = 0;
             last = MakeDir(directory);
+            if (last == 0) RecordDirectory(directory);
             directory[i] = c;
         }
         if (c == 0) break;

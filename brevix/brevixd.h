@@ -30,6 +30,9 @@ int16_t MakeDirectory(HWND hwnd, LPCSTR path, BOOL silent);
 
 // Dialog 4: copies the file list one line per timer tick; the result is stepresult.
 BOOL STATUS(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam);
+// The status dialog's work with no dialog at all (nothing is shown, so no tick is waited for); the
+// result as the dialog's.
+int16_t CopyWithoutDialog();
 // The gauge control repaints its frame, then the gauge is drawn over it.
 void UpdateGauge(HWND hdlg);
 // Draws the share of files done into the gauge control hwnd, whose client rectangle is rect.

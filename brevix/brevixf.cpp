@@ -2,8 +2,11 @@
 #include "brevixf.h"
 
 #include "brevix.h"
+#include "brevixc.h"
 #include "brevixd.h"
+#include "brevixl.h"
 #include "brevixs.h"
+#include "brevixu.h"
 
 WORD filestotal = 0;
 WORD filesdone = 0;
@@ -26,7 +29,12 @@ void AskForNextDisk(HWND hdlg) {
     char text[80];
     hinstance.LoadString(IDS_INSERTDISK, format, sizeof format);
     wsprintfn(text, sizeof text, format, disk + 1);
-    MessageBox(hdlg, text, caption, MB_OK);
+    if (silent) {
+        // Nobody to change the disk: the change is taken as done.
+        SilentAnswer(text, MB_OK);
+    } else {
+        MessageBox(hdlg, text, caption, MB_OK);
+    }
 }
 
 // Installs the file of a file line, trying again without a word as long as the tries allow.
@@ -86,6 +94,10 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
     // one can guess, never through a link) and put there only when whole: a damaged or cut source, or
     // a quit, leaves no half-written file behind, and an installed copy stays as it was.
     int16_t result = 0;
+    OFSTRUCT destinationof = {};
+    // In a directory this run made, nothing was there before (and asking costs a look at the folder).
+    const BOOL existed = !MadeInThisRun(directory) &&
+                         OpenFile(destinationpath, &destinationof, OF_EXIST) != HFILE_ERROR;
     int error = 0;
     const HFILE to = OpenReplacement(destinationpath, &error);
     if (to == HFILE_ERROR) {
@@ -104,6 +116,10 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
         } else if (CommitReplacement(to) != 0) {
             result = ERROR_WRITE;
         }
+    }
+    if (result == 0) {
+        RecordFile(destinationpath, existed);
+        Log(std::string("installed ") + sourcepath + " as " + destinationpath);
     }
     LZClose(from);
     if (result == 0 && counted) filesdone++;
@@ -132,6 +148,7 @@ void CopyNextFile(HWND hdlg) {
         const int answer = ErrorMessage(hdlg, WORD(stepresult));
         if (answer == IDYES) {
             // Skipped: left out, counted, remembered for the closing message.
+            Log(std::string("skipped ") + line);
             installerror = WORD(stepresult);
             stepresult = 0;
             filesdone++;

@@ -22,6 +22,18 @@ void SetItemString(HWND hdlg, int id, UINT string) {
     SetDlgItemText(hdlg, id, text);
 }
 
+void StartCopying(HWND hdlg) {
+    disk = 0;
+    stepresult = 0;
+    quit = 0;
+    filesdone = 0;
+    if (hard) {
+        copying = 1;
+        InstallFile(hdlg, "setup.exe", FALSE);
+        copying = 0;
+    }
+}
+
 void Tick(HWND hdlg) {
     if (copying) return;  // a file in hand looks at its messages; the timer waits for it
     statustimer.Kill();
@@ -71,19 +83,11 @@ BOOL STATUS(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
         SetWindowText(hdlg, text);
         SetItemString(hdlg, IDC_SOURCELABEL, IDS_SOURCEFILE);
         SetItemString(hdlg, IDC_DESTINATIONLABEL, IDS_DESTINATIONFILE);
-        disk = 0;
         timerstarted = 0;
-        stepresult = 0;
-        quit = 0;
-        filesdone = 0;
         ending = 0;
         statusdialog = hdlg;
         statustimer.Sethinstance(hinstance.Gethinstance());
-        if (hard) {
-            copying = 1;
-            InstallFile(hdlg, "setup.exe", FALSE);
-            copying = 0;
-        }
+        StartCopying(hdlg);
         return TRUE;
     }
     case WM_PAINT:
@@ -107,7 +111,14 @@ BOOL STATUS(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
     }
 }
 
+int16_t CopyWithoutDialog() {
+    StartCopying(0);
+    while (filesdone < filestotal && stepresult == 0 && quit == 0) CopyNextFile(0);
+    return quit ? int16_t(ERROR_QUIT) : stepresult;
+}
+
 void UpdateGauge(HWND hdlg) {
+    if (!hdlg) return;
     HWND gauge = GetDlgItem(hdlg, IDC_GAUGE);
     RECT rect;
     GetClientRect(gauge, &rect);

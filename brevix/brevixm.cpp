@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "brevixl.h"
 #include "brevixs.h"
+#include "brevixu.h"
 
 WORD ddestate = 0;
 HWND ddeserver = 0;
@@ -13,7 +15,8 @@ BYTE dderefused = 0;
 
 namespace {
 
-int outcome = GROUP_NOSERVER;  // of the initiate in progress
+int outcome = GROUP_NOSERVER;         // of the initiate in progress
+const std::string* preset = nullptr;  // commands given instead of the script's group lines
 
 void Terminate(HWND hwnd) { PostMessage(ddeserver, WM_DDE_TERMINATE, WPARAM(hwnd), 0); }
 
@@ -21,7 +24,12 @@ void Terminate(HWND hwnd) { PostMessage(ddeserver, WM_DDE_TERMINATE, WPARAM(hwnd
 void Answered(HWND hwnd, HWND server) {
     ddeserver = server;
     std::string command;
-    outcome = ReadGroupCommands(command);
+    if (preset) {
+        command = *preset;
+        outcome = GROUP_SENT;
+    } else {
+        outcome = ReadGroupCommands(command);
+    }
     // The block holds the whole text, however long it is.
     if (outcome == GROUP_SENT && ddememory.Alloc(DWORD(command.size() + 1))) {
         ddememory.Lock();
@@ -42,6 +50,18 @@ void Answered(HWND hwnd, HWND server) {
 
 }  // namespace
 
+int StartCommands(HWND hwnd, const std::string& commands) {
+    preset = &commands;
+    const int result = StartGroup(hwnd);
+    preset = nullptr;
+    return result;
+}
+
+int16_t SkipGroup() {
+    std::string unused;
+    return ReadGroupCommands(unused) == GROUP_FAILED ? 1 : 0;
+}
+
 // Reads the group line, the item-count line and the items into command; GROUP_SENT when command is
 // to be sent (an empty one for a stop marker on the group line), GROUP_STOPPED for a stop marker on
 // the item count, GROUP_FAILED when the script ends.
@@ -50,6 +70,7 @@ int ReadGroupCommands(std::string& command) {
     if (ReadLine(line, sizeof line)) return GROUP_FAILED;
     if (lstrstr(line, "@@STOP@@") >= 0) return GROUP_SENT;
     if (lstrstr(line, "@@NONE@@") < 0) {
+        GroupBefore(line);
         command += "[CreateGroup(";
         command += line;
         command += ")][ShowGroup(";
@@ -68,7 +89,7 @@ int StartGroup(HWND hwnd) {
     const ATOM atom = ddeatom.Add("PROGMAN");
     SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, WPARAM(hwnd), MAKELONG(atom, atom));
     ddeatom.Delete();
-    if (outcome == GROUP_NOSERVER) {
+    if (outcome == GROUP_NOSERVER && !preset) {
         // Nobody to send to; the group lines are read past, so that the next step reads its own.
         std::string unused;
         if (ReadGroupCommands(unused) == GROUP_FAILED) stop = 1;
@@ -110,6 +131,7 @@ int16_t AddItemCommand(std::string& command) {
     char line[LONGLINE_SIZE];
     if (ReadLine(line, sizeof line)) return 1;
     ExpandMacros(line, sizeof line, FALSE);
+    Log(std::string("item line: ") + line);
     command += "[AddItem(";
     command += line;
     command += ")]";

@@ -25,6 +25,10 @@ int StartGroup(HWND hwnd);
 void GroupAck(HWND hwnd, WPARAM wparam, LPARAM lparam);
 // WM_DDE_TERMINATE to the main window: TRUE when it ends the conversation the group step began.
 BOOL GroupTerminate(HWND hwnd, WPARAM wparam);
+// Sends these commands instead of the script's group lines (the uninstall's); a GROUP_ value.
+int StartCommands(HWND hwnd, const std::string& commands);
+// Reads past the group lines without sending anything (/NOICONS); 0, or 1 when the script ends there.
+int16_t SkipGroup();
 // Reads the group line, the item-count line and the items into command (nothing for @@NONE@@ on the
 // group line): GROUP_SENT when command is to be sent (empty for a stop marker on the group line),
 // GROUP_STOPPED for a stop marker on the item count, GROUP_FAILED when the script ends.

@@ -1,7 +1,11 @@
 // Profile entries and programs.
 #include "brevixp.h"
 
+#include <string>
+
+#include "brevixl.h"
 #include "brevixs.h"
+#include "brevixu.h"
 
 namespace {
 
@@ -49,6 +53,29 @@ bool NextValue(LPCSTR& p, LPSTR field, int size) {
 
 }  // namespace
 
+int SplitProfileLine(LPCSTR line, LPSTR section, LPSTR key, LPSTR value, LPSTR file, int size) {
+    LPCSTR p = line;
+    file[0] = 0;
+    if (!NextField(p, section, size)) return 0;
+    if (!NextField(p, key, size)) return 1;
+    if (!NextValue(p, value, size)) return 2;
+    return NextField(p, file, size) ? 4 : 3;
+}
+
+void SplitProgramLine(LPCSTR line, LPSTR command, LPSTR show, int size) {
+    // The command runs to the first comma, the show field to the next; blanks stay.
+    LPCSTR p = line;
+    while (*p == ',') p++;
+    int length = 0;
+    while (*p && *p != ',' && length < size - 1) command[length++] = *p++;
+    command[length] = 0;
+    while (*p && *p != ',') p++;
+    while (*p == ',') p++;
+    length = 0;
+    while (*p && *p != ',' && length < size - 1) show[length++] = *p++;
+    show[length] = 0;
+}
+
 int16_t ProfilesAndPrograms() {
     char line[SHORTLINE_SIZE];
     if (ReadLine(line, sizeof line)) return 1;
@@ -71,17 +98,20 @@ int16_t WriteProfileLine() {
     ExpandMacros(line, sizeof line, FALSE);
 
     char section[LONGLINE_SIZE], key[LONGLINE_SIZE], value[LONGLINE_SIZE], file[LONGLINE_SIZE];
-    LPCSTR p = line;
-    if (!NextField(p, section, sizeof section) || !NextField(p, key, sizeof key) || !NextValue(p, value, sizeof value))
-        return 5;
+    const int fields = SplitProfileLine(line, section, key, value, file, LONGLINE_SIZE);
+    if (fields < 3) return 5;
     BOOL written;
-    if (NextField(p, file, sizeof file)) {
+    if (fields == 4) {
+        RecordProfile(file, section, key);
         written = WritePrivateProfileString(section, key, value, file);
         if (written) WritePrivateProfileString(nullptr, nullptr, nullptr, file);
     } else {
+        RecordProfile(nullptr, section, key);
         written = WriteProfileString(section, key, value);
         if (written) WriteProfileString(nullptr, nullptr, nullptr);
     }
+    Log(std::string("profile [") + section + "] " + key + "=" + value + " in " + (file[0] ? file : "WIN.INI") +
+        (written ? "" : ": refused"));
     return written ? 0 : 5;
 }
 
@@ -90,18 +120,8 @@ int16_t RunProgramLine() {
     if (ReadLine(line, sizeof line)) return 1;
     ExpandMacros(line, sizeof line, FALSE);
 
-    // The command runs to the first comma, the show field to the next; blanks stay.
-    LPCSTR p = line;
-    while (*p == ',') p++;
-    char command[LONGLINE_SIZE];
-    int length = 0;
-    while (*p && *p != ',') command[length++] = *p++;
-    command[length] = 0;
-    while (*p == ',') p++;
-    char show[LONGLINE_SIZE];
-    length = 0;
-    while (*p && *p != ',') show[length++] = *p++;
-    show[length] = 0;
+    char command[LONGLINE_SIZE], show[LONGLINE_SIZE];
+    SplitProgramLine(line, command, show, LONGLINE_SIZE);
 
     UINT how = SW_SHOWNORMAL;
     if (lstrstr(show, "@@MIN@@") >= 0) {
@@ -109,5 +129,8 @@ int16_t RunProgramLine() {
     } else if (lstrstr(show, "@@MAX@@") >= 0) {
         how = SW_SHOWMAXIMIZED;
     }
-    return WinExec(command, how) < 32 ? 6 : 0;
+    const UINT started = WinExec(command, how);
+    Log(std::string("program ") + command + (started < 32 ? ": cannot be started" : " started"));
+    if (started >= 32) RecordProgram(command);
+    return started < 32 ? 6 : 0;
 }

@@ -6,19 +6,22 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-layers='kernel|gdi|display|media|user|lz|shell|automation'
-host_apis='SDL[^>]*|ft2build\.h|freetype/[^>]*|fontconfig/[^>]*|png\.h|mspack\.h|X11/[^>]*'
+layers='kernel|gdi|display|media|user|lz|shell|automation|a11y'
+host_apis='SDL[^>]*|ft2build\.h|freetype/[^>]*|fontconfig/[^>]*|png\.h|mspack\.h|X11/[^>]*|atk/[^>]*|atk-bridge\.h|glib[^>]*|gio/[^>]*|dbus/[^>]*'
 posix='unistd\.h|sys/[^>]*|dirent\.h|fcntl\.h|pthread\.h|ftw\.h|dlfcn\.h|signal\.h|poll\.h'
 
 # Each rule: folders (space-separated) ; files left out (regex on the path, or -) ; forbidden include
 # (extended regex) ; why.
 rules=(
   "platform/include ; - ; \"($layers)/ ; win16.h stands on nothing of the layers"
-  "platform/kernel ; - ; \"(gdi|display|media|user|lz|shell|automation)/ ; the kernel stands on nothing else of the platform"
+  "platform/kernel ; - ; \"(gdi|display|media|user|lz|shell|automation|a11y)/ ; the kernel stands on nothing else of the platform"
   "platform/gdi ; - ; \"(display|media|user|lz|shell|automation)/ ; gdi stands on the kernel only"
   "platform/display ; - ; \"(media|user|lz|shell|automation)/ ; a display driver stands on gdi and the kernel only"
   "platform/media ; - ; \"(user|lz|shell|automation)/ ; media stands on the driver interface, gdi and the kernel"
   "platform/user ; - ; \"(lz|shell|automation)/ ; user stands on media, the driver interface, gdi and the kernel"
+  "platform/a11y ; - ; \"(kernel|gdi|display|media|user|lz|shell|automation)/ ; the accessibility bridge reads USER through win16.h alone"
+  "platform tests bench fuzz ; ^platform/(a11y|user)/ ; \"a11y/ ; only USER feeds the accessibility bridge; nothing above it knows the bridge"
+  "platform ; ^platform/a11y/ ; <(atk/[^>]*|atk-bridge\.h|glib[^>]*|gio/[^>]*|dbus/[^>]*)> ; only the accessibility bridge uses ATK, GLib and D-Bus"
   "platform/lz ; - ; \"(gdi|display|media|user|shell|automation)/ ; lz stands on the kernel only"
   "platform/shell ; - ; \"automation/ ; the shell is no part of the test harness"
   "platform ; ^platform/(display/sdl|display/headless|automation)/ ; \"display/(sdl|headless)/ ; outside a driver only its interface (display/driver.h) is known; the harness alone drives the headless one"

@@ -76,6 +76,11 @@ struct DisplayDriver {
     void (*set_title)(const char* utf8);
     // Whether a sound is playing now; may be null.
     bool (*wave_playing)();
+    // Makes a wait_event in progress (or the next one) return at once; safe from any thread. May be null.
+    void (*wake)();
+    // Where the screen lies on the host's: the top-left corner of its picture in host pixels and the
+    // scale it is shown at. May be null (the screen is the host's, at scale 1).
+    bool (*host_place)(int* x, int* y, int* scale);
 };
 
 // The driver in use (chosen by Select); null before.
@@ -88,6 +93,8 @@ DisplayDriver* Select(std::string* error);
 void Use(DisplayDriver* driver);
 
 DisplayDriver* HeadlessDriver();
+// No display at all: the screen shown nowhere, no input, the host's clock (RunWin16ProgramWindowless).
+DisplayDriver* WindowlessDriver();
 DisplayDriver* SdlDriver();  // null when the platform was built without SDL
 
 }  // namespace display

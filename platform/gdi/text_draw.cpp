@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gdi/text_lines.h"
+#include "gdi/text_observer.h"
 #include "gdi/text_render.h"
 
 namespace {
@@ -10,11 +11,17 @@ namespace {
 // A measured edge, held within the 16-bit range of a RECT.
 int16_t Coordinate(int value) { return int16_t(std::clamp(value, -0x8000, 0x7FFF)); }
 
+gdi::TextObserver observer = nullptr;
+
 }  // namespace
+
+void gdi::SetTextObserver(TextObserver o) { observer = o; }
+gdi::TextObserver gdi::CurrentTextObserver() { return observer; }
 
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     if (!rect || count < -1 || (count != 0 && !text)) return 0;
     const size_t length = count == -1 ? std::strlen(text) : size_t(count);
+    if (observer && !(format & DT_CALCRECT) && length > 0) observer(hdc, text, int(length));
     gdi::TextTarget target;
     if (!gdi::OpenTextTarget(hdc, &target)) return 0;
     const TEXTMETRIC& tm = target.font->Metrics();

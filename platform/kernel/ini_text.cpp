@@ -184,7 +184,10 @@ bool IniText::RemoveSection(const std::string& section) {
     size_t header, end;
     if (!FindSection(section, &header, &end)) return false;
     indexed_ = false;
+    const bool last = end == lines_.size();
     lines_.erase(lines_.begin() + long(header), lines_.begin() + long(end));
+    // The blank line that Set put before a new last section goes with it.
+    if (last && header > 0 && Trim(lines_[header - 1]).empty()) lines_.erase(lines_.begin() + long(header - 1));
     return true;
 }
 

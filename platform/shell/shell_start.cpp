@@ -20,6 +20,17 @@ int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* 
 
 }  // namespace shell
 
+namespace {
+std::string CommandLineOf(int argc, char** argv) {
+    std::string cmdline;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) cmdline += ' ';
+        cmdline += argv[i];
+    }
+    return cmdline;
+}
+}  // namespace
+
 int RunWin16Program(int argc, char** argv, WINMAINPROC winmain, const RESOURCETABLE* resources) {
     std::string error;
     display::DisplayDriver* driver = display::Select(&error);
@@ -34,10 +45,10 @@ int RunWin16Program(int argc, char** argv, WINMAINPROC winmain, const RESOURCETA
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 1;
     }
-    std::string cmdline;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) cmdline += ' ';
-        cmdline += argv[i];
-    }
-    return shell::RunProgram(winmain, resources, cmdline.c_str(), driver);
+    return shell::RunProgram(winmain, resources, CommandLineOf(argc, argv).c_str(), driver);
+}
+
+int RunWin16ProgramWindowless(int argc, char** argv, WINMAINPROC winmain, const RESOURCETABLE* resources) {
+    display::Use(display::WindowlessDriver());
+    return shell::RunProgram(winmain, resources, CommandLineOf(argc, argv).c_str(), display::WindowlessDriver());
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "a11y/a11y.h"
 #include "user/look/look.h"
 #include "user/core.h"
 #include "user/user_internal.h"
@@ -191,6 +192,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         const char* text = reinterpret_cast<const char*>(lparam);
         w->text = text ? text : "";
         NoteTitle(w);
+        a11y::TextChanged(hwnd);
         if ((w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_MINIMIZE)) RedrawFrame(hwnd);
         return TRUE;
     }

@@ -1,4 +1,5 @@
 // The keyboard focus, the active window and the mouse capture.
+#include "a11y/a11y.h"
 #include "user/core.h"
 #include "user/user_internal.h"
 
@@ -55,6 +56,7 @@ void ActivateWindow(HWND hwnd, int how) {
     SendTo(w, WM_NCACTIVATE, TRUE, 0);
     if (!(w = Find(hwnd))) return;
     SendTo(w, WM_ACTIVATE, WPARAM(how), MAKELPARAM(old, (w->style & WS_MINIMIZE) ? 1 : 0));
+    if (active == hwnd) a11y::Activated(hwnd);
 }
 
 void LeaveWindow(Window* w) {
@@ -100,6 +102,7 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd == 0) {
         focus = 0;
         if (Window* o = Find(old)) SendTo(o, WM_KILLFOCUS, 0, 0);
+        a11y::Focused(0);
         return old;
     }
     Window* w = Find(hwnd);
@@ -120,6 +123,7 @@ HWND SetFocus(HWND hwnd) {
     if (focus == hwnd) {
         if ((w = Find(hwnd))) SendTo(w, WM_SETFOCUS, old, 0);
     }
+    if (focus == hwnd) a11y::Focused(hwnd);
     return old;
 }
 

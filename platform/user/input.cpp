@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "a11y/a11y.h"
 #include "gdi/surface.h"
 #include "user/core.h"
 #include "user/user_internal.h"
@@ -299,7 +300,11 @@ void PullDriverEvents(int timeout_ms) {
     display::DisplayDriver* driver = display::Current();
     if (!driver || !driver->wait_event) return;
     display::Event e;
+    // The accessibility bridge answers the bus while the program waits (its time-out may be shorter).
+    bool waits = timeout_ms != 0;
+    if (waits) timeout_ms = a11y::BeforeWait(timeout_ms);
     bool got = driver->wait_event(&e, timeout_ms);
+    if (waits) a11y::AfterWait();
     while (got) {
         if (e.kind == display::EventKind::Resize) {
             if (e.width > 0 && e.height > 0) ScreenResized(e.width, e.height);

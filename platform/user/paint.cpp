@@ -1,8 +1,10 @@
 // Painting: update regions, WM_PAINT's order, device contexts bound to a window's visible area,
 // scrolling, and showing the screen through the driver.
 #include <algorithm>
+#include <map>
 #include <set>
 
+#include "a11y/a11y.h"
 #include "gdi/surface.h"
 #include "user/look/look.h"
 #include "user/core.h"
@@ -12,7 +14,8 @@
 namespace user {
 
 namespace {
-std::set<HDC> window_dcs;  // DCs handed out by GetDC and GetWindowDC
+std::set<HDC> window_dcs;        // DCs handed out by GetDC and GetWindowDC
+std::map<HDC, HWND> client_dcs;  // DCs of windows' client areas (BeginPaint, GetDC) and their windows
 constexpr size_t kMaxUpdatePieces = 32;
 HWND locked = 0;  // LockWindowUpdate: this window and its children draw nowhere
 
@@ -94,6 +97,7 @@ bool HasClassIcon(const Window* w) { return w->cls && w->cls->icon; }
 
 void ForgetPaintState() {
     for (HDC hdc : window_dcs) DeleteDC(hdc);  // DCs a program never gave back
+    client_dcs.clear();
     window_dcs.clear();
     locked = 0;
 }
@@ -183,6 +187,11 @@ void RedrawFrame(HWND hwnd) {
     SendTo(w, WM_NCPAINT, 0, 0);
 }
 
+HWND WindowOfClientDC(HDC hdc) {
+    auto it = client_dcs.find(hdc);
+    return it == client_dcs.end() ? 0 : it->second;
+}
+
 }  // namespace user
 
 using namespace user;
@@ -208,6 +217,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     ps->hdc = hdc;
     ps->rcPaint = area.Bounds();
     w->painting = true;
+    if (hdc) client_dcs[hdc] = hwnd;
+    a11y::PaintBegun(hwnd);
     if (w->erase) {
         w->erase = false;
         LRESULT erased = SendTo(w, WM_ERASEBKGND, hdc, 0);
@@ -217,7 +228,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 }
 
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-    if (ps && ps->hdc) DeleteDC(ps->hdc);
+    if (ps && ps->hdc) {
+        client_dcs.erase(ps->hdc);
+        DeleteDC(ps->hdc);
+    }
     if (Window* w = Find(hwnd)) w->painting = false;
     ShowCaretAfterPaint(hwnd);
 }
@@ -226,7 +240,9 @@ HDC GetDC(HWND hwnd) {
     if (hwnd == 0) return NewDC(POINT{0, 0}, RectList(Desktop()->rect));
     Window* w = Find(hwnd);
     if (!w) return 0;
-    return NewDC(ClientOriginOnScreen(w), DrawableRegion(w, false));
+    HDC hdc = NewDC(ClientOriginOnScreen(w), DrawableRegion(w, false));
+    if (hdc) client_dcs[hdc] = hwnd;
+    return hdc;
 }
 
 HDC GetWindowDC(HWND hwnd) {
@@ -241,6 +257,7 @@ int ReleaseDC(HWND, HDC hdc) {
     auto it = window_dcs.find(hdc);
     if (it == window_dcs.end()) return 0;
     window_dcs.erase(it);
+    client_dcs.erase(hdc);
     DeleteDC(hdc);
     return 1;
 }

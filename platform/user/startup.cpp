@@ -40,10 +40,12 @@ bool Startup(display::DisplayDriver* driver, std::string* error) {
     RegisterControlClasses();
     RegisterDialogClass();
     RegisterMenuClasses();
+    StartAccessibility(driver);
     return true;
 }
 
 void Shutdown() {
+    StopAccessibility();
     // Destroy what the program left, owners after the windows they own.
     for (int pass = 0; pass < 4; ++pass) {
         std::vector<HWND> tops = TopLevelWindows();

@@ -15,6 +15,12 @@ namespace user {
 // ---- Life of the platform (window core) -------------------------------------------------------------
 // Opens the screen through the driver and registers the system classes (controls, dialogs, menus).
 bool Startup(display::DisplayDriver* driver, std::string* error);
+// The accessibility bridge: started after the display opens when the session has an accessibility
+// bus and the setting `accessibility` is not 0; stopped before the windows go.
+void StartAccessibility(display::DisplayDriver* driver);
+// The window whose client area a DC from BeginPaint or GetDC draws on (0 for any other DC).
+HWND WindowOfClientDC(HDC hdc);
+void StopAccessibility();
 // Destroys every window, releases the system objects and closes the driver.
 void Shutdown();
 // Startup, RegisterResources, start_services (the layers above USER start their windows there),

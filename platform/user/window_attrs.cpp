@@ -1,6 +1,7 @@
 // A window's own attributes: text, styles, ids, window words and longs, the procedure, enabling.
 #include <cstring>
 
+#include "a11y/a11y.h"
 #include "user/core.h"
 #include "user/user_internal.h"
 #include "win16/kernel.h"
@@ -165,6 +166,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         if (!(w = Find(hwnd))) return was_disabled;
     }
     SendTo(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    a11y::StateChanged(hwnd);
     return was_disabled;
 }
 

@@ -1,6 +1,7 @@
 // Creating and destroying windows, with the messages Windows sends on the way.
 #include <algorithm>
 
+#include "a11y/a11y.h"
 #include "gdi/surface.h"
 #include "user/core.h"
 #include "user/user_internal.h"
@@ -178,6 +179,7 @@ HWND CreateWindowEx(DWORD exstyle, LPCSTR classname, LPCSTR title, DWORD style, 
         SendTo(parent_window, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(h, w->id));
         if (!Find(h)) return 0;
     }
+    a11y::Created(h);
     if (show_state & WS_VISIBLE) {
         int cmd = (show_state & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
                   : (show_state & WS_MINIMIZE) ? SW_SHOWMINIMIZED
@@ -196,6 +198,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!w || w == Desktop()) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
+    a11y::Destroyed(hwnd);
     // Owned windows go first.
     if (!(w->style & WS_CHILD)) {
         for (HWND t : TopLevelWindows()) {

@@ -1,6 +1,7 @@
 // Showing, hiding, minimizing, maximizing, moving and stacking windows.
 #include <algorithm>
 
+#include "a11y/a11y.h"
 #include "gdi/surface.h"
 #include "user/core.h"
 #include "user/user_internal.h"
@@ -31,6 +32,7 @@ void ShowInternal(Window* w) {
     if (!TellPosition(w, WM_WINDOWPOSCHANGED, 0, SWP_SHOWWINDOW | SWP_NOZORDER)) return;
     InvalidateWholeWindow(w, true);
     NoteTitle(w);
+    a11y::Shown(h, true);
 }
 
 void HideInternal(Window* w) {
@@ -41,6 +43,7 @@ void HideInternal(Window* w) {
     RectList area = IsShowing(w) ? AreaOnScreen(w) : RectList();
     w->style &= ~WS_VISIBLE;
     InvalidateScreen(area);
+    a11y::Shown(h, false);
     if (!TellPosition(w, WM_WINDOWPOSCHANGED, 0, SWP_HIDEWINDOW | SWP_NOZORDER)) return;
     LeaveWindow(w);
 }

@@ -23,7 +23,7 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 outside="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -v '^\./$' || true)"
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-for file in bin/drillo bin/brevix bin/brevix-disk bin/cards lib/drillo/drillo share/drillo/drillo.hlp \
+for file in bin/drillo bin/brevix bin/brevix-disk bin/cards lib/drillo/drillo lib/win16/libwin16_a11y.so share/drillo/drillo.hlp \
   share/drillo/samples/SPANISH.CRD share/drillo/samples/RED.BMP share/drillo/samples/RED.WAV \
   share/man/man1/drillo.1.gz share/man/man1/brevix.1.gz share/man/man1/brevix-disk.1.gz \
   share/man/man1/cards.1.gz share/applications/$id.desktop share/metainfo/$id.metainfo.xml \

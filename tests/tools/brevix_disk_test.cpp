@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -168,10 +170,11 @@ TEST_F(BrevixDiskTest, HelpAndMistakes) {
 
 namespace {
 
-// A format 1.2 script whose every line is right for a disk holding A.DA_ and B.DA_.
+// A format 1.2 script whose every line is right for a disk holding A.DA_ and B.DA_ (its item starts
+// the installed A.DA_).
 std::string GoodScript(const std::string& files_part) {
     return "@@VER@@=1.2\r\nSample\r\nDARKBLUE BLACK @@ITA@@\r\nA:\\\r\nC:\\SAMPLE\r\n" + files_part +
-           "Sample Group\r\n1\r\n@@DIR@@\\A.EXE, Sample\r\n1 ; one entry\r\nSample,Path,\"@@DIR@@, "
+           "Sample Group\r\n1\r\n@@DIR@@\\A.DA_, Sample\r\n1 ; one entry\r\nSample,Path,\"@@DIR@@, "
            "here\",SAMPLE.INI\r\n"
            "@@NONE@@\r\n";
 }
@@ -180,6 +183,11 @@ std::string GoodScript(const std::string& files_part) {
 
 TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
     const std::string files = "2\r\nA.DA_\r\n@@DISK@@\r\n@@SUB@@\\DATA\\B.DA_\r\n";
+    // The good script with one piece of it replaced.
+    auto with = [&files](const std::string& from, const std::string& to) {
+        std::string script = GoodScript(files);
+        return script.replace(script.find(from), from.size(), to);
+    };
     struct Case {
         const char* what;
         std::string script;
@@ -190,18 +198,20 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
         {"good, inverted", "&C!~Kx\r\n", {}},  // the script above in inverted form (made below)
         // Inverted, and its first plain line is the marker again: Brevix takes that line as the title.
         {"inverted, titled like the marker", "&C!~Kx\r\n", {}},
-        {"a file not on the disk", GoodScript("2\r\nA.DA_\r\nC.DA_\r\n"), {":8: C.DA_ is not on the disk"}},
+        {"a file not on the disk", GoodScript("2\r\nA.DA_\r\nC.DA_\r\n"), {":8: C.DA_ is not on disk 1"}},
         {"a count too small",
          GoodScript("1\r\nA.DA_\r\nB.DA_\r\n"),
          {":9: the item count line \"Sample Group\" is not a count",
-          ":11: a profile line needs a section, a key and a value", ":14: never read by Brevix"}},
+          ":11: a profile line needs a section, a key and a value", ":13: starts the host program Sample",
+          ":13: the program Sample is not installed by this set", ":13: the show field \"Path\" is neither",
+          ":14: never read by Brevix"}},
         {"a count too large",
          GoodScript("3\r\nA.DA_\r\nB.DA_\r\n"),
-         {":9: Sample Group is not on the disk", ":11: the item count line \"@@DIR@@\\A.EXE, Sample\" is not a count"}},
+         {":9: Sample Group is not on disk 1", ":11: the item count line \"@@DIR@@\\A.DA_, Sample\" is not a count"}},
         {"an unknown macro", GoodScript("2\r\nA.DA_\r\n@@FOO@@\\B.DA_\r\n"), {":8: unknown macro @@FOO@@"}},
         {"a file line too long",
          GoodScript("2\r\nA.DA_\r\n" + std::string(150, 'x') + "\r\n"),
-         {":8: longer than 101 characters", ":8: " + std::string(101, 'x') + " is not on the disk"}},
+         {":8: longer than 101 characters", ":8: " + std::string(101, 'x') + " is not on disk 1"}},
         {"a long title and an unknown colour",
          "Title " + std::string(40, 't') + "\r\nPURPLE BLACK\r\nA:\r\nC:\\X\r\n@@NONE@@\r\n@@NONE@@\r\n0\r\n",
          {":1: the title is longer than 40", ":2: \"PURPLE\" is not a colour name"}},
@@ -214,13 +224,44 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
         {"too long after expansion",
          "T\r\nRED BLACK\r\nA:\r\nC:\\" + std::string(90, 'd') + "\r\n@@NONE@@\r\nG\r\n1\r\n@@DIR@@\\@@DIR@@\\" +
              std::string(80, 'x') + "\r\n",
-         {":8: longer than 255 characters after its macros"}},
+         {":8: longer than 255 characters after its macros", ":8: an item path is longer than 128",
+          ":8: the item's program C:\\ddd"}},
         {"a broken version line", "@@VER@@ =1.2\r\nT\r\nRED\r\nA:\r\nC:\\X\r\n", {":1: Brevix cannot read the header"}},
         {"too large", "T\r\n" + std::string(70000, ';') + "\r\n", {":0: the script has 70005 bytes"}},
         {"a negative count", "T\r\nRED BLACK\r\nA:\r\nC:\\X\r\n-2\r\n@@NONE@@\r\n0\r\n", {":5: a negative file count"}},
+        {"a group name with a colon", with("Sample Group", "Bad:Group"), {":10: the group name holds"}},
+        {"a group name too long", with("Sample Group", std::string(41, 'g')), {":10: the group name is longer"}},
+        {"an item with a parenthesis",
+         with("A.DA_, Sample", "A.DA_, Sample (new)"),
+         {":12: the item line breaks the command syntax, '(' outside double quotes"}},
+        {"an item with an open quote",
+         with("A.DA_, Sample", "A.DA_, \"Sample"),
+         {":12: the item line breaks the command syntax, a double quote is not closed"}},
+        {"an item title too long",
+         with("A.DA_, Sample", "A.DA_, " + std::string(41, 't')),
+         {":12: the item's title is longer than 40"}},
+        {"an item x without y", with("A.DA_, Sample", "A.DA_, Sample, , , 10"), {":12: the item gives x without y"}},
+        {"an item's program not in the set",
+         with("A.DA_, Sample", "NONE.EXE, Sample"),
+         {":12: the item's program C:\\SAMPLE\\NONE.EXE is not installed"}},
+        {"a ';' that cuts a value",
+         with("\"@@DIR@@, here\"", "C:\\A;C:\\B"),
+         {":14: the ';' after \"Sample,Path,C:\\A\" starts a comment"}},
+        {"a key with '='", with("Sample,Path", "Sample,Pa=th"), {":14: the key holds '='"}},
+        {"a profile on another drive",
+         with("SAMPLE.INI", "D:\\SAMPLE.INI"),
+         {":14: the profile D:\\SAMPLE.INI lies on drive D:"}},
+        {"a program line",
+         with("@@NONE@@\r\n", "1\r\n@@DIR@@\\A.DA_,@@MIN@@\r\n"),
+         {":16: starts the host program C:\\SAMPLE\\A.DA_"}},
+        {"UTF-8 text", with("\r\nSample\r\n", "\r\nCaf\xC3\xA9\r\n"), {":2: UTF-8 text (\"\xC3\xA9\")"}},
+        {"a destination on another drive", with("C:\\SAMPLE", "D:\\SAMPLE"), {":5: the destination lies on drive D:"}},
+        {"a file written to the source disk",
+         with("@@SUB@@\\DATA", "@@SRC@@"),
+         {":9: the file's destination lies on drive A:"}},
         {"an empty file and a cut compressed one",
          GoodScript("2\r\nEMPTY.DAT\r\nCUT.DA_\r\n"),
-         {":7: EMPTY.DAT is empty", ":8: CUT.DA_ cannot be expanded"}},
+         {":7: EMPTY.DAT is empty", ":8: CUT.DA_ cannot be expanded", ":11: the item's program C:\\SAMPLE\\A.DA_"}},
     };
     MakeHostDir("disk");
     WriteHost("disk/A.DA_", "a");
@@ -238,7 +279,7 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
         }
         if (std::string(c.what) == "inverted, titled like the marker") {
             const std::string plain = "&C!~Kx\r\nDARKBLUE BLACK\r\nA:\\\r\nC:\\SAMPLE\r\n" + files +
-                                      "Sample Group\r\n1\r\n@@DIR@@\\A.EXE, Sample\r\n";
+                                      "Sample Group\r\n1\r\n@@DIR@@\\A.DA_, Sample\r\n";
             for (char ch : plain) script += char(~ch);
         }
         WriteHost("disk/brevix.ini", script);
@@ -258,6 +299,86 @@ TEST_F(BrevixDiskTest, CheckFindsEachProblemOnItsLine) {
     }
     EXPECT_EQ(Run("check --script " + Host("disk/brevix.ini") + " " + Host("disk")), 1);
     EXPECT_EQ(Run("check " + Host("nofolder")), 1);
+}
+
+// make over 1.44 MB disks: random (incompressible) files of 100 to 500 KB fill about four to a disk.
+// Every file is on the disk the script says, expands to its source, no disk is over its room; the set
+// checks clean, the first disk alone does not; a file larger than a disk is refused by name.
+TEST_F(BrevixDiskTest, MakeLaysFilesOverDisksThatCheckAsASet) {
+    std::mt19937 random(18);
+    std::map<std::string, std::string> sources;  // compressed name -> source bytes
+    std::string lines;
+    MakeHostDir("src/DOCS");
+    for (int i = 0; i < 14; ++i) {
+        std::string data(100000 + random() % 400000, 0);
+        for (char& c : data) c = char(random());
+        std::string name = "F" + std::to_string(10 + i) + ".DAT";
+        WriteHost("src/" + name, data);
+        sources[name.substr(0, name.size() - 1) + "_"] = data;
+        lines += name + "\r\n";
+    }
+    WriteHost("src/DOCS/manual.txt", std::string(20000, 'm'));
+    sources["MANUAL.TX_"] = std::string(20000, 'm');
+    lines += "@@SUB@@\\DOCS\\MANUAL.TXT ; the manual\r\n";
+    WriteHost("set.ini", "@@VER@@=1.2\r\nSet\r\nBLUE BLACK\r\nA:\\\r\nC:\\SET\r\n* ; files\r\n" + lines +
+                             "Set\r\n@@NONE@@\r\n@@NONE@@\r\n@@NONE@@\r\n");
+    ASSERT_EQ(Run("make " + Host("set.ini") + " " + Host("src") + " " + Host("out")), 0) << Output();
+    EXPECT_NE(Output().find("15 files on"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("no problems"), std::string::npos) << Output();
+
+    // The script's file lines, disk by disk.
+    std::vector<std::vector<std::string>> disks(1);
+    std::istringstream script(ReadHost("out/DISK1/BREVIX.INI"));
+    std::string line;
+    for (int n = 0; std::getline(script, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (n == 5) {
+            EXPECT_EQ(line, "15 ; files");
+        }
+        if (line == "@@DISK@@") disks.emplace_back();
+        if (line.find("_") != std::string::npos) disks.back().push_back(line.substr(line.find_last_of('\\') + 1));
+    }
+    ASSERT_GE(disks.size(), 3u);
+    EXPECT_EQ(disks.back().back(), "MANUAL.TX_ ; the manual");
+    disks.back().back() = "MANUAL.TX_";
+    mspack_system* no_system = nullptr;
+    msszdd_decompressor* expander = mspack_create_szdd_decompressor(no_system);
+    for (size_t d = 0; d < disks.size(); ++d) {
+        const std::string folder = "out/DISK" + std::to_string(d + 1);
+        uint64_t used = 0;
+        int entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Host(folder))) {
+            used += (entry.file_size() + 511) / 512 * 512;
+            ++entries;
+        }
+        EXPECT_LE(used, 2847u * 512) << folder;
+        EXPECT_EQ(size_t(entries), disks[d].size() + (d == 0 ? 1 : 0)) << folder;
+        for (const std::string& name : disks[d]) {
+            msszddd_header* header = expander->open(expander, Host(folder + "/" + name).c_str());
+            ASSERT_NE(header, nullptr) << folder << "/" << name;
+            EXPECT_EQ(expander->extract(expander, header, Host("expanded").c_str()), MSPACK_ERR_OK);
+            expander->close(expander, header);
+            EXPECT_TRUE(ReadHost("expanded") == sources[name]) << folder << "/" << name;
+        }
+    }
+    mspack_destroy_szdd_decompressor(expander);
+
+    std::string set;
+    for (size_t d = 0; d < disks.size(); ++d) set += " " + Host("out/DISK" + std::to_string(d + 1));
+    EXPECT_EQ(Run("check" + set), 0) << Output();
+    EXPECT_EQ(Run("check " + Host("out/DISK1")), 1);
+    EXPECT_NE(Output().find(disks[1][0] + " is not on disk 2 (not given: disk 1 was read)"), std::string::npos)
+        << Output();
+
+    // A file larger than the disk, and a set of one folder.
+    EXPECT_EQ(Run("make --disk-size 300k " + Host("set.ini") + " " + Host("src") + " " + Host("small")), 1);
+    EXPECT_NE(Output().find("more than one disk holds"), std::string::npos) << Output();
+    EXPECT_FALSE(HostExists("small"));
+    EXPECT_EQ(Run("make --disk-size 0 --inverted " + Host("set.ini") + " " + Host("src") + " " + Host("one")), 0)
+        << Output();
+    EXPECT_FALSE(HostExists("one/DISK2"));
+    EXPECT_EQ(ReadHost("one/DISK1/BREVIX.INI").substr(0, 6), "&C!~Kx");
+    EXPECT_EQ(Run("make " + Host("set.ini") + " " + Host("src") + " " + Host("one")), 1) << "OUT is not empty";
 }
 
 #ifdef DEMO_DISK

@@ -1,5 +1,6 @@
 // brevix-disk: builds install disks for Brevix. Compresses files into SZDD, writes an installation
-// script in plain or inverted form, and checks a script against a disk folder.
+// script in plain or inverted form, lays a program out over a set of disks, and checks a script
+// against its disk set.
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_make.h"
 #include "script_check.h"
 #include "script_form.h"
 #include "szdd_writer.h"
@@ -30,13 +32,24 @@ const char kUsage[] =
     "  brevix-disk script [--plain | --inverted] IN OUT\n"
     "      Writes the script IN (plain or inverted) to OUT in plain form (the default) or in\n"
     "      inverted form (the marker line \"&C!~Kx\", then every byte complemented).\n"
-    "  brevix-disk check [--script FILE] DISK\n"
-    "      Checks an installation script against the disk folder DISK without installing\n"
-    "      anything; the script is FILE, else DISK/brevix.ini, else DISK/install.ini. Every file\n"
-    "      line's file must be on the disk and expand (not empty, not damaged). Prints each\n"
-    "      problem with its line number; exits 1 when there is one.\n"
+    "  brevix-disk make [--disk-size SIZE] [--inverted] SCRIPT SOURCE OUT\n"
+    "      SCRIPT's file lines name the files as they are in the folder SOURCE. Compresses\n"
+    "      each, lays them out in OUT/DISK1, OUT/DISK2, ... none fuller than SIZE (1440k (the\n"
+    "      default), 1.2m, 720k, 360k, a number of bytes, or 0 for one folder), writes the script\n"
+    "      onto DISK1 as BREVIX.INI with the compressed names, an @@DISK@@ line where each disk\n"
+    "      begins and the file count fixed (--inverted: in inverted form), then checks the set.\n"
+    "  brevix-disk check [--script FILE] DISK1 [DISK2 ...]\n"
+    "      Checks an installation script against its disk set without installing anything; the\n"
+    "      script is FILE, else DISK1/brevix.ini, else DISK1/install.ini. Each file line's file\n"
+    "      must be on the disk in force at that line and expand; groups, items, profile and\n"
+    "      program lines must be what Brevix and the Program Manager take; lines that write\n"
+    "      outside drive C: or start a host program are named. Prints each problem with its\n"
+    "      line number; exits 1 when there is one.\n"
     "  brevix-disk --help\n"
-    "      Shows this text.\n";
+    "      Shows this text.\n"
+    "\n"
+    "The script format, the disk layout and Brevix's command line are described in\n"
+    "docs/brevix-scripts.md.\n";
 
 bool ReadFile(const std::string& path, std::string* data) {
     std::ifstream in(path, std::ios::binary);
@@ -124,10 +137,11 @@ int Script(const std::vector<std::string>& args) {
     return 0;
 }
 
-// A fresh platform prefix of the check's own (removed afterwards), drive A: the disk folder.
+// A fresh platform prefix of the check's own (removed afterwards): drive A: the first disk, and
+// each disk of the set on its drive of DiskDrive.
 class CheckPrefix {
 public:
-    explicit CheckPrefix(const std::filesystem::path& disk) {
+    explicit CheckPrefix(const std::vector<std::filesystem::path>& disks) {
         // A folder of its own: made here, never one someone else prepared under a name guessed ahead.
         std::error_code error;
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -138,7 +152,10 @@ public:
             if (made_) break;
         }
         if (!made_) return;
-        WriteFile((folder_ / "platform.ini").string(), "[drives]\nA=" + disk.string() + "\n");
+        std::string drives = "[drives]\nA=" + disks[0].string() + "\n";
+        for (size_t i = 0; i < disks.size(); ++i)
+            drives += std::string(1, brevixdisk::DiskDrive(int(i))) + "=" + disks[i].string() + "\n";
+        WriteFile((folder_ / "platform.ini").string(), drives);
         setenv("WIN16_PREFIX", folder_.c_str(), 1);
         ResetPlatformState();
     }
@@ -156,25 +173,22 @@ private:
     bool made_ = false;
 };
 
-int Check(const std::vector<std::string>& args) {
-    std::string script_file;
-    std::vector<std::string> paths;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--script" && i + 1 < args.size()) {
-            script_file = args[++i];
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return Fail("check: unknown option " + args[i]);
-        } else {
-            paths.push_back(args[i]);
-        }
+// Checks the set of disk folders paths (the script on the first, or script_file).
+int CheckSet(const std::vector<std::string>& paths, const std::string& script_file) {
+    if (paths.empty()) return Fail("check: give the disk folders (see brevix-disk --help)");
+    if (int(paths.size()) > brevixdisk::kMaxDisks) {
+        return Fail("check: at most " + std::to_string(brevixdisk::kMaxDisks) + " disks can be checked at once");
     }
-    if (paths.size() != 1) return Fail("check: give the disk folder (see brevix-disk --help)");
     std::error_code error;
-    std::filesystem::path disk = std::filesystem::canonical(paths[0], error);
-    if (error || !std::filesystem::is_directory(disk)) return Fail("check: no folder " + paths[0]);
+    std::vector<std::filesystem::path> disks;
+    for (const std::string& path : paths) {
+        disks.push_back(std::filesystem::canonical(path, error));
+        if (error || !std::filesystem::is_directory(disks.back())) return Fail("check: no folder " + path);
+    }
+    const std::filesystem::path& disk = disks[0];
     std::string script_host = script_file.empty() ? "" : std::filesystem::absolute(script_file).string();
 
-    CheckPrefix prefix(disk);
+    CheckPrefix prefix(disks);
     if (!prefix.Made())
         return Fail("check: cannot make a folder of its own in " + std::filesystem::temp_directory_path().string());
     std::string script = "A:\\BREVIX.INI";
@@ -200,10 +214,56 @@ int Check(const std::vector<std::string>& args) {
             if (lower == wanted) shown = (disk / name).string();
         }
     }
-    std::vector<brevixdisk::Problem> problems = brevixdisk::CheckScript(script);
+    std::vector<brevixdisk::Problem> problems = brevixdisk::CheckScript(script, int(disks.size()));
     for (const brevixdisk::Problem& p : problems) printf("%s:%u: %s\n", shown.c_str(), p.line, p.text.c_str());
     if (problems.empty()) printf("%s: no problems\n", shown.c_str());
     return problems.empty() ? 0 : 1;
+}
+
+int Check(const std::vector<std::string>& args) {
+    std::string script_file;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--script" && i + 1 < args.size()) {
+            script_file = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return Fail("check: unknown option " + args[i]);
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    return CheckSet(paths, script_file);
+}
+
+int Make(const std::vector<std::string>& args) {
+    brevixdisk::DiskSize size;
+    brevixdisk::ParseDiskSize("1440k", &size);
+    bool inverted = false;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--disk-size" && i + 1 < args.size()) {
+            if (!brevixdisk::ParseDiskSize(args[++i], &size)) return Fail("make: bad disk size " + args[i]);
+        } else if (args[i] == "--inverted") {
+            inverted = true;
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return Fail("make: unknown option " + args[i]);
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (paths.size() != 3) return Fail("make: give SCRIPT, SOURCE and OUT (see brevix-disk --help)");
+    std::string script;
+    if (!ReadFile(paths[0], &script)) return Fail("cannot read " + paths[0]);
+    if (!std::filesystem::is_directory(paths[1])) return Fail("make: no folder " + paths[1]);
+    brevixdisk::MakeResult made;
+    std::string why;
+    if (!brevixdisk::MakeDisks(script, paths[1], paths[2], size, inverted, &made, &why)) return Fail("make: " + why);
+    printf("%zu files on %zu disk(s) in %s\n", made.files, made.disks.size(), paths[2].c_str());
+    if (int(made.disks.size()) > brevixdisk::kMaxDisks) {
+        printf("the set has more than %d disks: check each part with brevix-disk check\n", brevixdisk::kMaxDisks);
+        return 0;
+    }
+    return CheckSet(made.disks, "");
 }
 
 }  // namespace
@@ -223,6 +283,7 @@ int main(int argc, char** argv) {
     if (command == "compress") return Compress(args);
     if (command == "script") return Script(args);
     if (command == "check") return Check(args);
+    if (command == "make") return Make(args);
     fprintf(stderr, "brevix-disk: unknown command %s\n\n%s", command.c_str(), kUsage);
     return 2;
 }

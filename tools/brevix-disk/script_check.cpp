@@ -3,9 +3,13 @@
 #include "script_check.h"
 
 #include <cstring>
+#include <set>
+#include <utility>
 
+#include "brevixp.h"
 #include "brevixs.h"
 #include "script_form.h"
+#include "script_rules.h"
 #include "win16.h"
 
 namespace brevixdisk {
@@ -14,9 +18,31 @@ namespace {
 const char* const kKnownMacros[] = {"@@DIR@@",  "@@WIN@@", "@@SYS@@", "@@SUB@@", "@@SRC@@", "@@DISK@@", "@@NONE@@",
                                     "@@STOP@@", "@@VER@@", "@@ITA@@", "@@UND@@", "@@MIN@@", "@@MAX@@"};
 
+std::string UpperText(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+// The lines of a plain script as Brevix numbers them: CR LF is one break, a lone CR or LF one each.
+std::vector<std::string> RawLines(const std::string& bytes) {
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
 class Checker {
 public:
-    explicit Checker(unsigned offset) : offset_(offset) {}
+    Checker(unsigned offset, int disks, std::vector<std::string> raw)
+        : offset_(offset), disks_(disks), raw_(std::move(raw)) {}
 
     std::vector<Problem> Run() {
         if (!Header()) return problems_;
@@ -26,12 +52,14 @@ public:
         char group[SHORTLINE_SIZE];
         if (!Read(group, sizeof group, "group")) return problems_;
         if (lstrstr(group, "@@STOP@@") >= 0) return problems_;
+        ReportAll(GroupProblems(group));
         int16_t items = 0;
         if (!Count("item count", &items)) return problems_;
         for (int i = 0; i < items; ++i) {
             char item[LONGLINE_SIZE];
             if (!Read(item, sizeof item, "item")) return problems_;
             Expand(item, FALSE);
+            ReportAll(ItemProblems(item, installed_));
         }
         if (version <= 110) return Finish();
         int16_t profiles = 0;
@@ -40,7 +68,12 @@ public:
             char profile[LONGLINE_SIZE];
             if (!Read(profile, sizeof profile, "profile")) return problems_;
             Expand(profile, FALSE);
-            if (ProfileFields(profile) < 3) Report("a profile line needs a section, a key and a value");
+            char section[LONGLINE_SIZE], key[LONGLINE_SIZE], value[LONGLINE_SIZE], file[LONGLINE_SIZE];
+            if (SplitProfileLine(profile, section, key, value, file, LONGLINE_SIZE) < 3) {
+                Report("a profile line needs a section, a key and a value: Brevix stops with code 5");
+            } else {
+                ReportAll(ProfileProblems(section, key, value, file));
+            }
         }
         int16_t programs = 0;
         if (!Count("program count", &programs)) return problems_;
@@ -48,6 +81,9 @@ public:
             char program[LONGLINE_SIZE];
             if (!Read(program, sizeof program, "program")) return problems_;
             Expand(program, FALSE);
+            char command[LONGLINE_SIZE], show[LONGLINE_SIZE];
+            SplitProgramLine(program, command, show, LONGLINE_SIZE);
+            ReportAll(ProgramProblems(command, show, installed_));
         }
         return Finish();
     }
@@ -56,6 +92,9 @@ private:
     unsigned Line() const { return unsigned(scriptline) - base_; }
 
     void Report(const std::string& text) { problems_.push_back({Line(), text}); }
+    void ReportAll(const Problems& texts) {
+        for (const std::string& text : texts) Report(text);
+    }
 
     // Reads the next line into a buffer of Brevix's size; false (reported) at the script's end.
     bool Read(char* line, int size, const char* what) {
@@ -70,6 +109,8 @@ private:
             return false;
         }
         last_ = Line();
+        const size_t raw = size_t(Line() - offset_ - 1);
+        if (raw < raw_.size()) ReportAll(TextProblems(raw_[raw]));
         if (scriptcut) Report("longer than " + std::to_string(size - 1) + " characters: Brevix cuts it there");
         UnknownMacros(line);
         return true;
@@ -107,6 +148,7 @@ private:
             if (strlen(line) > DIRECTORY_SIZE - 1) {
                 Report(std::string("the ") + what + " is longer than 100 characters: Brevix cuts it there");
             }
+            if (std::string(what) == "destination") ReportAll(WriteProblems(line, "the destination"));
         }
         return true;
     }
@@ -152,23 +194,38 @@ private:
                 problems_.back().text += " (" + std::to_string(done) + " of " + std::to_string(files) + " files read)";
                 return false;
             }
-            if (lstrstr(line, "@@DISK@@") >= 0) continue;
+            if (lstrstr(line, "@@DISK@@") >= 0) {
+                // As Brevix: a disk change before the first file asks for nothing.
+                if (done > 0) ++disk_;
+                continue;
+            }
             ++done;
             char expanded[LONGLINE_SIZE];
             lstrcpyn(expanded, line, sizeof expanded);
-            Expand(expanded, TRUE);
+            // The destination line has been looked at: only the other macros lead elsewhere.
+            if (Expand(expanded, TRUE) & ~(MACRO_DIR | MACRO_SUB))
+                ReportAll(WriteProblems(expanded, "the file's destination"));
             const char* name = strrchr(expanded, '\\');
             name = name ? name + 1 : expanded;
             if (!*name) {
                 Report("the file line names no file");
                 continue;
             }
-            std::string path = std::string("A:\\") + name;
+            // Past the disks given, the last one stays in the drive, as when the user does not change it.
+            const int in_drive = disk_ < disks_ ? disk_ : disks_ - 1;
+            std::string path = std::string(1, DiskDrive(in_drive)) + ":\\" + name;
             OFSTRUCT of;
             if (OpenFile(path.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
-                Report(std::string(name) + " is not on the disk");
+                std::string where = "disk " + std::to_string(disk_ + 1);
+                if (disk_ != in_drive) where += " (not given: disk " + std::to_string(in_drive + 1) + " was read)";
+                Report(std::string(name) + " is not on " + where);
                 continue;
             }
+            char installed[OFS_MAXPATHNAME] = {};
+            GetExpandedName(path.c_str(), installed);
+            const char* installedname = strrchr(installed, '\\');
+            installed_.insert(UpperText(std::string(expanded, size_t(name - expanded)) +
+                                        (installedname ? installedname + 1 : installed)));
             const LONG copied = CopyAsBrevixDoes(path);
             if (copied == 0) {
                 Report(std::string(name) + " is empty: Brevix cannot install it (error copying, code 12)");
@@ -199,25 +256,6 @@ private:
         return copied;
     }
 
-    // The fields of a profile line: runs of commas separate, a value in double quotes may hold commas.
-    static int ProfileFields(const char* line) {
-        int fields = 0;
-        const char* p = line;
-        while (*p) {
-            while (*p == ',') ++p;
-            if (!*p) break;
-            const char* start = p;
-            while (*start == ' ' || *start == '\t') ++start;
-            if (fields == 2 && *start == '"') {
-                const char* close = strchr(start + 1, '"');
-                p = close ? close + 1 : start + strlen(start);
-            }
-            while (*p && *p != ',') ++p;
-            ++fields;
-        }
-        return fields;
-    }
-
     // Lines after the last one Brevix reads: a count that is too small leaves them.
     std::vector<Problem> Finish() {
         char line[LONGLINE_SIZE];
@@ -231,6 +269,10 @@ private:
     }
 
     unsigned offset_;
+    int disks_;
+    std::vector<std::string> raw_;
+    int disk_ = 0;                     // the disk in force, from 0
+    std::set<std::string> installed_;  // destinations of the files checked, in capitals
     unsigned base_ = 0;
     unsigned last_ = 0;  // the line last read
     bool first_ = true;
@@ -249,7 +291,9 @@ bool ReadDosFile(const std::string& path, std::string* bytes) {
 
 }  // namespace
 
-std::vector<Problem> CheckScript(const std::string& path) {
+char DiskDrive(int index) { return char('D' + index); }
+
+std::vector<Problem> CheckScript(const std::string& path, int disks) {
     std::string bytes;
     if (!ReadDosFile(path, &bytes)) return {{0, "cannot read the script " + path}};
     if (bytes.size() > SCRIPT_LIMIT) {
@@ -265,7 +309,7 @@ std::vector<Problem> CheckScript(const std::string& path) {
     const bool was_inverted = inverted != 0;
     scriptpos = was_inverted ? DWORD(InvertedStart(bytes)) : 0;
     scriptend = 0;
-    std::vector<Problem> problems = Checker(was_inverted ? 1 : 0).Run();
+    std::vector<Problem> problems = Checker(was_inverted ? 1 : 0, disks, RawLines(PlainScript(bytes))).Run();
     FreeScript();
     return problems;
 }

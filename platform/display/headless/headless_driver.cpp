@@ -180,8 +180,8 @@ void SetTitle(const char* utf8) {
 }
 
 DisplayDriver driver = {
-    "headless", Open, Close,        Present,      WaitEvent,      Ticks,    WaveDevices, PlayWave,
-    StopWave,   Beep, SetClipboard, GetClipboard, SetCursorShape, SetTitle, WavePlaying,
+    "headless", Open,         Close,        Present,        WaitEvent, Ticks,       WaveDevices, PlayWave, StopWave,
+    Beep,       SetClipboard, GetClipboard, SetCursorShape, SetTitle,  WavePlaying, nullptr,     nullptr,
 };
 
 }  // namespace

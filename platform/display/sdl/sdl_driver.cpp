@@ -25,6 +25,7 @@ namespace {
 SDL_Window* window = nullptr;
 int scale = 1;
 Uint32 start_ticks = 0;
+Uint32 wake_event = 0;      // the event type Wake pushes (0: none could be registered)
 std::deque<Event> pending;  // events made from one SDL event beyond the first
 SDL_Cursor* cursors[9] = {};
 
@@ -79,6 +80,8 @@ bool Open(int width, int height, std::string* error) {
     }
     sdl::WatchHostWindow(window);
     SDL_StartTextInput();
+    wake_event = SDL_RegisterEvents(1);
+    if (wake_event == Uint32(-1)) wake_event = 0;
     sdl::OpenAudio();
     start_ticks = SDL_GetTicks();
     return true;
@@ -222,7 +225,9 @@ bool Translate(const SDL_Event& e) {
         out.y = my / scale;
         break;
     }
-    default: return false;
+    default:
+        if (e.type != wake_event || wake_event == 0) return false;
+        break;  // a wake-up: returned as an event of no kind
     }
     pending.push_back(out);
     return true;
@@ -290,9 +295,24 @@ void SetTitle(const char* utf8) {
 
 void Beep(unsigned) { sdl::BeepAudio(); }
 
+void Wake() {
+    if (wake_event == 0) return;
+    SDL_Event e{};
+    e.type = wake_event;
+    SDL_PushEvent(&e);
+}
+
+bool HostPlace(int* x, int* y, int* shown_scale) {
+    if (!window) return false;
+    SDL_GetWindowPosition(window, x, y);
+    *shown_scale = scale;
+    return true;
+}
+
 DisplayDriver driver = {
     "sdl",          Open, Close,        Present,      WaitEvent,      Ticks,    sdl::AudioDevices, sdl::PlayAudio,
-    sdl::StopAudio, Beep, SetClipboard, GetClipboard, SetCursorShape, SetTitle, sdl::AudioPlaying,
+    sdl::StopAudio, Beep, SetClipboard, GetClipboard, SetCursorShape, SetTitle, sdl::AudioPlaying, Wake,
+    HostPlace,
 };
 
 }  // namespace

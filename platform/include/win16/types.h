@@ -71,8 +71,12 @@ typedef int16_t HFILE;
 #ifndef NULL
 #define NULL 0
 #endif
+#ifndef FALSE  // GLib's are the same values
 #define FALSE 0
+#endif
+#ifndef TRUE
 #define TRUE 1
+#endif
 
 #define MAKELONG(low, high) ((LONG)(((WORD)(low)) | (((DWORD)((WORD)(high))) << 16)))
 #define MAKELPARAM(low, high) ((LPARAM)MAKELONG(low, high))

@@ -2,6 +2,10 @@
 // jumps in green with an underline, follows a jump on a click, and takes Tab, Shift+Tab and Enter to
 // choose and follow jumps from the keyboard.
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/help/help_viewer.h"
 #include "shell/help/viewer_state.h"
@@ -109,9 +113,66 @@ void Key(Viewer* v, int vk) {
     }
 }
 
+// The topic's words, for whoever asks for a window's content (a screen reader): pieces on one line
+// joined by the gap between them, lines by line breaks; and where each jump lies in them.
+struct PlainTopic {
+    std::string text;
+    std::vector<std::pair<size_t, size_t>> jumps;  // per hotspot: its start and end in text
+};
+
+PlainTopic PlainText(const TopicLayout& layout) {
+    PlainTopic out;
+    out.jumps.assign(layout.targets.size(), {0, 0});
+    std::vector<bool> seen(layout.targets.size(), false);
+    const Piece* before = nullptr;
+    for (const Piece& p : layout.pieces) {
+        if (before) out.text += p.rect.top >= before->rect.bottom ? "\n" : p.rect.left > before->rect.right ? " " : "";
+        if (p.hotspot >= 0 && size_t(p.hotspot) < out.jumps.size()) {
+            auto& jump = out.jumps[size_t(p.hotspot)];
+            if (!seen[size_t(p.hotspot)]) jump.first = out.text.size();
+            seen[size_t(p.hotspot)] = true;
+            jump.second = out.text.size() + p.text.size();
+        }
+        out.text += p.text;
+        before = &p;
+    }
+    return out;
+}
+
+// "Win16AccessibleText" asks for the window's content as WM_GETTEXT asks for its text (the view's
+// window text is the topic's title): wparam the buffer's size, lparam the buffer; 0 for the size
+// alone. The answer is the length.
+LRESULT CopyContent(const std::string& text, WPARAM size, LPARAM buffer) {
+    if (size == 0 || !buffer) return LRESULT(text.size());
+    size_t n = std::min(text.size(), size_t(size) - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), text.data(), n);
+    reinterpret_cast<char*>(buffer)[n] = '\0';
+    return LRESULT(n);
+}
+
+// "Win16AccessibleLink" asks about the jumps in that content: wparam 0xFFFF for how many; else
+// wparam a jump's index and lparam 0 for where it lies (MAKELRESULT(start, end), -1 when it lies
+// past 65535), 1 to follow it.
+LRESULT AnswerLink(Viewer* v, WPARAM index, LPARAM what) {
+    PlainTopic topic = PlainText(v->layout);
+    if (index == 0xFFFF) return LRESULT(topic.jumps.size());
+    if (index >= topic.jumps.size()) return -1;
+    if (what == 1) {
+        Follow(v, int(index));
+        return 0;
+    }
+    auto [start, end] = topic.jumps[index];
+    if (end > 0xFFFF) return -1;
+    return LRESULT(MAKELRESULT(WORD(start), WORD(end)));
+}
+
 LRESULT TopicViewProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     Viewer* v = TheViewer();
     if (!v || v->view != hwnd) return DefWindowProc(hwnd, message, wparam, lparam);
+    static const UINT content_message = RegisterWindowMessage("Win16AccessibleText");
+    static const UINT link_message = RegisterWindowMessage("Win16AccessibleLink");
+    if (message == content_message) return CopyContent(PlainText(v->layout).text, wparam, lparam);
+    if (message == link_message) return AnswerLink(v, wparam, lparam);
     switch (message) {
     case WM_PAINT: Paint(v, hwnd); return 0;
     case WM_SIZE: RefreshView(v); return 0;

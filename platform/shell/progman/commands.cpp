@@ -1,4 +1,4 @@
-// CreateGroup, ShowGroup and AddItem.
+// CreateGroup, ShowGroup, AddItem, DeleteItem and DeleteGroup.
 #include "shell/progman/commands.h"
 
 #include <cstdlib>
@@ -98,6 +98,10 @@ Status Executor::Run(const std::string& text) {
             status = ShowGroup(command.args);
         } else if (kernel::AnsiEqualNoCase(command.name, "AddItem")) {
             status = AddItem(command.args);
+        } else if (kernel::AnsiEqualNoCase(command.name, "DeleteItem")) {
+            status = DeleteItem(command.args);
+        } else if (kernel::AnsiEqualNoCase(command.name, "DeleteGroup")) {
+            status = DeleteGroup(command.args);
         } else {
             status = Fail(kUnknownCommand, "unknown command " + command.name);
         }
@@ -212,6 +216,33 @@ Status Executor::AddItem(const std::vector<std::string>& args) {
         return Fail(kWriteFailed, "cannot write the item's menu entry");
     }
     active_ = group.file;
+    return kDone;
+}
+
+Status Executor::DeleteItem(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].empty()) return Fail(kBadArguments, "DeleteItem takes an item's title");
+    Group group;
+    bool found = !active_.empty() ? LoadGroup(active_, &group) : LastGroup(&group);
+    if (!found) return Fail(kNoSuchGroup, "no group to delete the item from");
+    size_t at = 0;
+    while (at < group.items.size() && !kernel::AnsiEqualNoCase(group.items[at].title, args[0])) ++at;
+    if (at == group.items.size()) return Fail(kBadArguments, "no item " + args[0]);
+    const Item item = group.items[at];
+    group.items.erase(group.items.begin() + long(at));
+    if (!SaveGroup(group)) return Fail(kWriteFailed, "cannot write the group file");
+    RemoveItemEntry(item);
+    active_ = group.file;
+    return kDone;
+}
+
+Status Executor::DeleteGroup(const std::vector<std::string>& args) {
+    if (args.size() != 1 || !GoodGroupName(args[0])) return Fail(kBadGroupName, "DeleteGroup takes a group's name");
+    Group group;
+    if (!FindGroup(args[0], &group)) return Fail(kNoSuchGroup, "no group " + args[0]);
+    if (!RemoveGroup(group)) return Fail(kWriteFailed, "cannot write PROGMAN.INI");
+    for (const Item& item : group.items) RemoveItemEntry(item);
+    RemoveGroupMenu(group);
+    if (active_ == group.file) active_.clear();
     return kDone;
 }
 

@@ -5,6 +5,9 @@
 //   [AddItem(command[, title[, iconpath[, iconindex[, x, y[, directory[, hotkey[, minimize]]]]]]])]
 //                                     adds the item to the active group, or replaces the item of the
 //                                     same title there; it gets a desktop entry
+//   [DeleteItem(title)]               removes the item of that title from the active group, with its
+//                                     desktop entry
+//   [DeleteGroup(name)]               removes the group, its items and its menu
 // With no active group yet, AddItem uses the group PROGMAN.INI lists last. Names of commands match
 // without regard to case.
 #pragma once
@@ -28,6 +31,8 @@ private:
     Status CreateGroup(const std::vector<std::string>& args);
     Status ShowGroup(const std::vector<std::string>& args);
     Status AddItem(const std::vector<std::string>& args);
+    Status DeleteItem(const std::vector<std::string>& args);
+    Status DeleteGroup(const std::vector<std::string>& args);
     Status Fail(Status status, const std::string& reason);
 
     std::string active_;  // file of the active group; empty: none chosen in this run

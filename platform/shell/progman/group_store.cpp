@@ -2,10 +2,12 @@
 #include "shell/progman/group_store.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
+#include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
 #include "kernel/safe_replace.h"
 #include "kernel/ini_text.h"
@@ -238,6 +240,27 @@ bool SaveGroup(const Group& group) {
     while (ini.Find(kGroups, "Group" + std::to_string(number), &unused)) ++number;
     ini.Set(kGroups, "Group" + std::to_string(number), WindowsFileDos(kernel::AnsiStringUpper(group.file)));
     return kernel::ReplaceHostFile(ini_host, ini.Text());
+}
+
+bool RemoveGroup(const Group& group) {
+    std::string ini_host = WindowsFileHost(kProgmanIni);
+    if (ini_host.empty()) return false;
+    kernel::IniText ini = ReadIni(ini_host);
+    const std::string file = kernel::AnsiStringUpper(group.file);
+    for (const Listed& l : ListedGroups()) {
+        if (l.file == file) ini.RemoveKey(kGroups, "Group" + std::to_string(l.number));
+    }
+    if (ini.Keys(kGroups).empty()) ini.RemoveSection(kGroups);
+    bool written;
+    if (ini.Sections().empty()) {
+        written = std::remove(ini_host.c_str()) == 0;
+        if (written) kernel::NoteEntryRemoved(ini_host);
+    } else {
+        written = kernel::ReplaceHostFile(ini_host, ini.Text());
+    }
+    std::string host = WindowsFileHost(group.file);
+    if (!host.empty() && std::remove(host.c_str()) == 0) kernel::NoteEntryRemoved(host);
+    return written;
 }
 
 }  // namespace progman

@@ -61,4 +61,8 @@ bool GroupFileTaken(const std::string& file, const std::string& name);
 // listed yet. False when either cannot be written.
 bool SaveGroup(const Group& group);
 
+// Removes the group file and its line in PROGMAN.INI ([Groups] goes once it lists nothing, and the
+// file once it holds nothing). False when either cannot be written.
+bool RemoveGroup(const Group& group);
+
 }  // namespace progman

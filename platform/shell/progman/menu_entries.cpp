@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "kernel/charset.h"
+#include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
 #include "kernel/safe_replace.h"
 #include "kernel/settings.h"
@@ -89,6 +90,10 @@ std::string XmlEscape(const std::string& text) {
 
 bool WriteFile(const std::string& folder, const std::string& name, const std::string& text) {
     return kernel::MakeHostDirs(folder) && kernel::ReplaceHostFile(folder + "/" + name, text);
+}
+
+void RemoveFile(const std::string& path) {
+    if (std::remove(path.c_str()) == 0) kernel::NoteEntryRemoved(path);
 }
 
 }  // namespace
@@ -228,6 +233,16 @@ bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch) 
         "Categories=" +
         Category(group) + ";\n";
     return WriteFile(MenuDataFolder() + "/applications", item.desktop, entry);
+}
+
+void RemoveItemEntry(const Item& item) {
+    if (IsDesktopName(item.desktop)) RemoveFile(MenuDataFolder() + "/applications/" + item.desktop);
+}
+
+void RemoveGroupMenu(const Group& group) {
+    std::string id = GroupMenuId(group);
+    RemoveFile(MenuDataFolder() + "/desktop-directories/" + id + ".directory");
+    RemoveFile(MenuConfigFolder() + "/menus/applications-merged/" + id + ".menu");
 }
 
 }  // namespace progman

@@ -49,6 +49,10 @@ bool WriteGroupMenu(const Group& group);
 // Writes the item's desktop entry (item.desktop in <data>/applications).
 bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch);
 
+// Removes the item's desktop entry, and the group's .directory and .menu files (their folders stay).
+void RemoveItemEntry(const Item& item);
+void RemoveGroupMenu(const Group& group);
+
 // Pieces of a desktop entry: a string value escaped (backslash, line breaks, a leading blank), and
 // an Exec value of words, each quoted where a desktop entry needs it (blanks, quotes, backslashes …).
 std::string EscapeDesktopString(const std::string& utf8);

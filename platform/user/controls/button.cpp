@@ -1,6 +1,7 @@
 // The BUTTON control: push buttons (default or not), check boxes (two or three states, automatic or not),
 // radio buttons (automatic ones keep their group to one checked button), group boxes and owner-drawn
 // buttons. Mouse: press, capture, release inside clicks. Keyboard: Space pressed and released.
+#include "a11y/a11y.h"
 #include "user/controls/control_util.h"
 #include "user/look/look.h"
 
@@ -101,6 +102,7 @@ void SetCheck(HWND hwnd, ButtonData* d, int check) {
     if (d->check == check) return;
     d->check = check;
     Redraw(hwnd);
+    a11y::StateChanged(hwnd);
 }
 
 bool StartsGroup(HWND hwnd) { return (StyleOf(hwnd) & WS_GROUP) != 0; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "a11y/a11y.h"
 #include "user/controls/combo_link.h"
 #include "user/controls/control_util.h"
 #include "user/look/look.h"
@@ -137,6 +138,7 @@ void Commit(HWND hwnd, ComboData* d, int sel) {
     SendMessage(d->list, LB_SETCURSEL, WPARAM(sel), 0);
     ShowInEdit(d);
     Redraw(hwnd);
+    a11y::SelectionChanged(hwnd);
     NotifyParent(hwnd, CBN_SELCHANGE);
 }
 

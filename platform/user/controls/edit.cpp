@@ -4,6 +4,7 @@
 // edit_multiline.cpp; this file is the control and its single-line field.
 #include <cstring>
 
+#include "a11y/a11y.h"
 #include "user/controls/edit_internal.h"
 
 namespace controls {
@@ -152,6 +153,7 @@ void Changed(HWND hwnd, EditData* d) {
     if (!IsWindow(hwnd)) return;
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
+    a11y::TextChanged(hwnd);
     NotifyParent(hwnd, EN_CHANGE);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "a11y/a11y.h"
 #include "user/controls/combo_link.h"
 #include "user/controls/dirlist.h"
 #include "user/controls/listbox_internal.h"
@@ -153,6 +154,7 @@ void Select(HWND hwnd, ListData* d, int i) {
     if (i >= 0) d->caret = i;
     EnsureVisible(hwnd, d, i);
     Invalidate(hwnd, *d);
+    a11y::SelectionChanged(hwnd);
 }
 
 // Lists of several selections: the focus rectangle moves on its own, and an entry's selection toggles.
@@ -167,6 +169,7 @@ void Toggle(HWND hwnd, ListData* d, int i) {
     if (!Valid(*d, i)) return;
     d->entries[size_t(i)].selected = !d->entries[size_t(i)].selected;
     MoveCaret(hwnd, d, i);
+    a11y::SelectionChanged(hwnd);
     if (Notifies(hwnd, *d)) NotifyParent(hwnd, LBN_SELCHANGE);
 }
 

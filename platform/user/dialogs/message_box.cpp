@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "a11y/a11y.h"
 #include "user/dialogs/dialog_internal.h"
 #include "user/look/look.h"
 #include "win16/kernel.h"
@@ -117,6 +118,7 @@ BOOL MessageBoxProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_INITDIALOG: {
         auto* request = reinterpret_cast<BoxRequest*>(lparam);
         dialogs::StateOf(dlg)->extra = request;
+        a11y::AlertShown(dlg);
         LayOut(dlg, *request);
         return FALSE;  // the focus is set already
     }

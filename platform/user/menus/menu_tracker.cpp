@@ -1,6 +1,7 @@
 // The menu loop. While a menu is open its loop takes every message: mouse and keys drive the menu,
 // everything else is dispatched as usual. Items show their selection through MF_HILITE, so any
 // repaint of the bar or a popup (by the window core as well) draws the menu as it is.
+#include "a11y/a11y.h"
 #include "user/menus/menu_tracker.h"
 
 #include <cctype>
@@ -236,6 +237,7 @@ void Tracker::Finish() {
     if (GetCapture() == owner_) ReleaseCapture();
     if (IsWindow(owner_)) {
         SendMessage(owner_, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
+        a11y::MenuSelected(owner_, 0, -1);
         // The command comes after the menu has closed, as a posted message.
         if (chosen_) PostMessage(owner_, chosen_system_ ? WM_SYSCOMMAND : WM_COMMAND, WPARAM(chosen_id_), 0);
     }
@@ -591,6 +593,7 @@ void Tracker::SendMenuSelect(size_t level, int index) {
                  (levels_[level].system ? MF_SYSMENU : 0);
     WPARAM which = item->IsPopup() ? WPARAM(item->popup) : WPARAM(item->id);
     SendMessage(owner_, WM_MENUSELECT, which, MAKELPARAM(flags, levels_[level].menu));
+    if (!levels_[level].system) a11y::MenuSelected(owner_, levels_[level].menu, index);
 }
 
 // The innermost popup that is open and its items, for the test harness.

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Whole-process timings, each against its anchor in the same run, alternating, ROUNDS rounds (default
+# 11), the median of each printed:
+#   1. brevix /VERYSILENT installing 1,000 small files (2 to 6 KB of text each, compressed) against
+#      lzcopy_files expanding the same files with LZCopy alone (the same start without a display);
+#   2. brevix-disk make of the demo disk's files against brevix-disk compress of the same files.
+# Usage: run_unattended.sh BUILD_DIR [ROUNDS]   (a release build)
+set -euo pipefail
+
+build="$(realpath "$1")"
+rounds="${2:-11}"
+brevix="$build/brevix/brevix"
+lzcopy="$build/bench/unattended/lzcopy_files"
+disk_tool="$build/tools/brevix-disk/brevix-disk"
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY WIN16_DRIVER
+export WIN16_PREFIX="$work/prefix"
+
+# Wall time of one command in milliseconds (its output dropped, its failure fatal).
+ms() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000000))
+}
+median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# 1. The disk of 1,000 files and its script.
+mkdir -p "$work/src" "$work/disk" "$work/prefix"
+python3 - "$work/src" <<'PY'
+import random, sys
+r = random.Random(18)
+words = "alpha beta gamma delta card drill quiz answer question colour".split()
+for i in range(1000):
+    with open(f"{sys.argv[1]}/F{i:04d}.TXT", "w") as f:
+        f.write(" ".join(r.choice(words) for _ in range(r.randint(400, 1200))))
+PY
+(cd "$work/src" && "$disk_tool" compress -o "$work/disk" ./*.TXT >/dev/null)
+{
+    printf 'Bench\r\nBLUE BLACK\r\nA:\\\r\nC:\\BENCH\r\n1000\r\n'
+    for i in $(seq -f '%04g' 0 999); do printf 'F%s.TX_\r\n' "$i"; done
+    printf '@@NONE@@\r\n0\r\n'
+} >"$work/disk/BREVIX.INI"
+printf '[drives]\nA=%s\n' "$work/disk" >"$work/prefix/platform.ini"
+fresh() { rm -rf "$work/prefix/drive_c/BENCH" "$work/prefix/drive_c/ANCHOR"; }
+
+install_times="" anchor_times=""
+cd "$work/disk"
+for _ in $(seq "$rounds"); do
+    fresh
+    install_times+=" $(ms "$brevix" /VERYSILENT)"
+    [ "$(ls "$work/prefix/drive_c/BENCH" | wc -l)" -eq 1001 ] || { echo "the install is not whole" >&2; exit 1; }
+    fresh
+    anchor_times+=" $(ms "$lzcopy")"
+done
+install=$(echo "$install_times" | median)
+anchor=$(echo "$anchor_times" | median)
+echo "brevix /VERYSILENT, 1,000 files: median $install ms   (runs:$install_times)"
+echo "lzcopy_files (anchor), same files: median $anchor ms   (runs:$anchor_times)"
+awk -v a="$install" -v b="$anchor" 'BEGIN {printf "ratio %.2f (goal <= 1.5)\n", a / b}'
+
+# 2. The demo disk's files: make against compress.
+mkdir -p "$work/demo"
+cp "$build/drillo/drillo" "$work/demo/DRILLO.EXE"
+inputs=("$work/demo/DRILLO.EXE=DRILLO.EXE")
+lines="DRILLO.EXE"
+[ -f "$source_dir/drillo/drillo.hlp" ] && cp "$source_dir/drillo/drillo.hlp" "$work/demo/DRILLO.HLP" &&
+    inputs+=("$work/demo/DRILLO.HLP=DRILLO.HLP") && lines+=$'\n'"DRILLO.HLP"
+for f in "$source_dir"/samples/*; do
+    name="$(basename "$f" | tr a-z A-Z)"
+    [[ "$name" =~ ^[A-Z0-9_-]{1,8}\.(CRD|BMP|WAV)$ ]] || continue
+    cp "$f" "$work/demo/$name"
+    inputs+=("$work/demo/$name=$name")
+    lines+=$'\n'"$name"
+done
+{
+    printf '@@VER@@=1.2\r\nQuizzle Setup\r\nDARKBLUE BLACK @@ITA@@\r\nA:\\\r\nC:\\QUIZZLE\r\n0 ; files\r\n'
+    printf '%s\n' "$lines" | sed 's/$/\r/'
+    printf 'Quizzle\r\n1\r\n@@DIR@@\\DRILLO.EXE, Quizzle\r\n@@NONE@@\r\n@@NONE@@\r\n'
+} >"$work/demo.ini"
+make_times="" compress_times=""
+for _ in $(seq "$rounds"); do
+    rm -rf "$work/made" "$work/compressed"
+    make_times+=" $(ms "$disk_tool" make "$work/demo.ini" "$work/demo" "$work/made")"
+    mkdir -p "$work/compressed"
+    compress_times+=" $(ms "$disk_tool" compress -o "$work/compressed" "${inputs[@]}")"
+done
+made=$(echo "$make_times" | median)
+compressed=$(echo "$compress_times" | median)
+echo "brevix-disk make, demo (${#inputs[@]} files): median $made ms   (runs:$make_times)"
+echo "brevix-disk compress (anchor), same files: median $compressed ms   (runs:$compress_times)"
+awk -v a="$made" -v b="$compressed" 'BEGIN {printf "ratio %.2f\n", a / b}'

@@ -1,0 +1,236 @@
+// USER's news turned into ATK signals, which atk-bridge sends on as AT-SPI events. Nodes are made
+// only for what an assistive program can have seen (a shown top-level window, the focus) or asked for.
+#include "a11y/events.h"
+
+#include <map>
+#include <string>
+
+#include "a11y/a11y.h"
+#include "a11y/describe.h"
+#include "a11y/drawn_text.h"
+#include "a11y/interfaces.h"
+#include "a11y/node.h"
+#include "win16/user.h"
+
+namespace a11y {
+
+namespace {
+
+HWND told_focus = 0;
+AtkObject* told_entry = nullptr;  // the menu entry last told as selected (a reference)
+HWND told_active = 0;
+std::map<HWND, std::string> texts;  // edits' texts as last told, for what an edit's change was
+
+void ChildrenChanged(AtkObject* parent, AtkObject* child, bool added) {
+    if (!parent || !child) return;
+    gint index = atk_object_get_index_in_parent(child);
+    g_signal_emit_by_name(parent, added ? "children-changed::add" : "children-changed::remove", index, child);
+}
+
+void ForgetTree(HWND hwnd) {
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ForgetTree(c);
+    if (told_focus == hwnd) told_focus = 0;
+    if (told_active == hwnd) told_active = 0;
+    texts.erase(hwnd);
+    ForgetDrawn(hwnd);
+    UnmarkAlert(hwnd);
+    ForgetLinks(hwnd);
+    ForgetWindow(hwnd);
+}
+
+bool IsTopLevel(HWND hwnd) { return !(StyleOf(hwnd) & WS_CHILD); }
+
+// An edit's (or a combo box's) change as a removal and an insertion: what lies between the common start and end.
+void TellEditChange(AtkObject* node, HWND hwnd) {
+    std::string now = TextOf(hwnd);
+    auto known = texts.find(hwnd);
+    if (known == texts.end()) {  // made before the bridge kept its text: nothing to compare with
+        texts[hwnd] = now;
+        return;
+    }
+    std::string before = known->second;
+    known->second = now;
+    if (now == before) return;
+    size_t head = 0;
+    while (head < now.size() && head < before.size() && now[head] == before[head]) ++head;
+    size_t tail = 0;
+    while (tail < now.size() - head && tail < before.size() - head &&
+           now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    size_t removed = before.size() - head - tail, inserted = now.size() - head - tail;
+    if (removed)
+        g_signal_emit_by_name(node, "text-remove", gint(head), gint(removed),
+                              ToUtf8(before.substr(head, removed)).c_str());
+    if (inserted)
+        g_signal_emit_by_name(node, "text-insert", gint(head), gint(inserted),
+                              ToUtf8(now.substr(head, inserted)).c_str());
+}
+
+// The node holding menu's entries: owner's menu bar, or the entry whose popup menu is.
+AtkObject* ContainerOf(HWND owner, HMENU menu, HMENU in, AtkObject* in_node) {
+    int count = GetMenuItemCount(in);
+    for (int i = 0; i < count; ++i) {
+        HMENU sub = GetSubMenu(in, i);
+        if (!sub) continue;
+        AtkObject* entry = EntryNode(owner, in, i, in_node);
+        if (sub == menu) return entry;
+        if (AtkObject* deeper = ContainerOf(owner, menu, sub, entry)) return deeper;
+    }
+    return nullptr;
+}
+
+void LetGoOfEntry() {
+    if (!told_entry) return;
+    if (!g_object_get_data(G_OBJECT(told_entry), "win16-defunct")) TellStateChanges(told_entry);
+    g_object_unref(told_entry);
+    told_entry = nullptr;
+}
+
+}  // namespace
+
+void Created(HWND hwnd) {
+    if (!Running() || IsTopLevel(hwnd)) return;  // a top-level window is told when it shows
+    AtkObject* parent = ExistingWindowNode(GetParent(hwnd));
+    if (parent) ChildrenChanged(parent, WindowNode(hwnd), true);
+}
+
+void Destroyed(HWND hwnd) {
+    if (!Running()) return;
+    AtkObject* node = ExistingWindowNode(hwnd);
+    if (node) {
+        if (IsTopLevel(hwnd)) {
+            if (OffersTopLevel(hwnd)) ChildrenChanged(Application(), node, false);
+            g_signal_emit_by_name(node, "destroy");
+        } else {
+            ChildrenChanged(ExistingWindowNode(GetParent(hwnd)), node, false);
+        }
+    }
+    ForgetTree(hwnd);
+}
+
+void Shown(HWND hwnd, bool visible) {
+    if (!Running()) return;
+    if (IsTopLevel(hwnd)) {
+        if (ClassOf(hwnd) == "MENUPOPUP") return;
+        AtkObject* node = visible ? WindowNode(hwnd) : ExistingWindowNode(hwnd);
+        if (!node) return;
+        ChildrenChanged(Application(), node, visible);
+        if (visible) g_signal_emit_by_name(node, "create");
+        TellStateChanges(node);
+        return;
+    }
+    if (AtkObject* node = ExistingWindowNode(hwnd)) TellStateChanges(node);
+}
+
+void Focused(HWND hwnd) {
+    if (!Running()) return;
+    if (AtkObject* old = ExistingWindowNode(told_focus)) TellStateChanges(old);
+    told_focus = hwnd;
+    AtkObject* node = WindowNode(hwnd);
+    if (!node) return;
+    // A node made just now starts with the focus in its states: it is told all the same.
+    AsNode(node)->states &= ~(guint64(1) << ATK_STATE_FOCUSED);
+    TellStateChanges(node);
+    // The bridge's "focus:" event still comes from ATK's focus trackers.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    atk_focus_tracker_notify(node);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+void Activated(HWND hwnd) {
+    if (!Running() || hwnd == told_active) return;
+    if (AtkObject* old = ExistingWindowNode(told_active)) {
+        g_signal_emit_by_name(old, "deactivate");
+        TellStateChanges(old);
+    }
+    told_active = hwnd;
+    if (!OffersTopLevel(hwnd)) return;
+    AtkObject* node = WindowNode(hwnd);
+    if (!node) return;
+    g_signal_emit_by_name(node, "activate");
+    TellStateChanges(node);
+}
+
+void TextChanged(HWND hwnd) {
+    if (!Running()) return;
+    AtkObject* node = ExistingWindowNode(hwnd);
+    if (!node) return;
+    if (ControlOf(hwnd) == Control::Edit) {
+        TellEditChange(node, hwnd);
+    } else {
+        g_object_notify(G_OBJECT(node), "accessible-name");
+    }
+}
+
+void SelectionChanged(HWND hwnd) {
+    if (!Running()) return;
+    AtkObject* node = ExistingWindowNode(hwnd);
+    if (!node) return;
+    if (ControlOf(hwnd) != Control::List) {  // a combo box: its text is the chosen entry
+        TellEditChange(node, hwnd);
+        return;
+    }
+    g_signal_emit_by_name(node, "selection-changed");
+    LRESULT current = SendMessage(hwnd, LB_GETCURSEL, 0, 0);
+    if (current >= 0 && GetFocus() == hwnd) {
+        AtkObject* item = ListItemNode(hwnd, int(current), node);
+        TellStateChanges(item);
+        g_signal_emit_by_name(node, "active-descendant-changed", item);
+    }
+}
+
+void StateChanged(HWND hwnd) {
+    if (!Running()) return;
+    if (AtkObject* node = ExistingWindowNode(hwnd)) TellStateChanges(node);
+}
+
+void AlertShown(HWND hwnd) {
+    if (Running()) MarkAlert(hwnd);
+}
+
+void MenuSelected(HWND owner, HMENU menu, int index) {
+    if (!Running()) return;
+    LetGoOfEntry();
+    HMENU bar = GetMenu(owner);
+    if (index < 0 || !menu || !bar) {
+        if (index < 0) Focused(GetFocus());  // back where the keyboard was before the menu
+        return;
+    }
+    AtkObject* container = menu == bar ? MenuBarNode(owner) : ContainerOf(owner, menu, bar, MenuBarNode(owner));
+    if (!container) return;  // the system menu, which the tree does not hold
+    AtkObject* entry = EntryNode(owner, menu, index, container);
+    AsNode(entry)->states &= ~(guint64(1) << ATK_STATE_FOCUSED);
+    TellStateChanges(entry);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    atk_focus_tracker_notify(entry);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    told_entry = ATK_OBJECT(g_object_ref(entry));
+}
+
+void TextDrawn(HWND hwnd, const char* text, int length) {
+    // Only a top-level window's own drawing is its description (a control's is its caption).
+    if (Running() && !(StyleOf(hwnd) & WS_CHILD)) NoteDrawn(hwnd, text, length);
+}
+
+void PaintBegun(HWND hwnd) {
+    if (Running()) NotePaint(hwnd);
+}
+
+void ForgetTold() {
+    if (told_entry) g_object_unref(told_entry);
+    told_entry = nullptr;
+    told_focus = told_active = 0;
+    texts.clear();
+}
+
+void NodeMade(HWND hwnd) {
+    Control kind = ControlOf(hwnd);
+    if (kind == Control::Edit || kind == Control::Combo) texts[hwnd] = TextOf(hwnd);
+}
+
+void TellIdleChanges() {
+    for (HWND hwnd : TakeChangedDrawings())
+        if (AtkObject* node = ExistingWindowNode(hwnd)) g_object_notify(G_OBJECT(node), "accessible-description");
+}
+
+}  // namespace a11y

@@ -1,0 +1,137 @@
+// Hypertext over a program's window that gives out its jumps ("Win16AccessibleLink", the help
+// viewer's topic view): each jump a hyperlink over its words in the content, clicked by following it.
+#include <map>
+#include <utility>
+
+#include "a11y/interfaces.h"
+#include "a11y/node.h"
+#include "win16/user.h"
+
+struct Win16Link {
+    AtkHyperlink parent_instance;
+    HWND hwnd;
+    gint index;
+};
+
+namespace a11y {
+
+namespace {
+
+std::map<std::pair<HWND, gint>, AtkHyperlink*> links;
+
+UINT LinkMessage() {
+    static const UINT message = RegisterWindowMessage("Win16AccessibleLink");
+    return message;
+}
+
+Win16Link* AsLink(gpointer object) { return reinterpret_cast<Win16Link*>(object); }
+
+// The link's span in the content; false when the window does not tell it.
+bool Span(gpointer link, gint* start, gint* end) {
+    Win16Link* l = AsLink(link);
+    LRESULT span = SendMessage(l->hwnd, LinkMessage(), WPARAM(l->index), 0);
+    if (span < 0) return false;
+    *start = LOWORD(span);
+    *end = HIWORD(span);
+    return true;
+}
+
+gint StartIndex(AtkHyperlink* link) {
+    gint start = 0, end = 0;
+    return Span(link, &start, &end) ? start : -1;
+}
+
+gint EndIndex(AtkHyperlink* link) {
+    gint start = 0, end = 0;
+    return Span(link, &start, &end) ? end : -1;
+}
+
+gboolean IsValid(AtkHyperlink* link) { return IsWindow(AsLink(link)->hwnd); }
+gint AnchorCount(AtkHyperlink*) { return 1; }
+gchar* Uri(AtkHyperlink*, gint) { return g_strdup(""); }
+
+AtkObject* Anchor(AtkHyperlink* link, gint i) { return i == 0 ? WindowNode(AsLink(link)->hwnd) : nullptr; }
+
+gboolean Follow(AtkAction* action, gint i) {
+    Win16Link* l = AsLink(action);
+    if (i != 0 || !IsWindow(l->hwnd)) return FALSE;
+    // Posted: the topic changes once the bus call is answered.
+    return PostMessage(l->hwnd, LinkMessage(), WPARAM(l->index), 1);
+}
+
+void LinkClassInit(gpointer klass, gpointer) {
+    AtkHyperlinkClass* c = ATK_HYPERLINK_CLASS(klass);
+    c->get_start_index = StartIndex;
+    c->get_end_index = EndIndex;
+    c->is_valid = IsValid;
+    c->get_n_anchors = AnchorCount;
+    c->get_uri = Uri;
+    c->get_object = Anchor;
+}
+
+void LinkActionInit(gpointer iface, gpointer) {
+    auto* a = static_cast<AtkActionIface*>(iface);
+    a->do_action = Follow;
+    a->get_n_actions = [](AtkAction*) -> gint { return 1; };
+    a->get_name = [](AtkAction*, gint i) -> const gchar* { return i == 0 ? "click" : nullptr; };
+}
+
+GType LinkType() {
+    static GType type = 0;
+    if (!type) {
+        type = g_type_register_static_simple(ATK_TYPE_HYPERLINK, "Win16Link", sizeof(AtkHyperlinkClass), LinkClassInit,
+                                             sizeof(Win16Link), nullptr, GTypeFlags(0));
+        GInterfaceInfo action{LinkActionInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_ACTION, &action);
+    }
+    return type;
+}
+
+HWND WindowOf(AtkHypertext* text) { return AsNode(text)->key.hwnd; }
+
+gint LinkCount(AtkHypertext* text) {
+    LRESULT n = SendMessage(WindowOf(text), LinkMessage(), 0xFFFF, 0);
+    return n > 0 && n < 0xFFFF ? gint(n) : 0;
+}
+
+AtkHyperlink* LinkAt(AtkHypertext* text, gint i) {
+    if (i < 0 || i >= LinkCount(text)) return nullptr;
+    HWND hwnd = WindowOf(text);
+    AtkHyperlink*& link = links[{hwnd, i}];
+    if (!link) {
+        link = ATK_HYPERLINK(g_object_new(LinkType(), nullptr));
+        AsLink(link)->hwnd = hwnd;
+        AsLink(link)->index = i;
+    }
+    return link;
+}
+
+gint LinkIndexAt(AtkHypertext* text, gint offset) {
+    gint n = LinkCount(text);
+    for (gint i = 0; i < n; ++i) {
+        gint start = 0, end = 0;
+        if (Span(LinkAt(text, i), &start, &end) && offset >= start && offset < end) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void InitHypertext(AtkHypertextIface* iface) {
+    iface->get_n_links = LinkCount;
+    iface->get_link = LinkAt;
+    iface->get_link_index = LinkIndexAt;
+}
+
+void ForgetLinks(HWND hwnd) {
+    for (auto it = links.begin(); it != links.end();) {
+        if (it->first.first != hwnd) {
+            ++it;
+            continue;
+        }
+        g_object_unref(it->second);
+        it = links.erase(it);
+    }
+}
+
+}  // namespace a11y

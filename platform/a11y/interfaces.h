@@ -1,0 +1,19 @@
+// The ATK interfaces the nodes offer, each filled from what USER keeps.
+#pragma once
+
+#include <atk/atk.h>
+
+#include "win16/types.h"
+
+namespace a11y {
+
+void InitComponent(AtkComponentIface* iface);  // every node but the application: place and size
+void InitAction(AtkActionIface* iface);        // buttons and menu entries: "click"
+void InitText(AtkTextIface* iface);            // edits and static texts
+void InitEditableText(AtkEditableTextIface* iface);
+void InitSelection(AtkSelectionIface* iface);  // list boxes
+void InitHypertext(AtkHypertextIface* iface);  // a window that gives out its jumps (a help topic)
+// Forgets a window's hyperlinks (the window goes).
+void ForgetLinks(HWND hwnd);
+
+}  // namespace a11y

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Brevix unattended, as an administrator runs it on a server: the real program with no display at all
+# (DISPLAY and WAYLAND_DISPLAY unset). /VERYSILENT installs the demo disk with its log and the exit
+# codes 0/1/2/3; a second installation into another folder and its uninstall leave the first as it
+# was; the uninstall of the first leaves the prefix and the desktop folders as they were before it,
+# but for the user's own file and the file the user changed.
+# Usage: brevix_unattended.sh BREVIX DEMO_DISK
+set -euo pipefail
+
+brevix="$(realpath "$1")"
+demo="$(realpath "$2")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY WIN16_DRIVER
+export WIN16_PREFIX="$work/prefix"
+# The desktop's menu folders inside the scratch folder too, so the run never touches the user's menu.
+export XDG_DATA_HOME="$WIN16_PREFIX/xdg/data" XDG_CONFIG_HOME="$WIN16_PREFIX/xdg/config"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The demo disk, with two more profile entries: one that replaces a value of WIN.INI, one in a
+# section of its own.
+mkdir -p "$work/disk" "$work/prefix" "$work/empty"
+cp "$demo"/* "$work/disk/"
+sed -i 's/^2 ; profile entries.*/4 ; profile entries/' "$work/disk/BREVIX.INI"
+sed -i 's/^Colors,bottom,BLACK,@@DIR@@\\DRILLO.INI.*/&\r\nDesktop,Wallpaper,quizzle.bmp\r\nQuizzle,Installed,1/' \
+    "$work/disk/BREVIX.INI"
+printf '[drives]\nA=%s\n' "$work/disk" >"$work/prefix/platform.ini"
+
+run() {  # run EXPECTED_CODE ARGS...: from the disk folder, as a user starts it there
+    local expected="$1"
+    shift
+    local code=0
+    (cd "$work/disk" && timeout 60 "$brevix" "$@") >"$work/out.txt" 2>&1 || code=$?
+    [ "$code" -eq "$expected" ] || { cat "$work/out.txt"; fail "brevix $* gave $code, not $expected"; }
+}
+
+# What the prefix holds, file by file, with a checksum each.
+state() { (cd "$work/prefix" && find . -type f ! -name platform.ini -exec md5sum {} + | sort -k2); }
+
+# The platform makes C: on first use; the user's WIN.INI has a wallpaper of its own.
+run 1 /VERYSILENT '/UNINSTALL=C:\NOWHERE'
+printf '[Desktop]\r\nWallpaper=old.bmp\r\n' >"$work/prefix/drive_c/WINDOWS/WIN.INI"
+before="$(state)"
+
+run 0 /VERYSILENT "/LOG=$work/install.log"
+q="$work/prefix/drive_c/QUIZZLE"
+[ -x "$q/DRILLO.EXE" ] || fail "no DRILLO.EXE installed"
+cmp -s "$q/DRILLO.INI" /dev/null && fail "DRILLO.INI is empty"
+grep -q 'Wallpaper=quizzle.bmp' "$work/prefix/drive_c/WINDOWS/WIN.INI" || fail "the wallpaper was not written"
+ls "$work/prefix/xdg/data/applications/"*.desktop >/dev/null || fail "no desktop entry"
+for line in 'destination C:\QUIZZLE' 'directory made C:\QUIZZLE' 'installed A:\DRILLO.EX_ as C:\QUIZZLE\DRILLO.EXE' \
+    'group Quizzle made' \
+    'profile [Colors] top=DARKBLUE in C:\QUIZZLE\DRILLO.INI' 'profile [Desktop] Wallpaper=quizzle.bmp in WIN.INI' \
+    'uninstall record C:\QUIZZLE\UNINSTAL.BRX' 'result: code 0'; do
+    tr -d '\r' <"$work/install.log" | grep -qxF "$line" || { cat "$work/install.log"; fail "the log lacks: $line"; }
+done
+# The desktop entry's name carries the prefix's tag (a hash of its folder).
+tr -d '\r' <"$work/install.log" | grep -qx 'item Quizzle, desktop entry win16-[0-9a-f]*-quizzle-quizzle\.desktop' ||
+  fail "the log lacks the item's desktop entry"
+[ "$(grep -c '^installed ' "$work/install.log")" -eq 21 ] || fail "the log does not name the 21 files"
+first="$(state)"
+
+# A second installation into another folder (its item replaces the first's), and its uninstall:
+# the first is as it was, its item too.
+run 0 /VERYSILENT '/DIR=C:\SECOND'
+grep -q 'SECOND' "$work/prefix/drive_c/WINDOWS/QUIZZLE.GRP" || fail "the second installation's item is not in the group"
+[ -x "$work/prefix/drive_c/SECOND/DRILLO.EXE" ] || fail "/DIR= did not install into C:\\SECOND"
+run 0 /VERYSILENT '/UNINSTALL=C:\SECOND'
+[ "$(state)" = "$first" ] || { diff <(echo "$first") <(state); fail "the second uninstall disturbed the first"; }
+
+# The user's own file and a file the user changed stay; everything else goes back.
+echo "my notes" >"$q/NOTES.TXT"
+echo "changed" >>"$q/COLOURS.CRD"
+mine="$(cd "$work/prefix" && md5sum ./drive_c/QUIZZLE/NOTES.TXT ./drive_c/QUIZZLE/COLOURS.CRD)"
+run 2 /VERYSILENT '/UNINSTALL=C:\QUIZZLE' "/LOG=$work/uninstall.log"
+expected="$(printf '%s\n%s\n' "$before" "$mine" | sed '/^$/d' | sort -k2)"
+[ "$(state)" = "$expected" ] || { diff <(echo "$expected") <(state); fail "the uninstall left the prefix otherwise"; }
+grep -qF 'left C:\QUIZZLE\COLOURS.CRD: changed since the installation' "$work/uninstall.log" ||
+    fail "the changed file is not named"
+grep -qF 'not empty (COLOURS.CRD, NOTES.TXT)' "$work/uninstall.log" || fail "the user's file is not named"
+
+# The exit codes: a script that cannot be read, a file missing from the disk (skipped), a source
+# that is not there (aborted).
+(cd "$work/empty" && timeout 60 "$brevix" /VERYSILENT) && fail "no script, yet exit code 0"
+code=0; (cd "$work/empty" && timeout 60 "$brevix" /VERYSILENT) || code=$?
+[ "$code" -eq 1 ] || fail "no script gave $code, not 1"
+rm "$work/disk/CYAN.BM_"
+run 2 /VERYSILENT '/DIR=C:\THIRD' "/LOG=$work/skip.log"
+grep -q '^skipped CYAN.BM_' "$work/skip.log" || fail "the missing file is not logged as skipped"
+sed -i 's/^A:\\/B:\\/' "$work/disk/BREVIX.INI"
+run 3 /VERYSILENT '/DIR=C:\FOURTH'
+run 1 /VERYSILENT /BOGUS
+echo "PASS: unattended install, its log, exit codes and uninstall with no display"
