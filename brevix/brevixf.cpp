@@ -55,9 +55,13 @@ LPCSTR LastComponent(LPCSTR path) {
     return (slash && *slash == '\\') ? slash + 1 : path;
 }
 
-// Between pieces of a copy, now and then, the dialogs get their messages: the status dialog repaints
-// and shows the file's paths, and Escape there asks whether to quit. FALSE once the user has quit.
-BOOL KeepAlive(LONG written, LPARAM data) {
+DWORD copysum = 0;  // the CRC-32 of the bytes the copy in hand has written, for the uninstall record
+
+// After each piece of a copy its bytes are summed; now and then the dialogs get their messages: the
+// status dialog repaints and shows the file's paths, and Escape there asks whether to quit. FALSE
+// once the user has quit.
+BOOL KeepAlive(const void* piece, LONG size, LONG written, LPARAM data) {
+    copysum = Crc32(copysum, piece, size_t(size));
     static LONG looked = 0;  // bytes written when the messages were last looked at
     if (written >= looked && written - looked < kKeepAliveBytes) return !quit;
     looked = written;
@@ -103,6 +107,7 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
     if (to == HFILE_ERROR) {
         result = ERROR_WRITE;
     } else {
+        copysum = 0;
         const LONG copied = LZCopyProgress(from, to, KeepAlive, LPARAM(hdlg));
         if (copied == LZERROR_ABORTED) {
             result = ERROR_QUIT;
@@ -118,7 +123,7 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
         }
     }
     if (result == 0) {
-        RecordFile(destinationpath, existed);
+        RecordFile(destinationpath, existed, copysum);
         Log(std::string("installed ") + sourcepath + " as " + destinationpath);
     }
     LZClose(from);

@@ -6,6 +6,23 @@
 #include "brevixl.h"
 #include "brevixs.h"
 
+DWORD Crc32(DWORD crc, const void* bytes, size_t size) {
+    // One table of the 256 byte steps, made once: a byte at a time instead of a bit at a time.
+    static const std::vector<DWORD> table = [] {
+        std::vector<DWORD> t(256);
+        for (DWORD n = 0; n < 256; n++) {
+            DWORD c = n;
+            for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+            t[n] = c;
+        }
+        return t;
+    }();
+    const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    crc = ~crc;
+    for (size_t i = 0; i < size; i++) crc = (crc >> 8) ^ table[(crc ^ p[i]) & 0xFF];
+    return ~crc;
+}
+
 namespace {
 
 const char kRecordName[] = "UNINSTAL.BRX";
@@ -63,33 +80,25 @@ bool ReadWhole(LPCSTR path, std::string* data) {
     return true;
 }
 
-// CRC-32 (the polynomial of zip and PNG) of a file's bytes, read a piece at a time (an installed file
-// may be hundreds of megabytes); false when it cannot be read.
+std::string CrcText(DWORD crc) {
+    char text[16];
+    wsprintfn(text, sizeof text, "%08lX", (unsigned long)crc);
+    return text;
+}
+
+// CRC-32 of a file's bytes, read a piece at a time (an installed file may be hundreds of megabytes);
+// false when it cannot be read.
 bool FileCrc(LPCSTR path, std::string* hex) {
     OFSTRUCT of = {};
     const HFILE file = OpenFile(path, &of, OF_READ);
     if (file == HFILE_ERROR) return false;
-    // One table of the 256 byte steps, made once: a byte at a time instead of a bit at a time.
-    static const std::vector<DWORD> table = [] {
-        std::vector<DWORD> t(256);
-        for (DWORD n = 0; n < 256; n++) {
-            DWORD c = n;
-            for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
-            t[n] = c;
-        }
-        return t;
-    }();
-    DWORD crc = 0xFFFFFFFF;
+    DWORD crc = 0;
     std::vector<unsigned char> piece(64 * 1024);
     LONG n;
-    while ((n = _hread(file, piece.data(), LONG(piece.size()))) > 0) {
-        for (LONG i = 0; i < n; i++) crc = (crc >> 8) ^ table[(crc ^ piece[size_t(i)]) & 0xFF];
-    }
+    while ((n = _hread(file, piece.data(), LONG(piece.size()))) > 0) crc = Crc32(crc, piece.data(), size_t(n));
     _lclose(file);
     if (n < 0) return false;
-    char text[16];
-    wsprintfn(text, sizeof text, "%08lX", (unsigned long)(crc ^ 0xFFFFFFFF));
-    *hex = text;
+    *hex = CrcText(crc);
     return true;
 }
 
@@ -252,9 +261,8 @@ BOOL MadeInThisRun(LPCSTR directory) {
     return Contains(madenow, dir);
 }
 
-void RecordFile(LPCSTR path, BOOL existed) {
-    std::string crc;
-    if (!FileCrc(path, &crc)) return;
+void RecordFile(LPCSTR path, BOOL existed, DWORD sum) {
+    const std::string crc = CrcText(sum);
     if (Entry* e = Find('F', {path})) {
         e->fields[1] = crc;  // installed again: the file it made is still its own
         return;

@@ -28,7 +28,10 @@ void RecordDirectory(LPCSTR path);
 // Whether this run made the directory (a trailing backslash ignored): nothing in it was there before.
 BOOL MadeInThisRun(LPCSTR directory);
 // A file written to path; existed: a file was there before it.
-void RecordFile(LPCSTR path, BOOL existed);
+// CRC-32 (the polynomial of zip and PNG) of size more bytes after crc (0 to begin with).
+DWORD Crc32(DWORD crc, const void* bytes, size_t size);
+// The file installed at path, its bytes summing to sum (Crc32), and whether a file was there before.
+void RecordFile(LPCSTR path, BOOL existed, DWORD sum);
 // Reads what the profile entry holds before the installation writes it. file: NULL for WIN.INI.
 void RecordProfile(LPCSTR file, LPCSTR section, LPCSTR key);
 // Before the group's commands go: the group of this name and its items as they are.

@@ -47,7 +47,7 @@ LONG Expand(Compressed* c) {
 struct Progress {
     LZPROGRESSPROC proc = nullptr;
     LPARAM data = 0;
-    bool Goes(LONG written) const { return !proc || proc(written, data); }
+    bool Goes(const void* piece, LONG size, LONG written) const { return !proc || proc(piece, size, written, data); }
 };
 
 LONG WriteAll(HFILE to, const BYTE* bytes, size_t count, const Progress& progress) {
@@ -55,10 +55,10 @@ LONG WriteAll(HFILE to, const BYTE* bytes, size_t count, const Progress& progres
     while (count > 0) {
         LONG chunk = LONG(std::min<size_t>(count, 0x10000));
         if (_hwrite(to, bytes, chunk) != chunk) return LZERROR_WRITE;
+        total += chunk;
+        if (!progress.Goes(bytes, chunk, total)) return LZERROR_ABORTED;
         bytes += chunk;
         count -= size_t(chunk);
-        total += chunk;
-        if (!progress.Goes(total)) return LZERROR_ABORTED;
     }
     return total;
 }
@@ -73,7 +73,7 @@ LONG CopyPlain(HFILE from, HFILE to, const Progress& progress) {
         if (_hwrite(to, buffer, n) != n) return LZERROR_WRITE;
         if (total > 0x7FFFFFFF - n) return LZERROR_WRITE;
         total += n;
-        if (!progress.Goes(total)) return LZERROR_ABORTED;
+        if (!progress.Goes(buffer, n, total)) return LZERROR_ABORTED;
     }
 }
 

@@ -27,8 +27,10 @@ bool Flush(Channel* channel) {
     if (channel->used == 0 || sink->write_failed) return !sink->write_failed;
     if (_hwrite(sink->file, channel->pending, LONG(channel->used)) != LONG(channel->used)) sink->write_failed = true;
     sink->flushed += DWORD(channel->used);
+    const LONG size = LONG(channel->used);
     channel->used = 0;
-    if (!sink->write_failed && sink->progress && !sink->progress(LONG(sink->flushed), sink->data)) {
+    if (!sink->write_failed && sink->progress &&
+        !sink->progress(channel->pending, size, LONG(sink->flushed), sink->data)) {
         sink->aborted = true;
         sink->write_failed = true;
     }

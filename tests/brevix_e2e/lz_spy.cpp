@@ -15,14 +15,14 @@ std::function<void(LONG)> g_copy_progress;
 
 namespace {
 LZPROGRESSPROC brevix_progress = nullptr;
-BOOL Spy(LONG written, LPARAM data) {
+BOOL Spy(const void* piece, LONG size, LONG written, LPARAM data) {
     if (g_copy_progress) g_copy_progress(written);
-    return brevix_progress(written, data);
+    return brevix_progress(piece, size, written, data);
 }
 }  // namespace
 
-extern "C" LONG __real__Z14LZCopyProgressssPFsilEl(HFILE, HFILE, LZPROGRESSPROC, LPARAM);
-extern "C" LONG __wrap__Z14LZCopyProgressssPFsilEl(HFILE from, HFILE to, LZPROGRESSPROC progress, LPARAM data) {
+extern "C" LONG __real__Z14LZCopyProgressssPFsPKviilEl(HFILE, HFILE, LZPROGRESSPROC, LPARAM);
+extern "C" LONG __wrap__Z14LZCopyProgressssPFsPKviilEl(HFILE from, HFILE to, LZPROGRESSPROC progress, LPARAM data) {
     brevix_progress = progress;
-    return __real__Z14LZCopyProgressssPFsilEl(from, to, progress ? Spy : nullptr, data);
+    return __real__Z14LZCopyProgressssPFsPKviilEl(from, to, progress ? Spy : nullptr, data);
 }

@@ -46,10 +46,10 @@ int GetExpandedName(LPCSTR source, LPSTR buffer);
 // not give), LZERROR_UNKNOWNALG for a method other than 'A'. Neither handle is closed.
 LONG LZCopy(HFILE source, HFILE destination);
 // A platform extension: LZCopy that calls progress after each piece it writes (at most 64 KB), with
-// the bytes written so far, so that a program can keep its window alive through a long copy. When
-// progress returns FALSE the copy stops with LZERROR_ABORTED; what was written stays (the caller
-// throws the destination away).
-typedef BOOL (*LZPROGRESSPROC)(LONG written, LPARAM data);
+// that piece and the bytes written so far, so that a program can keep its window alive through a
+// long copy and sum the bytes as they pass. When progress returns FALSE the copy stops with
+// LZERROR_ABORTED; what was written stays (the caller throws the destination away).
+typedef BOOL (*LZPROGRESSPROC)(const void* piece, LONG size, LONG written, LPARAM data);
 LONG LZCopyProgress(HFILE source, HFILE destination, LZPROGRESSPROC progress, LPARAM data);
 // Reads up to count expanded bytes; the number read, or a negative LZERROR_ value.
 int LZRead(HFILE file, void* buffer, int count);
