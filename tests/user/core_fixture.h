@@ -163,7 +163,8 @@ protected:
         return hwnd;
     }
 
-    static void Push(display::EventKind kind, int x, int y, int button = 1, unsigned buttons = 0, unsigned mods = 0) {
+    static void Push(display::EventKind kind, int x, int y, display::MouseButton button = display::MouseButton::Left,
+                     unsigned buttons = 0, unsigned mods = 0) {
         display::Event e;
         e.kind = kind;
         e.x = x;
@@ -174,9 +175,9 @@ protected:
         automation::headless::PushEvent(e);
     }
     static void Click(int x, int y) {
-        Push(display::EventKind::MouseMove, x, y, 0, 0);
-        Push(display::EventKind::MouseDown, x, y, 1, 1);
-        Push(display::EventKind::MouseUp, x, y, 1, 0);
+        Push(display::EventKind::MouseMove, x, y, display::MouseButton::None, 0);
+        Push(display::EventKind::MouseDown, x, y, display::MouseButton::Left, 1);
+        Push(display::EventKind::MouseUp, x, y, display::MouseButton::Left, 0);
     }
     static void Key(display::EventKind kind, int vk, unsigned char ch, unsigned mods) {
         display::Event e;

@@ -126,7 +126,9 @@ TEST_F(FaultsTest, AFullDiskLeavesEveryWritersOldFileWhole) {
             return w.save() ? 0 : 1;
         });
         EXPECT_EQ(result, 1) << "the save says it was done";
-        if (w.reached) EXPECT_TRUE(w.reached()) << "the save failed before it came to the target";
+        if (w.reached) {
+            EXPECT_TRUE(w.reached()) << "the save failed before it came to the target";
+        }
         EXPECT_EQ(ReadHostFile(Host(w.target)), old);
         EXPECT_TRUE(Temporaries(Folder(w.target)).empty());
         // With room again, the same save goes through.
