@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "kernel/settings.h"
 #include "automation/harness.h"
 #include "drillo.h"
 #include "drilloc.h"

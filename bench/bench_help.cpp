@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "kernel/settings.h"
 #include "display/driver.h"
 #include "shell/help/help_file.h"
 #include "shell/help/help_viewer.h"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "kernel/settings.h"
 #include "win16.h"
 
 namespace {

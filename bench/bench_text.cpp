@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "kernel/settings.h"
 #include "gdi/surface.h"
 #include "win16.h"
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "kernel/settings.h"
 #include "fuzz_prefix.h"
 #include "script_check.h"
 #include "script_form.h"

@@ -11,6 +11,11 @@
 #                                waits for a visible window whose name matches TITLE and lets it paint
 # The program the test starts goes in `pid` (more of them in `pids`); they are ended at exit.
 
+# Screenshots are taken and read with ImageMagick: without it the test is skipped (CTest: code 77).
+for tool in import convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: ImageMagick's $tool is not installed"; exit 77; }
+done
+
 mkdir -p "$shots"
 work="$(mktemp -d)"
 export WIN16_PREFIX="$work/prefix"

@@ -8,6 +8,7 @@
 #include "user/user_internal.h"
 #include "win16/kernel.h"
 #include "win16/resources.h"
+#include "user/resource_lookup.h"
 
 namespace user {
 

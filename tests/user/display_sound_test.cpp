@@ -10,7 +10,7 @@
 #include "display/driver.h"
 #include "kernel/debug_output.h"
 #include "win16.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "user/dialogs/dialog_internal.h"
 #include "win16/kernel.h"
+#include "user/resource_lookup.h"
 
 namespace dialogs {
 
