@@ -1,7 +1,9 @@
 // Brevix's own time per file: what one tick of the status dialog costs besides its 100 ms wait —
 // reading the line, expanding its macros, checking and expanding the file, the dialog's texts and the
-// gauge. Anchor: the bare LZCopy of the same files, measured the same way. Each run is a program of
-// its own under the headless driver, with the install disk as drive A:.
+// gauge — over 10 and over 1,000 files. Anchor: the bare LZCopy of the same files, measured the same
+// way and alternating with the installer run by run; the counter beyond_us is the installer's time
+// per file beyond LZCopy's, which stays flat as the destination fills. Each run is a program of its
+// own under the headless driver, with the install disk as drive A:.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "automation/harness.h"
 #include "brevix/disk_files.h"
@@ -22,21 +26,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const int kFiles = 100;
-const size_t kFileBytes = 32 * 1024;
+const size_t kFileBytes = 8 * 1024;
+int g_files = 0;  // the files of the running benchmark
 
 double g_seconds = 0;  // measured by the program of the last run
 
-// The install disk: kFiles compressed files (all literals, as the expander's worst case) and a script.
-const fs::path& Disk() {
-    static fs::path disk;
-    if (!disk.empty()) return disk;
-    char pattern[] = "/tmp/bench-brevix-XXXXXX";
-    disk = fs::path(mkdtemp(pattern)) / "disk";
+// An install disk of its own for a benchmark: files compressed files (all literals, as the expander's
+// worst case) and a script; removed when the benchmark ends.
+class Disk {
+public:
+    explicit Disk(int files) {
+        char pattern[] = "/tmp/bench-brevix-XXXXXX";
+        root_ = mkdtemp(pattern);
+        disk_ = root_ / "disk";
+        Make(files);
+    }
+    ~Disk() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    const fs::path& path() const { return disk_; }
+
+private:
+    void Make(int files);
+    fs::path root_, disk_;
+};
+
+void Disk::Make(int files) {
+    const fs::path& disk = disk_;
     fs::create_directories(disk);
     std::mt19937 random(7);
-    std::string script = "Bench\r\nBLUE\r\nA:\\\r\nC:\\BENCH\r\n" + std::to_string(kFiles) + "\r\n";
-    for (int i = 0; i < kFiles; i++) {
+    std::string script = "Bench\r\nBLUE\r\nA:\\\r\nC:\\BENCH\r\n" + std::to_string(files) + "\r\n";
+    for (int i = 0; i < files; i++) {
         std::string bytes(kFileBytes, 0);
         for (char& c : bytes) c = char(random());
         const std::string name = "F" + std::to_string(i) + ".DA_";
@@ -44,7 +65,6 @@ const fs::path& Disk() {
         script += "@@SUB@@\\DATA\\" + name + "\r\n";
     }
     std::ofstream(disk / "brevix.ini", std::ios::binary) << script;
-    return disk;
 }
 
 BOOL Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -74,7 +94,7 @@ int InstallerProgram(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 int CopyProgram(HINSTANCE, HINSTANCE, LPSTR, int) {
     MakeDir("C:\\PLAIN");
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFiles; i++) {
+    for (int i = 0; i < g_files; i++) {
         char from[64], to[64];
         wsprintf(from, "A:\\F%d.DA_", i);
         wsprintf(to, "C:\\PLAIN\\F%d.DAT", i);
@@ -91,23 +111,39 @@ int CopyProgram(HINSTANCE, HINSTANCE, LPSTR, int) {
     return 0;
 }
 
-void Run(benchmark::State& state, WINMAINPROC program) {
+// Seconds per file of one run of a program over the disk.
+double RunOnce(const Disk& disk, WINMAINPROC program, benchmark::State& state) {
     automation::Options options;
-    options.workdir = Disk().string();
-    options.watchdog_ms = 120000;
-    options.settings = {"[drives]", "A=" + Disk().string()};
-    for (auto _ : state) {
-        automation::Session session(program, BrevixResources(), options);
-        if (session.Running() || session.ExitCode() != 0) state.SkipWithError("the program failed");
-        state.SetIterationTime(g_seconds / kFiles);
-    }
-    state.counters["file_KB"] = double(kFileBytes) / 1024;
+    options.workdir = disk.path().string();
+    options.watchdog_ms = 600000;
+    options.settings = {"[drives]", "A=" + disk.path().string()};
+    automation::Session session(program, BrevixResources(), options);
+    if (session.Running() || session.ExitCode() != 0) state.SkipWithError("the program failed");
+    return g_seconds / g_files;
 }
 
-void BM_InstallerTimePerFile(benchmark::State& state) { Run(state, InstallerProgram); }
-void BM_LZCopyAlonePerFile(benchmark::State& state) { Run(state, CopyProgram); }
+void BM_InstallerTimePerFile(benchmark::State& state) {
+    g_files = int(state.range(0));
+    const Disk disk(g_files);
+    std::vector<double> installer, plain;
+    bool plain_first = true;
+    for (auto _ : state) {
+        if (plain_first) plain.push_back(RunOnce(disk, CopyProgram, state));
+        installer.push_back(RunOnce(disk, InstallerProgram, state));
+        if (!plain_first) plain.push_back(RunOnce(disk, CopyProgram, state));
+        plain_first = !plain_first;
+        state.SetIterationTime(installer.back());
+    }
+    std::sort(installer.begin(), installer.end());
+    std::sort(plain.begin(), plain.end());
+    const double median_installer = installer[installer.size() / 2], median_plain = plain[plain.size() / 2];
+    state.counters["files"] = g_files;
+    state.counters["file_KB"] = double(kFileBytes) / 1024;
+    state.counters["lzcopy_us"] = median_plain * 1e6;
+    state.counters["beyond_us"] = (median_installer - median_plain) * 1e6;
+}
 
 }  // namespace
 
-BENCHMARK(BM_InstallerTimePerFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_LZCopyAlonePerFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_InstallerTimePerFile)->Arg(10)->Iterations(11)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstallerTimePerFile)->Arg(1000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,12 @@
 // Card list files: reading and saving a full card list (668 cards, one block each way; the save against
-// plain host calls doing the same), and the File Open dialog coming up over a directory of 2,000 files
-// until it is painted (through the harness, on the headless driver). Runs in a temporary prefix of its
-// own.
+// plain host calls doing the same), and the File Open dialog coming up over folders of 2,000 and 5,000
+// files until it is painted (through the harness, on the headless driver), each beside the host's own
+// work in the same run. Every benchmark sets up what it needs: its prefix and files, and an empty card
+// list before the dialog.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,9 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "kernel/settings.h"
 #include "automation/harness.h"
+#include "common/alternate.h"
+#include "win16/scoped_prefix.h"
 #include "drillo.h"
 #include "drilloc.h"
 #include "drillof.h"
@@ -23,49 +27,7 @@
 
 namespace {
 
-class Prefix {
-public:
-    Prefix() {
-        char pattern[] = "/tmp/win16-bench-cards-XXXXXX";
-        folder_ = mkdtemp(pattern) ? pattern : "";
-        // The card files are D:\ here and in the Drillo session's prefix of the dialog's benchmark
-        // alike, so the benchmarks run in any order.
-        std::filesystem::create_directories(Cards());
-        std::ofstream(folder_ + "/platform.ini") << DriveSetting();
-        setenv("WIN16_PREFIX", folder_.c_str(), 1);
-        ResetPlatformState();
-        std::filesystem::create_directories(folder_ + "/many");
-        const std::string many = folder_ + "/many/";
-        for (int i = 0; i < 2000; ++i) {
-            // Card files named both ways: 8.3 names and long ones.
-            const std::string name = i % 2 ? "CARD" + std::to_string(i) + ".CRD"
-                                           : "Card list " + std::to_string(i) + ".crd";
-            std::ofstream(many + name) << "x";
-        }
-        // A user's folder is still while the dialog lists it; folder listings are kept only for folders
-        // that have been still for a while.
-        sleep(3);
-    }
-    ~Prefix() { std::filesystem::remove_all(folder_); }
-    // A host folder of 2,000 card files, half with 8.3 names, half with long ones.
-    std::string Many() const { return folder_ + "/many"; }
-    // The host folder of drive D:, the card files.
-    std::string Cards() const { return folder_ + "/cards"; }
-    std::string DriveSetting() const { return "[drives]\nD=" + Cards() + "\n"; }
-
-private:
-    std::string folder_;
-};
-
-Prefix& ThePrefix() {
-    static Prefix prefix;
-    return prefix;
-}
-
-// Points file's reopen record at a card file of drive D:.
-void ChooseCardFile(FILE_CLASS* file, const std::string& name) {
-    OpenFile(("D:\\" + name).c_str(), &file->of, OF_PARSE);
-}
+const size_t kCardFileBytes = CARDFILE_HEADER + size_t(CARDFILE_MAXCARDS) * sizeof(CARD_CLASS::CARD_STRUCT);
 
 void FullList() {
     card.Free();
@@ -73,6 +35,11 @@ void FullList() {
     card.LockUp();
     std::memset(card.Getp_mem(), 'a', size_t(CARDFILE_MAXCARDS) * sizeof(CARD_CLASS::CARD_STRUCT));
     card.LockDown();
+}
+
+std::string HostOf(const char* dos) {
+    char host[512];
+    return DosPathToHost(dos, host, sizeof host) ? host : "";
 }
 
 // The anchors of a save: the same bytes written by plain host calls to a new file, synced and renamed
@@ -97,12 +64,13 @@ bool HostSyncedReplace(const std::string& path, const std::string& bytes, bool s
 // round starting with the next. The time is the save's; anchor_us and ratio are the first anchor's
 // (fsync and rename), folder_anchor_us and folder_ratio the second's (with the folder synced too).
 void BM_Save668AgainstHostSyncedReplace(benchmark::State& state) {
-    ThePrefix();
+    ScopedPrefix prefix("bench-cards");
+    MakeDir("C:\\CARDS");
     FullList();
     FILE_CLASS file;
-    ChooseCardFile(&file, "FULL.CRD");
-    const std::string anchor_path = ThePrefix().Cards() + "/ANCHOR.CRD";
-    const std::string bytes(CARDFILE_HEADER + size_t(CARDFILE_MAXCARDS) * sizeof(CARD_CLASS::CARD_STRUCT), 'a');
+    OpenFile("C:\\CARDS\\FULL.CRD", &file.of, OF_PARSE);
+    const std::string anchor_path = prefix.Host("drive_c/CARDS/ANCHOR.CRD");
+    const std::string bytes(kCardFileBytes, 'a');
     const std::function<bool()> steps[3] = {
         [&] { return WriteCardFile(&file) == CARDFILE_DONE; },
         [&] { return HostSyncedReplace(anchor_path, bytes, false); },
@@ -130,54 +98,102 @@ void BM_Save668AgainstHostSyncedReplace(benchmark::State& state) {
     state.counters["ratio"] = seconds[1] > 0 ? seconds[0] / seconds[1] : 0;
     state.counters["folder_anchor_us"] = seconds[2] / rounds * 1e6;
     state.counters["folder_ratio"] = seconds[2] > 0 ? seconds[0] / seconds[2] : 0;
+    card.Free();
 }
 BENCHMARK(BM_Save668AgainstHostSyncedReplace)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Anchor: the host reads the same file whole (open, read, close).
 void BM_ReadCardFile668(benchmark::State& state) {
-    ThePrefix();
+    ScopedPrefix prefix("bench-cards");
+    MakeDir("C:\\CARDS");
     FullList();
     FILE_CLASS file;
-    ChooseCardFile(&file, "FULL.CRD");
+    OpenFile("C:\\CARDS\\FULL.CRD", &file.of, OF_PARSE);
     WriteCardFile(&file);
-    for (auto _ : state) {
-        if (ReadCardFile(&file) != CARDFILE_DONE) state.SkipWithError("read failed");
-    }
+    const std::string host = HostOf("C:\\CARDS\\FULL.CRD");
+    std::vector<char> buffer(kCardFileBytes + 1);
+    bench::Alternate(
+        state, 20,
+        [&] {
+            if (ReadCardFile(&file) != CARDFILE_DONE) state.SkipWithError("read failed");
+        },
+        [&] {
+            int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+            benchmark::DoNotOptimize(read(fd, buffer.data(), buffer.size()));
+            close(fd);
+        });
     benchmark::DoNotOptimize(card.Getlen());
+    card.Free();
 }
-BENCHMARK(BM_ReadCardFile668)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadCardFile668)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+// A folder of card files named both ways: 8.3 names and long ones.
+void MakeCardFolder(const std::string& folder, int files) {
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < files; ++i) {
+        const std::string name = i % 2 ? "CARD" + std::to_string(i) + ".CRD"
+                                       : "Card list " + std::to_string(i) + ".crd";
+        std::ofstream(folder + "/" + name) << "x";
+    }
+}
+
+// The host lists the folder and looks at every entry once.
+int HostListing(const std::string& folder) {
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fdopendir(dir);
+    int count = 0;
+    while (dirent* entry = readdir(d)) {
+        struct stat st;
+        if (fstatat(dir, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) ++count;
+    }
+    closedir(d);
+    return count;
+}
 
 // From the Open command until the dialog has listed the folder, painted, and waits for the user.
-// The program runs once for all the rounds the benchmark library asks for: its objects live for the
-// whole process, as they do in a real run.
-automation::Session& DrilloInManyFiles() {
-    static automation::Session* session = [] {
+// Drillo runs once per benchmark, in the folder as its working directory, for all the rounds the
+// benchmark library asks for (its objects live for the whole run, as in a real run); its card list
+// is empty, so the command asks nothing first.
+void BM_FileOpenDialog(benchmark::State& state) {
+    const int files = int(state.range(0));
+    char pattern[] = "/tmp/bench-cards-open-XXXXXX";
+    const std::string folder = mkdtemp(pattern) ? pattern : "";
+    MakeCardFolder(folder, files);
+    card.Free();
+    std::vector<double> ours, theirs;
+    {
         automation::Options options;
-        options.workdir = ThePrefix().Many();
-        options.settings = {ThePrefix().DriveSetting()};
-        auto* s = new automation::Session(WinMain, DrilloResources(), options);
-        s->Press(VK_ESCAPE);  // the About box of the start
-        return s;
-    }();
-    return *session;
-}
-
-void BM_FileOpenDialog2000Files(benchmark::State& state) {
-    card.Free();  // no list to save first, whatever the benchmarks before left in it
-    automation::Session& s = DrilloInManyFiles();
-    HWND main = s.Window("Quizzle");
-    for (auto _ : state) {
-        PostMessage(main, WM_COMMAND, IDM_OPEN, 0);
-        s.Nudge();
-        state.PauseTiming();
-        HWND open = s.TryWindow("File Open");
-        if (!open || s.Items(s.Control(open, IDD_FILELIST)).size() != 2000) {
-            state.SkipWithError("the dialog did not list the files");
-            break;
+        options.workdir = folder;
+        automation::Session s(WinMain, DrilloResources(), options);
+        s.Press(VK_ESCAPE);  // the About box of the start
+        HWND main = s.Window("Quizzle");
+        bool anchor_first = true;
+        for (auto _ : state) {
+            auto anchor = [&] { return bench::Seconds([&] { benchmark::DoNotOptimize(HostListing(folder)); }, 1); };
+            const double before = anchor_first ? anchor() : 0;
+            const double dialog = bench::Seconds(
+                [&] {
+                    PostMessage(main, WM_COMMAND, IDM_OPEN, 0);
+                    s.Nudge();
+                },
+                1);
+            const double after = anchor_first ? 0 : anchor();
+            anchor_first = !anchor_first;
+            HWND open = s.TryWindow("File Open");
+            if (!open || s.Items(s.Control(open, IDD_FILELIST)).size() != size_t(files)) {
+                state.SkipWithError("the dialog did not list the files");
+                break;
+            }
+            s.Press(VK_ESCAPE);
+            ours.push_back(dialog);
+            theirs.push_back(before + after);
+            state.SetIterationTime(dialog);
         }
-        s.Press(VK_ESCAPE);
-        state.ResumeTiming();
     }
+    bench::ReportAgainstAnchor(state, ours, theirs);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
-BENCHMARK(BM_FileOpenDialog2000Files)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileOpenDialog)->Arg(2000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace

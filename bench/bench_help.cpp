@@ -1,14 +1,19 @@
-// Opening the help viewer on drillo.hlp, as F1 does: WinHelp finds and reads the file, the viewer's
-// window opens, lays the index topic out and paints it. Reading the file alone is measured beside it.
+// Opening the help viewer on drillo.hlp, as F1 does: WinHelp finds and reads the file (or takes the
+// copy it read last, while its stamp stays), the viewer's window opens, lays the index topic out and
+// paints it. Reading the file alone is measured beside it.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "kernel/settings.h"
+#include "win16/scoped_prefix.h"
 #include "display/driver.h"
 #include "shell/help/help_file.h"
 #include "shell/help/help_viewer.h"
@@ -19,15 +24,29 @@ namespace {
 
 const std::string kHelpFile = std::string(SOURCE_DIR) + "/drillo/drillo.hlp";
 
+// One open of the viewer in a fresh prefix on the headless screen, timed; -1 when it fails.
+double FirstOpenSeconds() {
+    ScopedPrefix prefix("bench-help");
+    if (!prefix.Made()) return -1;
+    std::string error;
+    char dos[260];
+    if (!user::Startup(display::HeadlessDriver(), &error) || !HostPathToDos(kHelpFile.c_str(), dos, sizeof dos))
+        return -1;
+    const auto start = std::chrono::steady_clock::now();
+    const bool shown = WinHelp(0, dos, HELP_INDEX, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    WinHelp(0, dos, HELP_QUIT, 0);
+    user::Shutdown();
+    return shown ? seconds : -1;
+}
+
 // Runs the viewer's benchmark loop with the platform started on the headless screen.
 void OpenViewer(benchmark::State& state) {
-    char prefix[] = "/tmp/bench_help_XXXXXX";
-    if (!mkdtemp(prefix)) {
+    ScopedPrefix prefix("bench-help");
+    if (!prefix.Made()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    setenv("WIN16_PREFIX", prefix, 1);
-    ResetPlatformState();
     std::string error;
     if (!user::Startup(display::HeadlessDriver(), &error)) {
         state.SkipWithError(error.c_str());
@@ -42,13 +61,37 @@ void OpenViewer(benchmark::State& state) {
         state.ResumeTiming();
     }
     user::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(prefix, ignored);
 }
 
-// The first time in a process: no glyph of the help's fonts rendered yet (this runs first).
-void BM_OpenViewerFirstTime(benchmark::State& state) { OpenViewer(state); }
-BENCHMARK(BM_OpenViewerFirstTime)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The first time in a process: no glyph of the help's fonts rendered yet, nor any folder listed. Each
+// round runs in a fresh child process, whatever ran before in this one; it sends back its time.
+void BM_OpenViewerFirstTime(benchmark::State& state) {
+    for (auto _ : state) {
+        int pipe_ends[2];
+        if (pipe(pipe_ends) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipe_ends[0]);
+            const double seconds = FirstOpenSeconds();
+            _exit(write(pipe_ends[1], &seconds, sizeof seconds) == sizeof seconds ? 0 : 1);
+        }
+        close(pipe_ends[1]);
+        double seconds = -1;
+        const bool got = child > 0 && read(pipe_ends[0], &seconds, sizeof seconds) == sizeof seconds;
+        close(pipe_ends[0]);
+        int status = 0;
+        if (child > 0) waitpid(child, &status, 0);
+        if (!got || seconds < 0) {
+            state.SkipWithError("the first open failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_OpenViewerFirstTime)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Again and again, as F1 pressed later in a session.
 void BM_OpenViewerOnDrilloHelp(benchmark::State& state) { OpenViewer(state); }

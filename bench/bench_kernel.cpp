@@ -1,68 +1,37 @@
-// Kernel speed: what the programs' file, profile and memory calls cost over the drive map. Runs in a
-// temporary prefix of its own.
+// Kernel speed: what the programs' file, profile and memory calls cost over the drive map, each beside
+// the host's own calls where it has an anchor. Every benchmark makes the prefix and files it needs.
 #include <benchmark/benchmark.h>
-#include <ftw.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <climits>
-#include <fstream>
 #include <string>
+#include <vector>
 
-#include "kernel/settings.h"
+#include "common/alternate.h"
+#include "win16/scoped_prefix.h"
 #include "win16.h"
 
 namespace {
 
-// A fresh prefix with a WIN.INI of many sections, a 4 MB profile and a folder of many card files.
-class Prefix {
-public:
-    Prefix() {
-        char pattern[] = "/tmp/win16-bench-XXXXXX";
-        folder_ = mkdtemp(pattern) ? pattern : "";
-        setenv("WIN16_PREFIX", folder_.c_str(), 1);
-        ResetPlatformState();
-        MakeDir("C:\\CARDS");
-        SetCurrentDir("C:\\CARDS");
-        std::string ini;
-        for (int s = 0; s < 100; ++s) {
-            ini += "[Section" + std::to_string(s) + "]\r\n";
-            for (int k = 0; k < 10; ++k) ini += "Key" + std::to_string(k) + "=value " + std::to_string(k) + "\r\n";
-        }
-        Write("C:\\WINDOWS\\WIN.INI", ini);
-        for (int i = 0; i < 200; ++i) Write("C:\\CARDS\\CARD" + std::to_string(i) + ".CRD", "x");
-        Write("C:\\WINDOWS\\SYSTEM\\TOOL.DAT", "x");
-        std::string big;
-        for (int s = 0; s < 40000; ++s) {
-            big += "[Big" + std::to_string(s) + "]\r\n";
-            for (int k = 0; k < 10; ++k) big += "Key" + std::to_string(k) + "=value " + std::to_string(k) + "\r\n";
-        }
-        Write("C:\\WINDOWS\\BIG.INI", big);
-        sleep(3);  // folder listings are kept once a folder has been still for a while
-    }
-    ~Prefix() {
-        nftw(
-            folder_.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
+void Write(const std::string& dos, const std::string& data) {
+    HFILE hf = _lcreat(dos.c_str(), 0);
+    _hwrite(hf, data.data(), LONG(data.size()));
+    _lclose(hf);
+}
 
-private:
-    static void Write(const std::string& dos, const std::string& data) {
-        HFILE hf = _lcreat(dos.c_str(), 0);
-        _hwrite(hf, data.data(), LONG(data.size()));
-        _lclose(hf);
+std::string Profile(const char* section, int sections) {
+    std::string ini;
+    for (int s = 0; s < sections; ++s) {
+        ini += "[" + std::string(section) + std::to_string(s) + "]\r\n";
+        for (int k = 0; k < 10; ++k) ini += "Key" + std::to_string(k) + "=value " + std::to_string(k) + "\r\n";
     }
-    std::string folder_;
-};
-
-const Prefix& UsePrefix() {
-    static const Prefix prefix;
-    return prefix;
+    return ini;
 }
 
 void BM_ProfileReadLastSection(benchmark::State& state) {
-    UsePrefix();
+    ScopedPrefix prefix("bench-kernel");
+    Write("C:\\WINDOWS\\WIN.INI", Profile("Section", 100));
     char value[64];
     for (auto _ : state) {
         benchmark::DoNotOptimize(GetProfileString("Section99", "Key9", "", value, sizeof value));
@@ -71,7 +40,8 @@ void BM_ProfileReadLastSection(benchmark::State& state) {
 BENCHMARK(BM_ProfileReadLastSection);
 
 void BM_ProfileWrite(benchmark::State& state) {
-    UsePrefix();
+    ScopedPrefix prefix("bench-kernel");
+    Write("C:\\WINDOWS\\WIN.INI", Profile("Section", 100));
     int n = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(WriteProfileString("Section50", "Changing", std::to_string(n++).c_str()));
@@ -79,29 +49,10 @@ void BM_ProfileWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileWrite);
 
-// The search order: C:\CARDS (200 files), the Windows directory, then the system directory, which
-// holds the file. Folder listings are kept only for folders that have been still for a while, so the
-// benchmark first waits until the profile writes above are that long ago.
-void BM_OpenFileAlongTheSearchOrder(benchmark::State& state) {
-    UsePrefix();
-    sleep(3);
-    OFSTRUCT of;
-    for (auto _ : state) benchmark::DoNotOptimize(OpenFile("tool.dat", &of, OF_EXIST));
-}
-BENCHMARK(BM_OpenFileAlongTheSearchOrder);
-
-// Anchor: one stat of the file the search above finds.
-void BM_AnchorStatOfTheFoundFile(benchmark::State& state) {
-    UsePrefix();
-    std::string host = std::string(PlatformPrefix()) + "/drive_c/WINDOWS/SYSTEM/TOOL.DAT";
-    struct stat st;
-    for (auto _ : state) benchmark::DoNotOptimize(stat(host.c_str(), &st));
-}
-BENCHMARK(BM_AnchorStatOfTheFoundFile);
-
 // Drillo's start reads 21 values from WIN.INI; here from a 4 MB profile (40000 sections of 10 keys).
 void BM_ProfileStartReadsOf4MbFile(benchmark::State& state) {
-    UsePrefix();
+    ScopedPrefix prefix("bench-kernel");
+    Write("C:\\WINDOWS\\BIG.INI", Profile("Big", 40000));
     char value[64];
     for (auto _ : state) {
         for (int read = 0; read < 21; ++read) {
@@ -111,12 +62,102 @@ void BM_ProfileStartReadsOf4MbFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileStartReadsOf4MbFile)->Unit(benchmark::kMillisecond);
 
+// OpenFile(OF_EXIST) of a bare name along the search order: C:\CARDS (200 files, the current
+// directory), the Windows directory, then the system directory, which holds the file. Anchor: one
+// stat per folder tried, of the name in each.
+void BM_OpenFileAlongTheSearchOrder(benchmark::State& state) {
+    ScopedPrefix prefix("bench-kernel");
+    MakeDir("C:\\CARDS");
+    SetCurrentDir("C:\\CARDS");
+    for (int i = 0; i < 200; ++i) Write("C:\\CARDS\\CARD" + std::to_string(i) + ".CRD", "x");
+    Write("C:\\WINDOWS\\SYSTEM\\TOOL.DAT", "x");
+    const std::vector<std::string> tried = {prefix.Host("drive_c/CARDS/TOOL.DAT"),
+                                            prefix.Host("drive_c/WINDOWS/TOOL.DAT"),
+                                            prefix.Host("drive_c/WINDOWS/SYSTEM/TOOL.DAT")};
+    OFSTRUCT of;
+    if (OpenFile("tool.dat", &of, OF_EXIST) == HFILE_ERROR) state.SkipWithError("TOOL.DAT not found");
+    bench::Alternate(
+        state, 1000, [&] { benchmark::DoNotOptimize(OpenFile("tool.dat", &of, OF_EXIST)); },
+        [&] {
+            struct stat st;
+            for (const std::string& path : tried) benchmark::DoNotOptimize(stat(path.c_str(), &st));
+        });
+    state.counters["folders_tried"] = double(tried.size());
+}
+BENCHMARK(BM_OpenFileAlongTheSearchOrder)->UseManualTime()->Iterations(200);
+
+// An installer's destination filling up: each file is created, written, closed and tested through
+// the platform (OpenFile OF_CREATE, _lwrite, _lclose, OpenFile OF_EXIST), in a folder that reaches
+// 2,000 files. Anchor: the same host calls (open, write, close, stat) in a folder of its own, filled
+// alternately with the platform's. Counters: the first and the last 200 files, per file.
+void BM_FolderFillingTo2000Files(benchmark::State& state) {
+    const int kFiles = 2000, kStretch = 200;
+    const std::string bytes(512, 'x');
+    std::vector<double> first, last, host_first, host_last;
+    bool host_first_round = true;
+    for (auto _ : state) {
+        ScopedPrefix prefix("bench-kernel-fill");
+        MakeDir("C:\\DEST");
+        const std::string host_folder = prefix.Host("host-dest");
+        mkdir(host_folder.c_str(), 0777);
+        auto platform_files = [&](int from, int to) {
+            return bench::Seconds(
+                [&, i = from]() mutable {
+                    const std::string name = "C:\\DEST\\FILE" + std::to_string(i++) + ".DAT";
+                    OFSTRUCT of;
+                    HFILE hf = OpenFile(name.c_str(), &of, OF_CREATE | OF_WRITE);
+                    _lwrite(hf, bytes.data(), UINT(bytes.size()));
+                    _lclose(hf);
+                    benchmark::DoNotOptimize(OpenFile(name.c_str(), &of, OF_EXIST));
+                },
+                to - from);
+        };
+        auto host_files = [&](int from, int to) {
+            return bench::Seconds(
+                [&, i = from]() mutable {
+                    const std::string name = host_folder + "/FILE" + std::to_string(i++) + ".DAT";
+                    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                    benchmark::DoNotOptimize(write(fd, bytes.data(), bytes.size()));
+                    close(fd);
+                    struct stat st;
+                    benchmark::DoNotOptimize(stat(name.c_str(), &st));
+                },
+                to - from);
+        };
+        double platform_total = 0;
+        for (int from = 0; from < kFiles; from += kStretch) {
+            double p, h;
+            if (host_first_round) {
+                h = host_files(from, from + kStretch);
+                p = platform_files(from, from + kStretch);
+            } else {
+                p = platform_files(from, from + kStretch);
+                h = host_files(from, from + kStretch);
+            }
+            host_first_round = !host_first_round;
+            platform_total += p;
+            if (from == 0) first.push_back(p / kStretch), host_first.push_back(h / kStretch);
+            if (from + kStretch == kFiles) last.push_back(p / kStretch), host_last.push_back(h / kStretch);
+        }
+        state.SetIterationTime(platform_total / kFiles);
+    }
+    state.counters["first200_us"] = bench::Median(first) * 1e6;
+    state.counters["last200_us"] = bench::Median(last) * 1e6;
+    state.counters["host_first200_us"] = bench::Median(host_first) * 1e6;
+    state.counters["host_last200_us"] = bench::Median(host_last) * 1e6;
+    state.counters["last_vs_first"] = bench::Median(last) / bench::Median(first);
+    state.counters["last_vs_host"] = bench::Median(last) / bench::Median(host_last);
+}
+BENCHMARK(BM_FolderFillingTo2000Files)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(7);
+
 void BM_ListCardFiles(benchmark::State& state) {
-    UsePrefix();
+    ScopedPrefix prefix("bench-kernel");
+    MakeDir("C:\\CARDS");
+    for (int i = 0; i < 200; ++i) Write("C:\\CARDS\\CARD" + std::to_string(i) + ".CRD", "x");
     for (auto _ : state) {
         DOSFINDDATA data;
         int count = 0;
-        for (int rc = FindDosFirst("*.crd", FA_DIREC, &data); rc == 0; rc = FindDosNext(&data)) ++count;
+        for (int rc = FindDosFirst("C:\\CARDS\\*.crd", FA_DIREC, &data); rc == 0; rc = FindDosNext(&data)) ++count;
         FindDosClose(&data);
         benchmark::DoNotOptimize(count);
     }

@@ -67,11 +67,18 @@ bool ReadWhole(LPCSTR path, std::string* data) {
 bool FileCrc(LPCSTR path, std::string* hex) {
     std::string data;
     if (!ReadWhole(path, &data)) return false;
+    // One table of the 256 byte steps, made once: a byte at a time instead of a bit at a time.
+    static const std::vector<DWORD> table = [] {
+        std::vector<DWORD> t(256);
+        for (DWORD n = 0; n < 256; n++) {
+            DWORD c = n;
+            for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+            t[n] = c;
+        }
+        return t;
+    }();
     DWORD crc = 0xFFFFFFFF;
-    for (unsigned char c : data) {
-        crc ^= c;
-        for (int k = 0; k < 8; k++) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
+    for (unsigned char c : data) crc = (crc >> 8) ^ table[(crc ^ c) & 0xFF];
     char text[16];
     wsprintfn(text, sizeof text, "%08lX", (unsigned long)(crc ^ 0xFFFFFFFF));
     *hex = text;

@@ -119,7 +119,7 @@ void Edit(HWND hdlg) {
 
 }  // namespace
 
-BOOL CARDSEDIT(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
+BOOL CARDSEDIT(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_INITDIALOG: {
         MOVEWINDOW_CLASS move;
@@ -133,6 +133,10 @@ BOOL CARDSEDIT(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
         case IDD_INSERT: Insert(hdlg); break;
         case IDD_DELETE: Delete(hdlg); break;
         case IDD_EDIT: Edit(hdlg); break;
+        case IDD_CARDLIST:
+            // A double click on a card edits it, as Edit does.
+            if (HIWORD(lparam) == LBN_DBLCLK) Edit(hdlg);
+            break;
         case IDD_HELP: HELP_CLASS(hdlg, szHelpFile).Help(HELPID_CARDSEDIT); break;
         case IDOK:
         case IDCANCEL:

@@ -3,6 +3,7 @@
 #include "drillo.h"
 #include "drilloc.h"
 #include "drillod.h"
+#include "drillof.h"
 #include "drillog.h"
 #include "wndclass.h"
 
@@ -20,7 +21,10 @@ void PlaySideSound() {
     const BOOL enabled = side ? global.GetbackWAV() : global.GetfrontWAV();
     char wave[13];
     lstrcpyn(wave, side ? card.Getbackwav() : card.Getfrontwav(), sizeof wave);
-    if (enabled && wave[0]) sndPlaySound(wave, SND_SYNC | SND_NODEFAULT);
+    if (!enabled || !wave[0]) return;
+    char file[OFS_MAXPATHNAME];
+    CardFilePath(wave, file, sizeof file);
+    sndPlaySound(file, SND_SYNC | SND_NODEFAULT);
 }
 
 // Fills the answer slots: the drilled card's back text on a random slot, other cards' on the rest,
@@ -64,6 +68,36 @@ void Initialize(HWND hdlg, LPARAM lparam) {
     for (int16_t n = filled; n < kSlots; n++) dialog.HideItem(IDD_ANSWER + n);
 }
 
+// Whether a button at a comes before one at b in reading order: rows from the top, left to right in a row.
+bool ReadsBefore(const RECT& a, const RECT& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; }
+
+// The answer button shown at place index of the reading order, 0 when fewer are shown.
+HWND ShownAnswer(HWND hdlg, int index) {
+    HWND shown[kSlots];
+    RECT place[kSlots];
+    int count = 0;
+    for (int n = 0; n < kSlots; n++) {
+        HWND button = GetDlgItem(hdlg, IDD_ANSWER + n);
+        if (!button || !IsWindowVisible(button)) continue;
+        shown[count] = button;
+        GetWindowRect(button, &place[count]);
+        count++;
+    }
+    for (int i = 0; i < count; i++) {
+        int before = 0;
+        for (int j = 0; j < count; j++) before += ReadsBefore(place[j], place[i]);
+        if (before == index) return shown[i];
+    }
+    return 0;
+}
+
+// The digit keys 1 to 4 press the first to fourth answer button shown, as a click does. The buttons
+// stay out of the Tab order, so Enter never answers.
+void PressAnswer(HWND hdlg, int index) {
+    HWND button = ShownAnswer(hdlg, index);
+    if (button) SendMessage(hdlg, WM_COMMAND, WPARAM(GetDlgCtrlID(button)), MAKELPARAM(button, BN_CLICKED));
+}
+
 }  // namespace
 
 BOOL ShowsAnswerButtons(int side) {
@@ -77,6 +111,10 @@ BOOL FLASHCARD(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_INITDIALOG: Initialize(hdlg, lparam); return TRUE;
     case WM_PAINT: global.PaintCard(hdlg, side); return FALSE;
+    case WM_CHAR:
+        if (wparam < '1' || wparam > '4') return FALSE;
+        PressAnswer(hdlg, int(wparam - '1'));
+        return TRUE;
     case WM_LBUTTONDOWN:
         if (!ShowsAnswerButtons(side)) dialog.End(1);
         return TRUE;

@@ -11,6 +11,16 @@ namespace {
 
 const DWORD kCardSize = sizeof(CARD_CLASS::CARD_STRUCT);
 
+// The length of path's directory part, up to and with its last backslash, slash or colon; 0 for a
+// bare name.
+int FolderLength(LPCSTR path) {
+    LPCSTR slash = nullptr;
+    for (LPCSTR p = path; *p; p = AnsiNext(p)) {
+        if (*p == '\\' || *p == ':' || *p == '/') slash = p;
+    }
+    return slash ? int(slash - path) + 1 : 0;
+}
+
 // The path of the reopen record, in ANSI characters.
 void ReopenPath(const FILE_CLASS* file, LPSTR path) {
     char oem[OFS_MAXPATHNAME];
@@ -18,7 +28,33 @@ void ReopenPath(const FILE_CLASS* file, LPSTR path) {
     OemToAnsi(oem, path);
 }
 
+BOOL Exists(LPCSTR path) {
+    OFSTRUCT of;
+    return OpenFile(path, &of, OF_EXIST) != HFILE_ERROR;
+}
+
+// The folder of the card list last read or written, with its closing backslash; empty before.
+char cardfolder[OFS_MAXPATHNAME] = "";
+
+// Keeps the folder of the file fc's reopen record names.
+void RememberCardFolder() {
+    char path[OFS_MAXPATHNAME];
+    ReopenPath(&fc, path);
+    lstrcpyn(cardfolder, path, FolderLength(path) + 1);
+}
+
 }  // namespace
+
+void CardFilePath(LPCSTR name, LPSTR path, int size) {
+    lstrcpyn(path, name, size);
+    if (!name[0] || FolderLength(name) != 0 || !cardfolder[0]) return;
+    char here[OFS_MAXPATHNAME];
+    wsprintfn(here, sizeof here, ".\\%s", name);
+    if (Exists(here) || lstrlen(cardfolder) + lstrlen(name) >= size) return;
+    char beside[OFS_MAXPATHNAME];
+    wsprintfn(beside, sizeof beside, "%s%s", cardfolder, name);
+    if (Exists(beside)) lstrcpyn(path, beside, size);
+}
 
 int ReadCardFile(FILE_CLASS* file) {
     if (file->OpenRead(nullptr) == HFILE_ERROR) return CARDFILE_NOOPEN;
@@ -84,7 +120,10 @@ int WriteCardFile(FILE_CLASS* file) {
 
 int FileRead(HWND hwnd) {
     const int result = ReadCardFile(&fc);
-    if (result == CARDFILE_DONE) return 1;
+    if (result == CARDFILE_DONE) {
+        RememberCardFolder();
+        return 1;
+    }
     fc.FileMessage(hwnd, result);
     return 0;
 }
@@ -100,6 +139,7 @@ void FileWrite(HWND hwnd, int flag) {
         fc.FileMessage(hwnd, CARDFILE_NOCREATE);
         return;
     }
+    RememberCardFolder();
     written = true;
 }
 

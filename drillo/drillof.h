@@ -63,5 +63,11 @@ void FileWrite(HWND hwnd, int flag);
 // caller keeps the list.
 int FileMessage(HWND hwnd);
 
+// The file to open for a bitmap or wave name of a card, in path (size bytes): the name itself, except
+// for a bare name that is not in the current directory but is in the folder of the card list last read
+// or written by FileRead or FileWrite; then that folder and the name. A card's file lies beside its
+// list however the list was opened, while a file in the current directory still comes first.
+void CardFilePath(LPCSTR name, LPSTR path, int size);
+
 // The program's file dialogs and the file they chose.
 extern FILEDB_CLASS fc;

@@ -2,6 +2,7 @@
 // side's bitmap stretched over the card, or over its lower half when the side has a text too.
 #include "drilloc.h"
 #include "drillod.h"
+#include "drillof.h"
 #include "drillog.h"
 #include "wndclass.h"
 
@@ -13,7 +14,9 @@ const int kTextHeight = 32;  // the height the text is measured at before it is 
 COLORREF CardColor(BYTE index) { return index < 16 ? cardcolors[index] : RGB(0, 0, 0); }
 
 // The side's bitmap stretched over rect, loaded from its file for this paint only.
-void PaintBitmap(BITMAP_CLASS& paint, LPCSTR file, const RECT& rect) {
+void PaintBitmap(BITMAP_CLASS& paint, LPCSTR name, const RECT& rect) {
+    char file[OFS_MAXPATHNAME];
+    CardFilePath(name, file, sizeof file);
     HBITMAP bitmap = global.OpenBitmap(paint.Gethdc(), file);
     if (!bitmap) return;
     paint.Setup(bitmap);

@@ -10,18 +10,16 @@ set -euo pipefail
 drillo="$(realpath "$1")"
 shots="${2:-$(mktemp -d)}"
 source "$(dirname "$0")/x11_test_lib.sh"
+source "$(dirname "$0")/drillo_x11_drill.sh"
 
 # The card list: two cards, red fronts with a bitmap and a sound, in Complex mode with two answer
 # buttons, BMPs and WAVs on for the front, the horizontal card.
 cd "$work"
-perl -e '
-  sub text { my ($s, $n) = @_; return pack("a$n", $s); }
-  sub side { my ($color, $text, $bmp, $wav) = @_;
-             return pack("CC", $color, 0) . text($text, 21) . text($bmp, 13) . text($wav, 13); }
+write_cards cards.crd '
   print pack("v12", 0x0A1D, 100, 2, 0, 0, 1, 6, 4, 0, 0, 2, 2);
-  print side(12, "gato", "pic.bmp", "meow.wav") . side(4, "cat", "", "");
-  print side(12, "perro", "pic.bmp", "meow.wav") . side(4, "dog", "", "");
-' >cards.crd
+  print side(12, "gato", "pic.bmp", "meow.wav") . side(4, "cat");
+  print side(12, "perro", "pic.bmp", "meow.wav") . side(4, "dog");
+'
 [ "$(stat -c %s cards.crd)" -eq $((24 + 2 * 98)) ] || fail "the card list file is not 220 bytes"
 # A 4 x 4 green bitmap, and a quarter second of sound at 8000 samples a second.
 perl -e 'print "BM", pack("VvvV", 54 + 48, 0, 0, 54), pack("VVVvvVVVVVV", 40, 4, 4, 1, 24, 0, 48, 0, 0, 0, 0),
@@ -34,16 +32,7 @@ x11_start
 x11_run "Quizzle" "$drillo"
 
 # Escape closes the About box; File, Open with the name typed opens the card list.
-xdotool key Escape
-settle
-xdotool key alt+f
-settle 0.5
-xdotool key o
-settle
-shot open_dialog
-xdotool type --delay 30 cards.crd
-xdotool key Return
-settle
+open_cards cards.crd
 
 # Ctrl+R: the first front. Its text is red, its lower half the green bitmap, with answer buttons.
 xdotool key ctrl+r
@@ -68,19 +57,8 @@ shot back
 # Escape ends the drill; one answer was given, so the results come, with their dark blue caption.
 xdotool key Escape
 settle
-shot results
-[ "$(count results "#000080" 600 400 212 200)" -gt 500 ] || fail "no Results dialog after the drill"
-xdotool key Escape
-settle
-shot after_results
-[ "$(count after_results "#000080" 600 400 212 200)" -lt 100 ] || fail "the Results dialog did not close"
+results_close Escape
 
 # Ctrl+X ends the program, with 0.
-xdotool key ctrl+x
-for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Drillo is still running after Ctrl+X"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "Drillo ended with $status"
+x11_end Drillo ctrl+x Ctrl+X
 echo "PASS: a drill under X: open, Ctrl+R, answer, Escape, results (screenshots in $shots)"

@@ -62,11 +62,5 @@ green=$(count help "#008000" 1024 768 0 0)
 # Back to the main window (left of the help window), and Ctrl+X ends the program with 0.
 xdotool mousemove 100 600 click 1
 settle
-xdotool key ctrl+x
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then fail "Drillo is still running after Ctrl+X"; fi
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$work/program.log"; fail "Drillo ended with $status"; }
+x11_end Drillo ctrl+x Ctrl+X
 echo "PASS: a card made in the editors, drilled with Ctrl+R, help on F1 (screenshots in $shots)"

@@ -39,7 +39,7 @@ black() { count "$1" "#000000" "$2" "$3" "$4" "$5"; }
 xdotool key alt+f o
 settle
 shot open_home
-[ "$(count open_home "#000080" 300 20 345 277)" -gt 2000 ] || fail "no File Open dialog"
+[ "$(count open_home "#000080" 300 40 345 250)" -gt 2000 ] || fail "no File Open dialog"
 [ "$(black open_home 100 100 357 366)" -eq 0 ] || fail "the file list of C:\\DRILLO is not empty"
 # Its name typed and Enter: the samples' card files are listed.
 xdotool type --delay 50 "samples"
@@ -51,7 +51,7 @@ xdotool type --delay 50 "spanish.crd"
 xdotool key Return
 settle
 shot opened
-[ "$(count opened "#000080" 300 20 345 277)" -lt 100 ] || fail "the File Open dialog is still open"
+[ "$(count opened "#000080" 300 40 345 250)" -lt 100 ] || fail "the File Open dialog is still open"
 
 xdotool key alt+f
 settle
@@ -67,11 +67,5 @@ settle
 [ "$(gray cards_menu_after 35 15 56 74)" -eq 0 ] && [ "$(black cards_menu_after 35 15 56 74)" -gt 20 ] ||
   fail "Run is not enabled after opening a sample"
 
-xdotool key ctrl+x
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Drillo is still running after Ctrl+X"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "Drillo ended with $status"
+x11_end Drillo ctrl+x Ctrl+X
 echo "PASS: File Open by keyboard found the samples, opened one, Save and Run enabled (screenshots in $shots)"

@@ -50,11 +50,5 @@ xdotool key Escape key Escape
 settle
 
 # Ctrl+X ends the program, with 0.
-xdotool key ctrl+x
-for n in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then fail "Drillo is still running after Ctrl+X"; fi
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$work/program.log"; fail "Drillo ended with $status"; }
+x11_end Drillo ctrl+x Ctrl+X
 echo "PASS: Drillo under X: About box, Escape, menus by mouse and Alt, Ctrl+X (screenshots in $shots)"

@@ -9,6 +9,8 @@
 #   settle [SECONDS]             lets the program paint
 #   x11_run TITLE PROGRAM [ARGS]  starts the program (its output in $work/program.log, its pid in `pid`),
 #                                waits for a visible window whose name matches TITLE and lets it paint
+#   x11_end NAME KEY [LABEL]     presses KEY (xdotool's name; LABEL in the messages), then fails unless
+#                                the program in `pid`, called NAME, ends within 5 s and with 0
 # The program the test starts goes in `pid` (more of them in `pids`); they are ended at exit.
 
 # Screenshots are taken and read with ImageMagick: without it the test is skipped (CTest: code 77).
@@ -73,4 +75,14 @@ x11_run() {
   timeout 20 xdotool search --sync --onlyvisible --name "$title" >/dev/null 2>&1 || true
   settle 2
   kill -0 "$pid" 2>/dev/null || fail "$(basename "$1") did not start"
+}
+
+x11_end() {
+  xdotool key "$2"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "$1 is still running after ${3:-$2}"
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "$1 ended with $status"
 }

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Whole-program figures of the sdl driver under Xvfb, each the median of several runs, beside anchors
-# measured in the same run: the first full frame (wall time) and peak memory at 1024x768 and 1920x1080
-# for Drillo (window frame buffer, and the renderer fallback), a bare SDL window through a renderer,
-# one through its window surface, and a bare Xlib window; then Drillo's idle CPU over 10 s and the
-# CPU of 40 resizes of its window.
+# Whole-program figures of the sdl driver under Xvfb: the first full frame (wall time) and peak memory
+# at 1024x768 and 1920x1080 of Drillo through the window frame buffer beside a bare SDL window through
+# its window surface, and of Drillo's renderer fallback beside a bare SDL window through a renderer;
+# each program alternates with its anchor run by run, and each figure is the median of RUNS runs. A
+# bare Xlib window is measured too. Then Drillo's idle CPU over 10 s and the CPU of 40 resizes.
 # Usage: bench/first_frame/run_first_frame.sh BUILD_DIR [RUNS] [DRILLO_TO_COMPARE]
 #   BUILD_DIR          a release build (build/release)
+#   RUNS               runs of each program and of its anchor (default 11, at least 11)
 #   DRILLO_TO_COMPARE  another drillo binary (an older build) whose idle and resize costs are measured too
 set -uo pipefail
 build="$1"
-runs="${2:-9}"
+runs="${2:-11}"
+[ "$runs" -lt 11 ] && runs=11
 other="${3:-}"
 work="$(mktemp -d /tmp/firstframe.XXXXXX)"
 xvfb_pid=""
@@ -39,37 +41,67 @@ start_x() {
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-# One row: the median wall milliseconds and peak MiB of a command over the runs, after one warm-up.
-row() {
-  local name="$1"
+# One run of a command: its wall milliseconds and peak KiB, appended to a file.
+one_run() {
+  local out="$1" start end
   shift
-  "$@" >/dev/null 2>&1
-  : >"$work/times"
-  local start end
-  for _ in $(seq 1 "$runs"); do
-    start="$(date +%s%N)"
-    /usr/bin/time -f '%M' -o "$work/one" "$@" >/dev/null 2>&1
-    end="$(date +%s%N)"
-    echo "$(( (end - start) / 1000000 )) $(cat "$work/one")" >>"$work/times"
+  start="$(date +%s%N)"
+  /usr/bin/time -f '%M' -o "$work/one" "$@" >/dev/null 2>&1
+  end="$(date +%s%N)"
+  echo "$(( (end - start) / 1000000 )) $(cat "$work/one")" >>"$out"
+}
+
+ms_of() { awk '{print $1}' "$1" | median; }
+mib_of() { awk '{printf "%.1f\n", $2 / 1024}' "$1" | median; }
+
+# A program and its anchor, run by turns (the order turning at every round) after one warm-up each:
+# two rows of medians, and the program's ratios to its anchor.
+#   pair NAME ANCHOR_NAME PROGRAM... -- ANCHOR...
+pair() {
+  local name="$1" anchor_name="$2"
+  shift 2
+  local -a program=() anchor=()
+  while [ "$1" != "--" ]; do program+=("$1"); shift; done
+  shift
+  anchor=("$@")
+  "${program[@]}" >/dev/null 2>&1
+  "${anchor[@]}" >/dev/null 2>&1
+  : >"$work/program"
+  : >"$work/anchor"
+  for i in $(seq 1 "$runs"); do
+    if (( i % 2 )); then
+      one_run "$work/program" "${program[@]}"
+      one_run "$work/anchor" "${anchor[@]}"
+    else
+      one_run "$work/anchor" "${anchor[@]}"
+      one_run "$work/program" "${program[@]}"
+    fi
   done
-  local ms mib
-  ms="$(awk '{print $1}' "$work/times" | median)"
-  mib="$(awk '{printf "%.1f\n", $2 / 1024}' "$work/times" | median)"
-  printf '| %s | %s ms | %s MiB |\n' "$name" "$ms" "$mib"
+  local ms mib ams amib
+  ms="$(ms_of "$work/program")" mib="$(mib_of "$work/program")"
+  ams="$(ms_of "$work/anchor")" amib="$(mib_of "$work/anchor")"
+  printf '| %s | %s ms | %s MiB | %s | %s |\n' "$name" "$ms" "$mib" \
+    "$(awk -v a="$ms" -v b="$ams" 'BEGIN {printf "%.2fx", a / b}')" \
+    "$(awk -v a="$mib" -v b="$amib" 'BEGIN {printf "%.2fx", a / b}')"
+  printf '| %s | %s ms | %s MiB | anchor | anchor |\n' "$anchor_name" "$ams" "$amib"
 }
 
 for size in "1024 768" "1920 1080"; do
   set -- $size
   start_x "$1" "$2"
   echo
-  echo "First full frame at $1x$2 (median of $runs)"
-  echo "| program | first frame | peak memory |"
-  echo "|---|---|---|"
-  row "Drillo, window frame buffer" "$bin/first_frame_drillo"
-  row "Drillo, renderer fallback" env WIN16_PRESENT=renderer "$bin/first_frame_drillo"
-  row "bare SDL window, renderer" "$bin/first_frame_sdl" renderer "$1" "$2"
-  row "bare SDL window, window surface" "$bin/first_frame_sdl" surface "$1" "$2"
-  [ -x "$bin/first_frame_xlib" ] && row "bare Xlib window" "$bin/first_frame_xlib" "$1" "$2"
+  echo "First full frame at $1x$2 (medians of $runs runs, each program alternating with its anchor)"
+  echo "| program | first frame | peak memory | frame vs anchor | memory vs anchor |"
+  echo "|---|---|---|---|---|"
+  pair "Drillo, window frame buffer" "bare SDL window, window surface" "$bin/first_frame_drillo" -- \
+    "$bin/first_frame_sdl" surface "$1" "$2"
+  pair "Drillo, renderer fallback" "bare SDL window, renderer" env WIN16_PRESENT=renderer "$bin/first_frame_drillo" -- \
+    "$bin/first_frame_sdl" renderer "$1" "$2"
+  if [ -x "$bin/first_frame_xlib" ]; then
+    : >"$work/xlib"
+    for _ in $(seq 1 "$runs"); do one_run "$work/xlib" "$bin/first_frame_xlib" "$1" "$2"; done
+    printf '| bare Xlib window | %s ms | %s MiB | | |\n' "$(ms_of "$work/xlib")" "$(mib_of "$work/xlib")"
+  fi
 done
 
 # CPU ticks (1/100 s) a process has used.

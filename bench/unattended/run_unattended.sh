@@ -17,6 +17,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY WIN16_DRIVER
 export WIN16_PREFIX="$work/prefix"
+export XDG_DATA_HOME="$WIN16_PREFIX/xdg/data" XDG_CONFIG_HOME="$WIN16_PREFIX/xdg/config"  # the menu stays inside too
 
 # Wall time of one command in milliseconds (its output dropped, its failure fatal).
 ms() {

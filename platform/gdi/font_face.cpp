@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gdi/font_extents.h"
 #include "kernel/charset.h"
 
 namespace gdi {
@@ -101,33 +102,50 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
     if (unit_cell <= 0) return false;
     const double upem = face->units_per_EM;
 
-    // lfHeight > 0 is the cell height, < 0 the character height (the em), 0 the system font's 16.
+    antialias_ = antialias;
+    oem_ = lf.lfCharSet == OEM_CHARSET;
+
+    // lfWidth asks for an average character width; the face is stretched to give it. The width
+    // needed does not depend on the height.
+    const double natural_x = UnscaledAdvance(face, 'x');
+    const double width_ppem = lf.lfWidth != 0 && natural_x > 0 ? std::abs(lf.lfWidth) * upem / natural_x : 0;
+    double ppem = 0, x_ppem = 0;
+    auto size_face = [&](double em) {
+        ppem = em;
+        x_ppem = width_ppem > 0 ? std::clamp(width_ppem, 1.0, double(kMaxFontPixels)) : ppem;
+        return FT_Set_Char_Size(face, FT_F26Dot6(std::lround(std::max(1.0, x_ppem) * 64)),
+                                FT_F26Dot6(std::lround(std::max(1.0, ppem) * 64)), 72, 72) == 0;
+    };
+
+    // lfHeight > 0 is the cell height, < 0 the character height (the em), 0 the system font's 16. The
+    // cell holds every glyph as drawn: the hinted extremes of accented capitals and descenders can lie
+    // a row past the face's rounded ascent and descent.
     int request = lf.lfHeight == 0 ? 16 : lf.lfHeight;
     request = std::clamp(request, -kMaxFontPixels, kMaxFontPixels);
-    double ppem;
+    const std::string face_key = choice.file + "#" + std::to_string(choice.index);
     int cell, ascent;
+    InkRows ink;
     if (request > 0) {
         cell = request;
-        ppem = cell * upem / unit_cell;
-        ascent = Round(cell * unit_ascent / unit_cell);
+        if (!size_face(cell * upem / unit_cell)) return false;
+        ink = GlyphRows(face, face_key, oem_, LoadFlags());
+        // The cell is what was asked for: a face that overflows it is made smaller until it fits.
+        for (int tries = 0; ink.above + ink.below > cell && tries < 4; ++tries) {
+            if (!size_face(ppem * cell / (ink.above + ink.below))) return false;
+            ink = GlyphRows(face, face_key, oem_, LoadFlags());
+        }
+        const int lowest = std::min(ink.above, cell);  // the accents keep their rows before the descenders
+        ascent = std::clamp(Round(cell * unit_ascent / unit_cell), lowest, std::max(lowest, cell - ink.below));
     } else {
-        ppem = -request;
-        cell = std::max(1, Round(ppem * unit_cell / upem));
-        ascent = std::min(cell, Round(ppem * unit_ascent / upem));
+        if (!size_face(-request)) return false;
+        ink = GlyphRows(face, face_key, oem_, LoadFlags());
+        const int natural_cell = std::max(1, Round(ppem * unit_cell / upem));
+        const int natural_ascent = std::min(natural_cell, Round(ppem * unit_ascent / upem));
+        ascent = std::max(natural_ascent, ink.above);
+        cell = ascent + std::max(natural_cell - natural_ascent, ink.below);
     }
     const double scale = ppem / upem;  // font units to pixels, vertically
 
-    // lfWidth asks for an average character width; the face is stretched to give it.
-    double x_ppem = ppem;
-    const double natural_average = UnscaledAdvance(face, 'x') * scale;
-    if (lf.lfWidth != 0 && natural_average > 0)
-        x_ppem = std::clamp(ppem * std::abs(lf.lfWidth) / natural_average, 1.0, double(kMaxFontPixels));
-    if (FT_Set_Char_Size(face, FT_F26Dot6(std::lround(std::max(1.0, x_ppem) * 64)),
-                         FT_F26Dot6(std::lround(std::max(1.0, ppem) * 64)), 72, 72) != 0)
-        return false;
-
-    antialias_ = antialias;
-    oem_ = lf.lfCharSet == OEM_CHARSET;
     face_name_ = choice.family;
     embolden_ = WantsBold(lf) && !choice.bold;
     slant_ = lf.lfItalic && !choice.italic;
@@ -181,6 +199,10 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
     return true;
 }
 
+int32_t RealizedFont::LoadFlags() const {
+    return FT_LOAD_NO_BITMAP | (antialias_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+}
+
 const GlyphImage& RealizedFont::Glyph(uint8_t byte) {
     if (!rendered_[byte]) {
         Render(byte, &glyphs_[byte]);
@@ -191,10 +213,7 @@ const GlyphImage& RealizedFont::Glyph(uint8_t byte) {
 
 void RealizedFont::Render(uint8_t byte, GlyphImage* glyph) {
     FT_Face face = face_->face;
-    const FT_Int32 flags = FT_LOAD_NO_BITMAP | (antialias_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-    FT_UInt index = FT_Get_Char_Index(face, oem_ ? kernel::OemToUnicode(byte) : kernel::AnsiToUnicode(byte));
-    // A byte the face lacks shows the missing-glyph box (glyph 0).
-    if (FT_Load_Glyph(face, index, flags) != 0 && (index == 0 || FT_Load_Glyph(face, 0, flags) != 0)) return;
+    if (!LoadByte(face, byte, oem_, LoadFlags())) return;
     FT_GlyphSlot slot = face->glyph;
     int advance = int((slot->advance.x + 32) >> 6);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {

@@ -57,6 +57,7 @@ private:
     RealizedFont() = default;
     bool Setup(const FaceChoice& face, const LOGFONT& lf, bool antialias);
     void Render(uint8_t byte, GlyphImage* glyph);
+    int32_t LoadFlags() const;  // how glyphs are loaded for drawing (hinting, anti-aliasing)
 
     struct FaceHandle;
     std::unique_ptr<FaceHandle> face_;

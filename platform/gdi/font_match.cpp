@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <future>
 #include <map>
 #include <tuple>
 
@@ -75,15 +76,24 @@ void AddFamilies(FcPattern* pattern, const char* const (&families)[N]) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
 }
 
-bool Initialized() {
-    static const bool ok = [] {
+bool LoadConfiguration() {
 #ifdef FONT_MATCH_LEAK_CHECKED
-        // fontconfig loses a few bytes while it parses its configuration, once per process; that is
-        // the library's, and must not fail every test run under the leak checker.
-        __lsan::ScopedDisabler library_allocations;
+    // fontconfig loses a few bytes while it parses its configuration, once per process; that is the
+    // library's, and must not fail every test run under the leak checker.
+    __lsan::ScopedDisabler library_allocations;
 #endif
-        return FcInit() == FcTrue;
-    }();
+    return FcInit() == FcTrue;
+}
+
+// fontconfig's configuration, loaded once: by a helper thread started with the display
+// (StartFontSetup), else here at the first match.
+std::future<bool>& Setup() {
+    static std::future<bool> setup;
+    return setup;
+}
+
+bool Initialized() {
+    static const bool ok = Setup().valid() ? Setup().get() : LoadConfiguration();
     return ok;
 }
 
@@ -159,6 +169,10 @@ FaceClass ClassifyRequest(const LOGFONT& lf) {
 }
 
 bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
+
+void StartFontSetup() {
+    if (!Setup().valid()) Setup() = std::async(std::launch::async, LoadConfiguration);
+}
 
 bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
     const std::string name = LowerFaceName(lf);

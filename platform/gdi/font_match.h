@@ -25,6 +25,10 @@ FaceClass ClassifyRequest(const LOGFONT& lf);
 // Whether a request asks for a bold face.
 bool WantsBold(const LOGFONT& lf);
 
+// Starts loading fontconfig's configuration on a helper thread, so that it is read while the display
+// opens; the first match waits for it. Without this call the first match loads it.
+void StartFontSetup();
+
 // The installed face closest to the request. A name that is neither one of the old names nor an
 // installed family falls back to the class's face, and that to whatever fontconfig matches. False
 // only when fontconfig knows no scalable face at all.

@@ -8,6 +8,7 @@
 #include "kernel/buffers.h"
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
+#include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
 #include "kernel/write_policy.h"
 #include "win16/kernel.h"
@@ -32,6 +33,13 @@ bool HoldsCurrentDir(const DosPath& dir) {
         if (!kernel::AnsiEqualNoCase(cwd[i], dir.parts[i])) return false;
     }
     return true;
+}
+
+int RenameHost(const std::string& from, const std::string& to) {
+    if (rename(from.c_str(), to.c_str()) != 0) return kernel::DosErrorFromErrno(errno);
+    kernel::NoteEntryRemoved(from);
+    kernel::NoteEntryAdded(to);
+    return 0;
 }
 
 // A rename takes an entry away from one place and puts one at another: both must be writable.
@@ -87,7 +95,10 @@ int MakeDir(LPCSTR path) {
     if (error) return error;
     if (host.exists) return DOSERR_ACCESS_DENIED;
     if (!kernel::MayWriteHost(host.path, "make the directory")) return DOSERR_CANNOT_MAKE;
-    if (mkdir(host.path.c_str(), 0777) == 0) return 0;
+    if (mkdir(host.path.c_str(), 0777) == 0) {
+        kernel::NoteEntryAdded(host.path);
+        return 0;
+    }
     // Access denied means the directory is there already, as DOS reports it; one that cannot be
     // made (no permission, a read-only file system, a full disk) is a failure to create.
     if (errno == EEXIST) return DOSERR_ACCESS_DENIED;
@@ -103,7 +114,9 @@ int RemoveDir(LPCSTR path) {
     if (!host.is_dir) return DOSERR_PATH_NOT_FOUND;
     if (HoldsCurrentDir(dos)) return DOSERR_CURRENT_DIRECTORY;
     if (!kernel::MayWriteHost(host.path, "remove the directory")) return DOSERR_ACCESS_DENIED;
-    return rmdir(host.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+    if (rmdir(host.path.c_str()) != 0) return kernel::DosErrorFromErrno(errno);
+    kernel::NoteEntryRemoved(host.path);
+    return 0;
 }
 
 int DeleteDosFile(LPCSTR path) {
@@ -114,7 +127,9 @@ int DeleteDosFile(LPCSTR path) {
     if (!host.exists) return DOSERR_FILE_NOT_FOUND;
     if (host.is_dir || kernel::HostIsReadOnly(host.path)) return DOSERR_ACCESS_DENIED;
     if (!kernel::MayWriteHost(host.path, "delete")) return DOSERR_ACCESS_DENIED;
-    return unlink(host.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+    if (unlink(host.path.c_str()) != 0) return kernel::DosErrorFromErrno(errno);
+    kernel::NoteEntryRemoved(host.path);
+    return 0;
 }
 
 int RenameDosFile(LPCSTR from, LPCSTR to) {
@@ -128,7 +143,7 @@ int RenameDosFile(LPCSTR from, LPCSTR to) {
     if (dos_from.drive != dos_to.drive) return DOSERR_NOT_SAME_DEVICE;
     if (host_to.exists) return DOSERR_ACCESS_DENIED;
     if (!MayMove(host_from, host_to)) return DOSERR_ACCESS_DENIED;
-    return rename(host_from.path.c_str(), host_to.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+    return RenameHost(host_from.path, host_to.path);
 }
 
 int ReplaceDosFile(LPCSTR from, LPCSTR to) {
@@ -143,7 +158,7 @@ int ReplaceDosFile(LPCSTR from, LPCSTR to) {
     if (host_to.is_dir || (host_to.exists && kernel::HostIsReadOnly(host_to.path))) return DOSERR_ACCESS_DENIED;
     if (!MayMove(host_from, host_to)) return DOSERR_ACCESS_DENIED;
     // The host's rename puts the new file in place in one step: the old one stays whole until then.
-    return rename(host_from.path.c_str(), host_to.path.c_str()) == 0 ? 0 : kernel::DosErrorFromErrno(errno);
+    return RenameHost(host_from.path, host_to.path);
 }
 
 DWORD GetDosFileAttributes(LPCSTR path) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <set>
 
 #include "kernel/charset.h"
 #include "kernel/folder_listing.h"
@@ -67,74 +65,59 @@ void AliasParts(const std::string& host, std::string* stem, std::string* ext) {
 
 }  // namespace
 
-std::vector<DosNameEntry> DosNamesOfSorted(const std::vector<std::string>& names) {
-    std::vector<std::string> dos(names.size());
-    // Short names first; of two that differ only in case, the one in capitals (else the first) keeps it.
-    std::map<std::string, size_t> owner;
-    for (size_t i = 0; i < names.size(); ++i) {
-        std::string upper;
-        if (!ShortForm(names[i], &upper)) continue;
-        auto found = owner.find(upper);
-        if (found == owner.end()) {
-            owner[upper] = i;
-        } else if (names[i] == AnsiStringToUtf8(upper) && names[found->second] != names[i]) {
-            found->second = i;
-        }
-    }
-    std::set<std::string> taken;
-    for (const auto& [upper, i] : owner) {
-        dos[i] = upper;
-        taken.insert(upper);
-    }
-    // Then the aliases, numbered in byte order past the names already taken.
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (!dos[i].empty()) continue;
-        std::string stem, ext;
-        AliasParts(names[i], &stem, &ext);
-        for (char n = '1'; n <= '9'; ++n) {
-            std::string alias = stem + "~" + n + (ext.empty() ? "" : "." + ext);
-            if (taken.insert(alias).second) {
-                dos[i] = alias;
-                break;
-            }
-        }
-    }
+DosNameParts DosNamePartsOf(const std::string& host) {
+    DosNameParts parts;
+    ShortForm(host, &parts.short_name);
+    AliasParts(host, &parts.stem, &parts.ext);
+    return parts;
+}
+
+std::string AliasOf(const DosNameParts& parts, int number) {
+    return parts.stem + "~" + char('0' + number) + (parts.ext.empty() ? "" : "." + parts.ext);
+}
+
+bool SplitAlias(const std::string& dos, std::string* stem, std::string* ext) {
+    const size_t tilde = dos.find('~');
+    if (tilde == std::string::npos || tilde + 1 >= dos.size() || dos[tilde + 1] < '1' || dos[tilde + 1] > '9')
+        return false;
+    const std::string rest = dos.substr(tilde + 2);
+    if (!rest.empty() && rest[0] != '.') return false;
+    *stem = dos.substr(0, tilde);
+    *ext = rest.empty() ? "" : rest.substr(1);
+    return true;
+}
+
+std::vector<DosNameEntry> DosNamesOf(const std::string& folder) {
     std::vector<DosNameEntry> entries;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (!dos[i].empty()) entries.push_back({names[i], dos[i], names[i][0] == '.'});
+    const FolderListing* listing = ListFolder(folder);
+    if (!listing) return entries;
+    for (const auto& [host, name] : listing->names()) {
+        if (!name.dos.empty()) entries.push_back({host, name.dos, host[0] == '.'});
     }
     return entries;
 }
 
-std::vector<DosNameEntry> DosNamesOf(const std::string& folder) {
-    const FolderListing* listing = ListFolder(folder);
-    return listing ? listing->dos : std::vector<DosNameEntry>();
-}
-
 std::string DosNameOf(const std::string& folder, const std::string& host_name) {
     const FolderListing* listing = ListFolder(folder);
-    if (!listing) return "";
-    for (const DosNameEntry& entry : listing->dos) {
-        if (entry.host == host_name) return entry.dos;
-    }
-    return "";
+    const ListedName* name = listing ? listing->Entry(host_name) : nullptr;
+    return name ? name->dos : "";
 }
 
 bool FindListedName(const FolderListing& listing, const std::string& ansi_name, std::string* host_name) {
-    auto dos = listing.by_dos.find(AnsiStringUpper(ansi_name));
-    if (dos != listing.by_dos.end()) {
-        *host_name = listing.dos[dos->second].host;
+    const std::string upper = AnsiStringUpper(ansi_name);
+    if (const std::string* host = listing.HostOfDos(upper)) {
+        *host_name = *host;
         return true;
     }
     // A long name given whole: exactly as it is, else without regard to case.
-    auto exact = listing.exact.find(AnsiStringToUtf8(ansi_name));
-    if (exact != listing.exact.end()) {
-        *host_name = exact->first;
+    const std::string exact = AnsiStringToUtf8(ansi_name);
+    if (listing.Entry(exact)) {
+        *host_name = exact;
         return true;
     }
-    auto loose = listing.by_upper.find(AnsiStringUpper(ansi_name));
-    if (loose == listing.by_upper.end()) return false;
-    *host_name = listing.names[loose->second];
+    const std::string* loose = listing.HostOfUpper(upper);
+    if (!loose) return false;
+    *host_name = *loose;
     return true;
 }
 

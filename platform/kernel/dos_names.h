@@ -29,9 +29,19 @@ std::string DosNameOf(const std::string& folder, const std::string& host_name);
 // when none is.
 bool FindHostName(const std::string& folder, const std::string& ansi_name, std::string* host_name);
 
-// The same rules over names already read: DosNamesOf for a folder's host names in byte order, and
-// FindHostName in a folder's listing.
-std::vector<DosNameEntry> DosNamesOfSorted(const std::vector<std::string>& names);
+// What a host name's DOS name is made of, worked out once when the name is first seen: its own DOS
+// name when it can have one ("short", in capitals), else the parts of its alias but the number
+// ("PPPHHH" and "EEE"). The number depends on the folder's other names (FolderListing gives it).
+struct DosNameParts {
+    std::string short_name;  // empty for a long name
+    std::string stem, ext;   // the alias's parts, for a long name or a short one that a twin took
+};
+DosNameParts DosNamePartsOf(const std::string& host);
+// The alias with its number 1..9.
+std::string AliasOf(const DosNameParts& parts, int number);
+// The stem and extension of a name of alias form (PPPHHH~N.EEE); false for any other name.
+bool SplitAlias(const std::string& dos, std::string* stem, std::string* ext);
+
 struct FolderListing;
 bool FindListedName(const FolderListing& listing, const std::string& ansi_name, std::string* host_name);
 

@@ -1,5 +1,6 @@
 #include "kernel/dos_path.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,28 +180,71 @@ std::string DosPathString(const DosPath& path) {
     return s;
 }
 
-int ResolveDosPath(const DosPath& path, HostEntry* out) {
-    std::string host = DriveFolder(path.drive);
-    const FolderListing* listing = host.empty() ? nullptr : ListFolder(host);
-    if (!listing) return 3;
+namespace {
+
+std::string Below(const std::string& folder, const std::string& name) {
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+// What the host has under a name that the folder's listing holds: the listing's kind where it knows
+// it, else what lstat says (remembered, as the kind of a name changes only with a notice), through a
+// link what it leads to.
+void DescribeEntry(const std::string& folder, const std::string& name, unsigned char type, HostEntry* out) {
+    out->path = Below(folder, name);
+    out->exists = true;
+    out->is_dir = type == DT_DIR;
+    out->is_file = type == DT_REG;
+    if (type == DT_DIR || type == DT_REG) return;
+    struct stat st;
+    if (type != DT_LNK && lstat(out->path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        RememberEntryType(folder, name, S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN);
+    } else if (stat(out->path.c_str(), &st) != 0) {
+        out->exists = false;
+        return;
+    }
+    out->is_dir = S_ISDIR(st.st_mode);
+    out->is_file = S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+// Each folder of the path comes from its kept listing: anchored ones without asking the host, others
+// after a look at the folder's stamp (ListFolderInChain).
+int ResolveDosPathAsNoticed(const DosPath& path, HostEntry* out) {
+    std::string folder = DriveFolder(path.drive);
+    if (folder.empty()) return 3;
+    std::string above;
+    bool anchored = false;
+    const FolderListing* listing = ListFolderInChain(folder, nullptr, &anchored);
     for (size_t i = 0; i < path.parts.size(); ++i) {
+        if (!listing) return 3;  // not a folder, or one that cannot be read
+        const bool last = i + 1 == path.parts.size();
         std::string name;
-        bool last = i + 1 == path.parts.size();
         if (!FindListedName(*listing, path.parts[i], &name)) {
             if (!last) return 3;
-            out->path = (host == "/" ? "" : host) + "/" + AnsiStringToUtf8(path.parts[i]);
+            out->path = Below(folder, AnsiStringToUtf8(path.parts[i]));
             out->exists = false;
             out->is_dir = false;
             return 0;
         }
-        host = (host == "/" ? "" : host) + "/" + name;
-        if (!last && !(listing = ListFolder(host))) return 3;  // not a folder, or one that cannot be read
+        if (last) {
+            DescribeEntry(folder, name, listing->Entry(name)->type, out);
+            return 0;
+        }
+        above = folder;
+        folder = Below(folder, name);
+        listing = ListFolderInChain(folder, &above, &anchored);
     }
-    struct stat st;
-    out->path = host;
-    out->exists = stat(host.c_str(), &st) == 0;
-    out->is_dir = out->exists && S_ISDIR(st.st_mode);
+    if (!listing) return 3;
+    out->path = folder;
+    out->exists = true;
+    out->is_dir = true;
     return 0;
+}
+
+int ResolveDosPath(const DosPath& path, HostEntry* out) {
+    TakeFolderNotices();
+    return ResolveDosPathAsNoticed(path, out);
 }
 
 bool HostToDosPath(const std::string& host, DosPath* out) {

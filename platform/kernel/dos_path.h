@@ -25,10 +25,14 @@ struct HostEntry {
     std::string path;  // UTF-8 host path
     bool exists = false;
     bool is_dir = false;
+    bool is_file = false;  // known to be a regular file (from the folder's listing or an lstat)
 };
 // Maps a DOS path to the host: existing names are found whatever their case; a missing last part keeps
 // the case it was given. Returns 0, or 3 when a directory on the way does not exist.
 int ResolveDosPath(const DosPath& path, HostEntry* out);
+// The same within a call that looks up several paths and has applied the folders' change notices
+// once at its start (TakeFolderNotices in folder_listing.h).
+int ResolveDosPathAsNoticed(const DosPath& path, HostEntry* out);
 
 // The DOS path of a host path: under the drive whose folder holds it most closely (Z: = the root).
 // False when a name cannot be written in ANSI.

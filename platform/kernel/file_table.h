@@ -24,9 +24,10 @@ bool IsProgramName(const std::string& dos_name);
 // Opens an existing host file, or (create) creates or empties it. Returns the new HFILE, or
 // HFILE_ERROR with *dos_error set. A file without its owner's write bit is read-only, as on DOS,
 // whoever runs the program. name_for_type is the DOS name whose extension decides the execute bit
-// of a new file (.EXE, .COM, .BAT).
+// of a new file (.EXE, .COM, .BAT). known_file: the look-up knows it for a regular file, so a file
+// opened for reading needs no look at it.
 HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
-                   const std::string& name_for_type, int* dos_error);
+                   const std::string& name_for_type, int* dos_error, bool known_file = false);
 // The host descriptor of an open HFILE; -1 for a handle that is not open.
 int HostDescriptor(HFILE hf);
 // Closes an open HFILE; false for a handle that is not open. A replacement is discarded.

@@ -10,6 +10,7 @@
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
 #include "kernel/file_table.h"
+#include "kernel/folder_listing.h"
 #include "kernel/safe_replace.h"
 #include "kernel/write_policy.h"
 #include "win16/kernel.h"
@@ -94,23 +95,46 @@ int OpenRefusal(const std::string& host, bool writes, bool create) {
     return 0;
 }
 
-HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
-                   const std::string& name_for_type, int* dos_error) {
-    *dos_error = OpenRefusal(host, create || access != Access::kRead, create);
-    if (*dos_error) return HFILE_ERROR;
-    int flags = O_CLOEXEC;
-    if (create) {
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
-    } else {
-        flags |= access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
+namespace {
+
+// An existing file opened as it is: the host is asked about it once, through the open descriptor.
+HFILE OpenExisting(const std::string& host, Access access, bool known_file, int* dos_error) {
+    const int flags = O_CLOEXEC | (access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR);
+    const int fd = open(host.c_str(), flags | O_NONBLOCK);
+    if (fd < 0) {
+        *dos_error = errno == EISDIR ? DOSERR_ACCESS_DENIED : DosErrorFromErrno(errno);
+        return HFILE_ERROR;
     }
+    if (known_file && access == Access::kRead) return Register(fd, dos_error);
+    struct stat st;
+    // Read-only as DOS sees it: the owner may not write, whoever runs the program (root included).
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (access != Access::kRead && (st.st_mode & S_IWUSR) == 0)) {
+        close(fd);
+        *dos_error = DOSERR_ACCESS_DENIED;
+        return HFILE_ERROR;
+    }
+    if (!S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // a FIFO did not wait
+    return Register(fd, dos_error);
+}
+
+}  // namespace
+
+HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
+                   const std::string& name_for_type, int* dos_error, bool known_file) {
+    if (!create) return OpenExisting(host, access, known_file, dos_error);
+    *dos_error = OpenRefusal(host, true, true);
+    if (*dos_error) return HFILE_ERROR;
     mode_t mode = IsProgramName(name_for_type) ? 0777 : 0666;
     if (read_only_attribute) mode &= ~mode_t(0222);
-    int fd = open(host.c_str(), flags, mode);
+    // A new file is told to the folder's listing; one that was there is cut to nothing.
+    int fd = open(host.c_str(), O_CLOEXEC | O_RDWR | O_CREAT | O_EXCL, mode);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST) fd = open(host.c_str(), O_CLOEXEC | O_RDWR | O_TRUNC);
     if (fd < 0) {
         *dos_error = DosErrorFromErrno(errno);
         return HFILE_ERROR;
     }
+    if (made) NoteEntryAdded(host);
     return Register(fd, dos_error);
 }
 

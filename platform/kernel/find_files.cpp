@@ -14,6 +14,8 @@
 
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
+#include "kernel/find_files.h"
+#include "kernel/folder_listing.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -57,31 +59,50 @@ bool FcbMatches(const FcbName pattern, const FcbName name) {
     return true;
 }
 
-// The entries of a folder by their DOS names (see kernel/dos_names.h); "." and ".." below a root.
+// The entries of a folder by their DOS names (see kernel/dos_names.h); "." and ".." below a root. An
+// entry is asked of the host only when it matches, is of a kind asked for (as far as the listing
+// knows its kind) and the caller wants what only the host can tell: its size and read-only bit.
 void Collect(const std::string& folder, bool at_root, const std::string& pattern, UINT attrib,
-             std::vector<Found>* out) {
+             kernel::FindChoice choice, std::vector<Found>* out) {
+    const bool directories_only = choice.directories_only;
     FcbName fcb_pattern;
     ToFcb(pattern, fcb_pattern);
-    std::vector<kernel::DosNameEntry> entries = kernel::DosNamesOf(folder);
-    if (!at_root) {
-        entries.push_back({".", ".", false});
-        entries.push_back({"..", "..", false});
+    struct Entry {
+        kernel::DosNameEntry name;
+        unsigned char type;
+    };
+    std::vector<Entry> entries;
+    const kernel::FolderListing* listing = kernel::ListFolder(folder);
+    if (!listing) return;
+    if (!at_root && (attrib & FA_DIREC)) {
+        entries.push_back({{".", ".", false}, DT_DIR});
+        entries.push_back({{"..", "..", false}, DT_DIR});
+    }
+    for (const auto& [host, name] : listing->names()) {
+        if (name.dos.empty() || (host[0] == '.' && !(attrib & FA_HIDDEN))) continue;
+        const bool dir = name.type == DT_DIR, other = name.type == DT_UNKNOWN || name.type == DT_LNK;
+        if ((dir && !(attrib & FA_DIREC)) || (directories_only && !dir && !other)) continue;
+        entries.push_back({{host, name.dos, host[0] == '.'}, name.type});
     }
     // Each entry is looked at relative to the folder, so the host does not walk the whole path again.
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    for (const kernel::DosNameEntry& entry : entries) {
-        if (entry.hidden && !(attrib & FA_HIDDEN)) continue;
+    int dir = -1;
+    for (const auto& [entry, type] : entries) {
         FcbName fcb_name;
         ToFcb(entry.dos, fcb_name);
         if (!FcbMatches(fcb_pattern, fcb_name)) continue;
-        struct stat st;
-        if (fstatat(dir, entry.host.c_str(), &st, 0) != 0) continue;
         Found found{entry.dos, BYTE(entry.hidden ? FA_HIDDEN : FA_NORMAL), 0};
+        if (choice.names_and_kinds && (type == DT_REG || type == DT_DIR)) {
+            if (type == DT_DIR) found.attrib |= FA_DIREC;
+            out->push_back(found);
+            continue;
+        }
+        if (dir < 0) dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat st;
+        if (dir < 0 || fstatat(dir, entry.host.c_str(), &st, 0) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
             if (!(attrib & FA_DIREC)) continue;
             found.attrib |= FA_DIREC;
-        } else if (S_ISREG(st.st_mode)) {
+        } else if (S_ISREG(st.st_mode) && !directories_only) {
             found.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : DWORD(st.st_size);
         } else {
             continue;
@@ -89,7 +110,7 @@ void Collect(const std::string& folder, bool at_root, const std::string& pattern
         if ((st.st_mode & S_IWUSR) == 0) found.attrib |= FA_RDONLY;
         out->push_back(found);
     }
-    close(dir);
+    if (dir >= 0) close(dir);
     std::sort(out->begin(), out->end(), [](const Found& a, const Found& b) { return a.name < b.name; });
 }
 
@@ -103,7 +124,9 @@ void Fill(const Found& found, DOSFINDDATA* data) {
 
 }  // namespace
 
-int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data) {
+namespace kernel {
+
+int FindDosEntries(LPCSTR pattern, UINT attrib, FindChoice choice, DOSFINDDATA* data) {
     if (!data) return DOSERR_PATH_NOT_FOUND;
     data->handle = nullptr;
     kernel::DosPath path;
@@ -114,13 +137,19 @@ int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data) {
     kernel::HostEntry folder;
     if (kernel::ResolveDosPath(path, &folder) != 0 || !folder.is_dir) return DOSERR_PATH_NOT_FOUND;
     Search* search = new Search;
-    Collect(folder.path, path.parts.empty(), name, attrib, &search->entries);
+    Collect(folder.path, path.parts.empty(), name, attrib, choice, &search->entries);
     if (search->entries.empty()) {
         delete search;
         return DOSERR_NO_MORE_FILES;
     }
     data->handle = search;
     return FindDosNext(data);
+}
+
+}  // namespace kernel
+
+int FindDosFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* data) {
+    return kernel::FindDosEntries(pattern, attrib, kernel::FindChoice(), data);
 }
 
 int FindDosNext(DOSFINDDATA* data) {

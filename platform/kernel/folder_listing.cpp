@@ -1,11 +1,23 @@
+// The kept folder listings and what keeps them true (DESIGN.md, "Folder listings"). A folder on a
+// local file system is watched with inotify from before it is read: every later change to its entries,
+// by this process or any other, is a notice in the queue by the time the call that made it returns,
+// and the next use of a listing applies the queued notices first. A folder whose file system gives no
+// notices (network and user-space file systems) is kept by its stamp, and only once settled.
 #include "kernel/folder_listing.h"
 
 #include <dirent.h>
+#include <pthread.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <map>
+#include <cerrno>
+#include <string>
 
-#include "kernel/charset.h"
 #include "kernel/host_files.h"
 
 namespace kernel {
@@ -13,68 +25,303 @@ namespace {
 
 // Folders kept at most; past that the listings start afresh.
 const size_t kMostFolders = 256;
+const uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                          IN_ONLYDIR | IN_EXCL_UNLINK;
+
+const uint32_t kGuarded = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR;
 
 struct Kept {
-    FileStamp stamp;
     FolderListing listing;
+    FileStamp stamp;        // the folder's when it was read (its device and inode tell it again)
+    int watch = -1;         // the inotify watch that keeps it; -1: kept by its stamp
+    bool anchored = false;  // its path leads to it for as long as no notice says otherwise
 };
 
-std::map<std::string, Kept>& Listings() {
-    static std::map<std::string, Kept> listings;
-    return listings;
+struct Store {
+    std::map<std::string, Kept> kept;
+    std::unordered_map<int, std::set<std::string>> folders_of;  // watch -> the kept folders it keeps
+    int notices = -1;                                           // the inotify queue of kept folders
+    int guards = -1;                // the inotify queue of the folders above look-ups' first folders
+    int mounts = -1;                // /proc/self/mountinfo, which tells a mount or an unmount
+    std::set<std::string> guarded;  // first folders whose every folder above is watched
+    bool follow_notices = true;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
 }
 
-bool Read(const std::string& folder, FolderListing* out) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return false;
+void DropAll(Store& store) {
+    for (int* fd : {&store.notices, &store.guards, &store.mounts}) {
+        if (*fd >= 0) close(*fd);  // and with a queue every watch
+        *fd = -1;
+    }
+    store.kept.clear();
+    store.folders_of.clear();
+    store.guarded.clear();
+}
+
+bool forked = false;  // set in a forked child, which shares its parent's queue
+
+// A forked child starts afresh with a queue of its own, so that neither process takes the other's
+// notices.
+Store& OwnStore() {
+    static const bool watching_forks = pthread_atfork(nullptr, nullptr, [] { forked = true; }) == 0;
+    Store& store = TheStore();
+    if (forked || !watching_forks) {
+        DropAll(store);
+        forked = false;
+    }
+    if (store.notices < 0 && store.follow_notices) {
+        store.notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        store.guards = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        store.mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    }
+    return store;
+}
+
+std::string Child(const std::string& folder, const std::string& name) {
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+void Forget(Store& store, std::map<std::string, Kept>::iterator at) {
+    if (at->second.watch >= 0) {
+        auto folders = store.folders_of.find(at->second.watch);
+        if (folders != store.folders_of.end() && folders->second.erase(at->first) && folders->second.empty()) {
+            inotify_rm_watch(store.notices, at->second.watch);
+            store.folders_of.erase(folders);
+        }
+    }
+    store.kept.erase(at);
+}
+
+// Drops the listing of a folder and those of every folder below it.
+void Drop(Store& store, const std::string& folder) {
+    auto self = store.kept.find(folder);
+    if (self != store.kept.end()) Forget(store, self);
+    const std::string below = folder == "/" ? "/" : folder + "/";
+    for (auto at = store.kept.lower_bound(below); at != store.kept.end();) {
+        if (at->first.compare(0, below.size(), below) != 0) break;
+        Forget(store, at++);
+    }
+}
+
+void Apply(Store& store, const inotify_event& notice) {
+    auto found = store.folders_of.find(notice.wd);
+    if (found == store.folders_of.end()) return;
+    const std::set<std::string> folders = found->second;
+    if (notice.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
+        for (const std::string& folder : folders) Drop(store, folder);
+        return;
+    }
+    if (notice.len == 0) return;
+    const std::string name = notice.name;
+    for (const std::string& folder : folders) {
+        Drop(store, Child(folder, name));
+        auto kept = store.kept.find(folder);
+        if (kept == store.kept.end()) continue;
+        if (notice.mask & (IN_CREATE | IN_MOVED_TO)) {
+            kept->second.listing.Add(name, (notice.mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN);
+        } else if (notice.mask & (IN_DELETE | IN_MOVED_FROM)) {
+            kept->second.listing.Remove(name);
+        }
+    }
+}
+
+// Applies every notice queued so far; a folder above a first folder moved, or a mount, drops them all.
+// One poll tells whether there is anything to do.
+void TakeNotices(Store& store) {
+    if (store.notices < 0 || store.kept.empty()) return;
+    pollfd queues[3] = {{store.notices, POLLIN, 0}, {store.guards, POLLIN, 0}, {store.mounts, POLLPRI, 0}};
+    if (poll(queues, 3, 0) <= 0) return;
+    if (queues[1].revents || (queues[2].revents & (POLLPRI | POLLERR))) return DropAll(store);
+    if (!(queues[0].revents & POLLIN)) return;
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t n = read(store.notices, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            const inotify_event& notice = *reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + notice.len);
+            if (notice.mask & IN_Q_OVERFLOW) {
+                DropAll(store);  // notices were lost: nothing kept can be trusted
+                return;
+            }
+            Apply(store, notice);
+        }
+    }
+}
+
+// File systems whose notices tell every change, whoever makes it. A network file system tells only
+// this machine's changes, a user-space one what passes through the kernel: those go by their stamps.
+bool GivesNotices(int dir) {
+    struct statfs fs;
+    if (fstatfs(dir, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: return true;
+    default: return false;
+    }
+}
+
+// Reads a folder into kept. The watch is set up on the open folder before its entries are read, so a
+// change made while they are read is either in what is read or in a notice after it (or both, which
+// does no harm: a notice says what a name is after it, whatever it was).
+bool Read(Store& store, const std::string& folder, const FileStamp& stamp, Kept* kept) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (store.notices >= 0 && GivesNotices(fd)) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);  // the very folder opened
+        kept->watch = inotify_add_watch(store.notices, self.c_str(), kWatched);
+        if (kept->watch < 0) kept->watch = inotify_add_watch(store.notices, folder.c_str(), kWatched);
+    }
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return false;
+    }
     while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") out->names.push_back(name);
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") kept->listing.Add(name, entry->d_type);
     }
     closedir(dir);
-    std::sort(out->names.begin(), out->names.end());
-    for (size_t i = 0; i < out->names.size(); ++i) {
-        out->exact.emplace(out->names[i], i);
-        std::string ansi;
-        if (Utf8StringToAnsi(out->names[i], &ansi)) out->by_upper.emplace(AnsiStringUpper(ansi), i);
+    kept->stamp = stamp;
+    // Kept by its stamp, a folder changed of late is read again at each use: a change in the same
+    // step of the file system's clock would not move the stamp.
+    if (kept->watch < 0 && !StampIsSettled(stamp)) kept->stamp = FileStamp();
+    if (kept->watch >= 0) store.folders_of[kept->watch].insert(folder);
+    return true;
+}
+
+bool StillServes(const Kept& kept, const FileStamp& stamp) {
+    if (kept.watch >= 0) return kept.stamp.device == stamp.device && kept.stamp.inode == stamp.inode;
+    return kept.stamp.exists && kept.stamp == stamp;
+}
+
+}  // namespace
+
+void TakeFolderNotices() { TakeNotices(OwnStore()); }
+
+const FolderListing* ListFolder(const std::string& folder, bool* was_kept) {
+    TakeFolderNotices();
+    return ListFolderAsNoticed(folder, was_kept);
+}
+
+const FolderListing* ListFolderAsNoticed(const std::string& folder, bool* was_kept) {
+    if (was_kept) *was_kept = false;
+    Store& store = OwnStore();
+    const FileStamp stamp = StampOf(folder);
+    auto found = store.kept.find(folder);
+    if (found != store.kept.end()) {
+        if (stamp.is_dir && StillServes(found->second, stamp)) {
+            if (was_kept) *was_kept = true;
+            return &found->second.listing;
+        }
+        Drop(store, folder);  // another folder by that path now, or one changed behind a stamp
     }
-    out->dos = DosNamesOfSorted(out->names);
-    for (size_t i = 0; i < out->dos.size(); ++i) out->by_dos.emplace(out->dos[i].dos, i);
+    if (!stamp.is_dir) return nullptr;
+    if (store.kept.size() >= kMostFolders) {
+        DropAll(store);
+        OwnStore();
+    }
+    Kept& kept = store.kept[folder];
+    if (!Read(store, folder, stamp, &kept)) {
+        Drop(store, folder);
+        return nullptr;
+    }
+    return &kept.listing;
+}
+
+namespace {
+
+// Watches every folder above a look-up's first folder for being moved or removed; false when they
+// cannot all be watched (or mounts cannot be followed), so the first folder is never anchored.
+bool Guard(Store& store, const std::string& folder) {
+    if (store.guards < 0 || store.mounts < 0) return false;
+    if (store.guarded.count(folder)) return true;
+    for (size_t slash = 0; slash < folder.size(); slash = folder.find('/', slash + 1)) {
+        const std::string above = slash == 0 ? "/" : folder.substr(0, slash);
+        if (inotify_add_watch(store.guards, above.c_str(), kGuarded) < 0) return false;
+        if (folder.find('/', slash + 1) == std::string::npos) break;
+    }
+    store.guarded.insert(folder);
     return true;
 }
 
 }  // namespace
 
-const FolderListing* ListFolder(const std::string& folder) {
-    FileStamp stamp = StampOf(folder);
-    if (!stamp.is_dir) return nullptr;
-    auto& listings = Listings();
-    auto found = listings.find(folder);
-    if (found != listings.end() && found->second.stamp == stamp) return &found->second.listing;
-    if (found == listings.end() && listings.size() >= kMostFolders) listings.clear();
-    Kept& kept = listings[folder];
-    kept = Kept();
-    if (!Read(folder, &kept.listing)) {
-        listings.erase(folder);
-        return nullptr;
+const FolderListing* ListFolderInChain(const std::string& folder, const std::string* parent, bool* anchored) {
+    Store& store = OwnStore();
+    bool chain = false;
+    if (!parent) {
+        chain = Guard(store, folder);
+    } else {
+        auto above = store.kept.find(*parent);
+        const ListedName* entry = above == store.kept.end()
+                                      ? nullptr
+                                      : above->second.listing.Entry(folder.substr(folder.rfind('/') + 1));
+        chain = above != store.kept.end() && above->second.anchored && entry && entry->type == DT_DIR;
     }
-    // A folder changed of late keeps no stamp: the next use reads it again.
-    kept.stamp = StampIsSettled(stamp) ? stamp : FileStamp();
-    return &kept.listing;
+    auto found = store.kept.find(folder);
+    if (chain && found != store.kept.end() && found->second.anchored) {
+        *anchored = true;
+        return &found->second.listing;
+    }
+    const FolderListing* listing = ListFolderAsNoticed(folder);
+    found = store.kept.find(folder);
+    *anchored = listing && chain && found != store.kept.end() && found->second.watch >= 0;
+    if (*anchored) found->second.anchored = true;
+    return listing;
 }
 
-void ForgetFolderListings() { Listings().clear(); }
+void RememberEntryType(const std::string& folder, const std::string& host_name, unsigned char type) {
+    Store& store = OwnStore();
+    auto found = store.kept.find(folder);
+    if (found != store.kept.end()) found->second.listing.SetType(host_name, type);
+}
+
+void ForgetFolderListings() { DropAll(TheStore()); }
+
+void FollowChangeNotices(bool follow) {
+    DropAll(TheStore());
+    TheStore().follow_notices = follow;
+}
 
 namespace {
-std::string FolderOf(const std::string& host_path) {
-    size_t slash = host_path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : host_path.substr(0, slash);
+
+void SplitHostPath(const std::string& host_path, std::string* folder, std::string* name) {
+    const size_t slash = host_path.rfind('/');
+    *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : host_path.substr(0, slash);
+    *name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
 }
+
+void Note(const std::string& host_path, bool added) {
+    Store& store = OwnStore();
+    std::string folder, name;
+    SplitHostPath(host_path, &folder, &name);
+    Drop(store, host_path);  // a folder moved or removed takes the listings below it along
+    auto kept = store.kept.find(folder);
+    if (kept == store.kept.end()) return;
+    // A folder kept by its stamp cannot tell our change from another's made in the same step: it is
+    // read again.
+    if (kept->second.watch < 0) return Drop(store, folder);
+    if (added) {
+        kept->second.listing.Add(name, DT_UNKNOWN);
+    } else {
+        kept->second.listing.Remove(name);
+    }
+}
+
 }  // namespace
 
-// For now a change of ours drops the folder's listing, so the next use reads it afresh.
-void NoteEntryAdded(const std::string& host_path) { Listings().erase(FolderOf(host_path)); }
-void NoteEntryRemoved(const std::string& host_path) { Listings().erase(FolderOf(host_path)); }
+void NoteEntryAdded(const std::string& host_path) { Note(host_path, true); }
+void NoteEntryRemoved(const std::string& host_path) { Note(host_path, false); }
 
 }  // namespace kernel

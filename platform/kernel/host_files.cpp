@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "kernel/folder_listing.h"
+
 namespace kernel {
 
 bool ReadHostFile(const std::string& path, std::string* data) {
@@ -38,7 +40,11 @@ bool MakeHostDirs(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+            if (mkdir(part.c_str(), 0777) == 0) {
+                NoteEntryAdded(part);
+            } else if (errno != EEXIST) {
+                return false;
+            }
         }
     }
     return HostIsDir(path);

@@ -68,7 +68,7 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
         return error ? Fail(of, error) : 1;
     }
     HFILE hf = kernel::OpenHostFile(host.path, kernel::AccessOf(style), (style & OF_CREATE) != 0, false,
-                                    kernel::DosPathString(path), &error);
+                                    kernel::DosPathString(path), &error, host.is_file);
     if (hf == HFILE_ERROR) return Fail(of, error);
     if (style & OF_EXIST) kernel::CloseHostFile(hf);
     return hf;

@@ -1,6 +1,5 @@
 #include "kernel/safe_replace.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
@@ -12,6 +11,7 @@
 #include <ctime>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "kernel/buffers.h"
 #include "kernel/folder_listing.h"
@@ -97,24 +97,21 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 // Removes the folder's leftover temporaries: only plain files, so a link planted under such a name
-// stays for its owner to see.
+// stays for its owner to see. The names come from the folder's kept listing (its dot names starting
+// "~" lie together in byte order), so a folder that fills up is not read whole at every write.
 void RemoveLeftovers(int folder_fd, const std::string& folder) {
-    int list_fd = openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (list_fd < 0) return;
-    DIR* dir = fdopendir(list_fd);
-    if (!dir) {
-        close(list_fd);
-        return;
+    const FolderListing* listing = ListFolder(folder);
+    if (!listing) return;
+    std::vector<std::string> candidates;
+    for (auto at = listing->names().lower_bound(".~"); at != listing->names().end(); ++at) {
+        if (at->first.compare(0, 2, ".~") != 0) break;
+        if (IsLeftover(at->first)) candidates.push_back(at->first);
     }
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] != '.' || entry->d_name[1] != '~') continue;
-        std::string name = entry->d_name;
-        if (!IsLeftover(name)) continue;
+    for (const std::string& name : candidates) {
         struct stat st;
         if (fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         if (unlinkat(folder_fd, name.c_str(), 0) == 0) NoteEntryRemoved(JoinPath(folder, name));
     }
-    closedir(dir);
 }
 
 // A DOS error for a failed host call on the folder: a folder that is missing is a path not found.

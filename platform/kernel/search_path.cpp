@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "kernel/folder_listing.h"
+
 namespace kernel {
 namespace {
 
@@ -42,11 +44,12 @@ bool VisitSearchFolders(const std::function<bool(const DosPath&)>& visit) {
 }  // namespace
 
 bool SearchForFile(const std::string& name, DosPath* found, HostEntry* host) {
+    TakeFolderNotices();
     return VisitSearchFolders([&](const DosPath& folder) {
         DosPath path = folder;
         path.parts.push_back(name);
         HostEntry entry;
-        if (ResolveDosPath(path, &entry) != 0 || !entry.exists || entry.is_dir) return false;
+        if (ResolveDosPathAsNoticed(path, &entry) != 0 || !entry.exists || entry.is_dir) return false;
         *found = path;
         *host = entry;
         return true;

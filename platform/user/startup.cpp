@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/font_match.h"
 #include "gdi/surface.h"
 #include "kernel/settings.h"
 #include "kernel/time_source.h"
@@ -25,6 +26,7 @@ bool Startup(display::DisplayDriver* driver, std::string* error) {
     }
     int width = ScreenSetting("width", 1024);
     int height = ScreenSetting("height", 768);
+    gdi::StartFontSetup();  // fontconfig reads its configuration while the display opens
     std::string reason;
     if (!driver->open(width, height, &reason)) {
         if (error) *error = reason.empty() ? "the display could not be opened" : reason;

@@ -106,6 +106,13 @@ void EditCard(int i, Edit edit) {
     card.LockDown();
 }
 
+inline std::string BackText(int i) {
+    card.LockUp();
+    std::string text = card.Getbacktext(int16_t(i));
+    card.LockDown();
+    return text;
+}
+
 class Drillo {
 public:
     explicit Drillo(int wave_devices = 0, const std::string& folder = "drillo-drill") {
@@ -140,6 +147,12 @@ public:
     HWND Results() const { return s->TryWindow("Results"); }
     bool Shown(HWND dlg, int id) const { return s->Visible(s->Control(dlg, id)); }
     std::string ButtonText(HWND dlg, int slot) const { return s->Text(s->Control(dlg, IDD_ANSWER + slot)); }
+    // The slot whose button shows the text, -1 when none does.
+    int SlotOf(HWND dlg, const std::string& text) const {
+        for (int slot = 0; slot < 4; ++slot)
+            if (Shown(dlg, IDD_ANSWER + slot) && ButtonText(dlg, slot) == text) return slot;
+        return -1;
+    }
 
     // Clicks the card face, away from the buttons.
     void ClickCard(HWND dlg) { s->Click(dlg, 10, 10); }

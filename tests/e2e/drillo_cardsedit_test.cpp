@@ -49,12 +49,13 @@ protected:
         s.Ctrl('e');
         return s.Window("Cards Edit");
     }
-    // A click on entry i of the card list.
-    void SelectEntry(HWND dlg, int i) {
+    // A click, or a double click, on entry i of the card list.
+    void SelectEntry(HWND dlg, int i, bool twice = false) {
         HWND list = s.Control(dlg, IDD_CARDLIST);
         RECT item{};
         SendMessage(list, LB_GETITEMRECT, WPARAM(i), LPARAM(&item));
-        s.Click(list, item.left + 10, (item.top + item.bottom) / 2);
+        if (twice) s.DoubleClick(list, item.left + 10, (item.top + item.bottom) / 2);
+        else s.Click(list, item.left + 10, (item.top + item.bottom) / 2);
     }
     // Types the two texts into the card editor that is open and presses Enter.
     void TypeCard(const std::string& front, const std::string& back) {
@@ -76,6 +77,8 @@ protected:
     automation::Session s{WinMain, DrilloResources()};
     HWND main = 0;
 };
+
+const int kDoubleClick = 0;  // in place of a button: the entry is double-clicked
 
 struct Step {
     const char* name;
@@ -106,11 +109,16 @@ TEST_F(CardsEditTest, AddInsertDeleteEditKeepTheListAndTheCardsInStep) {
         {"delete the middle", 1, IDD_DELETE, nullptr, nullptr, {"cero", "dos", "tres"}, 1},
         {"edit the last", 2, IDD_EDIT, "cuatro", "four", {"cero", "dos", "cuatro"}, 2},
         {"delete the last", 2, IDD_DELETE, nullptr, nullptr, {"cero", "dos"}, 1},
+        {"a double click edits", 0, kDoubleClick, "nada", "zero", {"nada", "dos"}, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        if (step.select >= 0) SelectEntry(dlg, step.select);
-        s.ClickControl(dlg, step.button);
+        if (step.button == kDoubleClick) {
+            SelectEntry(dlg, step.select, true);
+        } else {
+            if (step.select >= 0) SelectEntry(dlg, step.select);
+            s.ClickControl(dlg, step.button);
+        }
         if (step.front) TypeCard(step.front, step.back);
         EXPECT_EQ(s.Items(s.Control(dlg, IDD_CARDLIST)), step.list);
         EXPECT_EQ(Fronts(), step.list);
@@ -137,7 +145,7 @@ TEST_F(CardsEditTest, AddInsertDeleteEditKeepTheListAndTheCardsInStep) {
     // Opened again: the same entries, the first selected. Deleting every card empties the dialog, and
     // Escape closes it with the menu commands grayed again.
     dlg = OpenEditor();
-    EXPECT_EQ(s.Items(s.Control(dlg, IDD_CARDLIST)), (Texts{"cero", "dos"}));
+    EXPECT_EQ(s.Items(s.Control(dlg, IDD_CARDLIST)), (Texts{"nada", "dos"}));
     EXPECT_EQ(s.Selection(s.Control(dlg, IDD_CARDLIST)), 0);
     s.ClickControl(dlg, IDD_DELETE);
     s.ClickControl(dlg, IDD_DELETE);

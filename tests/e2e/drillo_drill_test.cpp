@@ -12,6 +12,7 @@
 
 namespace {
 
+using drilltest::BackText;
 using drilltest::CardText;
 using drilltest::Drillo;
 
@@ -147,20 +148,6 @@ TEST(DrillOrder, RandomRuns) {
 
 namespace {
 
-// The slot whose button shows the text, -1 when none does.
-int SlotOf(Drillo& d, HWND dlg, const std::string& text) {
-    for (int slot = 0; slot < 4; ++slot)
-        if (d.Shown(dlg, IDD_ANSWER + slot) && d.ButtonText(dlg, slot) == text) return slot;
-    return -1;
-}
-
-std::string BackText(int i) {
-    card.LockUp();
-    std::string text = card.Getbacktext(int16_t(i));
-    card.LockDown();
-    return text;
-}
-
 struct ButtonCase {
     const char* name;
     int list, buttons, vertical;
@@ -208,7 +195,7 @@ TEST(AnswerButtons, FilledFromBackTextsAnsweredByClicks) {
                 for (int k = 0; k < c.list; ++k) backs.insert(BackText(k));
                 for (const std::string& t : texts) EXPECT_EQ(backs.count(t), 1u) << t;
                 EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size());
-                const int right = SlotOf(d, front, BackText(drilled));
+                const int right = d.SlotOf(front, BackText(drilled));
                 ASSERT_GE(right, 0);
                 if (i == 0) {
                     EXPECT_EQ(right, first_slot);
@@ -330,7 +317,7 @@ TEST(Results, ScorePercentageAndFace) {
         for (int i = 0; i < c.answers; ++i) {
             HWND front = d.Flashcard();
             ASSERT_NE(front, 0);
-            const int right = SlotOf(d, front, BackText(card.Getpnt()));
+            const int right = d.SlotOf(front, BackText(card.Getpnt()));
             d.s->ClickControl(front, IDD_ANSWER + (i < c.right ? right : 1 - right));
             d.s->Press(VK_RETURN);
         }

@@ -10,6 +10,7 @@
 #include "drillo.h"
 #include "drillod.h"
 #include "drillog.h"
+#include "user/user_internal.h"
 
 namespace {
 
@@ -55,6 +56,15 @@ protected:
         return s.Window("Cards Setup");
     }
     bool Checked(HWND dlg, int id) { return s.Checked(s.Control(dlg, id)) != 0; }
+    // The open list of a colour drop-down: the visible popup list box on the screen, or 0.
+    static HWND OpenList() {
+        for (HWND top : user::TopLevelWindows()) {
+            char name[16] = "";
+            GetClassName(top, name, sizeof name);
+            if (IsWindowVisible(top) && lstrcmpi(name, "LISTBOX") == 0) return top;
+        }
+        return 0;
+    }
     // The checked one of a radio group's ids; 0 when none is, -1 when more than one is.
     int CheckedOf(HWND dlg, std::initializer_list<int> ids) {
         int found = 0;
@@ -118,6 +128,19 @@ TEST_F(SetupTest, ColourListsAndSideSwitches) {
     EXPECT_EQ(s.Items(s.Control(dlg, IDD_BACKCOLOR)), names);
     EXPECT_EQ(s.Selection(s.Control(dlg, IDD_FRONTCOLOR)), 9);
     EXPECT_EQ(s.Selection(s.Control(dlg, IDD_BACKCOLOR)), 12);
+    // Opened, each list shows five whole entries, the room its template's height leaves below the field.
+    for (int id : {IDD_FRONTCOLOR, IDD_BACKCOLOR}) {
+        s.ClickControl(dlg, id);
+        HWND open = OpenList();
+        ASSERT_NE(open, 0) << id;
+        RECT client, entry;
+        GetClientRect(open, &client);
+        SendMessage(open, LB_GETITEMRECT, 0, LPARAM(&entry));
+        EXPECT_EQ(client.bottom, 5 * (entry.bottom - entry.top)) << id;
+        s.ClickControl(dlg, id);
+        EXPECT_EQ(OpenList(), 0) << id;
+    }
+    EXPECT_EQ(s.Selection(s.Control(dlg, IDD_FRONTCOLOR)), 9);
     EXPECT_TRUE(Checked(dlg, IDD_FRONTITALICS));
     EXPECT_FALSE(Checked(dlg, IDD_FRONTBMPS));
     EXPECT_TRUE(Checked(dlg, IDD_FRONTWAVS));

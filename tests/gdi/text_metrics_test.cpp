@@ -4,7 +4,35 @@
 namespace text_test {
 namespace {
 
-using MetricsTest = TextTest;
+class MetricsTest : public TextTest {
+protected:
+    // The rows the Windows-1252 set (0x20 to 0xFF) covers, drawn a line at a time with each line's
+    // cell at row `cell`: the highest and the lowest, counted from the top of the cell.
+    std::pair<int, int> GlyphSetRows(int cell) {
+        int top = cell, bottom = 0;
+        for (int c = 0x20; c <= 0xFF;) {
+            std::string line;
+            SIZE size{};
+            while (c <= 0xFF) {
+                line += char(c);
+                GetTextExtentPoint(hdc_, line.c_str(), int(line.size()), &size);
+                if (size.cx > surface_.width - 20 && line.size() > 1) {
+                    line.pop_back();
+                    break;
+                }
+                ++c;
+            }
+            Clear();
+            TextOut(hdc_, 10, cell, line.c_str(), int(line.size()));
+            const gdi::Box band{0, 0, surface_.width, std::min(surface_.height, 3 * cell)};
+            const gdi::Box ink = InkBox(surface_, kWhite, &band);
+            if (ink.Empty()) continue;
+            top = std::min(top, ink.top - cell);
+            bottom = std::max(bottom, ink.bottom - cell);
+        }
+        return {top, bottom};
+    }
+};
 
 const char* const kFaces[] = {"HELV", "Courier", "Tms Rmn"};
 
@@ -19,14 +47,33 @@ TEST_F(MetricsTest, PositiveHeightIsTheCellAndHoldsTheGlyphs) {
             EXPECT_GE(tm.tmInternalLeading, 0);
             EXPECT_LT(tm.tmInternalLeading, height / 3 + 1);
 
-            // Capitals, ascenders and descenders lie in the cell; at small sizes hinting may push an
-            // extreme stroke one row past the rounded ascent or descent.
+            // Capitals, ascenders and descenders lie in the cell (the whole set: below).
             Clear();
             ASSERT_TRUE(TextOut(hdc_, 10, 10, "gjQ|", 4));
             const gdi::Box ink = InkBox(surface_);
-            const int slack = height < 16 ? 1 : 0;
-            EXPECT_GE(ink.top, 10 - slack);
-            EXPECT_LE(ink.bottom, 10 + height + slack);
+            EXPECT_GE(ink.top, 10);
+            EXPECT_LE(ink.bottom, 10 + height);
+        }
+    }
+}
+
+TEST_F(MetricsTest, TheCellHoldsEveryGlyphOfTheWindows1252Set) {
+    for (const char* antialias : {"antialias=1", "antialias=0"}) {
+        SetPlatformSetting(antialias);
+        for (const char* face : kFaces) {
+            for (int weight : {FW_NORMAL, FW_BOLD}) {
+                for (int height : {8, 11, 13, 16, 20, 32, 70, -8, -11, -13, -16, -32, -70}) {
+                    SCOPED_TRACE(std::string(antialias) + " " + face + " " + std::to_string(weight) + " " +
+                                 std::to_string(height));
+                    Select(Font(height, face, weight));
+                    const TEXTMETRIC tm = Metrics();
+                    if (height > 0) EXPECT_EQ(tm.tmHeight, height) << "the cell asked for";
+                    else EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -height) << "the em asked for";
+                    const auto [top, bottom] = GlyphSetRows(tm.tmHeight);
+                    EXPECT_GE(top, 0) << "rows above the cell";
+                    EXPECT_LE(bottom, tm.tmHeight) << "rows below the cell";
+                }
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 // The list box: its messages and their errors, sorting, selection by mouse and keyboard with its
-// notifications, the scroll bar that shows when the entries do not fit, and integral height.
+// notifications, the scroll bar that shows when the entries do not fit, integral height, and rows that
+// hold every glyph of their font.
 #include "controls_fixture.h"
 
 namespace ctltest {
@@ -9,11 +10,14 @@ constexpr int kList = 120;
 
 class ListBoxTest : public ControlsTest {
 protected:
-    HWND StartList(DWORD extra = WS_VSCROLL, int height = 60, const std::vector<std::string>& entries = {}) {
+    HWND StartList(DWORD extra = WS_VSCROLL, int height = 60, const std::vector<std::string>& entries = {},
+                   int width = 80) {
         entries_ = entries;
-        Start({ListBox(kList, 10, 10, 80, height, extra), EditText(121, 100, 10, 60, 12)}, [this](HWND dlg) {
-            for (const std::string& e : entries_) SendDlgItemMessage(dlg, kList, LB_ADDSTRING, 0, LPARAM(e.c_str()));
-        });
+        Start({ListBox(kList, 10, 10, width, height, extra), EditText(121, 10 + width + 4, 10, 60, 12)},
+              [this](HWND dlg) {
+                  for (const std::string& e : entries_)
+                      SendDlgItemMessage(dlg, kList, LB_ADDSTRING, 0, LPARAM(e.c_str()));
+              });
         return Item(kList);
     }
     int ItemHeight(HWND list) {
@@ -323,6 +327,54 @@ TEST_F(ListBoxTest, IntegralHeightShowsWholeEntriesUnlessTurnedOff) {
         }
         TearDown();
     }
+}
+
+// The Windows-1252 set, sixteen characters an entry, in a list box: each row shows exactly what the
+// same text drawn alone, unclipped, shows, and none of that lies outside the row. So no glyph is cut at
+// the row's edge or painted over by the rows around it.
+TEST_F(ListBoxTest, EveryWindows1252GlyphLiesWithinItsRow) {
+    std::vector<std::string> rows;
+    for (int first = 0x20; first <= 0xFF; first += 16) {
+        std::string row;
+        for (int c = first; c < first + 16; ++c) row += char(c);
+        rows.push_back(row);
+    }
+    HWND list = StartList(WS_VSCROLL, 130, rows, 210);
+    const int height = ItemHeight(list);
+    const int width = ClientOf(list).right;
+    ASSERT_GE(ClientOf(list).bottom, height * int(rows.size())) << "every row is shown";
+
+    // Each row alone in a memory bitmap, with a row's height free above and below it.
+    HDC screen = GetDC(list);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, 3 * height);
+    HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+    HGDIOBJ old_font = SelectObject(memory, HFONT(SendMessage(list, WM_GETFONT, 0, 0)));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        RECT all{0, 0, int16_t(width), int16_t(3 * height)};
+        FillRect(memory, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        TextOut(memory, 2, height, rows[i].c_str(), int(rows[i].size()));
+        int outside = 0, differ = 0;
+        for (int y = 0; y < 3 * height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const COLORREF alone = GetPixel(memory, x, y);
+                if (y < height || y >= 2 * height) {
+                    outside += alone != RGB(255, 255, 255);
+                    continue;
+                }
+                const uint32_t shown = S().ClientPixel(list, x, int(i) * height + y - height);
+                differ += RGB((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF) != alone;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "glyph pixels outside the row of " << height;
+        EXPECT_EQ(differ, 0) << "pixels of the row that differ from the text drawn alone";
+    }
+    SelectObject(memory, old_font);
+    SelectObject(memory, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(list, screen);
 }
 
 TEST_F(ListBoxTest, TabStopsLineEntriesUp) {

@@ -1,10 +1,12 @@
 // WinHelp: finds the help file as programs expect (a bare name along the search order of OpenFile:
 // the current directory, the Windows and system directories, the program's directory, PATH), reads it,
 // and shows the viewer on the topic asked for. A missing or damaged file is said in a message box.
+// The file read last is kept while its stamp stays.
 #include <cstdio>
 #include <string>
 
 #include "kernel/dos_path.h"
+#include "kernel/host_files.h"
 #include "kernel/search_path.h"
 #include "shell/help/help_viewer.h"
 
@@ -41,6 +43,42 @@ bool ReadHostFile(const std::string& host_path, std::string* text) {
     return ok;
 }
 
+// The last help file read, kept by its stamp (and only once settled, as parsed profiles are): F1
+// pressed again in a session shows it without reading and parsing it again.
+struct ReadFile {
+    std::string host_path;
+    kernel::FileStamp stamp;
+    help::HelpFile file;
+};
+
+ReadFile& LastRead() {
+    static ReadFile last;
+    return last;
+}
+
+// Reads and parses a help file, or takes the kept copy; false with the message to show.
+bool LoadHelpFile(const std::string& host_path, const std::string& name, help::HelpFile* file, std::string* message) {
+    ReadFile& last = LastRead();
+    const kernel::FileStamp stamp = kernel::StampOf(host_path);
+    if (last.host_path == host_path && last.stamp.exists && last.stamp == stamp) {
+        *file = last.file;
+        return true;
+    }
+    std::string text, error;
+    if (!ReadHostFile(host_path, &text)) {
+        *message = "Cannot read the help file " + name + ".";
+        return false;
+    }
+    if (!help::ParseHelpFile(text, file, &error)) {
+        *message = "The help file " + name + " is damaged or is not a help file:\n" + error + ".";
+        return false;
+    }
+    last.host_path = host_path;
+    last.stamp = kernel::StampIsSettled(stamp) ? stamp : kernel::FileStamp();
+    last.file = *file;
+    return true;
+}
+
 void Tell(HWND owner, const std::string& text) {
     MessageBox(IsWindow(owner) ? owner : 0, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -66,13 +104,9 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpfile, UINT command, DWORD data) {
     if (const help::HelpFile* shown = help::ViewerFileAt(host_path)) {
         file = *shown;
     } else {
-        std::string text, error;
-        if (!ReadHostFile(host_path, &text)) {
-            Tell(hwnd, "Cannot read the help file " + name + ".");
-            return FALSE;
-        }
-        if (!help::ParseHelpFile(text, &file, &error)) {
-            Tell(hwnd, "The help file " + name + " is damaged or is not a help file:\n" + error + ".");
+        std::string message;
+        if (!LoadHelpFile(host_path, name, &file, &message)) {
+            Tell(hwnd, message);
             return FALSE;
         }
     }

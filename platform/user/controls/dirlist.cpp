@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/find_files.h"
 #include "user/controls/control_util.h"
 
 namespace controls {
@@ -34,7 +35,10 @@ template <class Add>
 void Search(LPCSTR pattern, UINT attrs, bool dirs_only, Add add) {
     DOSFINDDATA f{};
     UINT search = FA_DIREC | FA_HIDDEN | FA_SYSTEM | FA_RDONLY | FA_ARCH;
-    for (int rc = FindDosFirst(pattern, search, &f); rc == 0; rc = FindDosNext(&f)) {
+    kernel::FindChoice choice;
+    choice.directories_only = dirs_only;
+    choice.names_and_kinds = !(attrs & DDL_READONLY);  // the only bit of a list's choice the host must tell
+    for (int rc = kernel::FindDosEntries(pattern, search, choice, &f); rc == 0; rc = FindDosNext(&f)) {
         bool dir = (f.attrib & FA_DIREC) != 0;
         if (dir != dirs_only || std::strcmp(f.name, ".") == 0) continue;
         if (Wanted(f, attrs)) add(f);

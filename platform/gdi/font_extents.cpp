@@ -1,0 +1,84 @@
+#include "gdi/font_extents.h"
+
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "kernel/charset.h"
+
+namespace gdi {
+namespace {
+
+// Hinting moves an edge of a glyph by less than a pixel, and rounding the box out to whole pixels adds
+// less than one more.
+constexpr double kHintSlack = 2.0;
+
+// A glyph's unhinted box in font units: its top above the baseline and its bottom below it.
+struct UnitBox {
+    uint8_t byte;
+    FT_Pos top;
+    FT_Pos bottom;
+};
+
+// The glyphs with ink, highest top first, and again lowest bottom first.
+struct FaceBoxes {
+    std::vector<UnitBox> by_top;
+    std::vector<UnitBox> by_bottom;
+};
+
+const FaceBoxes& BoxesOf(FT_Face face, const std::string& face_key, bool oem) {
+    static std::map<std::string, FaceBoxes> faces;
+    auto [entry, fresh] = faces.try_emplace(face_key + (oem ? "/oem" : "/ansi"));
+    FaceBoxes& boxes = entry->second;
+    if (!fresh) return boxes;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        if (!LoadByte(face, uint8_t(byte), oem, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
+            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+            continue;
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        if (box.yMax > box.yMin) boxes.by_top.push_back({uint8_t(byte), box.yMax, -box.yMin});
+    }
+    boxes.by_bottom = boxes.by_top;
+    std::sort(boxes.by_top.begin(), boxes.by_top.end(),
+              [](const UnitBox& a, const UnitBox& b) { return a.top > b.top; });
+    std::sort(boxes.by_bottom.begin(), boxes.by_bottom.end(),
+              [](const UnitBox& a, const UnitBox& b) { return a.bottom > b.bottom; });
+    return boxes;
+}
+
+}  // namespace
+
+bool LoadByte(FT_Face face, uint8_t byte, bool oem, FT_Int32 flags) {
+    const FT_UInt index = FT_Get_Char_Index(face, oem ? kernel::OemToUnicode(byte) : kernel::AnsiToUnicode(byte));
+    return FT_Load_Glyph(face, index, flags) == 0 || (index != 0 && FT_Load_Glyph(face, 0, flags) == 0);
+}
+
+InkRows GlyphRows(FT_Face face, const std::string& face_key, bool oem, FT_Int32 flags) {
+    const FaceBoxes& boxes = BoxesOf(face, face_key, oem);
+    const double scale = double(face->size->metrics.y_ppem ? face->size->metrics.y_scale : 0) / (65536.0 * 64.0);
+    InkRows rows;
+    auto measure = [&](const UnitBox& glyph) {
+        if (!LoadByte(face, glyph.byte, oem, flags) || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return;
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        if (box.yMax <= box.yMin) return;
+        rows.above = std::max(rows.above, int((box.yMax + 63) >> 6));
+        rows.below = std::max(rows.below, int(-(box.yMin >> 6)));
+    };
+    // Once a glyph's unhinted top lies the slack below the highest row found, none after it reaches
+    // higher; the same for the bottoms.
+    for (const UnitBox& glyph : boxes.by_top) {
+        if (glyph.top * scale + kHintSlack <= rows.above) break;
+        measure(glyph);
+    }
+    for (const UnitBox& glyph : boxes.by_bottom) {
+        if (glyph.bottom * scale + kHintSlack <= rows.below) break;
+        measure(glyph);
+    }
+    return rows;
+}
+
+}  // namespace gdi
