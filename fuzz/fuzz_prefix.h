@@ -5,8 +5,9 @@
 #pragma once
 
 #include <stdio.h>
+#include <stdlib.h>
 
-#include <memory>
+#include <filesystem>
 #include <string>
 
 #include "kernel/settings.h"  // ResetPlatformState, for targets that rewrite platform.ini
@@ -17,9 +18,14 @@
 // unmaps drive Z: (the host's root) and starts in C:\WORK, so that no path in the input can name a host
 // file outside the prefix: for targets whose input writes files (profiles, group files).
 inline std::string MakeFuzzPrefix(const char* name, bool sealed = false) {
-    static std::unique_ptr<ScopedPrefix> prefix;  // destroyed, and so removed, when the process ends
-    prefix = std::make_unique<ScopedPrefix>((std::string("fuzz-") + name).c_str());
+    // Never destroyed: at exit the platform's own statics may be gone already, so only the folder is
+    // removed then.
+    static ScopedPrefix* prefix = new ScopedPrefix((std::string("fuzz-") + name).c_str());
     if (!prefix->Made()) return "";
+    atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(prefix->Path(), ec);
+    });
     const std::string work = prefix->Host("drive_c/WORK");
     if (sealed) {
         FILE* settings = fopen(prefix->Host("platform.ini").c_str(), "w");

@@ -355,7 +355,7 @@ TEST_F(SdlDriver, AnUncoveredWindowIsShownAgainByTheDriverAlone) {
 
 TEST_F(SdlDriver, TheHostWindowIsNamedAfterTheProgramUntilTheProgramNamesIt) {
     SDL_Window* window = SDL_GetWindowFromID(1);
-    EXPECT_STREQ(SDL_GetWindowTitle(window), "test_user");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "test_display");
     driver_->set_title("Quizzle");
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Quizzle");
 }

@@ -15,7 +15,7 @@
 namespace {
 
 std::string DataFile(const std::string& name) {
-    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/user/data/" + name, std::ios::binary);
+    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/media/data/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
