@@ -63,10 +63,12 @@ bool ReadWhole(LPCSTR path, std::string* data) {
     return true;
 }
 
-// CRC-32 (the polynomial of zip and PNG) of a file's bytes; false when it cannot be read.
+// CRC-32 (the polynomial of zip and PNG) of a file's bytes, read a piece at a time (an installed file
+// may be hundreds of megabytes); false when it cannot be read.
 bool FileCrc(LPCSTR path, std::string* hex) {
-    std::string data;
-    if (!ReadWhole(path, &data)) return false;
+    OFSTRUCT of = {};
+    const HFILE file = OpenFile(path, &of, OF_READ);
+    if (file == HFILE_ERROR) return false;
     // One table of the 256 byte steps, made once: a byte at a time instead of a bit at a time.
     static const std::vector<DWORD> table = [] {
         std::vector<DWORD> t(256);
@@ -78,7 +80,13 @@ bool FileCrc(LPCSTR path, std::string* hex) {
         return t;
     }();
     DWORD crc = 0xFFFFFFFF;
-    for (unsigned char c : data) crc = (crc >> 8) ^ table[(crc ^ c) & 0xFF];
+    std::vector<unsigned char> piece(64 * 1024);
+    LONG n;
+    while ((n = _hread(file, piece.data(), LONG(piece.size()))) > 0) {
+        for (LONG i = 0; i < n; i++) crc = (crc >> 8) ^ table[(crc ^ piece[size_t(i)]) & 0xFF];
+    }
+    _lclose(file);
+    if (n < 0) return false;
     char text[16];
     wsprintfn(text, sizeof text, "%08lX", (unsigned long)(crc ^ 0xFFFFFFFF));
     *hex = text;

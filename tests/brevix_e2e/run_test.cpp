@@ -208,7 +208,9 @@ TEST_F(BrevixRun, HardModeRunsTheCopiedSetup) {
     EXPECT_EQ(filesdone, 1);
     s.Press(VK_RETURN);
     EXPECT_FALSE(s.Running());
-    for (int i = 0; i < 100 && !fs::exists(marker); i++) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The shell makes the file before it writes the line: wait for the whole line.
+    for (int i = 0; i < 100 && ReadBytes(marker) != "del\n"; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ReadBytes(marker), "del\n");
 }
 
