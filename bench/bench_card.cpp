@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "kernel/settings.h"
 #include "automation/harness.h"
 #include "drillo.h"
 #include "drilloc.h"

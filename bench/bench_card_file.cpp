@@ -19,7 +19,7 @@
 
 #include "automation/harness.h"
 #include "common/alternate.h"
-#include "common/temp_prefix.h"
+#include "win16/scoped_prefix.h"
 #include "drillo.h"
 #include "drilloc.h"
 #include "drillof.h"
@@ -64,7 +64,7 @@ bool HostSyncedReplace(const std::string& path, const std::string& bytes, bool s
 // round starting with the next. The time is the save's; anchor_us and ratio are the first anchor's
 // (fsync and rename), folder_anchor_us and folder_ratio the second's (with the folder synced too).
 void BM_Save668AgainstHostSyncedReplace(benchmark::State& state) {
-    bench::TempPrefix prefix("bench-cards");
+    ScopedPrefix prefix("bench-cards");
     MakeDir("C:\\CARDS");
     FullList();
     FILE_CLASS file;
@@ -104,7 +104,7 @@ BENCHMARK(BM_Save668AgainstHostSyncedReplace)->UseManualTime()->Unit(benchmark::
 
 // Anchor: the host reads the same file whole (open, read, close).
 void BM_ReadCardFile668(benchmark::State& state) {
-    bench::TempPrefix prefix("bench-cards");
+    ScopedPrefix prefix("bench-cards");
     MakeDir("C:\\CARDS");
     FullList();
     FILE_CLASS file;

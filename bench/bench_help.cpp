@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "win16/scoped_prefix.h"
 #include "display/driver.h"
 #include "shell/help/help_file.h"
 #include "shell/help/help_viewer.h"
@@ -25,10 +26,8 @@ const std::string kHelpFile = std::string(SOURCE_DIR) + "/drillo/drillo.hlp";
 
 // One open of the viewer in a fresh prefix on the headless screen, timed; -1 when it fails.
 double FirstOpenSeconds() {
-    char prefix[] = "/tmp/bench_help_XXXXXX";
-    if (!mkdtemp(prefix)) return -1;
-    setenv("WIN16_PREFIX", prefix, 1);
-    ResetPlatformState();
+    ScopedPrefix prefix("bench-help");
+    if (!prefix.Made()) return -1;
     std::string error;
     char dos[260];
     if (!user::Startup(display::HeadlessDriver(), &error) || !HostPathToDos(kHelpFile.c_str(), dos, sizeof dos))
@@ -38,20 +37,16 @@ double FirstOpenSeconds() {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     WinHelp(0, dos, HELP_QUIT, 0);
     user::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(prefix, ignored);
     return shown ? seconds : -1;
 }
 
 // Runs the viewer's benchmark loop with the platform started on the headless screen.
 void OpenViewer(benchmark::State& state) {
-    char prefix[] = "/tmp/bench_help_XXXXXX";
-    if (!mkdtemp(prefix)) {
+    ScopedPrefix prefix("bench-help");
+    if (!prefix.Made()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    setenv("WIN16_PREFIX", prefix, 1);
-    ResetPlatformState();
     std::string error;
     if (!user::Startup(display::HeadlessDriver(), &error)) {
         state.SkipWithError(error.c_str());
@@ -66,8 +61,6 @@ void OpenViewer(benchmark::State& state) {
         state.ResumeTiming();
     }
     user::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(prefix, ignored);
 }
 
 // The first time in a process: no glyph of the help's fonts rendered yet, nor any folder listed. Each

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/alternate.h"
-#include "common/temp_prefix.h"
+#include "win16/scoped_prefix.h"
 #include "win16.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::string Profile(const char* section, int sections) {
 }
 
 void BM_ProfileReadLastSection(benchmark::State& state) {
-    bench::TempPrefix prefix("bench-kernel");
+    ScopedPrefix prefix("bench-kernel");
     Write("C:\\WINDOWS\\WIN.INI", Profile("Section", 100));
     char value[64];
     for (auto _ : state) {
@@ -40,7 +40,7 @@ void BM_ProfileReadLastSection(benchmark::State& state) {
 BENCHMARK(BM_ProfileReadLastSection);
 
 void BM_ProfileWrite(benchmark::State& state) {
-    bench::TempPrefix prefix("bench-kernel");
+    ScopedPrefix prefix("bench-kernel");
     Write("C:\\WINDOWS\\WIN.INI", Profile("Section", 100));
     int n = 0;
     for (auto _ : state) {
@@ -51,7 +51,7 @@ BENCHMARK(BM_ProfileWrite);
 
 // Drillo's start reads 21 values from WIN.INI; here from a 4 MB profile (40000 sections of 10 keys).
 void BM_ProfileStartReadsOf4MbFile(benchmark::State& state) {
-    bench::TempPrefix prefix("bench-kernel");
+    ScopedPrefix prefix("bench-kernel");
     Write("C:\\WINDOWS\\BIG.INI", Profile("Big", 40000));
     char value[64];
     for (auto _ : state) {
@@ -66,7 +66,7 @@ BENCHMARK(BM_ProfileStartReadsOf4MbFile)->Unit(benchmark::kMillisecond);
 // directory), the Windows directory, then the system directory, which holds the file. Anchor: one
 // stat per folder tried, of the name in each.
 void BM_OpenFileAlongTheSearchOrder(benchmark::State& state) {
-    bench::TempPrefix prefix("bench-kernel");
+    ScopedPrefix prefix("bench-kernel");
     MakeDir("C:\\CARDS");
     SetCurrentDir("C:\\CARDS");
     for (int i = 0; i < 200; ++i) Write("C:\\CARDS\\CARD" + std::to_string(i) + ".CRD", "x");
@@ -96,7 +96,7 @@ void BM_FolderFillingTo2000Files(benchmark::State& state) {
     std::vector<double> first, last, host_first, host_last;
     bool host_first_round = true;
     for (auto _ : state) {
-        bench::TempPrefix prefix("bench-kernel-fill");
+        ScopedPrefix prefix("bench-kernel-fill");
         MakeDir("C:\\DEST");
         const std::string host_folder = prefix.Host("host-dest");
         mkdir(host_folder.c_str(), 0777);
@@ -151,7 +151,7 @@ void BM_FolderFillingTo2000Files(benchmark::State& state) {
 BENCHMARK(BM_FolderFillingTo2000Files)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(7);
 
 void BM_ListCardFiles(benchmark::State& state) {
-    bench::TempPrefix prefix("bench-kernel");
+    ScopedPrefix prefix("bench-kernel");
     MakeDir("C:\\CARDS");
     for (int i = 0; i < 200; ++i) Write("C:\\CARDS\\CARD" + std::to_string(i) + ".CRD", "x");
     for (auto _ : state) {

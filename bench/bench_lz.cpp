@@ -2,7 +2,6 @@
 // own expander (its stdio file system) on the same file, and against Debian's msexpand run as a
 // whole program. Runs in a temporary prefix of its own.
 #include <benchmark/benchmark.h>
-#include <ftw.h>
 #include <mspack.h>
 #include <stdlib.h>
 
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "win16/scoped_prefix.h"
 #include "szdd_writer.h"
 #include "win16.h"
 
@@ -39,10 +39,6 @@ std::string BenchData() {
 class Disk {
 public:
     Disk() {
-        char pattern[] = "/tmp/win16-bench-lz-XXXXXX";
-        folder_ = mkdtemp(pattern) ? pattern : "";
-        setenv("WIN16_PREFIX", folder_.c_str(), 1);
-        ResetPlatformState();
         char windows[144];
         GetWindowsDirectory(windows, sizeof windows);
         data_size_ = BenchData().size();
@@ -50,17 +46,12 @@ public:
         szdd_size_ = szdd.size();
         std::ofstream(Host("BENCH.DA_"), std::ios::binary) << szdd;
     }
-    ~Disk() {
-        nftw(
-            folder_.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return remove(path); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
-    std::string Host(const std::string& name) const { return folder_ + "/drive_c/" + name; }
+    std::string Host(const std::string& name) const { return prefix_.Host("drive_c/" + name); }
     size_t data_size_ = 0;
     size_t szdd_size_ = 0;
 
 private:
-    std::string folder_;
+    ScopedPrefix prefix_{"bench-lz"};
 };
 
 Disk& TheDisk() {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/alternate.h"
-#include "common/temp_prefix.h"
+#include "win16/scoped_prefix.h"
 #include "gdi/font_match.h"
 #include "gdi/surface.h"
 #include "win16.h"
@@ -68,7 +68,7 @@ private:
 };
 
 void BM_TextOut(benchmark::State& state) {
-    bench::TempPrefix prefix("bench-text");
+    ScopedPrefix prefix("bench-text");
     gdi::Surface surface(1024, 768, 0xFFFFFF);
     RECT all;
     SetRect(&all, 0, 0, surface.width, surface.height);
@@ -100,7 +100,7 @@ BENCHMARK(BM_TextOut)->Arg(32)->Arg(200)->UseManualTime()->Iterations(200);
 // Makes a font of a height not used in the last 40 (more than the realized fonts kept), measures it,
 // and with draw set draws each character of 0x20 to 0xFF once.
 void MakeFonts(benchmark::State& state, bool draw) {
-    bench::TempPrefix prefix("bench-text");
+    ScopedPrefix prefix("bench-text");
     gdi::Surface surface(1024, 768, 0xFFFFFF);
     RECT all;
     SetRect(&all, 0, 0, surface.width, surface.height);

@@ -134,7 +134,7 @@ bool written = false;  // the last FileWrite wrote the file
 
 void FileWrite(HWND hwnd, int flag) {
     written = false;
-    if (flag && fc.FileMessage(hwnd, 4) != IDYES) return;
+    if (flag && fc.FileMessage(hwnd, FILEMSG_REPLACE) != IDYES) return;
     if (WriteCardFile(&fc) != CARDFILE_DONE) {
         fc.FileMessage(hwnd, CARDFILE_NOCREATE);
         return;

@@ -22,10 +22,10 @@ enum {
 // tells the user what went wrong.
 enum {
     CARDFILE_DONE = -1,
-    CARDFILE_NOMEMORY = 0,   // "Memory error, task aborted"
-    CARDFILE_NOOPEN = 1,     // "Cannot open file %s"
-    CARDFILE_WRONGTYPE = 2,  // "File %s is wrong type"
-    CARDFILE_NOCREATE = 3,   // "Cannot create file %s"
+    CARDFILE_NOMEMORY = FILEMSG_NOMEMORY,
+    CARDFILE_NOOPEN = FILEMSG_NOOPEN,
+    CARDFILE_WRONGTYPE = FILEMSG_WRONGTYPE,
+    CARDFILE_NOCREATE = FILEMSG_NOCREATE,
 };
 
 // The header of a file holding n cards, from the drill settings of settings (global in the program).

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "kernel/settings.h"
 #include "fuzz_prefix.h"
 #include "script_check.h"
 #include "script_form.h"
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     work = MakeFuzzPrefix("disk-check", true);
     if (work.empty()) return 1;
     const std::string prefix = work.substr(0, work.size() - std::string("/drive_c/WORK").size());
-    WriteHost(prefix + "/platform.ini", "[drives]\nZ=\nA=" + work + "\n");
+    // The one disk on A: and on the drive the checker reads the set's first disk from.
+    WriteHost(prefix + "/platform.ini",
+              "[drives]\nZ=\nA=" + work + "\n" + brevixdisk::DiskDrive(0) + "=" + work + "\n");
     ResetPlatformState();
     // A compressed file (SZDD, 'A' for a missing last character) and a plain one.
     WriteHost(work + "/DRILLO.EX_", std::string("SZDD\x88\xf0\x27\x33\x41\x45\x03\x00\x00\x00\xff"
@@ -58,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t lines = brevixdisk::IsInverted(bytes) ? 2 : 1;
     for (size_t i = 0; i < plain.size(); i++)
         lines += plain[i] == '\n' || (plain[i] == '\r' && (i + 1 == plain.size() || plain[i + 1] != '\n'));
-    for (const brevixdisk::Problem& problem : brevixdisk::CheckScript("A:\\BREVIX.INI")) {
+    for (const brevixdisk::Problem& problem : brevixdisk::CheckScript("A:\\BREVIX.INI", 1)) {
         Check(problem.line <= lines + 2 && !problem.text.empty());
     }
     return 0;

@@ -10,32 +10,30 @@
 #include <filesystem>
 #include <string>
 
+#include "kernel/settings.h"  // ResetPlatformState, for targets that rewrite platform.ini
 #include "win16.h"
+#include "win16/scoped_prefix.h"
 
 // Makes the prefix; returns the host path of its C:\WORK, or "" when it cannot be made. A sealed prefix
 // unmaps drive Z: (the host's root) and starts in C:\WORK, so that no path in the input can name a host
 // file outside the prefix: for targets whose input writes files (profiles, group files).
 inline std::string MakeFuzzPrefix(const char* name, bool sealed = false) {
-    static std::string prefix;
-    std::string pattern = std::string("/tmp/win16-fuzz-") + name + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) return "";
-    prefix = pattern;
+    // Never destroyed: at exit the platform's own statics may be gone already, so only the folder is
+    // removed then.
+    static ScopedPrefix* prefix = new ScopedPrefix((std::string("fuzz-") + name).c_str());
+    if (!prefix->Made()) return "";
     atexit([] {
         std::error_code ec;
-        std::filesystem::remove_all(prefix, ec);
+        std::filesystem::remove_all(prefix->Path(), ec);
     });
-    const std::string work = prefix + "/drive_c/WORK";
-    std::filesystem::create_directories(work);
+    const std::string work = prefix->Host("drive_c/WORK");
     if (sealed) {
-        FILE* settings = fopen((prefix + "/platform.ini").c_str(), "w");
+        FILE* settings = fopen(prefix->Host("platform.ini").c_str(), "w");
         if (!settings) return "";
         fputs("[drives]\nZ=\n", settings);
         fclose(settings);
+        prefix->Reload();
     }
-    setenv("WIN16_PREFIX", prefix.c_str(), 1);
-    setenv("XDG_DATA_HOME", (prefix + "/xdg/data").c_str(), 1);  // desktop entries stay inside too
-    setenv("XDG_CONFIG_HOME", (prefix + "/xdg/config").c_str(), 1);
-    ResetPlatformState();
     if (sealed && (IsDriveMapped(25) || SetCurrentDir("C:\\WORK") != 0)) return "";
     return work;
 }

@@ -33,7 +33,8 @@ rules=(
   "wndlib drillo brevix tools examples ; ^tools/cards/picture_convert\.cpp$ ; <($host_apis|$posix)> ; programs and wndlib use win16.h and the C++ standard library only (the cards tool's picture converter reads decks' PNG files with libpng)"
   "wndlib ; - ; \"(drillo|brevix)[a-z_]*\.h\" ; wndlib does not know the programs"
   "platform wndlib drillo brevix tools examples ; ^platform/(automation/|user/menus/menu_(bar|tracker)\\.cpp$) ; \"user/harness_hooks\\.h\" ; the harness's hooks are for the harness and the tests alone"
-  "tests bench fuzz ; ^tests/user/display_headless_test\.cpp$ ; \"display/headless/ ; tests reach the headless driver through automation::headless (the driver's own test aside)"
+  "platform wndlib drillo brevix tools examples bench ; ^platform/shell/help/(help_viewer|topic_view)\\.cpp$ ; \"shell/help/help_test_hooks\\.h\" ; the help viewer's hooks are for the tests alone"
+  "tests bench fuzz ; ^tests/display/headless_test\.cpp$ ; \"display/headless/ ; tests reach the headless driver through automation::headless (the driver's own test aside)"
 )
 
 failed=0

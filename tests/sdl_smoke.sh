@@ -39,8 +39,11 @@ if [ ! -x "$program" ]; then
   echo "sdl_smoke: $program is not an executable program" >&2
   exit 2
 fi
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "sdl_smoke: $tool is not installed" >&2; exit 2; }
+done
+for tool in import convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: ImageMagick's $tool is not installed"; exit 77; }
 done
 
 [ -n "$out" ] || out="$(mktemp -d /tmp/sdlsmoke.XXXXXX)"

@@ -13,6 +13,11 @@
 #                                the program in `pid`, called NAME, ends within 5 s and with 0
 # The program the test starts goes in `pid` (more of them in `pids`); they are ended at exit.
 
+# Screenshots are taken and read with ImageMagick: without it the test is skipped (CTest: code 77).
+for tool in import convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: ImageMagick's $tool is not installed"; exit 77; }
+done
+
 mkdir -p "$shots"
 work="$(mktemp -d)"
 export WIN16_PREFIX="$work/prefix"

@@ -16,6 +16,8 @@ public:
     BITMAP_CLASS() : hbm(0), hdcmem(0), style(SRCCOPY), flag(0), selected(0) { std::memset(&bm, 0, sizeof(bm)); }
     // Begins painting the window.
     explicit BITMAP_CLASS(HWND window) : BITMAP_CLASS() { Begin(window); }
+    BITMAP_CLASS(const BITMAP_CLASS&) = delete;
+    BITMAP_CLASS& operator=(const BITMAP_CLASS&) = delete;
     ~BITMAP_CLASS() { Cleanup(); }
 
     // A bitmap still selected goes back to the program first, so the memory context's own is never lost.

@@ -34,6 +34,8 @@ public:
     COLORREF rgb;
 
     DC_CLASS() : hwnd(0), rgb(0) {}
+    DC_CLASS(const DC_CLASS&) = delete;
+    DC_CLASS& operator=(const DC_CLASS&) = delete;
     ~DC_CLASS() { Release(); }
 
     HDC Get(HWND window) {
@@ -59,6 +61,8 @@ public:
     PAINTSTRUCT ps;
 
     PAINT_CLASS() { std::memset(&ps, 0, sizeof(ps)); }
+    PAINT_CLASS(const PAINT_CLASS&) = delete;
+    PAINT_CLASS& operator=(const PAINT_CLASS&) = delete;
     ~PAINT_CLASS() {
         if (ps.hdc) End();
     }

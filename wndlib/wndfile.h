@@ -16,6 +16,8 @@ public:
     };
 
     FILE_CLASS();
+    FILE_CLASS(const FILE_CLASS&) = delete;
+    FILE_CLASS& operator=(const FILE_CLASS&) = delete;
     ~FILE_CLASS() { Close(); }
 
     // OpenFile on name with the given style; the result is kept in hfile and returned.

@@ -62,7 +62,7 @@ int FILEDB_CLASS::FileMessage(HWND hwnd, int code) {
         "Memory error, task aborted", "Cannot open file %s", "File %s is wrong type",
         "Cannot create file %s",      "Replace existing %s", "File %s is wrong version",
     };
-    if (code < 0 || code > 5) return 0;
+    if (code < FILEMSG_NOMEMORY || code > FILEMSG_WRONGVERSION) return 0;
     // The name part after the last backslash, whole (a long name too); a bare pattern left by a
     // cancelled dialog stands for itself.
     char name[sizeof filename];
@@ -70,8 +70,9 @@ int FILEDB_CLASS::FileMessage(HWND hwnd, int code) {
     lstrcpyn(name, slash ? slash + 1 : filename, int(sizeof name));
     lstrtoupper(name);
     char text[40 + sizeof filename];
-    wsprintfn(text, sizeof text, code == 0 ? "%s" : texts[code], code == 0 ? texts[0] : name);
-    UINT style = code == 4 ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONEXCLAMATION;
+    wsprintfn(text, sizeof text, code == FILEMSG_NOMEMORY ? "%s" : texts[code],
+              code == FILEMSG_NOMEMORY ? texts[0] : name);
+    UINT style = code == FILEMSG_REPLACE ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONEXCLAMATION;
     return MessageBox(hwnd, text, applicationname, style);
 }
 

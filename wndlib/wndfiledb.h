@@ -13,6 +13,16 @@ enum {
     IDD_FILEDIRS = 53,  // the directories and drives
 };
 
+// The messages FILEDB_CLASS::FileMessage shows.
+enum {
+    FILEMSG_NOMEMORY = 0,      // "Memory error, task aborted"
+    FILEMSG_NOOPEN = 1,        // "Cannot open file %s"
+    FILEMSG_WRONGTYPE = 2,     // "File %s is wrong type"
+    FILEMSG_NOCREATE = 3,      // "Cannot create file %s"
+    FILEMSG_REPLACE = 4,       // "Replace existing %s" (Yes and No)
+    FILEMSG_WRONGVERSION = 5,  // "File %s is wrong version"
+};
+
 class FILEDB_CLASS : public FILE_CLASS {
 public:
     char filename[96];       // the chosen file's full path (ANSI); the dialogs' working buffer meanwhile
@@ -32,7 +42,7 @@ public:
     int FileOpen(HWND hwnd, int f);
     // 1 when the chosen file was created (empty), 2 when it exists and can be written, 0 on Cancel.
     int FileSaveas(HWND hwnd, int f);
-    // Shows file message code 0..5 about the name part of filename; returns the button pressed.
+    // Shows one of the FILEMSG_ messages about the name part of filename; returns the button pressed.
     int FileMessage(HWND hwnd, int code);
 
     void Setdefaultspec(LPCSTR pattern) { lstrcpyn(defaultspec, pattern, int(sizeof defaultspec)); }

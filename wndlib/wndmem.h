@@ -12,6 +12,8 @@ public:
     DWORD num;  // bytes asked for by the last Alloc; the record array resizes without updating it
 
     GLOBALMEMORY_CLASS() : hmem(0), p_mem(0), num(0) {}
+    GLOBALMEMORY_CLASS(const GLOBALMEMORY_CLASS&) = delete;
+    GLOBALMEMORY_CLASS& operator=(const GLOBALMEMORY_CLASS&) = delete;
     ~GLOBALMEMORY_CLASS() { Free(); }
 
     // Nonzero when the zero-filled block was obtained; 0 leaves no block.

@@ -79,8 +79,8 @@ public:
     RECT ClientScreenRect(HWND hwnd) const;           // client area in screen coordinates
 
     // ---- Input (each returns when the program waits for input again) ----
-    void MoveMouse(int x, int y);                // screen coordinates
-    void ClickAt(int x, int y, int button = 1);  // screen coordinates
+    void MoveMouse(int x, int y);                                                          // screen coordinates
+    void ClickAt(int x, int y, display::MouseButton button = display::MouseButton::Left);  // screen coordinates
     void DoubleClickAt(int x, int y);
     void Click(HWND hwnd);                // centre of its client area
     void Click(HWND hwnd, int x, int y);  // client coordinates
@@ -136,9 +136,9 @@ void AdvanceTime(uint32_t ms);
 uint32_t Now();
 const std::vector<display::Wave>& Played();
 int Beeps();
-int Stops();          // stop_wave calls
-int CursorShape();    // the last shape set_cursor was given
-std::string Title();  // the last title set_title was given
+int Stops();                             // stop_wave calls
+display::CursorShape LastCursorShape();  // the last shape set_cursor was given
+std::string Title();                     // the last title set_title was given
 }  // namespace headless
 
 }  // namespace automation

@@ -24,7 +24,7 @@ int Beeps() { return display::headless::Beeps(); }
 
 int Stops() { return display::headless::Stops(); }
 
-int CursorShape() { return display::headless::CursorShape(); }
+display::CursorShape LastCursorShape() { return display::headless::LastCursorShape(); }
 
 std::string Title() { return display::headless::Title(); }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <utility>
 
+#include "kernel/settings.h"
 #include "automation/session_impl.h"
 #include "shell/shell_start.h"
 #include "user/user_internal.h"

@@ -33,7 +33,8 @@ struct Session::Impl {
     unsigned buttons = 0;
     unsigned mods = 0;
     bool clicked = false;  // the last click, to keep single clicks from pairing into double clicks
-    int click_x = 0, click_y = 0, click_button = 0;
+    int click_x = 0, click_y = 0;
+    display::MouseButton click_button = display::MouseButton::None;
     uint32_t click_time = 0;
 
     std::vector<display::Wave> played;  // Played()'s copy
@@ -44,7 +45,7 @@ struct Session::Impl {
     void Give(const display::Event& event, const std::string& action);
     // Presses and releases a mouse button where the mouse is. A press soon after the last click at the
     // same place pairs with it into a double click only when paired; otherwise time passes first.
-    void PressButton(Session& session, int button, bool paired);
+    void PressButton(Session& session, display::MouseButton button, bool paired);
 };
 
 // Text between the harness (UTF-8, as the test's source) and the program (Windows-1252).

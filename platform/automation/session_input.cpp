@@ -17,7 +17,14 @@ constexpr uint32_t kDoubleClickMs = 500;
 constexpr int kDoubleClickDistance = 4;
 constexpr int kDragSteps = 4;
 
-unsigned ButtonBit(int button) { return button == 1 ? 1u : button == 2 ? 2u : button == 3 ? 4u : 0u; }
+unsigned ButtonBit(display::MouseButton button) {
+    switch (button) {
+    case display::MouseButton::Left: return 1u;
+    case display::MouseButton::Right: return 2u;
+    case display::MouseButton::Middle: return 4u;
+    default: return 0u;
+    }
+}
 
 struct Modifier {
     unsigned bit;
@@ -79,7 +86,8 @@ void Session::MoveMouse(int x, int y) {
 
 namespace {
 
-display::Event ButtonEvent(display::EventKind kind, int x, int y, int button, unsigned buttons, unsigned mods) {
+display::Event ButtonEvent(display::EventKind kind, int x, int y, display::MouseButton button, unsigned buttons,
+                           unsigned mods) {
     display::Event e;
     e.kind = kind;
     e.x = x;
@@ -94,7 +102,7 @@ display::Event ButtonEvent(display::EventKind kind, int x, int y, int button, un
 
 // Presses and releases a button where the mouse is; a second press soon after at the same place is
 // the second half of a double click, unless paired is false, when time passes first.
-void Session::Impl::PressButton(Session& session, int button, bool paired) {
+void Session::Impl::PressButton(Session& session, display::MouseButton button, bool paired) {
     Impl& s = *this;
     uint32_t now = display::headless::Now();
     bool near = s.clicked && s.click_button == button && std::abs(s.mouse_x - s.click_x) <= kDoubleClickDistance &&
@@ -115,15 +123,15 @@ void Session::Impl::PressButton(Session& session, int button, bool paired) {
     s.click_time = display::headless::Now();
 }
 
-void Session::ClickAt(int x, int y, int button) {
+void Session::ClickAt(int x, int y, display::MouseButton button) {
     MoveMouse(x, y);
     impl_->PressButton(*this, button, false);
 }
 
 void Session::DoubleClickAt(int x, int y) {
     MoveMouse(x, y);
-    impl_->PressButton(*this, 1, false);
-    impl_->PressButton(*this, 1, true);
+    impl_->PressButton(*this, display::MouseButton::Left, false);
+    impl_->PressButton(*this, display::MouseButton::Left, true);
 }
 
 // A window a failed lookup left at 0 gets no input: the failure is reported already.
@@ -160,12 +168,14 @@ void Session::Drag(int x1, int y1, int x2, int y2) {
     Impl& s = *impl_;
     MoveMouse(x1, y1);
     s.buttons |= 1;
-    s.Give(ButtonEvent(display::EventKind::MouseDown, x1, y1, 1, s.buttons, s.mods), "starting a drag");
+    s.Give(ButtonEvent(display::EventKind::MouseDown, x1, y1, display::MouseButton::Left, s.buttons, s.mods),
+           "starting a drag");
     for (int step = 1; step <= kDragSteps; ++step) {
         MoveMouse(x1 + (x2 - x1) * step / kDragSteps, y1 + (y2 - y1) * step / kDragSteps);
     }
     s.buttons &= ~1u;
-    s.Give(ButtonEvent(display::EventKind::MouseUp, x2, y2, 1, s.buttons, s.mods), "ending a drag");
+    s.Give(ButtonEvent(display::EventKind::MouseUp, x2, y2, display::MouseButton::Left, s.buttons, s.mods),
+           "ending a drag");
     s.clicked = false;
 }
 

@@ -15,13 +15,17 @@ enum class EventKind {
     KeyDown,     // vk, ch (the Windows-1252 character the key types, 0 if none), mods, repeat
     KeyUp,       // vk, mods
     MouseMove,   // x, y (screen coordinates), buttons
-    MouseDown,   // x, y, button (1 left, 2 right, 3 middle), buttons, mods
+    MouseDown,   // x, y, button, buttons, mods
     MouseUp,     // x, y, button, buttons, mods
     MouseWheel,  // x, y, wheel (+1 away from the user, -1 towards)
     Resize,      // width, height: the screen is to take this size
-    Expose,      // the host window needs the screen shown again
     Quit,        // the host window was closed by its user
 };
+
+enum class MouseButton { None, Left, Right, Middle };
+
+// The mouse pointer's shapes a driver shows.
+enum class CursorShape { Arrow, IBeam, Wait, Cross, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS };
 
 // Modifier bits of an event
 constexpr unsigned kModShift = 1;
@@ -35,7 +39,7 @@ struct Event {
     unsigned mods = 0;
     bool repeat = false;
     int x = 0, y = 0;
-    int button = 0;
+    MouseButton button = MouseButton::None;
     unsigned buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle held
     int wheel = 0;
     int width = 0, height = 0;
@@ -70,8 +74,8 @@ struct DisplayDriver {
     // Host clipboard text (UTF-8); either may be null when the driver has no clipboard.
     bool (*set_clipboard)(const std::string& text);
     bool (*get_clipboard)(std::string* text);
-    // The mouse pointer's shape: 0 arrow, 1 I-beam, 2 wait, 3 cross, 4 size all, 5..8 size NWSE NESW WE NS.
-    void (*set_cursor)(int shape);
+    // The mouse pointer's shape; may be null.
+    void (*set_cursor)(CursorShape shape);
     // The host window's title (UTF-8), e.g. the program's main window caption; may be null.
     void (*set_title)(const char* utf8);
     // Whether a sound is playing now; may be null.
@@ -85,9 +89,10 @@ struct DisplayDriver {
 
 // The driver in use (chosen by Select); null before.
 DisplayDriver* Current();
-// Chooses the driver: "headless" or "sdl" by the setting "driver" or the environment variable
+// Chooses the driver by name, "headless" or "sdl", from the setting "driver" or the environment variable
 // WIN16_DRIVER; otherwise sdl when a display is available. Returns null and fills error when none can
-// be had (no display and no headless request).
+// be had (no display and no headless request). The windowless driver is the program's choice alone
+// (RunWin16ProgramWindowless): no name chooses it.
 DisplayDriver* Select(std::string* error);
 // Makes a driver the current one (tests; the harness).
 void Use(DisplayDriver* driver);

@@ -74,10 +74,6 @@ std::shared_ptr<RealizedFont> Realize(const std::string& key, const LOGFONT& lf,
 
 }  // namespace
 
-std::shared_ptr<RealizedFont> RealizeFont(const LOGFONT& lf, bool antialias) {
-    return Realize(KeyOf(lf, antialias), lf, antialias);
-}
-
 std::shared_ptr<RealizedFont> FontFor(HFONT hfont, const LOGFONT& lf) {
     const bool antialias = AntialiasSetting();
     const std::string key = KeyOf(lf, antialias);

@@ -12,7 +12,4 @@ namespace gdi {
 // with the platform's anti-aliasing setting. nullptr only when no face can be loaded at all.
 std::shared_ptr<RealizedFont> FontFor(HFONT hfont, const LOGFONT& lf);
 
-// The same for a description alone, with anti-aliasing chosen by the caller.
-std::shared_ptr<RealizedFont> RealizeFont(const LOGFONT& lf, bool antialias);
-
 }  // namespace gdi

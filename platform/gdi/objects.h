@@ -76,7 +76,6 @@ T* FindHeldAs(HANDLE h, Kind kind) {
     return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
 }
 
-inline PenObject* FindPen(HANDLE h) { return Find<PenObject>(h, Kind::Pen); }
 inline BrushObject* FindBrush(HANDLE h) { return Find<BrushObject>(h, Kind::Brush); }
 inline BitmapObject* FindBitmap(HANDLE h) { return Find<BitmapObject>(h, Kind::Bitmap); }
 inline RegionObject* FindRegion(HANDLE h) { return Find<RegionObject>(h, Kind::Region); }

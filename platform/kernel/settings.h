@@ -22,3 +22,6 @@ bool PlatformSettingValue(const std::string& section, const std::string& key, st
 int PlatformSettingInRange(const char* key, int def, int low, int high);
 
 }  // namespace kernel
+
+// Forgets what the platform cached of its settings and drives (a new prefix: ScopedPrefix, the harness).
+void ResetPlatformState();

@@ -10,6 +10,7 @@
 #include "display/driver.h"
 #include "user/rect_list.h"
 #include "user/user_objects.h"
+#include "user/window_state.h"
 #include "win16/user.h"
 
 namespace user {
@@ -47,9 +48,9 @@ struct Window : UserObject {
     UINT id = 0;                 // child windows: the control id
     HMENU menu = 0;              // top-level windows: the menu bar
     HINSTANCE instance = 0;
-    std::vector<uint8_t> extra;  // cbWndExtra bytes
-    void* data = nullptr;        // SetWindowData
-    bool own_task = false;       // top-level windows: SetOwnTask
+    std::vector<uint8_t> extra;          // cbWndExtra bytes
+    std::unique_ptr<WindowState> state;  // AttachWindowState
+    bool own_task = false;               // top-level windows: SetOwnTask
     // Painting
     RectList update;        // client coordinates
     bool erase = false;     // WM_ERASEBKGND due at BeginPaint
@@ -148,7 +149,6 @@ void PullDriverEvents(int timeout_ms);
 bool HaveInput();
 void ClearInput();
 void SetKeyDown(int vk, bool down);
-void NoteMousePosition(POINT pt);
 // Whether the last key taken was the Alt key released with no other key pressed while it was held.
 bool AltReleasedAlone();
 
@@ -181,7 +181,7 @@ void TrackMoveOrSize(Window* w, int hit, POINT screen_pt, bool by_keyboard);
 void LoadSysColorsFromProfile();
 void ReleaseSysBrushes();
 void ReleaseIcons();
-int CursorShapeOf(HCURSOR cursor);
+display::CursorShape CursorShapeOf(HCURSOR cursor);
 
 // ---- Clipboard ----
 void ClearClipboard();

@@ -8,6 +8,7 @@
 #include "user/user_internal.h"
 #include "win16/kernel.h"
 #include "win16/resources.h"
+#include "user/resource_lookup.h"
 
 namespace user {
 
@@ -47,18 +48,21 @@ HICON NewIcon(Icon icon) {
     return 0;
 }
 
+using display::CursorShape;
 struct SystemCursor {
     LPCSTR id;
-    int shape;
+    CursorShape shape;
 } const kSystemCursors[] = {
-    {IDC_ARROW, 0}, {IDC_IBEAM, 1},    {IDC_WAIT, 2},     {IDC_CROSS, 3},  {IDC_UPARROW, 0}, {IDC_SIZE, 4},
-    {IDC_ICON, 0},  {IDC_SIZENWSE, 5}, {IDC_SIZENESW, 6}, {IDC_SIZEWE, 7}, {IDC_SIZENS, 8},
+    {IDC_ARROW, CursorShape::Arrow},   {IDC_IBEAM, CursorShape::IBeam},       {IDC_WAIT, CursorShape::Wait},
+    {IDC_CROSS, CursorShape::Cross},   {IDC_UPARROW, CursorShape::Arrow},     {IDC_SIZE, CursorShape::SizeAll},
+    {IDC_ICON, CursorShape::Arrow},    {IDC_SIZENWSE, CursorShape::SizeNWSE}, {IDC_SIZENESW, CursorShape::SizeNESW},
+    {IDC_SIZEWE, CursorShape::SizeWE}, {IDC_SIZENS, CursorShape::SizeNS},
 };
 }  // namespace
 
-int CursorShapeOf(HCURSOR cursor) {
-    if (cursor > kCursorBase && cursor <= kCursorBase + 9) return cursor - kCursorBase - 1;
-    return 0;
+display::CursorShape CursorShapeOf(HCURSOR cursor) {
+    if (cursor > kCursorBase && cursor <= kCursorBase + 9) return display::CursorShape(cursor - kCursorBase - 1);
+    return display::CursorShape::Arrow;
 }
 
 void ReleaseIcons() {
@@ -123,7 +127,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
 HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name) {
     if (inst || !name) return 0;  // the resources hold no cursors
     for (const SystemCursor& c : kSystemCursors) {
-        if (c.id == name) return HCURSOR(kCursorBase + 1 + c.shape);
+        if (c.id == name) return HCURSOR(kCursorBase + 1 + int(c.shape));
     }
     return 0;
 }

@@ -56,19 +56,19 @@ struct Routed {
     unsigned char ch = 0;
 };
 
-UINT ButtonMessage(display::EventKind kind, int button) {
+UINT ButtonMessage(display::EventKind kind, display::MouseButton button) {
     if (kind == display::EventKind::MouseMove) return WM_MOUSEMOVE;
     bool down = kind == display::EventKind::MouseDown;
     switch (button) {
-    case 2: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case 3: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case display::MouseButton::Right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case display::MouseButton::Middle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
     default: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     }
 }
 
 WPARAM MouseKeys(const display::Event& e) {
     unsigned buttons = e.buttons;
-    unsigned bit = e.button == 2 ? 2u : e.button == 3 ? 4u : 1u;
+    unsigned bit = e.button == display::MouseButton::Right ? 2u : e.button == display::MouseButton::Middle ? 4u : 1u;
     if (e.kind == display::EventKind::MouseDown) buttons |= bit;
     if (e.kind == display::EventKind::MouseUp) buttons &= ~bit;
     WPARAM w = 0;
@@ -233,7 +233,9 @@ bool Apply(const RawEvent& r, Routed* routed) {
     }
     cursor = POINT{int16_t(e.x), int16_t(e.y)};
     if (e.kind == display::EventKind::MouseDown || e.kind == display::EventKind::MouseUp) {
-        int vk = e.button == 2 ? VK_RBUTTON : e.button == 3 ? VK_MBUTTON : VK_LBUTTON;
+        int vk = e.button == display::MouseButton::Right    ? VK_RBUTTON
+                 : e.button == display::MouseButton::Middle ? VK_MBUTTON
+                                                            : VK_LBUTTON;
         SetKeyDown(vk, e.kind == display::EventKind::MouseDown);
         alt_alone = false;
     }
@@ -308,8 +310,6 @@ void PullDriverEvents(int timeout_ms) {
     while (got) {
         if (e.kind == display::EventKind::Resize) {
             if (e.width > 0 && e.height > 0) ScreenResized(e.width, e.height);
-        } else if (e.kind == display::EventKind::Expose) {
-            if (driver->present) driver->present(gdi::Screen(), nullptr);
         } else if (e.kind == display::EventKind::MouseWheel) {
             ScrollByWheel(e);
         } else if (e.kind != display::EventKind::None) {
@@ -334,8 +334,6 @@ void SetKeyDown(int vk, bool down) {
     if (down && !(k & 0x80)) k ^= 0x01;
     k = BYTE(down ? (k | 0x80) : (k & ~0x80));
 }
-
-void NoteMousePosition(POINT pt) { cursor = pt; }
 
 bool AltReleasedAlone() { return alt_released_alone; }
 

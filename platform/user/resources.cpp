@@ -2,6 +2,7 @@
 #include "win16/resources.h"
 
 #include "win16/kernel.h"
+#include "user/resource_lookup.h"
 
 namespace {
 const RESOURCETABLE* registered = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/driver.h"
+#include "user/window_state.h"
 #include "win16/program.h"
 #include "win16/user.h"
 
@@ -30,10 +31,6 @@ int RunProgram(WINMAINPROC winmain, const RESOURCETABLE* resources, const char* 
                void (*start_services)() = nullptr);
 
 // ---- Window core services for the other parts --------------------------------------------------------
-// One pointer of per-window state for the platform's own window classes; freed by its owner on
-// WM_NCDESTROY.
-void SetWindowData(HWND hwnd, void* data);
-void* GetWindowData(HWND hwnd);
 // A top-level window of the platform's own that stands for a program of its own (the help viewer): the
 // keys typed into it and its children are not the running program's accelerators.
 void SetOwnTask(HWND hwnd);
@@ -82,8 +79,6 @@ void ForgetWindowScrollBars(HWND hwnd);
 // ---- Dialogs, controls and message boxes ------------------------------------------------------------------
 void RegisterDialogClass();
 void RegisterControlClasses();
-// The dialog procedure of a dialog window (0 for other windows).
-DLGPROC GetDialogProc(HWND dlg);
 bool IsDialogWindow(HWND hwnd);
 // Called by SetFocus as the focus moves from old to a new window: when that is a control of a dialog,
 // the push button showing as the default follows it.

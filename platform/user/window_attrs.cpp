@@ -8,13 +8,13 @@
 
 namespace user {
 
-void SetWindowData(HWND hwnd, void* data) {
-    if (Window* w = Find(hwnd)) w->data = data;
+void AttachWindowState(HWND hwnd, std::unique_ptr<WindowState> state) {
+    if (Window* w = Find(hwnd)) w->state = std::move(state);
 }
 
-void* GetWindowData(HWND hwnd) {
+WindowState* WindowStateOf(HWND hwnd) {
     Window* w = Find(hwnd);
-    return w ? w->data : nullptr;
+    return w ? w->state.get() : nullptr;
 }
 
 void SetOwnTask(HWND hwnd) {

@@ -52,6 +52,7 @@ void FreeTree(Window* w) {
     SendTo(w, WM_NCDESTROY, 0, 0);
     w = Find(h);
     if (!w) return;
+    w->state.reset();
     if (Window* p = Find(w->parent)) {
         auto& list = p->children;
         list.erase(std::remove(list.begin(), list.end(), h), list.end());

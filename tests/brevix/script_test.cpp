@@ -7,7 +7,7 @@
 
 #include "brevix/disk_files.h"
 #include "brevixs.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 

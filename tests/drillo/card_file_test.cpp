@@ -12,7 +12,7 @@
 #include "drilloc.h"
 #include "drillof.h"
 #include "drillog.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "drilloc.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "drillo.h"
 #include "drillog.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 

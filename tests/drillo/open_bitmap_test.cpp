@@ -9,7 +9,8 @@
 
 #include "drillog.h"
 #include "kernel/debug_output.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
+#include "imagemagick.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ TEST_F(OpenBitmapTest, HeaderClaimingMoreThanTheFileHolds) {
 }
 
 TEST_F(OpenBitmapTest, FilesLargerThanSixtyFourKilobytesAreReadWhole) {
+    SKIP_WITHOUT_IMAGEMAGICK();
     // 200 x 120 pixels of 24 bits: 72,054 bytes, with its top right corner last in the file.
     const std::string path = work_ + "/BIG.BMP";
     const std::string command =
@@ -188,6 +190,7 @@ TEST_F(OpenBitmapTest, SixteenBitMasksCountAsPartOfTheColourTable) {
 }
 
 TEST_F(OpenBitmapTest, TodaysThirtyTwoBitFilesWithAlphaLieOverWhite) {
+    SKIP_WITHOUT_IMAGEMAGICK();
     // ImageMagick writes 32 bits with masks in a 124-byte header: half-transparent red, opaque blue.
     const std::string path = work_ + "/ALPHA.BMP";
     const std::string command = "convert -size 2x1 xc:'rgba(255,0,0,0.5)' -fill blue -draw 'point 1,0' BMP:'" + path +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gdi_fixture.h"
+#include "imagemagick.h"
 
 using namespace gdi_test;
 
@@ -114,6 +115,7 @@ const ConvertCase kConvertCases[] = {
 };
 
 TEST_F(DibTest, FilesOfEveryPaletteAndTrueColourDepthConvertToTheirPixels) {
+    SKIP_WITHOUT_IMAGEMAGICK();
     for (const ConvertCase& c : kConvertCases) {
         SCOPED_TRACE(c.name);
         BmpFile file = Convert(c.args);
@@ -134,6 +136,7 @@ TEST_F(DibTest, FilesOfEveryPaletteAndTrueColourDepthConvertToTheirPixels) {
 }
 
 TEST_F(DibTest, TopDownRowsReadFromTheTop) {
+    SKIP_WITHOUT_IMAGEMAGICK();
     BmpFile file = Convert(kConvertCases[3].args);
     ASSERT_EQ(file.Header().biBitCount, 24);
     // Reverse the stored rows and negate the height: the same picture, stored top row first.
@@ -153,6 +156,7 @@ TEST_F(DibTest, TopDownRowsReadFromTheTop) {
 }
 
 TEST_F(DibTest, OneBitPictureIsColourForAColourDcAndMonochromeForAMonochromeOne) {
+    SKIP_WITHOUT_IMAGEMAGICK();
     BmpFile file = Convert("-size 7x5 xc:white -fill black -draw 'point 2,3' -type Bilevel");
     ASSERT_EQ(file.Header().biBitCount, 1);
     auto expected = [](int x, int y) { return x == 2 && y == 3 ? kBlack : kWhite; };

@@ -7,11 +7,13 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "gdi/surface.h"
 #include "win16.h"
+#include "win16/scoped_prefix.h"
 
 namespace gdi_test {
 
@@ -66,20 +68,14 @@ inline bool Inside(int x, int y, int left, int top, int right, int bottom) {
 class GdiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gdi_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        prefix_ = pattern;
-        setenv("WIN16_PREFIX", prefix_.c_str(), 1);
-        ResetPlatformState();
+        scoped_.emplace("gdi");
+        ASSERT_TRUE(scoped_->Made());
+        prefix_ = scoped_->Path();
     }
-    void TearDown() override {
-        ResetPlatformState();
-        unsetenv("WIN16_PREFIX");
-        std::string command = "rm -rf '" + prefix_ + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << prefix_;
-    }
+    void TearDown() override { scoped_.reset(); }
     std::string Path(const std::string& name) const { return prefix_ + "/" + name; }
     std::string prefix_;
+    std::optional<ScopedPrefix> scoped_;
 };
 
 }  // namespace gdi_test

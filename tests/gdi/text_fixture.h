@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "gdi/font_match.h"
 #include "gdi/surface.h"
 #include "win16.h"
+#include "win16/scoped_prefix.h"
 
 namespace text_test {
 
@@ -48,11 +50,9 @@ protected:
     static constexpr int kHeight = 480;
 
     void SetUp() override {
-        char pattern[] = "/tmp/text_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        prefix_ = pattern;
-        setenv("WIN16_PREFIX", prefix_.c_str(), 1);
-        ResetPlatformState();
+        scoped_.emplace("text");
+        ASSERT_TRUE(scoped_->Made());
+        prefix_ = scoped_->Path();
         gdi::FaceChoice face;
         if (!gdi::MatchFace(Font(16), &face)) GTEST_SKIP() << "no sans-serif font is installed";
         surface_.Resize(kWidth, kHeight, kWhite);
@@ -66,14 +66,13 @@ protected:
     void TearDown() override {
         if (hdc_) DeleteDC(hdc_);
         for (HFONT font : fonts_) DeleteObject(font);
-        std::error_code ignored;
-        std::filesystem::remove_all(prefix_, ignored);
+        scoped_.reset();
     }
 
     // Writes a platform setting into this test's prefix.
     void SetPlatformSetting(const std::string& line) {
         std::ofstream(prefix_ + "/platform.ini") << "[platform]\n" << line << "\n";
-        ResetPlatformState();
+        scoped_->Reload();
     }
 
     HFONT Select(const LOGFONT& lf, HDC hdc = 0) {
@@ -99,6 +98,7 @@ protected:
     void Clear() { std::fill(surface_.pixels.begin(), surface_.pixels.end(), kWhite); }
 
     std::string prefix_;
+    std::optional<ScopedPrefix> scoped_;
     gdi::Surface surface_;
     HDC hdc_ = 0;
     std::vector<HFONT> fonts_;

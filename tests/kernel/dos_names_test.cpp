@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kernel/dos_names.h"
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 class DosPathTest : public PrefixTest {
 protected:

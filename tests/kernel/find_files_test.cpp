@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 class FindFilesTest : public PrefixTest {
 protected:

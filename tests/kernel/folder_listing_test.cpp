@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kernel/folder_listing.h"
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <vector>
 
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 class GlobalMemoryTest : public PrefixTest {};
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 using kernel::HandleTable;
 

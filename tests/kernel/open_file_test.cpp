@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 class OpenFileTest : public PrefixTest {
 protected:

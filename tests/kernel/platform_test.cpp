@@ -6,7 +6,7 @@
 
 #include "kernel/settings.h"
 #include "kernel/time_source.h"
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 class PlatformTest : public PrefixTest {};
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 class ProfileTest : public PrefixTest {
 protected:

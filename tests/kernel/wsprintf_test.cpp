@@ -1,6 +1,6 @@
 #include <string>
 
-#include "prefix_fixture.h"
+#include "prefix_test.h"
 
 class WsprintfTest : public PrefixTest {};
 

@@ -1,4 +1,4 @@
-// A fresh prefix (see kernel/prefix_fixture.h) with helpers for compressed files: SZDD images made
+// A fresh prefix (see prefix_test.h) with helpers for compressed files: SZDD images made
 // by Debian's mscompress, and whole-file copies through the LZ calls.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kernel/prefix_fixture.h"
+#include "prefix_test.h"
 #include "lz/sample_data.h"
 
 class LzTest : public PrefixTest {

@@ -7,6 +7,9 @@
 # typed into the help window does not end Drillo, and nothing under the unpacked /usr changes.
 # Usage: deb_package.sh BUILD_DIR [FOLDER_FOR_SCREENSHOTS]
 set -euo pipefail
+for tool in identify convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: ImageMagick's $tool is not installed"; exit 77; }
+done
 
 build="$(realpath "$1")"
 shots="${2:-$(mktemp -d)}"

@@ -16,26 +16,12 @@
 #include <vector>
 
 #include "lz/sample_data.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 
 class BrevixDiskTest : public PrefixTest {
 protected:
-    // Host path of a path relative to the prefix.
-    std::string Host(const std::string& relative) const { return prefix_ + "/" + relative; }
-    void MakeHostDir(const std::string& relative) const { std::filesystem::create_directories(Host(relative)); }
-    void WriteHost(const std::string& relative, const std::string& data) const {
-        std::ofstream(Host(relative), std::ios::binary) << data;
-    }
-    std::string ReadHost(const std::string& relative) const { return ReadHostFile(Host(relative)); }
-    bool HostExists(const std::string& relative) const { return std::filesystem::exists(Host(relative)); }
-    // Writes platform.ini and makes the platform read it again.
-    void Settings(const std::string& text) const {
-        WriteHost("platform.ini", text);
-        ResetPlatformState();
-    }
-
     int Run(const std::string& arguments) {
         std::string command = std::string(BREVIX_DISK) + " " + arguments + " >" + Host("out.txt") + " 2>&1";
         int status = std::system(command.c_str());

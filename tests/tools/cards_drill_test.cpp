@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "e2e/drill_fixture.h"
+#include "drillo_e2e/drill_fixture.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "cards_commands.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
+#include "imagemagick.h"
 
 namespace {
 
@@ -75,9 +76,14 @@ void Sh(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0)
 
 class CardsFormats : public PrefixTest {
 protected:
+    void SetUp() override {
+        SKIP_WITHOUT_IMAGEMAGICK();  // the packages' pictures are made with it
+        PrefixTest::SetUp();
+    }
     // The media of the packages, made once: three pictures, a tone of one second in three kinds of
     // sound (22050 Hz, mono, peak 31250 of 32767), and a file that is no picture.
     static void SetUpTestSuite() {
+        if (!HaveImageMagick()) return;  // each test skips, in SetUp
         media_ = fs::temp_directory_path() / ("cards-media-" + std::to_string(getpid()));
         fs::create_directories(media_);
         const std::string m = media_.string();
@@ -93,7 +99,10 @@ protected:
         Sh("lame --quiet " + m + "/tone.wav " + m + "/tone.mp3");
         Sh("oggenc -Q " + m + "/tone.wav -o " + m + "/tone.ogg");
     }
-    static void TearDownTestSuite() { fs::remove_all(media_); }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(media_, ignored);
+    }
 
     int Run(std::vector<std::string> args, const std::string& input = "") {
         std::istringstream in(input);

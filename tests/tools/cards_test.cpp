@@ -11,7 +11,7 @@
 
 #include "cards_commands.h"
 #include "drillof.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 

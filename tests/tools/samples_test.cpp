@@ -11,7 +11,7 @@
 #include "drillof.h"
 #include "drillog.h"
 #include "samples.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 

@@ -129,7 +129,7 @@ protected:
         e.kind = down ? display::EventKind::MouseDown : display::EventKind::MouseUp;
         e.x = x;
         e.y = y;
-        e.button = 1;
+        e.button = display::MouseButton::Left;
         e.buttons = down ? 1 : 0;
         S().Give(e);
     }

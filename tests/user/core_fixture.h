@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "gdi/surface.h"
 #include "user/user_internal.h"
 #include "win16.h"
+#include "win16/scoped_prefix.h"
 
 namespace coretest {
 
@@ -124,11 +126,8 @@ protected:
     virtual void BeforeStartup() {}
 
     void SetUp() override {
-        char pattern[] = "/tmp/ucXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        prefix_ = pattern;
-        setenv("WIN16_PREFIX", prefix_.c_str(), 1);
-        ResetPlatformState();
+        prefix_.emplace("core");
+        ASSERT_TRUE(prefix_->Made());
         automation::headless::Reset();
         ResetLog();
         BeforeStartup();
@@ -141,10 +140,7 @@ protected:
     void TearDown() override {
         if (started_) user::Shutdown();
         ResetLog();
-        std::error_code ec;
-        std::filesystem::remove_all(prefix_, ec);
-        unsetenv("WIN16_PREFIX");
-        ResetPlatformState();
+        prefix_.reset();
     }
 
     // Handles everything that can be handled without waiting.
@@ -163,7 +159,8 @@ protected:
         return hwnd;
     }
 
-    static void Push(display::EventKind kind, int x, int y, int button = 1, unsigned buttons = 0, unsigned mods = 0) {
+    static void Push(display::EventKind kind, int x, int y, display::MouseButton button = display::MouseButton::Left,
+                     unsigned buttons = 0, unsigned mods = 0) {
         display::Event e;
         e.kind = kind;
         e.x = x;
@@ -174,9 +171,9 @@ protected:
         automation::headless::PushEvent(e);
     }
     static void Click(int x, int y) {
-        Push(display::EventKind::MouseMove, x, y, 0, 0);
-        Push(display::EventKind::MouseDown, x, y, 1, 1);
-        Push(display::EventKind::MouseUp, x, y, 1, 0);
+        Push(display::EventKind::MouseMove, x, y, display::MouseButton::None, 0);
+        Push(display::EventKind::MouseDown, x, y, display::MouseButton::Left, 1);
+        Push(display::EventKind::MouseUp, x, y, display::MouseButton::Left, 0);
     }
     static void Key(display::EventKind kind, int vk, unsigned char ch, unsigned mods) {
         display::Event e;
@@ -193,7 +190,7 @@ protected:
     static uint32_t Pixel(int x, int y) { return gdi::Screen().At(x, y); }
     static uint32_t PixelOf(COLORREF c) { return gdi::PixelFromColorRef(c); }
 
-    std::string prefix_;
+    std::optional<ScopedPrefix> prefix_;
     bool started_ = false;
 };
 

@@ -138,7 +138,7 @@ TEST_F(CoreInput, MouseMessagesPackClientCoordinatesAsSigned16Bits) {
     EXPECT_EQ(DWORD(GetMessageTime()), automation::headless::Now());
     // With the capture, a point left of and above the window gives negative coordinates.
     SetCapture(w);
-    Push(display::EventKind::MouseMove, 40, 90, 0, 0);
+    Push(display::EventKind::MouseMove, 40, 90, display::MouseButton::None, 0);
     Pump();
     const Logged* move = LastOf(w, WM_MOUSEMOVE);
     ASSERT_NE(move, nullptr);
@@ -392,13 +392,19 @@ TEST_F(CoreInput, CursorFollowsTheClassAndTheFrame) {
     ASSERT_NE(RegisterClass(&wc), 0);
     HWND w = Make("CoreBeam", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
     Pump();
+    using display::CursorShape;
     struct Case {
-        int x, y, shape;
-    } cases[] = {{250, 200, 1}, {101, 200, 7}, {250, 298, 8}, {398, 298, 5}, {250, 110, 0}};
+        int x, y;
+        CursorShape shape;
+    } cases[] = {{250, 200, CursorShape::IBeam},
+                 {101, 200, CursorShape::SizeWE},
+                 {250, 298, CursorShape::SizeNS},
+                 {398, 298, CursorShape::SizeNWSE},
+                 {250, 110, CursorShape::Arrow}};
     for (const Case& c : cases) {
-        Push(display::EventKind::MouseMove, c.x, c.y, 0, 0);
+        Push(display::EventKind::MouseMove, c.x, c.y, display::MouseButton::None, 0);
         Pump();
-        EXPECT_EQ(automation::headless::CursorShape(), c.shape) << c.x << "," << c.y;
+        EXPECT_EQ(automation::headless::LastCursorShape(), c.shape) << c.x << "," << c.y;
     }
     EXPECT_TRUE(IsWindow(w));
 }

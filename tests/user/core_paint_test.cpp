@@ -279,7 +279,6 @@ TEST_F(CorePaint, SizingRepaintsTheNewPartOrAllForRedrawClasses) {
 class CoreColors : public CoreTest {
 protected:
     void BeforeStartup() override {
-        std::filesystem::create_directories(prefix_);
         char path[512];
         ASSERT_GT(GetWindowsDirectory(path, sizeof path), 0u);
         WriteProfileString("colors", "Window", "1 2 3");

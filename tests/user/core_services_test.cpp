@@ -236,12 +236,10 @@ TEST(CoreStart, WithoutAUsableDisplayTheProgramSaysSoAndEnds) {
     };
     const Case cases[] = {{nullptr, "display"}, {"headless", "headless"}};
     for (const Case& c : cases) {
-        char pattern[] = "/tmp/ucXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        setenv("WIN16_PREFIX", pattern, 1);
         for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "WIN16_DRIVER"}) unsetenv(var);
         if (c.driver) setenv("WIN16_DRIVER", c.driver, 1);
-        ResetPlatformState();
+        ScopedPrefix prefix("core");
+        ASSERT_TRUE(prefix.Made());
         static bool ran = false;
         auto winmain = [](HINSTANCE, HINSTANCE, LPSTR, int) -> int {
             ran = true;
@@ -258,9 +256,6 @@ TEST(CoreStart, WithoutAUsableDisplayTheProgramSaysSoAndEnds) {
         EXPECT_FALSE(ran);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(c.said), std::string::npos) << err;
-        std::error_code ec;
-        std::filesystem::remove_all(pattern, ec);
-        unsetenv("WIN16_PREFIX");
         unsetenv("WIN16_DRIVER");
     }
 }

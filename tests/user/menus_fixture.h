@@ -6,9 +6,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "win16.h"
+#include "win16/scoped_prefix.h"
 
 namespace menutest {
 
@@ -72,21 +74,17 @@ inline const RESOURCETABLE kResources = {
 class PrefixFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mnXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        prefix_ = pattern;
-        setenv("WIN16_PREFIX", prefix_.c_str(), 1);
+        prefix_.emplace("menus");
+        ASSERT_TRUE(prefix_->Made());
         RegisterResources(&kResources);
     }
     void TearDown() override {
         RegisterResources(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(prefix_, ec);
-        unsetenv("WIN16_PREFIX");
+        prefix_.reset();
     }
 
 private:
-    std::string prefix_;
+    std::optional<ScopedPrefix> prefix_;
 };
 
 }  // namespace menutest

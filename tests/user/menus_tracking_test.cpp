@@ -252,7 +252,7 @@ TEST(MenuTracking, TrackPopupMenuRunsAFloatingPopupAtThePoint) {
     HWND main = s.Window(kTitle);
     HMENU options = GetSubMenu(GetMenu(main), 2);
     RECT client = s.ClientScreenRect(main);
-    s.ClickAt(client.left + 50, client.top + 60, 2);
+    s.ClickAt(client.left + 50, client.top + 60, display::MouseButton::Right);
     ASSERT_EQ(user::OpenPopupMenu(), options);
     RECT sound{};
     ASSERT_TRUE(user::OpenPopupItemScreenRect(0, &sound));
@@ -270,7 +270,7 @@ TEST(MenuTracking, WithTheRightButtonFlagACenteredPopupChoosesByTheRightButton) 
     HWND main = s.Window(kTitle);
     RECT client = s.ClientScreenRect(main);
     const int x = client.left + 200, y = client.top + 80;
-    s.ClickAt(x, y, 2);
+    s.ClickAt(x, y, display::MouseButton::Right);
     RECT sound{}, random{};
     ASSERT_TRUE(user::OpenPopupItemScreenRect(0, &sound));
     ASSERT_TRUE(user::OpenPopupItemScreenRect(1, &random));
@@ -278,7 +278,7 @@ TEST(MenuTracking, WithTheRightButtonFlagACenteredPopupChoosesByTheRightButton) 
     EXPECT_LE(std::abs((sound.left - frame + sound.right + frame) / 2 - x), 1);  // centred on x
     EXPECT_EQ(sound.top - frame, y);
     POINT on_random = Centre(random);
-    s.ClickAt(on_random.x, on_random.y, 2);
+    s.ClickAt(on_random.x, on_random.y, display::MouseButton::Right);
     EXPECT_EQ(Commands(), std::vector<UINT>{kRandom});
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform_spy.h"
-#include "test_prefix.h"
+#include "prefix_test.h"
 #include "wndclass.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "test_prefix.h"
+#include "prefix_test.h"
 #include "wndfile.h"
 
 namespace {

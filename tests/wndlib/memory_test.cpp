@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform_spy.h"
-#include "test_prefix.h"
+#include "prefix_test.h"
 #include "wndmem.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The shell test program: registration, the main window and its loop through the wrappers.
 #include "shell_program.h"
 
-#include "test_prefix.h"
+#include "prefix_test.h"
 #include "wndclass.h"
 
 namespace shelltest {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "test_prefix.h"
+#include "prefix_test.h"
 #include "wndstr.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "automation/harness.h"
 #include "platform_spy.h"
 #include "shell_program.h"
-#include "test_prefix.h"
+#include "prefix_test.h"
 #include "wndclass.h"
 
 namespace {

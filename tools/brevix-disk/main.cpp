@@ -2,7 +2,6 @@
 // script in plain or inverted form, lays a program out over a set of disks, and checks a script
 // against its disk set.
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "script_form.h"
 #include "szdd_writer.h"
 #include "win16.h"
+#include "win16/scoped_prefix.h"
 
 namespace {
 
@@ -141,36 +141,19 @@ int Script(const std::vector<std::string>& args) {
 // each disk of the set on its drive of DiskDrive.
 class CheckPrefix {
 public:
-    explicit CheckPrefix(const std::vector<std::filesystem::path>& disks) {
-        // A folder of its own: made here, never one someone else prepared under a name guessed ahead.
-        std::error_code error;
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        for (int k = 0; k < 100; ++k) {
-            folder_ = std::filesystem::temp_directory_path() /
-                      ("brevix-disk-" + std::to_string(stamp) + "-" + std::to_string(k));
-            made_ = std::filesystem::create_directory(folder_, error);
-            if (made_) break;
-        }
-        if (!made_) return;
+    explicit CheckPrefix(const std::vector<std::filesystem::path>& disks) : prefix_("brevix-disk") {
+        if (!prefix_.Made()) return;
         std::string drives = "[drives]\nA=" + disks[0].string() + "\n";
         for (size_t i = 0; i < disks.size(); ++i)
             drives += std::string(1, brevixdisk::DiskDrive(int(i))) + "=" + disks[i].string() + "\n";
-        WriteFile((folder_ / "platform.ini").string(), drives);
-        setenv("WIN16_PREFIX", folder_.c_str(), 1);
-        ResetPlatformState();
-    }
-    ~CheckPrefix() {
-        if (!made_) return;
-        ResetPlatformState();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        WriteFile(prefix_.Host("platform.ini"), drives);
+        prefix_.Reload();
     }
 
-    bool Made() const { return made_; }
+    bool Made() const { return prefix_.Made(); }
 
 private:
-    std::filesystem::path folder_;
-    bool made_ = false;
+    ScopedPrefix prefix_;
 };
 
 // Checks the set of disk folders paths (the script on the first, or script_file).

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "drilloc.h"
 #include "drillof.h"
 #include "drillog.h"
+#include "win16/scoped_prefix.h"
 
 namespace {
 
@@ -225,21 +227,13 @@ bool MakeSamples(const std::string& folder) {
         return false;
     }
     // The platform's files (drive C:) go to a prefix of their own, never the user's.
-    std::string prefix;
+    std::optional<ScopedPrefix> prefix;
     const char* given = getenv("WIN16_PREFIX");
     if (!given || !*given) {
-        char pattern[] = "/tmp/make-samples-XXXXXX";
-        if (!mkdtemp(pattern)) return false;
-        prefix = pattern;
-        setenv("WIN16_PREFIX", pattern, 1);
-        ResetPlatformState();
+        prefix.emplace("make-samples");
+        if (!prefix->Made()) return false;
     }
     const bool made = MakeAll(host);
     card.Free();
-    if (!prefix.empty()) {
-        ResetPlatformState();
-        unsetenv("WIN16_PREFIX");
-        std::filesystem::remove_all(prefix, ec);
-    }
     return made;
 }

@@ -28,12 +28,9 @@ uint32_t Now();
 // What the program did with the driver.
 std::vector<Wave> Played();
 int Beeps();
-int Stops();          // stop_wave calls
-int CursorShape();    // the last set_cursor shape
-std::string Title();  // the last set_title text
-bool ScreenOpen();
-int ScreenWidth();  // as open was asked
-int ScreenHeight();
+int Stops();                    // stop_wave calls
+CursorShape LastCursorShape();  // the last set_cursor shape
+std::string Title();            // the last set_title text
 
 // ---- Turn-taking ----------------------------------------------------------------------------------------
 enum class Turn {

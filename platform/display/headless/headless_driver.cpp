@@ -25,12 +25,10 @@ struct State {
     bool sound_loops = false;  // ... or it plays until stopped
     int beeps = 0;
     int stops = 0;
-    int cursor = 0;
+    CursorShape cursor = CursorShape::Arrow;
     std::string title;
     bool has_clipboard = false;
     std::string clipboard;
-    bool open = false;
-    int width = 0, height = 0;
 
     // Turn-taking
     bool turns = false;
@@ -76,17 +74,10 @@ bool Open(int width, int height, std::string* error) {
             *error = "the screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
         return false;
     }
-    State& s = S();
-    Lock lock(s.mutex);
-    s.open = true;
-    s.width = width;
-    s.height = height;
     return true;
 }
 
-void Close() {
-    Locked([&](State& s) { s.open = false; });
-}
+void Close() {}
 
 void Present(const gdi::Surface&, const RECT*) {}
 
@@ -171,7 +162,7 @@ bool GetClipboard(std::string* text) {
     return true;
 }
 
-void SetCursorShape(int shape) {
+void SetCursorShape(CursorShape shape) {
     Locked([&](State& s) { s.cursor = shape; });
 }
 
@@ -180,8 +171,23 @@ void SetTitle(const char* utf8) {
 }
 
 DisplayDriver driver = {
-    "headless", Open,         Close,        Present,        WaitEvent, Ticks,       WaveDevices, PlayWave, StopWave,
-    Beep,       SetClipboard, GetClipboard, SetCursorShape, SetTitle,  WavePlaying, nullptr,     nullptr,
+    .name = "headless",
+    .open = Open,
+    .close = Close,
+    .present = Present,
+    .wait_event = WaitEvent,
+    .ticks = Ticks,
+    .wave_devices = WaveDevices,
+    .play_wave = PlayWave,
+    .stop_wave = StopWave,
+    .beep = Beep,
+    .set_clipboard = SetClipboard,
+    .get_clipboard = GetClipboard,
+    .set_cursor = SetCursorShape,
+    .set_title = SetTitle,
+    .wave_playing = WavePlaying,
+    .wake = nullptr,
+    .host_place = nullptr,
 };
 
 }  // namespace
@@ -201,7 +207,7 @@ void Reset() {
     s.sound_loops = false;
     s.beeps = 0;
     s.stops = 0;
-    s.cursor = 0;
+    s.cursor = CursorShape::Arrow;
     s.title.clear();
     s.has_clipboard = false;
     s.clipboard.clear();
@@ -234,24 +240,12 @@ int Stops() {
     return Locked([&](State& s) { return s.stops; });
 }
 
-int CursorShape() {
+CursorShape LastCursorShape() {
     return Locked([&](State& s) { return s.cursor; });
 }
 
 std::string Title() {
     return Locked([&](State& s) { return s.title; });
-}
-
-bool ScreenOpen() {
-    return Locked([&](State& s) { return s.open; });
-}
-
-int ScreenWidth() {
-    return Locked([&](State& s) { return s.width; });
-}
-
-int ScreenHeight() {
-    return Locked([&](State& s) { return s.height; });
 }
 
 // ---- Turn-taking ----------------------------------------------------------------------------------------

@@ -145,12 +145,12 @@ unsigned ButtonsHeld(Uint32 state) {
     return held;
 }
 
-int ButtonNumber(Uint8 sdl_button) {
+MouseButton ButtonOf(Uint8 sdl_button) {
     switch (sdl_button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    default: return 0;
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return MouseButton::None;
     }
 }
 
@@ -207,8 +207,8 @@ bool Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
-        out.button = ButtonNumber(e.button.button);
-        if (out.button == 0) return false;
+        out.button = ButtonOf(e.button.button);
+        if (out.button == MouseButton::None) return false;
         out.x = e.button.x / scale;
         out.y = e.button.y / scale;
         out.buttons = ButtonsHeld(SDL_GetMouseState(nullptr, nullptr));
@@ -283,7 +283,8 @@ bool GetClipboard(std::string* text) {
     return true;
 }
 
-void SetCursorShape(int shape) {
+void SetCursorShape(CursorShape cursor_shape) {
+    int shape = int(cursor_shape);
     if (shape < 0 || shape >= int(SDL_arraysize(cursors))) shape = 0;
     if (!cursors[shape]) cursors[shape] = SDL_CreateSystemCursor(kCursorShapes[shape]);
     if (cursors[shape]) SDL_SetCursor(cursors[shape]);
@@ -310,9 +311,23 @@ bool HostPlace(int* x, int* y, int* shown_scale) {
 }
 
 DisplayDriver driver = {
-    "sdl",          Open, Close,        Present,      WaitEvent,      Ticks,    sdl::AudioDevices, sdl::PlayAudio,
-    sdl::StopAudio, Beep, SetClipboard, GetClipboard, SetCursorShape, SetTitle, sdl::AudioPlaying, Wake,
-    HostPlace,
+    .name = "sdl",
+    .open = Open,
+    .close = Close,
+    .present = Present,
+    .wait_event = WaitEvent,
+    .ticks = Ticks,
+    .wave_devices = sdl::AudioDevices,
+    .play_wave = sdl::PlayAudio,
+    .stop_wave = sdl::StopAudio,
+    .beep = Beep,
+    .set_clipboard = SetClipboard,
+    .get_clipboard = GetClipboard,
+    .set_cursor = SetCursorShape,
+    .set_title = SetTitle,
+    .wave_playing = sdl::AudioPlaying,
+    .wake = Wake,
+    .host_place = HostPlace,
 };
 
 }  // namespace

@@ -181,8 +181,6 @@ void ClosePresenter() {
     row.shrink_to_fit();
 }
 
-const char* PresenterName() { return way == Way::Surface ? "surface" : way == Way::Renderer ? "renderer" : "none"; }
-
 void PresentScreen(const gdi::Surface& screen, const RECT* dirty, int scale) {
     if (screen.width <= 0 || screen.height <= 0 || scale < 1) return;
     if (way == Way::Surface) PresentToSurface(screen, dirty, scale);

@@ -15,8 +15,6 @@ namespace display::sdl {
 // Prepares presenting into this window; false with a reason when neither way works.
 bool OpenPresenter(SDL_Window* window, std::string* error);
 void ClosePresenter();
-// "surface" or "renderer": the way frames are shown.
-const char* PresenterName();
 // Shows the part of the screen in dirty (all of it when dirty is null) at an integer scale.
 void PresentScreen(const gdi::Surface& screen, const RECT* dirty, int scale);
 // The host window was uncovered: shows again what was presented last, without copying the screen.

@@ -42,8 +42,23 @@ void StopWave() {}
 void Beep(unsigned) {}
 
 DisplayDriver driver = {
-    "windowless", Open, Close,   Present, WaitEvent, Ticks,   WaveDevices, PlayWave,
-    StopWave,     Beep, nullptr, nullptr, nullptr,   nullptr, nullptr,
+    .name = "windowless",
+    .open = Open,
+    .close = Close,
+    .present = Present,
+    .wait_event = WaitEvent,
+    .ticks = Ticks,
+    .wave_devices = WaveDevices,
+    .play_wave = PlayWave,
+    .stop_wave = StopWave,
+    .beep = Beep,
+    .set_clipboard = nullptr,
+    .get_clipboard = nullptr,
+    .set_cursor = nullptr,
+    .set_title = nullptr,
+    .wave_playing = nullptr,
+    .wake = nullptr,
+    .host_place = nullptr,
 };
 
 }  // namespace

@@ -250,8 +250,6 @@ int GetPlatformSettingInt(LPCSTR key, int def);
 // The folder of the settings file (UTF-8 host path): $WIN16_PREFIX, which also holds drive C: as
 // drive_c, or else $XDG_CONFIG_HOME/win16 (drive C: is then $XDG_DATA_HOME/win16/drive_c).
 const char* PlatformPrefix();
-// Forget what the platform cached of its settings and drives (tests that change the prefix).
-void ResetPlatformState();
 // For a program that runs what it did not write (an installer's script from a disk): from now on every
 // file it creates, writes, replaces, renames or removes, every directory it makes, every profile it
 // writes and every program it starts must lie on drive C: or on a drive mapped to a folder inside the

@@ -87,15 +87,6 @@ struct RESOURCETABLE {
 // Makes the table the resources of the process's one instance (replacing any earlier table).
 void RegisterResources(const RESOURCETABLE* table);
 const RESOURCETABLE* GetRegisteredResources();
-// Lookups for the platform's own use (LoadMenu, DialogBox, ...); null when there is no such resource.
-const MENURESDEF* FindMenuResource(LPCSTR name);
-const ACCELRESDEF* FindAcceleratorResource(LPCSTR name);
-const DLGTEMPLATEDEF* FindDialogResource(LPCSTR name);
-const IMAGERESDEF* FindBitmapResource(LPCSTR name);
-const IMAGERESDEF* FindIconResource(LPCSTR name);
-LPCSTR FindStringResource(UINT id);
-// Compares a resource name with a wanted one: numbers with numbers, strings without regard to case.
-bool ResourceNameMatches(LPCSTR have, LPCSTR want);
 
 // ---- Dialog item statements, with the styles the resource compiler gives them ----------------------------
 constexpr DWORD kItemBase = WS_CHILD | WS_VISIBLE;

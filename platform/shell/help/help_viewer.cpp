@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/help/help_test_hooks.h"
 #include "shell/help/viewer_state.h"
 #include "user/user_internal.h"
 
@@ -27,7 +28,7 @@ const ButtonDef kButtons[4] = {{IDC_HELP_CONTENTS, "&Contents", 'c'},
                                {IDC_HELP_BACK, "&Back", 'b'},
                                {IDC_HELP_HISTORY, "His&tory", 't'}};
 
-Viewer* viewer = nullptr;
+HWND viewer_frame = 0;  // the open viewer's frame, which owns the viewer's state
 
 // The button bar's buttons: as high as the system font needs, as wide as the widest caption.
 SIZE ButtonSize(HWND frame) {
@@ -143,7 +144,7 @@ void Command(Viewer* v, int id) {
 }
 
 LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    Viewer* v = viewer && viewer->frame == hwnd ? viewer : nullptr;
+    Viewer* v = user::StateOf<Viewer>(hwnd);
     switch (message) {
     case WM_SIZE:
         if (v && v->view) LayOutFrame(v);
@@ -168,10 +169,7 @@ LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return DefWindowProc(hwnd, message, wparam, lparam);
     case WM_NCDESTROY:
-        if (v) {
-            delete viewer;
-            viewer = nullptr;
-        }
+        if (hwnd == viewer_frame) viewer_frame = 0;
         return DefWindowProc(hwnd, message, wparam, lparam);
     default: return DefWindowProc(hwnd, message, wparam, lparam);
     }
@@ -188,15 +186,21 @@ void RegisterFrameClass() {
     RegisterClass(&wc);
 }
 
-bool OpenWindow(Viewer* v) {
+// Opens the frame and gives it the viewer's state; the viewer shown, or null when it cannot be opened.
+Viewer* OpenWindow(std::unique_ptr<Viewer> state) {
     RegisterFrameClass();
     RegisterTopicViewClass();
     // Right of the middle of the screen, as the help window of Windows 3.1 first opened.
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int w = std::max(320, sw * 11 / 20), h = std::max(240, sh * 3 / 4);
-    v->frame = CreateWindow(kFrameClass, v->file.title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            std::max(0, sw - w - 16), 16, w, h, 0, MakeMenu(), 0, nullptr);
-    if (!v->frame) return false;
+    HWND frame = CreateWindow(kFrameClass, state->file.title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              std::max(0, sw - w - 16), 16, w, h, 0, MakeMenu(), 0, nullptr);
+    if (!frame) return nullptr;
+    state->frame = frame;
+    user::AttachWindowState(frame, std::move(state));
+    Viewer* v = user::StateOf<Viewer>(frame);
+    if (!v) return nullptr;
+    viewer_frame = frame;
     user::SetOwnTask(v->frame);  // as Windows' help was a program of its own
     for (int i = 0; i < 4; ++i) {
         v->buttons[i] = CreateWindow("BUTTON", kButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10,
@@ -204,17 +208,20 @@ bool OpenWindow(Viewer* v) {
     }
     v->view = CreateWindow(kTopicViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 10, 10, v->frame, HMENU(1), 0,
                            nullptr);
-    if (!v->view) return false;
+    if (!v->view) {
+        DestroyWindow(frame);  // the state goes with it
+        return nullptr;
+    }
     LayOutFrame(v);
-    return true;
+    return v;
 }
 
 }  // namespace
 
-Viewer* TheViewer() { return viewer; }
+Viewer* TheViewer() { return user::StateOf<Viewer>(viewer_frame); }
 
 void GoToTopic(int topic, bool remember) {
-    Viewer* v = viewer;
+    Viewer* v = TheViewer();
     if (!v || topic < 0 || size_t(topic) >= v->file.topics.size()) return;
     if (remember && v->topic >= 0 && v->topic != topic) v->back.push_back(v->topic);
     v->topic = topic;
@@ -229,6 +236,7 @@ void GoToTopic(int topic, bool remember) {
 }
 
 void ShowViewer(HelpFile file, const std::string& host_path, int topic) {
+    Viewer* viewer = TheViewer();
     if (viewer && viewer->path != host_path) {
         // Another file: the viewer starts afresh on it, as Windows' help did.
         viewer->file = std::move(file);
@@ -239,18 +247,12 @@ void ShowViewer(HelpFile file, const std::string& host_path, int topic) {
         SetWindowText(viewer->frame, viewer->file.title.c_str());
     }
     if (!viewer) {
-        viewer = new Viewer;
-        viewer->file = std::move(file);
-        viewer->path = host_path;
-        viewer->fonts = std::make_unique<TopicFonts>();
-        if (!OpenWindow(viewer)) {
-            if (viewer->frame) DestroyWindow(viewer->frame);  // frees the state on WM_NCDESTROY
-            else {
-                delete viewer;
-                viewer = nullptr;
-            }
-            return;
-        }
+        auto state = std::make_unique<Viewer>();
+        state->file = std::move(file);
+        state->path = host_path;
+        state->fonts = std::make_unique<TopicFonts>();
+        viewer = OpenWindow(std::move(state));
+        if (!viewer) return;
     }
     GoToTopic(topic, true);
     if (IsIconic(viewer->frame)) ShowWindow(viewer->frame, SW_RESTORE);
@@ -262,18 +264,19 @@ void ShowViewer(HelpFile file, const std::string& host_path, int topic) {
 }
 
 const HelpFile* ViewerFileAt(const std::string& host_path) {
+    const Viewer* viewer = TheViewer();
     return viewer && viewer->path == host_path ? &viewer->file : nullptr;
 }
 
 void CloseViewer() {
-    if (viewer) DestroyWindow(viewer->frame);
+    if (viewer_frame) DestroyWindow(viewer_frame);
 }
 
-HWND ViewerWindow() { return viewer ? viewer->frame : 0; }
-HWND TopicView() { return viewer ? viewer->view : 0; }
-int CurrentTopic() { return viewer ? viewer->topic : -1; }
+HWND ViewerWindow() { return TheViewer() ? viewer_frame : 0; }
+HWND TopicView() { return TheViewer() ? TheViewer()->view : 0; }
 
 std::vector<std::string> HistoryTitles() {
+    const Viewer* viewer = TheViewer();
     std::vector<std::string> titles;
     if (viewer)
         for (int topic : viewer->history) titles.push_back(viewer->file.topics[size_t(topic)].title);

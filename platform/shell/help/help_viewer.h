@@ -17,15 +17,7 @@ void ShowViewer(HelpFile file, const std::string& host_path, int topic);
 const HelpFile* ViewerFileAt(const std::string& host_path);
 void CloseViewer();
 
-// What the viewer shows, for tests.
-HWND ViewerWindow();    // 0 when it is not open
-HWND TopicView();       // the child window the topic is drawn in; its text is the title
-int CurrentTopic();     // index into the file's topics, -1 when not open
-int SelectedHotspot();  // the jump chosen with Tab, or -1
-int HotspotCount();
-// Where the first piece of a jump lies on the screen; false when that jump is not in view.
-bool HotspotScreenRect(int hotspot, RECT* rect);
-std::vector<std::string> HistoryTitles();  // most recent first
+HWND ViewerWindow();  // 0 when it is not open
 
 // Button and control ids of the viewer and its dialogs.
 enum {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/help/help_viewer.h"
+#include "shell/help/help_test_hooks.h"
 #include "shell/help/viewer_state.h"
 
 namespace help {

@@ -7,10 +7,11 @@
 
 #include "shell/help/help_file.h"
 #include "shell/help/help_layout.h"
+#include "user/window_state.h"
 
 namespace help {
 
-struct Viewer {
+struct Viewer : user::WindowState {
     HelpFile file;
     std::string path;  // the host file it was read from
     HWND frame = 0;

@@ -19,12 +19,12 @@ const char kService[] = "PROGMAN";  // service and topic
 
 HWND server = 0;
 
-struct ServerState {
+struct ServerState : user::WindowState {
     Executor executor;
     std::vector<HWND> partners;
 };
 
-ServerState* State(HWND hwnd) { return static_cast<ServerState*>(user::GetWindowData(hwnd)); }
+ServerState* State(HWND hwnd) { return user::StateOf<ServerState>(hwnd); }
 
 bool IsPartner(ServerState* state, HWND client) {
     return std::find(state->partners.begin(), state->partners.end(), client) != state->partners.end();
@@ -86,7 +86,7 @@ void OnTerminate(HWND hwnd, HWND client) {
 
 LRESULT ProgmanProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_CREATE: user::SetWindowData(hwnd, new ServerState); return 0;
+    case WM_CREATE: user::Attach<ServerState>(hwnd); return 0;
     case WM_DDE_INITIATE: OnInitiate(hwnd, HWND(wparam), lparam); return 0;
     case WM_DDE_EXECUTE: OnExecute(hwnd, HWND(wparam), lparam); return 0;
     case WM_DDE_TERMINATE: OnTerminate(hwnd, HWND(wparam)); return 0;
@@ -97,8 +97,6 @@ LRESULT ProgmanProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return 0;
     case WM_NCDESTROY:
-        delete State(hwnd);
-        user::SetWindowData(hwnd, nullptr);
         if (server == hwnd) server = 0;
         break;
     }

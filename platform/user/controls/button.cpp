@@ -16,7 +16,7 @@ constexpr UINT kOwnerDrawType = 4;  // ODT_BUTTON
 constexpr UINT kDrawEntire = 1;     // ODA_DRAWENTIRE
 constexpr UINT kOdsSelected = 0x0001, kOdsDisabled = 0x0004, kOdsFocus = 0x0010;
 
-struct ButtonData {
+struct ButtonData : user::WindowState {
     HFONT font = 0;
     int check = 0;
     bool pushed = false;  // drawn pressed
@@ -170,8 +170,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     ButtonData* d = StateOf<ButtonData>(hwnd);
     if (!d && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wparam, lparam);
     switch (msg) {
-    case WM_NCCREATE: user::SetWindowData(hwnd, new ButtonData); break;
-    case WM_NCDESTROY: DeleteState<ButtonData>(hwnd); break;
+    case WM_NCCREATE: Attach<ButtonData>(hwnd); break;
     case WM_PAINT: PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, *d); }); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST:

@@ -18,7 +18,7 @@ namespace {
 constexpr int kEditId = 1001;
 constexpr int kListId = 1000;
 
-struct ComboData {
+struct ComboData : user::WindowState {
     UINT kind = CBS_DROPDOWNLIST;  // CBS_SIMPLE, CBS_DROPDOWN or CBS_DROPDOWNLIST
     HWND list = 0;
     HWND edit = 0;              // the edit part (not for CBS_DROPDOWNLIST)
@@ -421,7 +421,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     if (IsComboMessage(msg)) return OnComboMessage(hwnd, d, msg, wparam, lparam);
     switch (msg) {
     case WM_NCCREATE:
-        user::SetWindowData(hwnd, new ComboData);
+        Attach<ComboData>(hwnd);
         // The field has no scroll bars of its own.
         SetWindowLong(hwnd, GWL_STYLE, LONG(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
         break;
@@ -430,7 +430,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
         if (d->list && IsWindow(d->list)) DestroyWindow(d->list);
         d->list = 0;
         return 0;
-    case WM_NCDESTROY: DeleteState<ComboData>(hwnd); break;
     case WM_PAINT: PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, *d); }); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE:

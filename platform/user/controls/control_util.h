@@ -9,19 +9,9 @@
 
 namespace controls {
 
-// A documented value the platform's headers do not name.
-constexpr int kMaNoActivate = 3;  // WM_MOUSEACTIVATE result
-
-// The per-window state object of a control, made on WM_NCCREATE and deleted on WM_NCDESTROY.
-template <class T>
-T* StateOf(HWND hwnd) {
-    return static_cast<T*>(user::GetWindowData(hwnd));
-}
-template <class T>
-void DeleteState(HWND hwnd) {
-    delete StateOf<T>(hwnd);
-    user::SetWindowData(hwnd, nullptr);
-}
+// A control's state, attached on WM_NCCREATE; the window destroys it.
+using user::Attach;
+using user::StateOf;
 
 // Answers WM_PAINT: paint(hdc) between BeginPaint and EndPaint.
 template <class Paint>

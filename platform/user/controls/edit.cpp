@@ -484,13 +484,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (!d && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wparam, lparam);
     if (IsEditMessage(msg)) return OnEditMessage(hwnd, d, msg, wparam, lparam);
     switch (msg) {
-    case WM_NCCREATE: user::SetWindowData(hwnd, new EditData); break;
+    case WM_NCCREATE: Attach<EditData>(hwnd); break;
     case WM_CREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) d->buf.SetText(cs->lpszName);
         return 0;
     }
-    case WM_NCDESTROY: DeleteState<EditData>(hwnd); break;
     case WM_PAINT: PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, d); }); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETTEXT: {

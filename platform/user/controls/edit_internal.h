@@ -17,7 +17,7 @@ constexpr UINT kDragTimer = 0xFF5E;
 constexpr UINT kDragRepeatMs = 100;
 constexpr char kPasswordChar = '*';
 
-struct EditData {
+struct EditData : user::WindowState {
     EditBuffer buf;
     HFONT font = 0;
     int scroll = 0;    // single-line: the first character shown

@@ -469,7 +469,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     if (d && d->dropdown && msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) return ComboListMouse(hwnd, d, msg, lparam);
     switch (msg) {
     case WM_NCCREATE: {
-        auto* data = new ListData;
+        ListData* data = Attach<ListData>(hwnd);
+        if (!data) break;
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
         if (cs) {
             data->wants_vscroll = (DWORD(cs->style) & WS_VSCROLL) != 0;
@@ -477,14 +478,12 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
             data->requested_height = cs->cy;
         }
         data->item_height = FontHeight(0);
-        user::SetWindowData(hwnd, data);
         break;
     }
     case WM_CREATE:
         FitHeight(hwnd, d);
         if ((d = Data(hwnd))) UpdateScrollBar(hwnd, d);
         return 0;
-    case WM_NCDESTROY: DeleteState<ListData>(hwnd); break;
     case WM_PAINT: PaintWindow(hwnd, [&](HDC hdc) { Paint(hwnd, hdc, d); }); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE:
@@ -524,7 +523,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
         NotifyParent(hwnd, LBN_KILLFOCUS);
         return 0;
     case WM_MOUSEACTIVATE:
-        if (d->dropdown) return kMaNoActivate;
+        if (d->dropdown) return MA_NOACTIVATE;
         break;
     case WM_ENABLE: Invalidate(hwnd, *d); return 0;
     case WM_LBUTTONDOWN:

@@ -16,7 +16,7 @@ struct Entry {
     bool selected = false;  // lists of several selections
 };
 
-struct ListData {
+struct ListData : user::WindowState {
     std::vector<Entry> entries;
     int sel = -1;   // the selected entry, -1 for none
     int caret = 0;  // the entry with the focus rectangle

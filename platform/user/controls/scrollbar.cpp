@@ -11,7 +11,7 @@ namespace {
 
 constexpr UINT kFlashTimer = 0xFF5F;
 
-struct ScrollBarData {
+struct ScrollBarData : user::WindowState {
     ScrollState state;
     bool flash = false;  // the focused bar's thumb is shown inverted now
     int pressed = -1;    // the part held, for drawing
@@ -88,13 +88,10 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
     ScrollBarData* d = StateOf<ScrollBarData>(hwnd);
     switch (msg) {
     case WM_NCCREATE: {
-        auto* data = new ScrollBarData;
         // A scroll bar control starts with an empty range.
-        data->state.max = 0;
-        user::SetWindowData(hwnd, data);
+        if (ScrollBarData* data = Attach<ScrollBarData>(hwnd)) data->state.max = 0;
         break;
     }
-    case WM_NCDESTROY: DeleteState<ScrollBarData>(hwnd); break;
     case WM_PAINT:
         PaintWindow(hwnd, [&](HDC hdc) {
             if (d) Paint(hwnd, hdc, *d);

@@ -6,7 +6,7 @@ namespace controls {
 
 namespace {
 
-struct StaticData {
+struct StaticData : user::WindowState {
     HFONT font = 0;
     HICON icon = 0;
 };
@@ -106,7 +106,7 @@ void SetIcon(HWND hwnd, StaticData* d, HICON icon) {
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     StaticData* d = StateOf<StaticData>(hwnd);
     switch (msg) {
-    case WM_NCCREATE: user::SetWindowData(hwnd, new StaticData); break;
+    case WM_NCCREATE: Attach<StaticData>(hwnd); break;
     case WM_CREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
         if (d && Kind(hwnd) == SS_ICON && cs && cs->lpszName) {
@@ -114,7 +114,6 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         }
         return 0;
     }
-    case WM_NCDESTROY: DeleteState<StaticData>(hwnd); break;
     case WM_PAINT:
         PaintWindow(hwnd, [&](HDC hdc) {
             if (d) Paint(hwnd, hdc, *d);

@@ -1,14 +1,17 @@
 // Dialog windows: building them from templates, the dialog class and its default procedure, modal runs.
 #include <cstring>
+#include <memory>
 
 #include "user/dialogs/dialog_internal.h"
 #include "win16/kernel.h"
+#include "user/resource_lookup.h"
 
 namespace dialogs {
 
 namespace {
 
 const char kDialogClass[] = "#32770";
+std::unique_ptr<DialogState>* creating = nullptr;  // the state of the dialog CreateWindowEx is making
 
 // Messages whose answer a dialog procedure returns directly instead of through DWL_MSGRESULT.
 bool ReturnsDirectly(UINT message) {
@@ -86,7 +89,7 @@ std::vector<HWND> Controls(HWND dlg) {
 
 DialogState* StateOf(HWND dlg) {
     if (!user::IsDialogWindow(dlg)) return nullptr;
-    return static_cast<DialogState*>(user::GetWindowData(dlg));
+    return user::StateOf<DialogState>(dlg);
 }
 
 UINT DialogCode(HWND ctl, MSG* msg) {
@@ -139,7 +142,9 @@ void SetDialogFocus(HWND dlg, HWND ctl, bool select_text) {
 HWND CreateFromTemplate(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, DLGPROC proc, LPARAM param,
                         bool modal) {
     if (!tmpl) return 0;
-    auto* state = new DialogState;
+    // The window takes the state on WM_NCCREATE; until then (or when it is never made) it is held here.
+    auto held = std::make_unique<DialogState>();
+    DialogState* state = held.get();
     state->proc = proc;
     state->modal = modal;
     state->font = CreateTemplateFont(tmpl);
@@ -158,13 +163,14 @@ HWND CreateFromTemplate(HINSTANCE inst, const DLGTEMPLATEDEF* tmpl, HWND owner, 
     DWORD exstyle = (tmpl->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     HMENU menu = tmpl->menu ? LoadMenu(inst, tmpl->menu) : 0;
     const char* classname = tmpl->classname ? tmpl->classname : kDialogClass;
+    std::unique_ptr<DialogState>* outer = creating;
+    creating = &held;
     HWND dlg = CreateWindowEx(exstyle, classname, tmpl->caption ? tmpl->caption : "", style, x, y, cx, cy, owner, menu,
-                              inst, state);
-    if (!dlg) {
-        if (state->owns_font) DeleteObject(state->font);
-        delete state;
-        return 0;
-    }
+                              inst, &held);
+    creating = outer;
+    if (!dlg) return 0;
+    // A class of the program's own that kept WM_NCCREATE from DefDlgProc: the dialog takes its state now.
+    if (held) user::AttachWindowState(dlg, std::move(held));
     // The template gives the client size.
     SIZE size = WindowSizeFor(dlg, cx, cy);
     MoveWindow(dlg, x, y, size.cx, size.cy, FALSE);
@@ -215,7 +221,8 @@ int RunModal(HWND dlg, HWND owner) {
 LRESULT DialogWindowProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
-        user::SetWindowData(dlg, cs->lpCreateParams);
+        // Only the state CreateFromTemplate holds: a window made of this class by other hands has none.
+        if (creating && cs->lpCreateParams == creating && *creating) user::AttachWindowState(dlg, std::move(*creating));
         return DefWindowProc(dlg, message, wparam, lparam);
     }
     DialogState* state = StateOf(dlg);
@@ -239,11 +246,6 @@ bool IsDialogWindow(HWND hwnd) {
 void FollowFocusWithDefaultLook(HWND old, HWND focus) {
     HWND parent = GetParent(focus);
     if (parent && IsDialogWindow(parent)) dialogs::ShowDefaultForFocus(parent, old, focus);
-}
-
-DLGPROC GetDialogProc(HWND dlg) {
-    dialogs::DialogState* state = dialogs::StateOf(dlg);
-    return state ? state->proc : nullptr;
 }
 
 void RegisterDialogClass() {
@@ -298,13 +300,6 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
         if (target) dialogs::SetDialogFocus(dlg, target, true);
         return 0;
     }
-    case WM_NCDESTROY:
-        if (state) {
-            if (state->owns_font) DeleteObject(state->font);
-            user::SetWindowData(dlg, nullptr);
-            delete state;
-        }
-        break;
     default: break;
     }
     return DefWindowProc(dlg, message, wparam, lparam);

@@ -1,6 +1,7 @@
 // State the dialog manager keeps for each dialog window.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "user/user_internal.h"
@@ -8,7 +9,10 @@
 
 namespace dialogs {
 
-struct DialogState {
+struct DialogState : user::WindowState {
+    ~DialogState() override {
+        if (owns_font) DeleteObject(font);
+    }
     DLGPROC proc = nullptr;
     HFONT font = 0;  // the template's font, owned by the dialog
     bool owns_font = false;

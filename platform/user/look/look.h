@@ -36,7 +36,7 @@ void DrawRadioButton(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool ch
 void DrawGroupBox(HDC hdc, const RECT& rect, LPCSTR text, HFONT font, bool enabled);
 // A sunken-free Windows 3.1 edit or list border: one black line.
 void DrawControlBorder(HDC hdc, const RECT& rect);
-// Scroll bar parts: arrows (direction 0 up, 1 down, 2 left, 3 right), the shaft and the thumb.
+// Scroll bar parts: the arrows, the shaft and the thumb.
 // pressed_part: SB_LINEUP / SB_LINEDOWN (an arrow), SB_PAGEUP / SB_PAGEDOWN (a page area), SB_THUMBTRACK
 // (the thumb dragged, drawn at pos), or -1. shaft: a brush for the shaft, 0 for the standard one.
 int ScrollArrowSize();  // width of a vertical bar, height of a horizontal one

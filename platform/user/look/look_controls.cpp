@@ -80,15 +80,17 @@ void PushedFace(HDC hdc, const RECT& r) {
     VLine(hdc, r.left, r.top, r.bottom, COLOR_BTNSHADOW);
 }
 
-// A solid triangle pointing in direction (0 up, 1 down, 2 left, 3 right) centred at cx, cy; its base
-// is 2 * half_base + 1 pixels.
-void Triangle(HDC hdc, int cx, int cy, int direction, int half_base, int color) {
+enum class Arrow { Up, Down, Left, Right };
+
+// A solid triangle pointing in direction centred at cx, cy; its base is 2 * half_base + 1 pixels.
+void Triangle(HDC hdc, int cx, int cy, Arrow direction, int half_base, int color) {
+    const bool upright = direction == Arrow::Up || direction == Arrow::Down;
     int height = half_base + 1;
-    int start = (direction <= 1 ? cy : cx) - height / 2;
+    int start = (upright ? cy : cx) - height / 2;
     for (int i = 0; i < height; ++i) {
-        bool point_first = direction == 0 || direction == 2;
+        bool point_first = direction == Arrow::Up || direction == Arrow::Left;
         int half = point_first ? i : height - 1 - i;
-        if (direction <= 1) {
+        if (upright) {
             HLine(hdc, cx - half, cx + half + 1, start + i, color);
         } else {
             VLine(hdc, start + i, cy - half, cy + half + 1, color);
@@ -288,7 +290,7 @@ BarGeometry Geometry(const RECT& rect, bool vertical) {
 }
 
 // One arrow button: black frame, raised or pushed face, the arrow.
-void DrawArrowBox(HDC hdc, const RECT& box, int direction, bool pressed, bool enabled) {
+void DrawArrowBox(HDC hdc, const RECT& box, Arrow direction, bool pressed, bool enabled) {
     if (box.right - box.left < 3 || box.bottom - box.top < 3) return;
     FrameRect(hdc, &box, GetSysColorBrush(COLOR_WINDOWFRAME));
     RECT face = box;
@@ -339,8 +341,8 @@ RECT ScrollThumbRect(const RECT& rect, bool vertical, int pos, int min, int max)
 void DrawScrollBar(HDC hdc, const RECT& rect, bool vertical, int pos, int min, int max, int pressed_part, bool enabled,
                    HBRUSH shaft_brush) {
     BarGeometry g = Geometry(rect, vertical);
-    DrawArrowBox(hdc, g.arrow1, vertical ? 0 : 2, pressed_part == SB_LINEUP, enabled);
-    DrawArrowBox(hdc, g.arrow2, vertical ? 1 : 3, pressed_part == SB_LINEDOWN, enabled);
+    DrawArrowBox(hdc, g.arrow1, vertical ? Arrow::Up : Arrow::Left, pressed_part == SB_LINEUP, enabled);
+    DrawArrowBox(hdc, g.arrow2, vertical ? Arrow::Down : Arrow::Right, pressed_part == SB_LINEDOWN, enabled);
     RECT shaft = g.shaft;
     // The arrows' frames close the shaft's ends; its sides get the bar's outline.
     if (vertical) {
@@ -395,7 +397,7 @@ void DrawComboButton(HDC hdc, const RECT& rect, bool pressed) {
     int cy = (rect.top + rect.bottom) / 2 + shift;
     int half = std::max(2, (rect.right - rect.left) / 5);
     // The down arrow over a line.
-    Triangle(hdc, cx, cy - 2, 1, half, COLOR_BTNTEXT);
+    Triangle(hdc, cx, cy - 2, Arrow::Down, half, COLOR_BTNTEXT);
     HLine(hdc, cx - half, cx + half + 1, cy + half - 1, COLOR_BTNTEXT);
 }
 

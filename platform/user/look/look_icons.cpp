@@ -3,6 +3,7 @@
 #include "user/look/look.h"
 #include "win16/kernel.h"
 #include "win16/resources.h"
+#include "user/resource_lookup.h"
 
 namespace look {
 

@@ -7,6 +7,7 @@
 #include "user/user_internal.h"
 #include "user/user_objects.h"
 #include "win16/resources.h"
+#include "user/resource_lookup.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // LoadMenu: builds a menu from the program's flat MENUITEMDEF table.
 #include "user/menus/menu_object.h"
 #include "win16/resources.h"
+#include "user/resource_lookup.h"
 
 namespace {
 

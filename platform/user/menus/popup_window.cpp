@@ -8,15 +8,14 @@ namespace menus {
 namespace {
 
 constexpr char kPopupClassName[] = "MenuPopup";
-constexpr LRESULT kNoActivate = 3;  // WM_MOUSEACTIVATE: leave the activation where it is
 
-struct PopupData {
+struct PopupData : user::WindowState {
     HMENU menu = 0;
     PopupLayout layout;
 };
 
 void PaintPopup(HWND hwnd, HDC hdc) {
-    auto* data = static_cast<PopupData*>(user::GetWindowData(hwnd));
+    auto* data = user::StateOf<PopupData>(hwnd);
     Menu* menu = data ? FindMenu(data->menu) : nullptr;
     if (!menu) return;
     RECT all;
@@ -40,12 +39,8 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
-    case WM_MOUSEACTIVATE: return kNoActivate;
-    case WM_NCDESTROY:
-        delete static_cast<PopupData*>(user::GetWindowData(hwnd));
-        user::SetWindowData(hwnd, nullptr);
-        break;
+    case WM_ERASEBKGND: return 1;                 // the paint covers every pixel
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;  // the activation stays where it is
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -62,10 +57,10 @@ HWND OpenPopupWindow(HWND owner, HMENU menu, int x, int y, const PopupLayout& la
     HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, kPopupClassName, "", WS_POPUP, x, y, layout.width, layout.height, owner,
                                0, GetWindowInstance(owner), nullptr);
     if (!hwnd) return 0;
-    auto* data = new PopupData;
-    data->menu = menu;
-    data->layout = layout;
-    user::SetWindowData(hwnd, data);
+    if (PopupData* data = user::Attach<PopupData>(hwnd)) {
+        data->menu = menu;
+        data->layout = layout;
+    }
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(hwnd);
     return hwnd;

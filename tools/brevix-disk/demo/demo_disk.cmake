@@ -3,9 +3,6 @@
 # compressed by brevix-disk, and a format 1.2 script that installs them into C:\QUIZZLE, makes the
 # "Quizzle" group with an item for Drillo and writes Drillo's colours into its drillo.ini. The disk is
 # checked with brevix-disk check as it is made.
-if(NOT TARGET drillo)
-  return()
-endif()
 set(demo_disk ${CMAKE_BINARY_DIR}/demo/disk)
 set(demo_inputs $<TARGET_FILE:drillo>=DRILLO.EXE)
 set(demo_depends drillo)

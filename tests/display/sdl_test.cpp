@@ -15,7 +15,7 @@
 #include "display/sdl/sdl_audio.h"
 #include "display/sdl/sdl_scale.h"
 #include "win16.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ TEST_F(SdlDriver, TheHostWindowIsTheScreenTimesTheScaleAndTheMouseIsDividedByIt)
     EXPECT_EQ(move.buttons, 1u);
     display::Event press = Next();
     EXPECT_EQ(press.kind, display::EventKind::MouseDown);
-    EXPECT_EQ(press.button, 2);
+    EXPECT_EQ(press.button, display::MouseButton::Right);
     EXPECT_EQ(press.x, 10);
     EXPECT_EQ(press.y, 20);
     display::Event wheel = Next();
@@ -355,7 +355,7 @@ TEST_F(SdlDriver, AnUncoveredWindowIsShownAgainByTheDriverAlone) {
 
 TEST_F(SdlDriver, TheHostWindowIsNamedAfterTheProgramUntilTheProgramNamesIt) {
     SDL_Window* window = SDL_GetWindowFromID(1);
-    EXPECT_STREQ(SDL_GetWindowTitle(window), "test_user");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "test_display");
     driver_->set_title("Quizzle");
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Quizzle");
 }

@@ -119,8 +119,8 @@ TEST_F(HeadlessDriver, CountsBeepsAndKeepsTheClipboardAndCursor) {
     ASSERT_TRUE(driver_->get_clipboard(&text));
     EXPECT_EQ(text, "uno\ndos");
 
-    driver_->set_cursor(1);
-    EXPECT_EQ(automation::headless::CursorShape(), 1);
+    driver_->set_cursor(display::CursorShape::IBeam);
+    EXPECT_EQ(automation::headless::LastCursorShape(), display::CursorShape::IBeam);
 }
 
 TEST_F(HeadlessDriver, RefusesAScreenItCannotHave) {

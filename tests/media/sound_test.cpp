@@ -10,12 +10,12 @@
 #include "display/driver.h"
 #include "kernel/debug_output.h"
 #include "win16.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 
 std::string DataFile(const std::string& name) {
-    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/user/data/" + name, std::ios::binary);
+    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/media/data/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

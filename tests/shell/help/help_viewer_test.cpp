@@ -10,6 +10,7 @@
 #include "automation/harness.h"
 #include "gdi/surface.h"
 #include "help_program.h"
+#include "shell/help/help_test_hooks.h"
 #include "shell/help/help_viewer.h"
 
 namespace {

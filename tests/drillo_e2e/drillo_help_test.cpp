@@ -9,6 +9,7 @@
 #include "automation/harness.h"
 #include "drillo.h"
 #include "gdi/surface.h"
+#include "shell/help/help_test_hooks.h"
 #include "shell/help/help_viewer.h"
 
 namespace {

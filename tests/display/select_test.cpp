@@ -6,7 +6,7 @@
 #include <string>
 
 #include "display/driver.h"
-#include "wndlib/test_prefix.h"
+#include "prefix_test.h"
 
 namespace {
 

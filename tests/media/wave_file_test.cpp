@@ -12,7 +12,7 @@
 namespace {
 
 std::vector<uint8_t> ReadDataFile(const std::string& name) {
-    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/user/data/" + name, std::ios::binary);
+    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/media/data/" + name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -10,6 +10,7 @@
 #include "drillo.h"
 #include "drilloc.h"
 #include "drillod.h"
+#include "shell/help/help_test_hooks.h"
 #include "shell/help/help_viewer.h"
 
 namespace {
