@@ -7,19 +7,27 @@
 #include "brevixs.h"
 
 DWORD Crc32(DWORD crc, const void* bytes, size_t size) {
-    // One table of the 256 byte steps, made once: a byte at a time instead of a bit at a time.
-    static const std::vector<DWORD> table = [] {
-        std::vector<DWORD> t(256);
+    // Eight tables, made once, take eight bytes a step ("slicing by 8"): t[0] is the step of one byte,
+    // t[k] that of a byte followed by k zero bytes. A long file sums at several bytes a cycle.
+    static const std::vector<std::vector<DWORD>> t = [] {
+        std::vector<std::vector<DWORD>> tables(8, std::vector<DWORD>(256));
         for (DWORD n = 0; n < 256; n++) {
             DWORD c = n;
             for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
-            t[n] = c;
+            tables[0][n] = c;
         }
-        return t;
+        for (DWORD n = 0; n < 256; n++)
+            for (int k = 1; k < 8; k++) tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFF];
+        return tables;
     }();
     const unsigned char* p = static_cast<const unsigned char*>(bytes);
     crc = ~crc;
-    for (size_t i = 0; i < size; i++) crc = (crc >> 8) ^ table[(crc ^ p[i]) & 0xFF];
+    for (; size >= 8; size -= 8, p += 8) {
+        const DWORD low = crc ^ (DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24);
+        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][p[4]] ^
+              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; size > 0; size--) crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
     return ~crc;
 }
 
