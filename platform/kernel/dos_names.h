@@ -42,7 +42,7 @@ std::string AliasOf(const DosNameParts& parts, int number);
 // The stem and extension of a name of alias form (PPPHHH~N.EEE); false for any other name.
 bool SplitAlias(const std::string& dos, std::string* stem, std::string* ext);
 
-struct FolderListing;
+class FolderListing;
 bool FindListedName(const FolderListing& listing, const std::string& ansi_name, std::string* host_name);
 
 }  // namespace kernel
