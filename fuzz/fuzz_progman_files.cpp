@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "fuzz_prefix.h"
 #include "kernel/charset.h"
 #include "shell/progman/commands.h"
@@ -17,24 +18,6 @@ namespace {
 
 void Check(bool ok) {
     if (!ok) __builtin_trap();
-}
-
-std::string Field(const std::string& input, size_t index) {
-    size_t begin = 0;
-    for (size_t i = 0; i < index; i++) {
-        begin = input.find('\0', begin);
-        if (begin == std::string::npos) return "";
-        begin++;
-    }
-    return input.substr(begin, input.find('\0', begin) - begin);
-}
-
-void WriteDos(LPCSTR path, const std::string& text) {
-    OFSTRUCT of;
-    HFILE file = OpenFile(path, &of, OF_CREATE | OF_WRITE);
-    if (file == HFILE_ERROR) __builtin_trap();
-    if (!text.empty() && _hwrite(file, text.data(), LONG(text.size())) != LONG(text.size())) __builtin_trap();
-    _lclose(file);
 }
 
 struct Seen {
@@ -65,16 +48,16 @@ bool SameItems(const progman::Group& a, const progman::Group& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (MakeFuzzPrefix("progman-files", true).empty()) return 1;
-    WriteDos("C:\\WORK\\TOOL.EXE", "MZ");  // a program for the item the stand-in adds
+    Check(WriteDosFile("C:\\WORK\\TOOL.EXE", "MZ"));  // a program for the item the stand-in adds
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     DeleteDosFile("C:\\WINDOWS\\FUZZ.GRP");
-    WriteDos("C:\\WINDOWS\\PROGMAN.INI", Field(input, 0));
-    WriteDos("C:\\WINDOWS\\QUIZZLE.GRP", Field(input, 1));
-    WriteDos("C:\\WINDOWS\\OTHER.GRP", Field(input, 2));
+    Check(WriteDosFile("C:\\WINDOWS\\PROGMAN.INI", NulField(input, 0)));
+    Check(WriteDosFile("C:\\WINDOWS\\QUIZZLE.GRP", NulField(input, 1)));
+    Check(WriteDosFile("C:\\WINDOWS\\OTHER.GRP", NulField(input, 2)));
     WritePrivateProfileString(nullptr, nullptr, nullptr, "C:\\WINDOWS\\PROGMAN.INI");
 
     progman::Group group;

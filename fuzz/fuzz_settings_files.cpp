@@ -11,6 +11,7 @@
 #include <string>
 
 #include "drillog.h"
+#include "fuzz_input.h"
 #include "fuzz_prefix.h"
 #include "kernel/dos_path.h"
 #include "kernel/settings.h"
@@ -26,27 +27,9 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-std::string Field(const std::string& input, size_t index) {
-    size_t begin = 0;
-    for (size_t i = 0; i < index; i++) {
-        begin = input.find('\0', begin);
-        if (begin == std::string::npos) return "";
-        begin++;
-    }
-    return input.substr(begin, input.find('\0', begin) - begin);
-}
-
 void WriteHost(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), std::streamsize(text.size()));
-}
-
-void WriteDos(LPCSTR path, const std::string& text) {
-    OFSTRUCT of;
-    HFILE file = OpenFile(path, &of, OF_CREATE | OF_WRITE);
-    if (file == HFILE_ERROR) return;
-    if (!text.empty()) _hwrite(file, text.data(), LONG(text.size()));
-    _lclose(file);
 }
 
 bool IsCardColor(COLORREF c) {
@@ -66,7 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::string platform_ini = Field(input, 0);
+    std::string platform_ini = NulField(input, 0);
     for (char& c : platform_ini)
         if (c == '/' || c == '.') c = '_';
     WriteHost(prefix + "/platform.ini", "[drives]\nZ=\n" + platform_ini);
@@ -89,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!IsDriveMapped(2)) return 0;  // no drive C: to hold WIN.INI
 
-    WriteDos("C:\\WINDOWS\\WIN.INI", Field(input, 1));
+    WriteDosFile("C:\\WINDOWS\\WIN.INI", NulField(input, 1));
     WriteProfileString(nullptr, nullptr, nullptr);
     user::LoadSysColorsFromProfile();
     for (int i = 0; i < COLOR_COUNT; i++) Check(GetSysColor(i) <= 0xFFFFFF);
     sndPlaySound("SystemAsterisk", SND_SYNC | SND_NODEFAULT);  // the [sounds] entry, read and refused quietly
 
     if (SetCurrentDir("C:\\") != 0) return 0;
-    WriteDos("C:\\DRILLO.INI", Field(input, 2));
+    WriteDosFile("C:\\DRILLO.INI", NulField(input, 2));
     WritePrivateProfileString(nullptr, nullptr, nullptr, ".\\drillo.ini");
     global.Setup();
     Check(IsCardColor(global.Getfirst()) && IsCardColor(global.Getlast()));
