@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cards_fixture.h"
 #include "cards_commands.h"
 #include "prefix_test.h"
 #include "imagemagick.h"
@@ -74,11 +75,11 @@ Wav ReadWav(const std::string& w) {
 
 void Sh(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
 
-class CardsFormats : public PrefixTest {
+class CardsFormats : public CardsToolRun {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_IMAGEMAGICK();  // the packages' pictures are made with it
-        PrefixTest::SetUp();
+        CardsToolRun::SetUp();
     }
     // The media of the packages, made once: three pictures, a tone of one second in three kinds of
     // sound (22050 Hz, mono, peak 31250 of 32767), and a file that is no picture.
@@ -104,15 +105,6 @@ protected:
         fs::remove_all(media_, ignored);
     }
 
-    int Run(std::vector<std::string> args, const std::string& input = "") {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        const int code = cards::RunCards(args, in, out, err);
-        out_ = out.str();
-        err_ = err.str();
-        return code;
-    }
-    std::string Path(const std::string& name) { return work_ + "/" + name; }
     std::string Package(const std::string& form) {
         const std::string path = Path(form + ".apkg");
         Sh("/usr/bin/python3 " + std::string(TEST_SOURCE_DIR) + "/tools/anki_fixture.py " + form + " " + path + " " +
@@ -127,7 +119,6 @@ protected:
     }
 
     static fs::path media_;
-    std::string out_, err_;
 };
 
 fs::path CardsFormats::media_;

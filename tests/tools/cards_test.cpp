@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cards_fixture.h"
 #include "cards_commands.h"
 #include "drillof.h"
 #include "prefix_test.h"
@@ -17,21 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CardsTool : public PrefixTest {
+class CardsTool : public CardsToolRun {
 protected:
-    // Runs the tool; its standard output and messages land in out_ and err_.
-    int Run(std::vector<std::string> args, const std::string& input = "") {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        const int code = cards::RunCards(args, in, out, err);
-        out_ = out.str();
-        err_ = err.str();
-        return code;
-    }
-    std::string Path(const std::string& name) { return work_ + "/" + name; }
     std::string Put(const std::string& name, const std::string& bytes) { return WriteWorkFile(name, bytes); }
-
-    std::string out_, err_;
 };
 
 TEST_F(CardsTool, CsvRoundTripsThroughACardListFile) {
