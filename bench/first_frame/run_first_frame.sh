@@ -32,7 +32,9 @@ cd "$WIN16_PREFIX/drive_c/DRILLO"
 start_x() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  # -noreset: an X server left by its last client resets itself, and the next program would wait for
+  # that (30 ms here); a desktop's server has other clients and never does.
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$work/display")"
@@ -41,17 +43,15 @@ start_x() {
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-# One run of a command: its wall milliseconds and peak KiB, appended to a file.
+# One run of a command: its wall microseconds and peak KiB, appended to a file. time_run starts it
+# and waits for it, so no other process's start (a `date`, /usr/bin/time) is in the figure.
 one_run() {
-  local out="$1" start end
+  local out="$1"
   shift
-  start="$(date +%s%N)"
-  /usr/bin/time -f '%M' -o "$work/one" "$@" >/dev/null 2>&1
-  end="$(date +%s%N)"
-  echo "$(( (end - start) / 1000000 )) $(cat "$work/one")" >>"$out"
+  "$bin/time_run" "$@" >>"$out" 2>/dev/null
 }
 
-ms_of() { awk '{print $1}' "$1" | median; }
+ms_of() { awk '{printf "%.1f\n", $1 / 1000}' "$1" | median; }
 mib_of() { awk '{printf "%.1f\n", $2 / 1024}' "$1" | median; }
 
 # A program and its anchor, run by turns (the order turning at every round) after one warm-up each:
@@ -95,7 +95,7 @@ for size in "1024 768" "1920 1080"; do
   echo "|---|---|---|---|---|"
   pair "Drillo, window frame buffer" "bare SDL window, window surface" "$bin/first_frame_drillo" -- \
     "$bin/first_frame_sdl" surface "$1" "$2"
-  pair "Drillo, renderer fallback" "bare SDL window, renderer" env WIN16_PRESENT=renderer "$bin/first_frame_drillo" -- \
+  WIN16_PRESENT=renderer pair "Drillo, renderer fallback" "bare SDL window, renderer" "$bin/first_frame_drillo" -- \
     "$bin/first_frame_sdl" renderer "$1" "$2"
   if [ -x "$bin/first_frame_xlib" ]; then
     : >"$work/xlib"

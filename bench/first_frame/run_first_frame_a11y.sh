@@ -25,7 +25,8 @@ export SDL_AUDIODRIVER=dummy WIN16_PREFIX="$work/prefix" WIN16_DRIVER=sdl
 mkdir -p "$WIN16_PREFIX/drive_c/DRILLO"
 cd "$WIN16_PREFIX/drive_c/DRILLO"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: no reset of the server between runs for the next program to wait for (see run_first_frame.sh).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
@@ -36,14 +37,11 @@ bus="$DBUS_SESSION_BUS_ADDRESS"
 plain_bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/plain.pid")"
 pids+=("$(cat "$work/plain.pid")")
 
-# One run of a program: "ms KiB" appended to the named file.
+# One run of a program: "microseconds KiB" appended to the named file (time_run starts and times it).
 one() {
-  local file="$1" start end
+  local file="$1"
   shift
-  start="$(date +%s%N)"
-  /usr/bin/time -f '%M' -o "$work/one" "$@" >/dev/null 2>&1
-  end="$(date +%s%N)"
-  echo "$(((end - start) / 1000000)) $(cat "$work/one")" >>"$work/$file"
+  "$build/bench/first_frame/time_run" "$@" >>"$work/$file" 2>/dev/null
 }
 no_bus=(env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u AT_SPI_BUS_ADDRESS)
 
@@ -58,7 +56,7 @@ done
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 row() {
-  printf '| %s | %s ms | %s MiB |\n' "$1" "$(awk '{print $1}' "$work/$2" | median)" \
+  printf '| %s | %s ms | %s MiB |\n' "$1" "$(awk '{printf "%.1f\n", $1 / 1000}' "$work/$2" | median)" \
     "$(awk '{printf "%.1f\n", $2 / 1024}' "$work/$2" | median)"
 }
 echo "First full frame at 1024x768 (median of $runs, alternating)"
