@@ -62,6 +62,10 @@ struct DisplayDriver {
     void (*close)();
     // Shows the screen surface (the part in dirty, or all when dirty is null).
     void (*present)(const gdi::Surface& screen, const RECT* dirty);
+    // A frame buffer that a screen of this size can be drawn in directly, so that present has nothing
+    // to copy: width x height pixels laid out as a gdi::Surface's. It stays until the next call or
+    // close. Null when the driver has none such (then the screen keeps pixels of its own); may be null.
+    uint32_t* (*frame_buffer)(int width, int height);
     // Waits at most timeout_ms (negative: no limit) for the next event. Returns false on time-out.
     bool (*wait_event)(Event* event, int timeout_ms);
     // Milliseconds since open; the headless driver may run a virtual clock.

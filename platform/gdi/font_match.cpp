@@ -91,8 +91,10 @@ std::future<bool>& Setup() {
     static std::future<bool> setup;
     return setup;
 }
+bool setup_asked = false;  // the helper was started, or the configuration loaded here: no helper any more
 
 bool Initialized() {
+    setup_asked = true;
     static const bool ok = Setup().valid() ? Setup().get() : LoadConfiguration();
     return ok;
 }
@@ -171,7 +173,9 @@ FaceClass ClassifyRequest(const LOGFONT& lf) {
 bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 
 void StartFontSetup() {
-    if (!Setup().valid()) Setup() = std::async(std::launch::async, LoadConfiguration);
+    if (setup_asked) return;
+    setup_asked = true;
+    Setup() = std::async(std::launch::async, LoadConfiguration);
 }
 
 bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {

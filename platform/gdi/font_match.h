@@ -26,7 +26,8 @@ FaceClass ClassifyRequest(const LOGFONT& lf);
 bool WantsBold(const LOGFONT& lf);
 
 // Starts loading fontconfig's configuration on a helper thread, so that it is read while the display
-// opens; the first match waits for it. Without this call the first match loads it.
+// opens; the first match waits for it. Without this call the first match loads it. Only the first
+// call in a process, before any match, does anything.
 void StartFontSetup();
 
 // The installed face closest to the request. A name that is neither one of the old names nor an

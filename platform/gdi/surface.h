@@ -9,22 +9,49 @@
 
 namespace gdi {
 
-// 32-bit pixels, 0x00RRGGBB, rows top to bottom.
+// 32-bit pixels, 0x00RRGGBB, rows top to bottom, one right after another.
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t> pixels;  // the surface's own pixels; empty while it draws into a frame buffer
 
     Surface() = default;
     Surface(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    // A copy has pixels of its own, whatever the original draws into.
+    Surface(const Surface& other) : width(other.width), height(other.height), pixels(other.Row(0), other.End()) {}
+    Surface& operator=(const Surface& other) {
+        if (this != &other) *this = Surface(other);
+        return *this;
+    }
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&&) noexcept = default;
+
     void Resize(int w, int h, uint32_t fill = 0) {
+        frame_ = nullptr;
         width = w;
         height = h;
         pixels.assign(size_t(w) * size_t(h), fill);
     }
-    uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
-    const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
+    // Draws straight into memory that someone else keeps (a display's frame buffer of w x h pixels,
+    // laid out as ours are) until the next Resize or DrawInto; the surface's own pixels are given back.
+    void DrawInto(uint32_t* frame, int w, int h) {
+        std::vector<uint32_t>().swap(pixels);
+        frame_ = frame;
+        width = w;
+        height = h;
+    }
+    bool DrawsIntoFrame() const { return frame_ != nullptr; }
+
+    uint32_t* Row(int y) { return Base() + size_t(y) * size_t(width); }
+    const uint32_t* Row(int y) const { return Base() + size_t(y) * size_t(width); }
+    uint32_t* End() { return Row(height); }
+    const uint32_t* End() const { return Row(height); }
     uint32_t At(int x, int y) const { return Row(y)[x]; }
+
+private:
+    uint32_t* frame_ = nullptr;
+    uint32_t* Base() { return frame_ ? frame_ : pixels.data(); }
+    const uint32_t* Base() const { return frame_ ? frame_ : pixels.data(); }
 };
 
 inline uint32_t PixelFromColorRef(COLORREF c) {
@@ -32,9 +59,15 @@ inline uint32_t PixelFromColorRef(COLORREF c) {
 }
 inline COLORREF ColorRefFromPixel(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 
-// The screen: the one surface the top-level windows lie on and the display driver shows.
+// The screen: the one surface the top-level windows lie on and the display driver shows. Until a
+// display gives it a size it is 1024x768.
 Surface& Screen();
+// A screen of pixels of its own, or one drawn straight into a display's frame buffer (which must stay
+// as it is until the next ResizeScreen, ScreenInFrame or ReleaseScreen).
 void ResizeScreen(int width, int height);
+void ScreenInFrame(uint32_t* frame, int width, int height);
+// The display is closing: the screen stops drawing into its frame buffer (and is made anew when used).
+void ReleaseScreen();
 
 // A DC that draws on a surface (the screen, or any other the caller keeps alive). Coordinates given to
 // the DC are relative to origin (surface coordinates); drawing is clipped to the union of the clip

@@ -215,7 +215,10 @@ void PlaceWindow(Window* w, const RECT& wanted, int size_type, bool redraw) {
 }
 
 void ScreenResized(int width, int height) {
-    gdi::ResizeScreen(width, height);
+    display::DisplayDriver* driver = display::Current();
+    uint32_t* frame = driver && driver->frame_buffer ? driver->frame_buffer(width, height) : nullptr;
+    if (frame) gdi::ScreenInFrame(frame, width, height);
+    else gdi::ResizeScreen(width, height);
     Window* d = Desktop();
     d->rect = MakeRect(0, 0, width, height);
     d->client = d->rect;

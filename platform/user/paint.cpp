@@ -350,7 +350,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
     moved.Intersect(visible);
     // Copy through a snapshot so overlapping source and target do not smear.
     gdi::Surface& screen = gdi::Screen();
-    std::vector<uint32_t> snapshot = screen.pixels;
+    std::vector<uint32_t> snapshot(screen.Row(0), screen.End());
     for (const RECT& r : moved.Rects()) {
         for (int y = r.top; y < r.bottom; ++y) {
             int sy = y - dy + o.y, ty = y + o.y;

@@ -26,12 +26,12 @@ bool Startup(display::DisplayDriver* driver, std::string* error) {
     }
     int width = ScreenSetting("width", 1024);
     int height = ScreenSetting("height", 768);
-    gdi::StartFontSetup();  // fontconfig reads its configuration while the display opens
     std::string reason;
     if (!driver->open(width, height, &reason)) {
         if (error) *error = reason.empty() ? "the display could not be opened" : reason;
         return false;
     }
+    gdi::StartFontSetup();  // unless the driver has started it while it opened
     opened = driver;
     display::Use(driver);
     if (driver->ticks) kernel::SetTickSource(driver->ticks);
@@ -64,6 +64,7 @@ void Shutdown() {
     ClearWindows();
     ClearClasses();
     ResetCascade();
+    gdi::ReleaseScreen();  // before its frame buffer goes with the display
     if (opened && opened->close) opened->close();
     opened = nullptr;
 }

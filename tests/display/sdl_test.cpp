@@ -14,6 +14,8 @@
 #include "display/driver.h"
 #include "display/sdl/sdl_audio.h"
 #include "display/sdl/sdl_scale.h"
+#include "gdi/surface.h"
+#include "user/user_internal.h"
 #include "win16.h"
 #include "prefix_test.h"
 
@@ -219,18 +221,18 @@ TEST_F(SdlDriver, TheHostWindowIsTheScreenTimesTheScaleAndTheMouseIsDividedByIt)
 }
 
 // What the host window shows at a screen pixel: its frame buffer, or what its renderer drew.
-Uint32 Shown(int x, int y) {
+Uint32 Shown(int x, int y, int scale = kScale) {
     SDL_Window* window = SDL_GetWindowFromID(1);
     Uint32 pixel = 0;
     if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
-        SDL_Rect one = {x * kScale, y * kScale, 1, 1};
+        SDL_Rect one = {x * scale, y * scale, 1, 1};
         SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4);
         return pixel & 0xFFFFFF;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return 0xDEAD;
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + (y * kScale) * surface->pitch;
-    std::memcpy(&pixel, row + x * kScale * surface->format->BytesPerPixel, 4);
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + (y * scale) * surface->pitch;
+    std::memcpy(&pixel, row + x * scale * surface->format->BytesPerPixel, 4);
     Uint8 r, g, b;
     SDL_GetRGB(pixel, surface->format, &r, &g, &b);
     return Uint32(r) << 16 | Uint32(g) << 8 | b;
@@ -273,6 +275,56 @@ TEST_F(SdlDriver, TheRendererTakesOverWhenTheSettingAsksForIt) {
     Drain();
     ASSERT_NE(SDL_GetRenderer(SDL_GetWindowFromID(1)), nullptr);
     ExpectPresentShowsOnlyTheDamagedPart(driver_);
+}
+
+// Only the window's own frame buffer at scale 1 is handed out for the screen to be drawn in.
+TEST_F(SdlDriver, NoFrameBufferForTheScreenAtAScaleOrThroughTheRenderer) {
+    EXPECT_EQ(driver_->frame_buffer(320, 200), nullptr) << "scale 2: the screen is copied, scaled";
+    driver_->close();
+    std::ofstream(prefix_ + "/platform.ini") << "[platform]\nscale=1\npresent=renderer\n";
+    ResetPlatformState();
+    std::string error;
+    ASSERT_TRUE(driver_->open(320, 200, &error)) << error;
+    EXPECT_EQ(driver_->frame_buffer(320, 200), nullptr);
+}
+
+// At scale 1 the platform's screen is drawn in the window's frame buffer itself, and after the host
+// window is resized, in the new one: what is painted is in the window with no copy, and nothing is
+// drawn in a frame buffer SDL has freed (the sanitizer would say so).
+TEST_F(SdlDriver, AtScaleOneTheScreenIsDrawnInTheWindowsFrameBufferAndFollowsAResize) {
+    driver_->close();
+    opened_ = false;
+    std::ofstream(prefix_ + "/platform.ini") << "[platform]\nscale=1\nwidth=320\nheight=200\n";
+    ResetPlatformState();
+    std::string error;
+    ASSERT_TRUE(user::Startup(driver_, &error)) << error;
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(driver_->frame_buffer(300, 200), nullptr) << "not the window's size";
+    EXPECT_EQ(static_cast<const void*>(gdi::Screen().Row(0)), SDL_GetWindowSurface(window)->pixels);
+
+    auto paint_screen = [](COLORREF colour) {
+        HDC dc = GetDC(0);
+        RECT all = {0, 0, int16_t(gdi::Screen().width), int16_t(gdi::Screen().height)};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(0, dc);
+    };
+    paint_screen(RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(Shown(5, 5, 1), 0x123456u);
+    EXPECT_EQ(Shown(319, 199, 1), 0x123456u);
+
+    SDL_SetWindowSize(window, 400, 300);
+    MSG msg;
+    PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);  // the resize reaches the platform
+    ASSERT_EQ(gdi::Screen().width, 400);
+    ASSERT_EQ(gdi::Screen().height, 300);
+    EXPECT_EQ(static_cast<const void*>(gdi::Screen().Row(0)), SDL_GetWindowSurface(window)->pixels);
+    paint_screen(RGB(0xAB, 0xCD, 0xEF));
+    EXPECT_EQ(Shown(399, 299, 1), 0xABCDEFu);
+    user::Shutdown();
+    EXPECT_FALSE(gdi::Screen().DrawsIntoFrame()) << "the screen let go of the window's frame buffer";
 }
 
 TEST_F(SdlDriver, SoundIsQueuedOnTheAudioDeviceAndASyncPlayWaitsForItsEnd) {

@@ -133,6 +133,28 @@ TEST_F(Clipping, DrawingOnTheScreenReportsItsClippedBounds) {
     DeleteDC(screen);
 }
 
+// The screen drawn in a display's frame buffer: drawing lands there; a copy of the screen has pixels
+// of its own; ReleaseScreen lets go of the frame and the screen is its own 1024x768 again when used.
+TEST_F(Clipping, TheScreenCanBeDrawnInAFrameBufferKeptByOthers) {
+    std::vector<uint32_t> frame(64 * 32, kWhite);
+    gdi::ScreenInFrame(frame.data(), 64, 32);
+    EXPECT_EQ(gdi::Screen().width, 64);
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    SetPixel(screen, 3, 2, RGB(255, 0, 0));
+    EXPECT_EQ(frame[2 * 64 + 3], kRed);
+
+    gdi::Surface copy = gdi::Screen();
+    copy.Row(2)[3] = kBlack;
+    EXPECT_EQ(frame[2 * 64 + 3], kRed) << "the copy drew in the frame";
+    EXPECT_FALSE(copy.DrawsIntoFrame());
+
+    gdi::ReleaseScreen();
+    SetPixel(screen, 4, 2, RGB(255, 0, 0));
+    EXPECT_EQ(frame[2 * 64 + 4], kWhite) << "drawn in the frame after it was let go";
+    EXPECT_EQ(gdi::Screen().width, 1024);
+    DeleteDC(screen);
+}
+
 TEST_F(Clipping, TextContextCarriesTheDcsMappingClipAndAttributes) {
     gdi::Surface surface(60, 40, kWhite);
     RECT a{10, 10, 40, 30};

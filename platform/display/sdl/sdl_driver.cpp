@@ -16,6 +16,7 @@
 #include "display/sdl/sdl_present.h"
 #include "display/sdl/sdl_scale.h"
 #include "display/sdl/sdl_x11_errors.h"
+#include "gdi/font_match.h"
 #include "win16/kernel.h"
 
 namespace display {
@@ -64,6 +65,10 @@ bool Open(int width, int height, std::string* error) {
         if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
+    // fontconfig reads its configuration while the window opens. Not before SDL_Init: X's input
+    // method reads its Compose table there (500 KB, a getc a character), and once a process has a
+    // second thread every getc takes the stream's lock, which costs more than the thread would save.
+    gdi::StartFontSetup();
     scale = ChooseScale(width, height);
     window = SDL_CreateWindow(ProgramName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                               height * scale, SDL_WINDOW_RESIZABLE);
@@ -103,6 +108,8 @@ void Close() {
 void Present(const gdi::Surface& screen, const RECT* dirty) {
     if (window) sdl::PresentScreen(screen, dirty, scale);
 }
+
+uint32_t* FrameBuffer(int width, int height) { return window ? sdl::FrameBufferFor(width, height, scale) : nullptr; }
 
 // The character a key event types: the text SDL sends right after the key, else what the key types
 // by itself. Text beyond the first character becomes key events of its own (vk 0).
@@ -315,6 +322,7 @@ DisplayDriver driver = {
     .open = Open,
     .close = Close,
     .present = Present,
+    .frame_buffer = FrameBuffer,
     .wait_event = WaitEvent,
     .ticks = Ticks,
     .wave_devices = sdl::AudioDevices,

@@ -21,6 +21,7 @@ Way way = Way::None;
 int screen_width = 0, screen_height = 0;  // the screen last shown
 int target_width = 0, target_height = 0;  // the frame buffer it was shown in
 std::vector<uint32_t> row;                // a scaled row on its way to a frame buffer of another format
+uint32_t* frame = nullptr;                // the frame buffer handed out for the screen to be drawn in
 
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -75,9 +76,24 @@ void CopyConverted(const gdi::Surface& screen, const SDL_Rect& a, int scale, SDL
     }
 }
 
+// The screen drawn in the frame buffer itself: only shown. (SDL_GetWindowSurface is not called here:
+// after a resize it would free the frame buffer the screen is drawn in.)
+void ShowInPlace(const gdi::Surface& screen, const RECT* dirty) {
+    screen_width = screen_height = 0;  // a copy after this one starts afresh
+    SDL_Rect a;
+    if (!Area(screen, dirty, 1, screen.width, screen.height, &a)) return;
+    if (!dirty) SDL_UpdateWindowSurface(window);
+    else SDL_UpdateWindowSurfaceRects(window, &a, 1);
+}
+
 void PresentToSurface(const gdi::Surface& screen, const RECT* dirty, int scale) {
+    if (frame && screen.Row(0) == frame) {
+        ShowInPlace(screen, dirty);
+        return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(window);  // made anew by SDL after the window is resized
     if (!target) return;
+    if (target->pixels != frame) frame = nullptr;  // what was handed out is gone
     // A screen or frame buffer of a new size is shown whole; what the screen does not cover is black.
     if (screen.width != screen_width || screen.height != screen_height || target->w != target_width ||
         target->h != target_height || scale != shown_scale) {
@@ -170,6 +186,17 @@ bool OpenPresenter(SDL_Window* host_window, std::string* error) {
     return OpenRenderer(error);
 }
 
+uint32_t* FrameBufferFor(int width, int height, int scale) {
+    frame = nullptr;
+    if (way != Way::Surface || scale != 1) return nullptr;
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target || target->w != width || target->h != height || SDL_MUSTLOCK(target) ||
+        target->format->format != SDL_PIXELFORMAT_RGB888 || target->pitch != width * int(sizeof(uint32_t)))
+        return nullptr;
+    frame = static_cast<uint32_t*>(target->pixels);
+    return frame;
+}
+
 void ClosePresenter() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -177,6 +204,7 @@ void ClosePresenter() {
     renderer = nullptr;
     window = nullptr;
     way = Way::None;
+    frame = nullptr;
     row.clear();
     row.shrink_to_fit();
 }
@@ -188,7 +216,7 @@ void PresentScreen(const gdi::Surface& screen, const RECT* dirty, int scale) {
 }
 
 void ShowAgain() {
-    if (way == Way::Surface && SDL_GetWindowSurface(window)) SDL_UpdateWindowSurface(window);
+    if (way == Way::Surface && (frame || SDL_GetWindowSurface(window))) SDL_UpdateWindowSurface(window);
     else if (way == Way::Renderer) ShowTexture();
 }
 

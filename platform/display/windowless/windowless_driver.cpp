@@ -46,6 +46,7 @@ DisplayDriver driver = {
     .open = Open,
     .close = Close,
     .present = Present,
+    .frame_buffer = nullptr,
     .wait_event = WaitEvent,
     .ticks = Ticks,
     .wave_devices = WaveDevices,
