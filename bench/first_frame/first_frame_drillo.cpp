@@ -1,6 +1,6 @@
 // Drillo on the real sdl driver, ended at its first full frame: the screen has been shown whole and
-// Drillo's main window is on it. Everything before (SDL, fonts, the program's start) is what a user
-// waits for.
+// Drillo's main window is on it. It says "shown" on stdout then. Everything before (SDL, fonts, the program's start) is
+// what a user waits for.
 #include <unistd.h>
 
 #include "display/driver.h"
@@ -19,7 +19,11 @@ void Present(const gdi::Surface& screen, const RECT* dirty) {
         (dirty->left <= 0 && dirty->top <= 0 && dirty->right >= screen.width && dirty->bottom >= screen.height))
         shown_whole = true;
     HWND main = FindWindow(nullptr, "Quizzle");
-    if (shown_whole && main && IsWindowVisible(main)) _exit(0);  // the frame is on the X server: done
+    if (shown_whole && main && IsWindowVisible(main)) {  // the frame is on the X server: said, and done
+        static const char kShown[] = "shown\n";
+        if (write(1, kShown, sizeof kShown - 1) < 0) _exit(1);
+        _exit(0);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A bare SDL window shown once and ended: through an SDL renderer (argument "renderer") or through the
-// window's own frame buffer ("surface", with SDL's framebuffer acceleration off).
+// window's own frame buffer ("surface", with SDL's framebuffer acceleration off). It says "shown" on
+// stdout once the frame is on the X server.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,5 +32,7 @@ int main(int argc, char** argv) {
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 128, 128, 128));
         SDL_UpdateWindowSurface(window);
     }
+    std::puts("shown");  // the frame is on the X server (time_run notes the moment)
+    std::fflush(stdout);
     return 0;
 }

@@ -1,6 +1,8 @@
-// A bare Xlib window, filled once and ended: the floor under any toolkit.
+// A bare Xlib window, filled once and ended: the floor under any toolkit. It says "shown" on stdout
+// once the frame is on the X server.
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     XSetForeground(display, gc, 0x808080);
     XFillRectangle(display, window, gc, 0, 0, unsigned(width), unsigned(height));
     XSync(display, False);
+    std::puts("shown");  // the frame is on the X server (time_run notes the moment)
+    std::fflush(stdout);
     XCloseDisplay(display);
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Whole-program figures of the sdl driver under Xvfb: the first full frame (wall time) and peak memory
-# at 1024x768 and 1920x1080 of Drillo through the window frame buffer beside a bare SDL window through
+# Whole-program figures of the sdl driver under Xvfb: the first full frame (wall time from the start
+# to the frame on the X server; and to the process's end, which adds how long it takes to end) and
+# peak memory at 1024x768 and 1920x1080 of Drillo through the window frame buffer beside a bare SDL window through
 # its window surface, and of Drillo's renderer fallback beside a bare SDL window through a renderer;
 # each program alternates with its anchor run by run, and each figure is the median of RUNS runs. A
 # bare Xlib window is measured too. Then Drillo's idle CPU over 10 s and the CPU of 40 resizes.
@@ -43,8 +44,9 @@ start_x() {
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-# One run of a command: its wall microseconds and peak KiB, appended to a file. time_run starts it
-# and waits for it, so no other process's start (a `date`, /usr/bin/time) is in the figure.
+# One run of a command, appended to a file: the microseconds to its first frame (it says "shown"
+# once the frame is on the X server) and to its end, and its peak KiB. time_run starts it and waits
+# for it, so no other process's start (a `date`, /usr/bin/time) is in the figures.
 one_run() {
   local out="$1"
   shift
@@ -52,7 +54,9 @@ one_run() {
 }
 
 ms_of() { awk '{printf "%.1f\n", $1 / 1000}' "$1" | median; }
-mib_of() { awk '{printf "%.1f\n", $2 / 1024}' "$1" | median; }
+end_ms_of() { awk '{printf "%.1f\n", $2 / 1000}' "$1" | median; }
+mib_of() { awk '{printf "%.1f\n", $3 / 1024}' "$1" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2fx", a / b}'; }
 
 # A program and its anchor, run by turns (the order turning at every round) after one warm-up each:
 # two rows of medians, and the program's ratios to its anchor.
@@ -77,13 +81,12 @@ pair() {
       one_run "$work/program" "${program[@]}"
     fi
   done
-  local ms mib ams amib
-  ms="$(ms_of "$work/program")" mib="$(mib_of "$work/program")"
-  ams="$(ms_of "$work/anchor")" amib="$(mib_of "$work/anchor")"
-  printf '| %s | %s ms | %s MiB | %s | %s |\n' "$name" "$ms" "$mib" \
-    "$(awk -v a="$ms" -v b="$ams" 'BEGIN {printf "%.2fx", a / b}')" \
-    "$(awk -v a="$mib" -v b="$amib" 'BEGIN {printf "%.2fx", a / b}')"
-  printf '| %s | %s ms | %s MiB | anchor | anchor |\n' "$anchor_name" "$ams" "$amib"
+  local ms end mib ams aend amib
+  ms="$(ms_of "$work/program")" end="$(end_ms_of "$work/program")" mib="$(mib_of "$work/program")"
+  ams="$(ms_of "$work/anchor")" aend="$(end_ms_of "$work/anchor")" amib="$(mib_of "$work/anchor")"
+  printf '| %s | %s ms | %s ms | %s MiB | %s | %s | %s |\n' "$name" "$ms" "$end" "$mib" "$(ratio "$ms" "$ams")" \
+    "$(ratio "$end" "$aend")" "$(ratio "$mib" "$amib")"
+  printf '| %s | %s ms | %s ms | %s MiB | anchor | anchor | anchor |\n' "$anchor_name" "$ams" "$aend" "$amib"
 }
 
 for size in "1024 768" "1920 1080"; do
@@ -91,8 +94,8 @@ for size in "1024 768" "1920 1080"; do
   start_x "$1" "$2"
   echo
   echo "First full frame at $1x$2 (medians of $runs runs, each program alternating with its anchor)"
-  echo "| program | first frame | peak memory | frame vs anchor | memory vs anchor |"
-  echo "|---|---|---|---|---|"
+  echo "| program | first frame | process ended | peak memory | frame vs anchor | end vs anchor | memory vs anchor |"
+  echo "|---|---|---|---|---|---|---|"
   pair "Drillo, window frame buffer" "bare SDL window, window surface" "$bin/first_frame_drillo" -- \
     "$bin/first_frame_sdl" surface "$1" "$2"
   WIN16_PRESENT=renderer pair "Drillo, renderer fallback" "bare SDL window, renderer" "$bin/first_frame_drillo" -- \
@@ -100,7 +103,8 @@ for size in "1024 768" "1920 1080"; do
   if [ -x "$bin/first_frame_xlib" ]; then
     : >"$work/xlib"
     for _ in $(seq 1 "$runs"); do one_run "$work/xlib" "$bin/first_frame_xlib" "$1" "$2"; done
-    printf '| bare Xlib window | %s ms | %s MiB | | |\n' "$(ms_of "$work/xlib")" "$(mib_of "$work/xlib")"
+    printf '| bare Xlib window | %s ms | %s ms | %s MiB | | | |\n' "$(ms_of "$work/xlib")" "$(end_ms_of "$work/xlib")" \
+      "$(mib_of "$work/xlib")"
   fi
 done
 

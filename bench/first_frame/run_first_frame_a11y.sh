@@ -37,7 +37,7 @@ bus="$DBUS_SESSION_BUS_ADDRESS"
 plain_bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/plain.pid")"
 pids+=("$(cat "$work/plain.pid")")
 
-# One run of a program: "microseconds KiB" appended to the named file (time_run starts and times it).
+# One run of a program: "frame_us end_us KiB" appended to the named file (time_run starts and times it).
 one() {
   local file="$1"
   shift
@@ -57,7 +57,7 @@ done
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 row() {
   printf '| %s | %s ms | %s MiB |\n' "$1" "$(awk '{printf "%.1f\n", $1 / 1000}' "$work/$2" | median)" \
-    "$(awk '{printf "%.1f\n", $2 / 1024}' "$work/$2" | median)"
+    "$(awk '{printf "%.1f\n", $3 / 1024}' "$work/$2" | median)"
 }
 echo "First full frame at 1024x768 (median of $runs, alternating)"
 echo "| Drillo | first frame | peak memory |"
