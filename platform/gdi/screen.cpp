@@ -48,6 +48,8 @@ void AddScreenDamage(const RECT& r) {
     damage = UnionBox(damage, b);
 }
 
+bool HasScreenDamage() { return !damage.Empty(); }
+
 bool TakeScreenDamage(RECT* bounds) {
     if (damage.Empty()) return false;
     if (bounds) *bounds = RectOfBox(damage);

@@ -80,6 +80,7 @@ Surface* SurfaceOf(HDC hdc, POINT* origin);
 
 // Surface rectangles that a DC drew on since the last call (for the display driver's present).
 bool TakeScreenDamage(RECT* bounds);
+bool HasScreenDamage();
 void AddScreenDamage(const RECT& r);
 
 // Saves a surface, or part of it (area may be null), as a PNG file.

@@ -123,6 +123,11 @@ HWND NextWindowToPaint();
 bool PrepareNextPaint(Window* w);
 void PaintDesktopIfNeeded();
 void PresentScreen();
+// Whether no window waits to be painted; the screen is presented then (nothing half drawn is shown).
+bool AllPainted();
+void PresentIfAllPainted();
+// Whether anything has been presented since the display opened.
+bool FirstFrameShown();
 void ForgetPaintState();  // Shutdown: DCs not given back, a lock on updates
 // Tells the driver the caption of the program's main window (the first visible unowned top-level window).
 void NoteTitle(Window* w);

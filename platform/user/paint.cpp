@@ -18,6 +18,7 @@ std::set<HDC> window_dcs;        // DCs handed out by GetDC and GetWindowDC
 std::map<HDC, HWND> client_dcs;  // DCs of windows' client areas (BeginPaint, GetDC) and their windows
 constexpr size_t kMaxUpdatePieces = 32;
 HWND locked = 0;  // LockWindowUpdate: this window and its children draw nowhere
+bool first_frame_shown = false;
 
 bool IsLocked(const Window* w) { return locked && (w->hwnd == locked || IsChild(locked, w->hwnd)); }
 
@@ -100,7 +101,10 @@ void ForgetPaintState() {
     client_dcs.clear();
     window_dcs.clear();
     locked = 0;
+    first_frame_shown = false;
 }
+
+bool FirstFrameShown() { return first_frame_shown; }
 
 void InvalidateScreen(const RectList& area) {
     if (area.Empty()) return;
@@ -158,6 +162,16 @@ void PresentScreen() {
     RECT bounds;
     if (!gdi::TakeScreenDamage(&bounds)) return;
     if (driver && driver->present) driver->present(gdi::Screen(), &bounds);
+    first_frame_shown = true;
+}
+
+bool AllPainted() {
+    Window* d = Desktop();
+    return !d || (d->update.Empty() && !FirstToPaint(d));
+}
+
+void PresentIfAllPainted() {
+    if (gdi::HasScreenDamage() && AllPainted()) PresentScreen();
 }
 
 void NoteTitle(Window* w) {

@@ -20,6 +20,7 @@ int quit_code = 0;
 DWORD last_time = 0;
 POINT last_pos{0, 0};
 int send_depth = 0;
+int paints_before_first_frame = 64;  // at most so many retrievals skip the host's events at start
 
 bool Matches(const MSG& m, HWND hwnd, UINT first, UINT last) {
     if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd)) return false;
@@ -53,7 +54,15 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool wait
             if (remove) quit_pending = false;
             return true;
         }
-        PullDriverEvents(0);
+        // What is painted is shown before the host's events are read: reading them can take a while,
+        // and the picture should not wait for that. Until the first frame is shown, windows are
+        // painted before the host's events are read at all: the first ones (the window mapped and
+        // focused, the pointer entering) cost the driver several round trips to the display server,
+        // and nothing a user did can be among them before they see the window. (A bound keeps a
+        // window that never stops asking to be painted from holding the host's events back.)
+        if (posted.empty()) PresentIfAllPainted();
+        if (!FirstFrameShown() && paints_before_first_frame > 0 && !AllPainted()) --paints_before_first_frame;
+        else PullDriverEvents(0);
         if (NextInputMessage(msg, remove, hwnd, first, last)) return true;
         if (!posted.empty() || quit_pending) continue;  // input handling may have posted (a Quit event)
         if (RangeHas(WM_PAINT, first, last)) {
@@ -109,6 +118,7 @@ void ClearQueue() {
     posted.clear();
     quit_pending = false;
     quit_code = 0;
+    paints_before_first_frame = 64;
 }
 
 void RunModalLoop(HWND modal, const std::function<bool()>& done) {

@@ -317,7 +317,7 @@ TEST_F(SdlDriver, AtScaleOneTheScreenIsDrawnInTheWindowsFrameBufferAndFollowsARe
 
     SDL_SetWindowSize(window, 400, 300);
     MSG msg;
-    PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE);  // the resize reaches the platform
+    for (int i = 0; i < 10 && gdi::Screen().width != 400; ++i) PeekMessage(&msg, 0, 0, 0, PM_REMOVE);  // the resize
     ASSERT_EQ(gdi::Screen().width, 400);
     ASSERT_EQ(gdi::Screen().height, 300);
     EXPECT_EQ(static_cast<const void*>(gdi::Screen().Row(0)), SDL_GetWindowSurface(window)->pixels);
