@@ -8,6 +8,9 @@
 #include "brevixs.h"
 #include "brevixu.h"
 
+#include <string>
+#include <vector>
+
 WORD filestotal = 0;
 WORD filesdone = 0;
 int16_t disk = 0;
@@ -81,8 +84,27 @@ BOOL KeepAlive(const void* piece, LONG size, LONG written, LPARAM data) {
     return !quit;
 }
 
-// Copies the existing source file to the destination directory under its expanded name.
-int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counted) {
+// A file expanded in full, waiting in its new version beside its place to be put there together
+// with the files after it: one sync of the disk for many files instead of one each.
+struct WaitingFile {
+    HFILE to;
+    std::string line, sourcepath, destinationpath;
+    BOOL existed;
+    DWORD sum;
+};
+
+const size_t kWaitingMost = 48;  // each holds an open file, of the 64 a program may have
+std::vector<WaitingFile> waiting;
+BOOL placealone = FALSE;  // a file that could not take its place with the others is tried on its own
+
+void Installed(const WaitingFile& file) {
+    RecordFile(file.destinationpath.c_str(), file.existed, file.sum);
+    Log("installed " + file.sourcepath + " as " + file.destinationpath);
+}
+
+// Copies the existing source file to the destination directory under its expanded name; a counted
+// file of the file list waits there to be put in place with the files after it (PlaceWaitingFiles).
+int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, LPCSTR directory, BOOL counted) {
     char expanded[OFS_MAXPATHNAME] = {};
     GetExpandedName(sourcepath, expanded);
     char destinationpath[kPathSize];
@@ -116,32 +138,24 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
         } else if (copied <= 0) {
             result = ERROR_COPY;
         }
+        const WaitingFile file{to, line, sourcepath, destinationpath, existed, copysum};
         if (result) {
             DiscardReplacement(to);
+        } else if (counted && !placealone) {
+            waiting.push_back(file);
         } else if (CommitReplacement(to) != 0) {
             result = ERROR_WRITE;
+        } else {
+            Installed(file);
         }
-    }
-    if (result == 0) {
-        RecordFile(destinationpath, existed, copysum);
-        Log(std::string("installed ") + sourcepath + " as " + destinationpath);
     }
     LZClose(from);
     if (result == 0 && counted) filesdone++;
     return result;
 }
 
-}  // namespace
-
-void CopyNextFile(HWND hdlg) {
-    char line[SHORTLINE_SIZE];
-    stepresult = ReadLine(line, sizeof line);
-    if (stepresult) return;
-    if (lstrstr(line, "@@DISK@@") >= 0) {
-        // A disk change before any file has been processed asks for nothing: the first disk is in.
-        if (filesdone > 0) AskForNextDisk(hdlg);
-        return;
-    }
+// Installs the file of a file line, asking what to do while it fails (skip it, try again, quit).
+void InstallLine(HWND hdlg, LPCSTR line) {
     for (;;) {
         stepresult = TryInstall(hdlg, line);
         if (stepresult == 0) break;
@@ -166,6 +180,53 @@ void CopyNextFile(HWND hdlg) {
         }
         // No, OK, or No to quitting: try again with fresh tries.
     }
+}
+
+}  // namespace
+
+// A file that cannot take its place (its disk failed it, a directory took its name) is not installed:
+// it goes through the questions again, copied and put in place on its own.
+void PlaceWaitingFiles(HWND hdlg) {
+    if (waiting.empty()) return;
+    std::vector<WaitingFile> files;
+    files.swap(waiting);
+    std::vector<HFILE> handles;
+    for (const WaitingFile& file : files) handles.push_back(file.to);
+    std::vector<int> errors(files.size());
+    CommitReplacements(handles.data(), int(handles.size()), errors.data());
+    std::vector<std::string> again;
+    for (size_t i = 0; i < files.size(); i++) {
+        if (errors[i]) {
+            Log("not put in place (DOS error " + std::to_string(errors[i]) + "): " + files[i].destinationpath);
+            filesdone--;
+            again.push_back(files[i].line);
+        } else {
+            Installed(files[i]);
+        }
+    }
+    const int16_t result = stepresult;
+    placealone = TRUE;
+    for (const std::string& line : again) {
+        if (quit) break;
+        InstallLine(hdlg, line.c_str());
+        if (stepresult) break;
+    }
+    placealone = FALSE;
+    if (stepresult == 0) stepresult = result;
+}
+
+void CopyNextFile(HWND hdlg) {
+    char line[SHORTLINE_SIZE];
+    stepresult = ReadLine(line, sizeof line);
+    if (stepresult == 0 && lstrstr(line, "@@DISK@@") >= 0) {
+        // A disk change before any file has been processed asks for nothing: the first disk is in.
+        if (filesdone > 0) AskForNextDisk(hdlg);
+        return;
+    }
+    if (stepresult == 0) InstallLine(hdlg, line);
+    // The waiting files take their places when there are enough of them and when the list ends, in
+    // full, early, or because the user quit.
+    if (waiting.size() >= kWaitingMost || filesdone >= filestotal || stepresult || quit) PlaceWaitingFiles(hdlg);
     if (stepresult == 0) UpdateGauge(hdlg);
 }
 
@@ -207,7 +268,7 @@ int16_t InstallFile(HWND hdlg, LPCSTR line, BOOL counted) {
             result = ERROR_READ;
         }
     } else {
-        result = CopyExpanded(hdlg, sourcepath, directory, counted);
+        result = CopyExpanded(hdlg, line, sourcepath, directory, counted);
     }
     LZDone();
     return result;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/dos_path.h"
 #include "kernel/file_table.h"
@@ -57,4 +58,23 @@ int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size) {
     int error = 0;
     std::string bytes = size ? std::string(static_cast<const char*>(data), size) : std::string();
     return kernel::ReplaceHostFile(hostpath, bytes, &error) ? 0 : error ? error : EIO;
+}
+
+int CommitReplacements(const HFILE* files, int count, int* doserrors) {
+    std::vector<std::unique_ptr<kernel::HostReplacement>> taken;
+    std::vector<kernel::HostReplacement*> batch;
+    std::vector<int> where;  // the index in files of each of batch
+    for (int i = 0; i < count; ++i) {
+        doserrors[i] = DOSERR_INVALID_HANDLE;
+        taken.push_back(kernel::TakeReplacement(files[i]));
+        if (!taken.back()) continue;
+        batch.push_back(taken.back().get());
+        where.push_back(i);
+    }
+    std::vector<int> errors;
+    kernel::CommitTogether(batch, &errors);
+    for (size_t k = 0; k < batch.size(); ++k) doserrors[where[k]] = errors[k];
+    int failed = 0;
+    for (int i = 0; i < count; ++i) failed += doserrors[i] != 0;
+    return failed;
 }

@@ -1,8 +1,10 @@
 #include "kernel/write_policy.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -17,9 +19,21 @@ const int kDriveC = 2;
 
 bool confined = false;
 
-// The host path with every link followed; empty when some part of it does not exist.
+// The host path with every link followed; empty when some part of it does not exist. The kernel
+// resolves it in one walk, told through /proc; without /proc, realpath reads each part's link.
 std::string Real(const std::string& path) {
     char resolved[PATH_MAX];
+    const int fd = path.empty() ? -1 : open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd >= 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = readlink(self.c_str(), resolved, sizeof resolved);
+        close(fd);
+        const std::string deleted = " (deleted)";
+        const std::string told = n > 0 && n < ssize_t(sizeof resolved) ? std::string(resolved, size_t(n)) : "";
+        const bool gone = told.size() > deleted.size() &&
+                          told.compare(told.size() - deleted.size(), deleted.size(), deleted) == 0;
+        if (!told.empty() && told[0] == '/' && !gone) return told;
+    }
     return realpath(path.c_str(), resolved) ? resolved : "";
 }
 
@@ -36,17 +50,18 @@ std::string PrefixRoot() {
     return Real(drive_c.substr(0, drive_c.rfind('/')));
 }
 
-// Drive C: and every drive whose folder lies inside the prefix, as they resolve now (a drive mapped
-// to a link follows the link's present target).
-std::vector<std::string> ConfinementFolders() {
-    std::vector<std::string> folders;
+// Whether reached lies in drive C: or in a drive whose folder lies inside the prefix, as they resolve
+// now (a drive mapped to a link follows the link's present target). Drive C: is looked at first:
+// nearly every write lands there, and the others need the prefix resolved too.
+bool InConfinementFolder(const std::string& reached) {
+    if (Within(reached, Real(DriveFolder(kDriveC)))) return true;
     const std::string prefix = PrefixRoot();
     for (int d = 0; d < 26; ++d) {
-        std::string folder = Real(DriveFolder(d));
-        if (folder.empty()) continue;
-        if (d == kDriveC || (folder != "/" && Within(folder, prefix))) folders.push_back(folder);
+        if (d == kDriveC || DriveFolder(d).empty()) continue;
+        const std::string folder = Real(DriveFolder(d));
+        if (folder != "/" && Within(folder, prefix) && Within(reached, folder)) return true;
     }
-    return folders;
+    return false;
 }
 
 // The host path with the links of its folder followed, and the last name's too when it is a link:
@@ -75,13 +90,7 @@ void SetWritesConfined(bool on) { confined = on; }
 
 bool WritesConfined() { return confined; }
 
-bool InsideConfinement(const std::string& host_path) {
-    std::string reached = ReachedPath(host_path);
-    for (const std::string& folder : ConfinementFolders()) {
-        if (Within(reached, folder)) return true;
-    }
-    return false;
-}
+bool InsideConfinement(const std::string& host_path) { return InConfinementFolder(ReachedPath(host_path)); }
 
 bool MayWriteHost(const std::string& host_path, const char* what) {
     return !confined || InsideConfinement(host_path) || Refuse(what, host_path);

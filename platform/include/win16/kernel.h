@@ -123,6 +123,10 @@ int ReplaceDosFile(LPCSTR from, LPCSTR to);
 // _lclose) drops what was written.
 HFILE OpenReplacement(LPCSTR dospath, int* doserror);
 int CommitReplacement(HFILE hf);
+// Commits count replacements as one: each as CommitReplacement would, but many files cost one sync
+// of the disk instead of one each. doserrors[i] is 0 or the DOS error of files[i] (a handle that is
+// no replacement gets 6); the number of failures is returned. Every handle is closed.
+int CommitReplacements(const HFILE* files, int count, int* doserrors);
 void DiscardReplacement(HFILE hf);
 DWORD GetDosFileAttributes(LPCSTR path);  // 0xFFFFFFFF when it does not exist
 BOOL IsDriveMapped(int drive);            // drive 0 = A:
