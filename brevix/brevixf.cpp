@@ -93,13 +93,40 @@ struct WaitingFile {
     DWORD sum;
 };
 
-const size_t kWaitingMost = 48;  // each holds an open file, of the 64 a program may have
+const UINT kOtherFiles = 16;  // open files kept for everything but the waiting ones
 std::vector<WaitingFile> waiting;
-BOOL placealone = FALSE;  // a file that could not take its place with the others is tried on its own
+std::vector<std::string> again;  // the lines of files that could not take their places
+BOOL placealone = FALSE;         // ... are tried on their own
+
+// How many files may wait: each holds an open file, and the program asks for as many as it may have.
+size_t WaitingMost() {
+    static const size_t most = SetHandleCount(255) - kOtherFiles;
+    return most;
+}
 
 void Installed(const WaitingFile& file) {
     RecordFile(file.destinationpath.c_str(), file.existed, file.sum);
     Log("installed " + file.sourcepath + " as " + file.destinationpath);
+}
+
+// Puts the waiting files in their places; the lines of those that fail go to again.
+void CommitWaiting() {
+    if (waiting.empty()) return;
+    std::vector<WaitingFile> files;
+    files.swap(waiting);
+    std::vector<HFILE> handles;
+    for (const WaitingFile& file : files) handles.push_back(file.to);
+    std::vector<int> errors(files.size());
+    CommitReplacements(handles.data(), int(handles.size()), errors.data());
+    for (size_t i = 0; i < files.size(); i++) {
+        if (errors[i]) {
+            Log("not put in place (DOS error " + std::to_string(errors[i]) + "): " + files[i].destinationpath);
+            filesdone--;
+            again.push_back(files[i].line);
+        } else {
+            Installed(files[i]);
+        }
+    }
 }
 
 // Copies the existing source file to the destination directory under its expanded name; a counted
@@ -125,7 +152,11 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, LPCSTR directory
     const BOOL existed = !MadeInThisRun(directory) &&
                          OpenFile(destinationpath, &destinationof, OF_EXIST) != HFILE_ERROR;
     int error = 0;
-    const HFILE to = OpenReplacement(destinationpath, &error);
+    HFILE to = OpenReplacement(destinationpath, &error);
+    if (to == HFILE_ERROR && error == DOSERR_TOO_MANY_OPEN_FILES && !waiting.empty()) {
+        CommitWaiting();  // the waiting files hold the handles the host has
+        to = OpenReplacement(destinationpath, &error);
+    }
     if (to == HFILE_ERROR) {
         result = ERROR_WRITE;
     } else {
@@ -187,26 +218,12 @@ void InstallLine(HWND hdlg, LPCSTR line) {
 // A file that cannot take its place (its disk failed it, a directory took its name) is not installed:
 // it goes through the questions again, copied and put in place on its own.
 void PlaceWaitingFiles(HWND hdlg) {
-    if (waiting.empty()) return;
-    std::vector<WaitingFile> files;
-    files.swap(waiting);
-    std::vector<HFILE> handles;
-    for (const WaitingFile& file : files) handles.push_back(file.to);
-    std::vector<int> errors(files.size());
-    CommitReplacements(handles.data(), int(handles.size()), errors.data());
-    std::vector<std::string> again;
-    for (size_t i = 0; i < files.size(); i++) {
-        if (errors[i]) {
-            Log("not put in place (DOS error " + std::to_string(errors[i]) + "): " + files[i].destinationpath);
-            filesdone--;
-            again.push_back(files[i].line);
-        } else {
-            Installed(files[i]);
-        }
-    }
+    CommitWaiting();
     const int16_t result = stepresult;
     placealone = TRUE;
-    for (const std::string& line : again) {
+    std::vector<std::string> lines;
+    lines.swap(again);
+    for (const std::string& line : lines) {
         if (quit) break;
         InstallLine(hdlg, line.c_str());
         if (stepresult) break;
@@ -226,7 +243,8 @@ void CopyNextFile(HWND hdlg) {
     if (stepresult == 0) InstallLine(hdlg, line);
     // The waiting files take their places when there are enough of them and when the list ends, in
     // full, early, or because the user quit.
-    if (waiting.size() >= kWaitingMost || filesdone >= filestotal || stepresult || quit) PlaceWaitingFiles(hdlg);
+    if (waiting.size() >= WaitingMost() || !again.empty() || filesdone >= filestotal || stepresult || quit)
+        PlaceWaitingFiles(hdlg);
     if (stepresult == 0) UpdateGauge(hdlg);
 }
 

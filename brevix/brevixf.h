@@ -17,7 +17,7 @@ extern int16_t quit;        // the user confirmed "Quit installation"
 extern HWND statusdialog;   // the status dialog while it is open
 
 // Processes the next line of the file list inside the status dialog hdlg. The files it copies wait
-// beside their places and are put there together, 48 at a time and when the list ends.
+// beside their places and are put there together, a few hundred at a time and when the list ends.
 void CopyNextFile(HWND hdlg);
 // Puts the files that wait in their places (when the step ends some other way: a quit between files).
 void PlaceWaitingFiles(HWND hdlg);

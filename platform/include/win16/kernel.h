@@ -98,6 +98,9 @@ LONG _hread(HFILE hf, void* buffer, LONG count);
 LONG _hwrite(HFILE hf, const void* buffer, LONG count);
 LONG _llseek(HFILE hf, LONG offset, int origin);  // origin 0 start, 1 current, 2 end
 HFILE _lclose(HFILE hf);                          // 0 or HFILE_ERROR
+// Lets the program have up to count files open at once (64 to begin with, at most 250); the number
+// it may now have.
+UINT SetHandleCount(UINT count);
 
 // ---- DOS paths, drives and directories ------------------------------------------------------------
 // Paths the programs see: "C:\DIR\FILE.EXT", a slash accepted for a backslash, matched without regard
