@@ -152,12 +152,21 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
         *dos_error = DOSERR_ACCESS_DENIED;
         return false;
     }
-    folder_fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd_ < 0) {
+    const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) {
         host_error_ = errno;
         *dos_error = FolderError(errno);
         return false;
     }
+    return BeginIn(folder_fd, folder, name, new_file_mode, dos_error);
+}
+
+bool HostReplacement::BeginIn(int folder_fd, const std::string& folder, const std::string& name, mode_t new_file_mode,
+                              int* dos_error) {
+    Discard();
+    *dos_error = 0;
+    host_error_ = 0;
+    folder_fd_ = folder_fd;
     RemoveLeftovers(folder_fd_, folder);
     folder_ = folder;
     target_ = name;

@@ -27,6 +27,10 @@ public:
     // does not exist yet, and removes the folder's leftover temporaries whose writer is gone (same
     // host, no such process). False with *dos_error set when no temporary can be made.
     bool Begin(const std::string& target, mode_t new_file_mode, int* dos_error);
+    // Begin for the entry name of folder (not "." or ".."), open as folder_fd, which the replacement
+    // takes over (closed on failure too).
+    bool BeginIn(int folder_fd, const std::string& folder, const std::string& name, mode_t new_file_mode,
+                 int* dos_error);
     // Where the caller writes the whole new file; -1 when not begun.
     int fd() const { return fd_; }
     // The temporary's path while it has a name; empty while it has none.

@@ -19,21 +19,30 @@ const int kDriveC = 2;
 
 bool confined = false;
 
+// Where an open descriptor lies, as the kernel tells it through /proc; empty when it cannot tell
+// (no /proc) or the entry is gone.
+std::string PathOfOpen(int fd) {
+    char told[PATH_MAX];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(self.c_str(), told, sizeof told);
+    if (n <= 0 || n >= ssize_t(sizeof told) || told[0] != '/') return "";
+    const std::string path(told, size_t(n));
+    const std::string deleted = " (deleted)";
+    const bool gone = path.size() > deleted.size() &&
+                      path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0;
+    return gone ? "" : path;
+}
+
 // The host path with every link followed; empty when some part of it does not exist. The kernel
-// resolves it in one walk, told through /proc; without /proc, realpath reads each part's link.
+// resolves it in one walk; without /proc, realpath reads each part's link.
 std::string Real(const std::string& path) {
-    char resolved[PATH_MAX];
     const int fd = path.empty() ? -1 : open(path.c_str(), O_PATH | O_CLOEXEC);
     if (fd >= 0) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        const ssize_t n = readlink(self.c_str(), resolved, sizeof resolved);
+        const std::string told = PathOfOpen(fd);
         close(fd);
-        const std::string deleted = " (deleted)";
-        const std::string told = n > 0 && n < ssize_t(sizeof resolved) ? std::string(resolved, size_t(n)) : "";
-        const bool gone = told.size() > deleted.size() &&
-                          told.compare(told.size() - deleted.size(), deleted.size(), deleted) == 0;
-        if (!told.empty() && told[0] == '/' && !gone) return told;
+        if (!told.empty()) return told;
     }
+    char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) ? resolved : "";
 }
 
@@ -94,6 +103,18 @@ bool InsideConfinement(const std::string& host_path) { return InConfinementFolde
 
 bool MayWriteHost(const std::string& host_path, const char* what) {
     return !confined || InsideConfinement(host_path) || Refuse(what, host_path);
+}
+
+bool MayWriteAt(int folder_fd, const std::string& name, const std::string& host_path, const char* what) {
+    if (!confined) return true;
+    const size_t slash = host_path.rfind('/');
+    std::string folder = PathOfOpen(folder_fd);
+    if (folder.empty()) folder = Real(slash == 0 ? "/" : host_path.substr(0, slash));
+    std::string reached = folder.empty() ? "" : (folder == "/" ? "" : folder) + "/" + name;
+    struct stat st;
+    if (!reached.empty() && fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        reached = Real(reached);
+    return InConfinementFolder(reached) || Refuse(what, host_path);
 }
 
 bool MayStartHost(const std::string& host_path) {
