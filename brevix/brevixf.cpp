@@ -87,22 +87,16 @@ BOOL KeepAlive(const void* piece, LONG size, LONG written, LPARAM data) {
 // A file expanded in full, waiting in its new version beside its place to be put there together
 // with the files after it: one sync of the disk for many files instead of one each.
 struct WaitingFile {
-    HFILE to;
     std::string line, sourcepath, destinationpath;
     BOOL existed;
     DWORD sum;
 };
 
-const UINT kOtherFiles = 16;  // open files kept for everything but the waiting ones
+// At most this many files wait: a host file each (with its folder), within what hosts allow a process.
+const size_t kWaitingMost = 400;
 std::vector<WaitingFile> waiting;
 std::vector<std::string> again;  // the lines of files that could not take their places
 BOOL placealone = FALSE;         // ... are tried on their own
-
-// How many files may wait: each holds an open file, and the program asks for as many as it may have.
-size_t WaitingMost() {
-    static const size_t most = SetHandleCount(255) - kOtherFiles;
-    return most;
-}
 
 void Installed(const WaitingFile& file) {
     RecordFile(file.destinationpath.c_str(), file.existed, file.sum);
@@ -114,10 +108,8 @@ void CommitWaiting() {
     if (waiting.empty()) return;
     std::vector<WaitingFile> files;
     files.swap(waiting);
-    std::vector<HFILE> handles;
-    for (const WaitingFile& file : files) handles.push_back(file.to);
-    std::vector<int> errors(files.size());
-    CommitReplacements(handles.data(), int(handles.size()), errors.data());
+    std::vector<int> errors(files.size(), DOSERR_INVALID_HANDLE);
+    CommitWaitingReplacements(errors.data(), int(errors.size()));
     for (size_t i = 0; i < files.size(); i++) {
         if (errors[i]) {
             Log("not put in place (DOS error " + std::to_string(errors[i]) + "): " + files[i].destinationpath);
@@ -154,7 +146,7 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, LPCSTR directory
     int error = 0;
     HFILE to = OpenReplacement(destinationpath, &error);
     if (to == HFILE_ERROR && error == DOSERR_TOO_MANY_OPEN_FILES && !waiting.empty()) {
-        CommitWaiting();  // the waiting files hold the handles the host has
+        CommitWaiting();  // the waiting files hold the open files the host allows
         to = OpenReplacement(destinationpath, &error);
     }
     if (to == HFILE_ERROR) {
@@ -169,10 +161,11 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, LPCSTR directory
         } else if (copied <= 0) {
             result = ERROR_COPY;
         }
-        const WaitingFile file{to, line, sourcepath, destinationpath, existed, copysum};
+        const WaitingFile file{line, sourcepath, destinationpath, existed, copysum};
         if (result) {
             DiscardReplacement(to);
         } else if (counted && !placealone) {
+            CommitReplacementLater(to);
             waiting.push_back(file);
         } else if (CommitReplacement(to) != 0) {
             result = ERROR_WRITE;
@@ -243,7 +236,7 @@ void CopyNextFile(HWND hdlg) {
     if (stepresult == 0) InstallLine(hdlg, line);
     // The waiting files take their places when there are enough of them and when the list ends, in
     // full, early, or because the user quit.
-    if (waiting.size() >= WaitingMost() || !again.empty() || filesdone >= filestotal || stepresult || quit)
+    if (waiting.size() >= kWaitingMost || !again.empty() || filesdone >= filestotal || stepresult || quit)
         PlaceWaitingFiles(hdlg);
     if (stepresult == 0) UpdateGauge(hdlg);
 }

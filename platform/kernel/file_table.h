@@ -37,9 +37,7 @@ bool CloseHostFile(HFILE hf);
 HFILE RegisterReplacement(std::unique_ptr<HostReplacement> replacement, int* dos_error);
 // The replacement behind hf, its handle closed; null when hf is no open replacement.
 std::unique_ptr<HostReplacement> TakeReplacement(HFILE hf);
-// At most this many files are open at once (then DOS error 4), unless SetHandleCount asks for more.
+// At most this many files are open at once (then DOS error 4).
 const int kMaxOpenFiles = 64;
-// Allows count files open at once, between kMaxOpenFiles and the table's size; the number allowed.
-int AllowOpenFiles(int count);
 
 }  // namespace kernel

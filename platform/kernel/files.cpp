@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "kernel/buffers.h"
@@ -31,7 +30,6 @@ struct FileTable {
     HostReplacement* replacement[kHandleCount] = {};
     int cursor = kHandleCount - 1;
     int open = 0;
-    int most = kMaxOpenFiles;  // SetHandleCount moves it
     FileTable() {
         for (int& f : fd) f = -1;
     }
@@ -45,7 +43,7 @@ FileTable& Files() {
 // The slot of a free handle, or -1 (then DOS error 4).
 int FreeSlot() {
     FileTable& table = Files();
-    if (table.open >= table.most) return -1;
+    if (table.open >= kMaxOpenFiles) return -1;
     for (int tries = 0; tries < kHandleCount; ++tries) {
         table.cursor = (table.cursor + 1) % kHandleCount;
         if (table.fd[table.cursor] < 0) return table.cursor;
@@ -162,11 +160,6 @@ std::unique_ptr<HostReplacement> TakeReplacement(HFILE hf) {
     return replacement;
 }
 
-int AllowOpenFiles(int count) {
-    Files().most = std::max(kMaxOpenFiles, std::min(count, kHandleCount));
-    return Files().most;
-}
-
 int HostDescriptor(HFILE hf) {
     int slot = SlotOf(hf);
     return slot < 0 ? -1 : Files().fd[slot];
@@ -255,5 +248,3 @@ LONG _llseek(HFILE hf, LONG offset, int origin) {
 }
 
 HFILE _lclose(HFILE hf) { return kernel::CloseHostFile(hf) ? 0 : HFILE_ERROR; }
-
-UINT SetHandleCount(UINT count) { return UINT(kernel::AllowOpenFiles(int(std::min<UINT>(count, 255)))); }

@@ -22,9 +22,11 @@ namespace {
 // of OpenFile for writing, on the folder as it is open.
 int RefusalAt(int folder_fd, const std::string& name, const std::string& host_path) {
     struct stat st;
-    const bool exists = fstatat(folder_fd, name.c_str(), &st, 0) == 0;
+    bool exists = fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool link = exists && S_ISLNK(st.st_mode);
+    if (link) exists = fstatat(folder_fd, name.c_str(), &st, 0) == 0;  // what the link leads to
     if (exists && S_ISDIR(st.st_mode)) return DOSERR_ACCESS_DENIED;
-    if (!kernel::MayWriteAt(folder_fd, name, host_path, "create")) return DOSERR_ACCESS_DENIED;
+    if (!kernel::MayWriteAt(folder_fd, name, link, host_path, "create")) return DOSERR_ACCESS_DENIED;
     if (exists && (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
     // The new version is made in the file's folder, so its owner must be able to write there even
     // when the file exists (as for a new file, whoever runs the program, root included).
@@ -84,21 +86,30 @@ int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size) {
     return kernel::ReplaceHostFile(hostpath, bytes, &error) ? 0 : error ? error : EIO;
 }
 
-int CommitReplacements(const HFILE* files, int count, int* doserrors) {
-    std::vector<std::unique_ptr<kernel::HostReplacement>> taken;
+namespace {
+
+// The replacements written whole that wait to be committed together, in the order they came.
+std::vector<std::unique_ptr<kernel::HostReplacement>>& Waiting() {
+    static auto* waiting = new std::vector<std::unique_ptr<kernel::HostReplacement>>;
+    return *waiting;
+}
+
+}  // namespace
+
+int CommitReplacementLater(HFILE hf) {
+    std::unique_ptr<kernel::HostReplacement> replacement = kernel::TakeReplacement(hf);
+    if (!replacement) return DOSERR_INVALID_HANDLE;
+    Waiting().push_back(std::move(replacement));
+    return 0;
+}
+
+int CommitWaitingReplacements(int* doserrors, int size) {
+    std::vector<std::unique_ptr<kernel::HostReplacement>> waiting;
+    waiting.swap(Waiting());
     std::vector<kernel::HostReplacement*> batch;
-    std::vector<int> where;  // the index in files of each of batch
-    for (int i = 0; i < count; ++i) {
-        doserrors[i] = DOSERR_INVALID_HANDLE;
-        taken.push_back(kernel::TakeReplacement(files[i]));
-        if (!taken.back()) continue;
-        batch.push_back(taken.back().get());
-        where.push_back(i);
-    }
+    for (const auto& replacement : waiting) batch.push_back(replacement.get());
     std::vector<int> errors;
     kernel::CommitTogether(batch, &errors);
-    for (size_t k = 0; k < batch.size(); ++k) doserrors[where[k]] = errors[k];
-    int failed = 0;
-    for (int i = 0; i < count; ++i) failed += doserrors[i] != 0;
-    return failed;
+    for (size_t i = 0; i < errors.size() && int(i) < size; ++i) doserrors[i] = errors[i];
+    return int(waiting.size());
 }

@@ -52,6 +52,16 @@ bool Within(const std::string& path, const std::string& folder) {
     return path == folder || (path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
 }
 
+// An absolute path without ".", ".." or empty parts and no slash at its end (the root aside).
+bool IsNormalAbsolute(const std::string& path) {
+    if (path.empty() || path[0] != '/') return false;
+    if (path == "/") return true;
+    if (path.back() == '/') return false;
+    const std::string parts = path + "/";
+    return parts.find("//") == std::string::npos && parts.find("/./") == std::string::npos &&
+           parts.find("/../") == std::string::npos;
+}
+
 // The prefix: $WIN16_PREFIX, or the data folder that holds drive C:.
 std::string PrefixRoot() {
     if (!PrefixFolder().empty()) return Real(PrefixFolder());
@@ -63,7 +73,11 @@ std::string PrefixRoot() {
 // now (a drive mapped to a link follows the link's present target). Drive C: is looked at first:
 // nearly every write lands there, and the others need the prefix resolved too.
 bool InConfinementFolder(const std::string& reached) {
-    if (Within(reached, Real(DriveFolder(kDriveC)))) return true;
+    // reached has no links left in it: when drive C:'s folder, as written, starts it, every part of
+    // that folder is a real directory, and the folder is its own resolution (no call needed).
+    const std::string drive_c = DriveFolder(kDriveC);
+    if (IsNormalAbsolute(drive_c) && Within(reached, drive_c)) return true;
+    if (Within(reached, Real(drive_c))) return true;
     const std::string prefix = PrefixRoot();
     for (int d = 0; d < 26; ++d) {
         if (d == kDriveC || DriveFolder(d).empty()) continue;
@@ -105,15 +119,14 @@ bool MayWriteHost(const std::string& host_path, const char* what) {
     return !confined || InsideConfinement(host_path) || Refuse(what, host_path);
 }
 
-bool MayWriteAt(int folder_fd, const std::string& name, const std::string& host_path, const char* what) {
+bool MayWriteAt(int folder_fd, const std::string& name, bool name_is_link, const std::string& host_path,
+                const char* what) {
     if (!confined) return true;
     const size_t slash = host_path.rfind('/');
     std::string folder = PathOfOpen(folder_fd);
     if (folder.empty()) folder = Real(slash == 0 ? "/" : host_path.substr(0, slash));
     std::string reached = folder.empty() ? "" : (folder == "/" ? "" : folder) + "/" + name;
-    struct stat st;
-    if (!reached.empty() && fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-        reached = Real(reached);
+    if (!reached.empty() && name_is_link) reached = Real(reached);
     return InConfinementFolder(reached) || Refuse(what, host_path);
 }
 

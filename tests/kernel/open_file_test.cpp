@@ -240,14 +240,7 @@ TEST_F(OpenFileTest, TooManyOpenFiles) {
     HFILE again = OpenFile("one.txt", &of, OF_READ);
     EXPECT_NE(again, HFILE_ERROR);
     open.push_back(again);
-
-    // A program that asks for more gets them, up to the table's size.
-    const size_t before = open.size();
-    EXPECT_EQ(SetHandleCount(1000), 250u);
-    while ((again = OpenFile("one.txt", &of, OF_READ)) != HFILE_ERROR) open.push_back(again);
-    EXPECT_EQ(open.size(), 250u) << "at first " << before;
     for (HFILE hf : open) EXPECT_EQ(_lclose(hf), 0);
-    EXPECT_EQ(SetHandleCount(0), UINT(before)) << "fewer than at first are not taken";
 }
 
 TEST_F(OpenFileTest, ReadWriteSeekAndTruncate) {

@@ -237,18 +237,23 @@ TEST_F(SafeReplaceTest, OpenReplacementWritesTheFileWholeOnCommit) {
     EXPECT_EQ(_lwrite(hf, "x", 1), UINT(HFILE_ERROR)) << "the handle is closed";
     EXPECT_EQ(CommitReplacement(hf), DOSERR_INVALID_HANDLE);
 
-    // Several at once: each handle closed, a handle that is no replacement refused by itself.
-    HFILE several[] = {OpenReplacement("C:\\WORK\\A.TXT", &error), HFILE(9999),
-                       OpenReplacement("C:\\WORK\\B.TXT", &error)};
-    _lwrite(several[0], "a", 1);
-    _lwrite(several[2], "b", 1);
-    int errors[3] = {-1, -1, -1};
-    EXPECT_EQ(CommitReplacements(several, 3, errors), 1);
+    // Several at once: each handle closed as it is put to wait, the old files as they were until
+    // the waiting ones are committed, each with its own result.
+    HFILE a = OpenReplacement("C:\\WORK\\A.TXT", &error), b = OpenReplacement("C:\\WORK\\LIST.CRD", &error);
+    _lwrite(a, "a", 1);
+    _lwrite(b, "b", 1);
+    EXPECT_EQ(CommitReplacementLater(a), 0);
+    EXPECT_EQ(CommitReplacementLater(HFILE(9999)), DOSERR_INVALID_HANDLE);
+    EXPECT_EQ(CommitReplacementLater(b), 0);
+    EXPECT_EQ(_lwrite(a, "x", 1), UINT(HFILE_ERROR)) << "the handle is closed";
+    EXPECT_EQ(ReadHost("drive_c/WORK/LIST.CRD"), "new text");
+    EXPECT_EQ(GetDosFileAttributes("C:\\WORK\\A.TXT"), 0xFFFFFFFFu);
+    int errors[2] = {-1, -1};
+    EXPECT_EQ(CommitWaitingReplacements(errors, 2), 2);
     EXPECT_EQ(errors[0], 0);
-    EXPECT_EQ(errors[1], DOSERR_INVALID_HANDLE);
-    EXPECT_EQ(errors[2], 0);
-    EXPECT_EQ(ReadHost("drive_c/WORK/A.TXT") + ReadHost("drive_c/WORK/B.TXT"), "ab");
-    EXPECT_EQ(_lwrite(several[0], "x", 1), UINT(HFILE_ERROR)) << "the handle is closed";
+    EXPECT_EQ(errors[1], 0);
+    EXPECT_EQ(ReadHost("drive_c/WORK/A.TXT") + ReadHost("drive_c/WORK/LIST.CRD"), "ab");
+    EXPECT_EQ(CommitWaitingReplacements(errors, 2), 0) << "nothing waits any more";
 
     // A new program gets its execute bit, as OpenFile gives it.
     hf = OpenReplacement("C:\\WORK\\SETUP.EXE", &error);

@@ -98,9 +98,6 @@ LONG _hread(HFILE hf, void* buffer, LONG count);
 LONG _hwrite(HFILE hf, const void* buffer, LONG count);
 LONG _llseek(HFILE hf, LONG offset, int origin);  // origin 0 start, 1 current, 2 end
 HFILE _lclose(HFILE hf);                          // 0 or HFILE_ERROR
-// Lets the program have up to count files open at once (64 to begin with, at most 250); the number
-// it may now have.
-UINT SetHandleCount(UINT count);
 
 // ---- DOS paths, drives and directories ------------------------------------------------------------
 // Paths the programs see: "C:\DIR\FILE.EXT", a slash accepted for a backslash, matched without regard
@@ -126,10 +123,14 @@ int ReplaceDosFile(LPCSTR from, LPCSTR to);
 // _lclose) drops what was written.
 HFILE OpenReplacement(LPCSTR dospath, int* doserror);
 int CommitReplacement(HFILE hf);
-// Commits count replacements as one: each as CommitReplacement would, but many files cost one sync
-// of the disk instead of one each. doserrors[i] is 0 or the DOS error of files[i] (a handle that is
-// no replacement gets 6); the number of failures is returned. Every handle is closed.
-int CommitReplacements(const HFILE* files, int count, int* doserrors);
+// Many files committed as one, for one sync of the disk instead of one each: CommitReplacementLater
+// closes the handle of a replacement written whole (0, or 6 when hf is none) and keeps the new
+// version waiting beside its file, which stays as it was, not counted among the open files.
+// CommitWaitingReplacements commits every waiting one as CommitReplacement would; doserrors[i] (for
+// i below size) gets 0 or the DOS error of the i-th that waited, in the order they came. The number
+// that waited is returned.
+int CommitReplacementLater(HFILE hf);
+int CommitWaitingReplacements(int* doserrors, int size);
 void DiscardReplacement(HFILE hf);
 DWORD GetDosFileAttributes(LPCSTR path);  // 0xFFFFFFFF when it does not exist
 BOOL IsDriveMapped(int drive);            // drive 0 = A:
