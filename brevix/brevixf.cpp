@@ -8,6 +8,9 @@
 #include "brevixs.h"
 #include "brevixu.h"
 
+#include <string>
+#include <vector>
+
 WORD filestotal = 0;
 WORD filesdone = 0;
 int16_t disk = 0;
@@ -81,8 +84,46 @@ BOOL KeepAlive(const void* piece, LONG size, LONG written, LPARAM data) {
     return !quit;
 }
 
-// Copies the existing source file to the destination directory under its expanded name.
-int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counted) {
+// A file expanded in full, waiting in its new version beside its place to be put there together
+// with the files after it: one sync of the disk for many files instead of one each.
+struct WaitingFile {
+    std::string line, sourcepath, destinationpath;
+    BOOL existed;
+    DWORD sum;
+};
+
+// At most this many files wait: a host file each (with its folder), within what hosts allow a process.
+const size_t kWaitingMost = 400;
+std::vector<WaitingFile> waiting;
+std::vector<std::string> again;  // the lines of files that could not take their places
+BOOL placealone = FALSE;         // ... are tried on their own
+
+void Installed(const WaitingFile& file) {
+    RecordFile(file.destinationpath.c_str(), file.existed, file.sum);
+    Log("installed " + file.sourcepath + " as " + file.destinationpath);
+}
+
+// Puts the waiting files in their places; the lines of those that fail go to again.
+void CommitWaiting() {
+    if (waiting.empty()) return;
+    std::vector<WaitingFile> files;
+    files.swap(waiting);
+    std::vector<int> errors(files.size(), DOSERR_INVALID_HANDLE);
+    CommitWaitingReplacements(errors.data(), int(errors.size()));
+    for (size_t i = 0; i < files.size(); i++) {
+        if (errors[i]) {
+            Log("not put in place (DOS error " + std::to_string(errors[i]) + "): " + files[i].destinationpath);
+            filesdone--;
+            again.push_back(files[i].line);
+        } else {
+            Installed(files[i]);
+        }
+    }
+}
+
+// Copies the existing source file to the destination directory under its expanded name; a counted
+// file of the file list waits there to be put in place with the files after it (PlaceWaitingFiles).
+int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, LPCSTR directory, BOOL counted) {
     char expanded[OFS_MAXPATHNAME] = {};
     GetExpandedName(sourcepath, expanded);
     char destinationpath[kPathSize];
@@ -103,7 +144,11 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
     const BOOL existed = !MadeInThisRun(directory) &&
                          OpenFile(destinationpath, &destinationof, OF_EXIST) != HFILE_ERROR;
     int error = 0;
-    const HFILE to = OpenReplacement(destinationpath, &error);
+    HFILE to = OpenReplacement(destinationpath, &error);
+    if (to == HFILE_ERROR && error == DOSERR_TOO_MANY_OPEN_FILES && !waiting.empty()) {
+        CommitWaiting();  // the waiting files hold the open files the host allows
+        to = OpenReplacement(destinationpath, &error);
+    }
     if (to == HFILE_ERROR) {
         result = ERROR_WRITE;
     } else {
@@ -116,32 +161,25 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR sourcepath, LPCSTR directory, BOOL counte
         } else if (copied <= 0) {
             result = ERROR_COPY;
         }
+        const WaitingFile file{line, sourcepath, destinationpath, existed, copysum};
         if (result) {
             DiscardReplacement(to);
+        } else if (counted && !placealone) {
+            CommitReplacementLater(to);
+            waiting.push_back(file);
         } else if (CommitReplacement(to) != 0) {
             result = ERROR_WRITE;
+        } else {
+            Installed(file);
         }
-    }
-    if (result == 0) {
-        RecordFile(destinationpath, existed, copysum);
-        Log(std::string("installed ") + sourcepath + " as " + destinationpath);
     }
     LZClose(from);
     if (result == 0 && counted) filesdone++;
     return result;
 }
 
-}  // namespace
-
-void CopyNextFile(HWND hdlg) {
-    char line[SHORTLINE_SIZE];
-    stepresult = ReadLine(line, sizeof line);
-    if (stepresult) return;
-    if (lstrstr(line, "@@DISK@@") >= 0) {
-        // A disk change before any file has been processed asks for nothing: the first disk is in.
-        if (filesdone > 0) AskForNextDisk(hdlg);
-        return;
-    }
+// Installs the file of a file line, asking what to do while it fails (skip it, try again, quit).
+void InstallLine(HWND hdlg, LPCSTR line) {
     for (;;) {
         stepresult = TryInstall(hdlg, line);
         if (stepresult == 0) break;
@@ -166,6 +204,40 @@ void CopyNextFile(HWND hdlg) {
         }
         // No, OK, or No to quitting: try again with fresh tries.
     }
+}
+
+}  // namespace
+
+// A file that cannot take its place (its disk failed it, a directory took its name) is not installed:
+// it goes through the questions again, copied and put in place on its own.
+void PlaceWaitingFiles(HWND hdlg) {
+    CommitWaiting();
+    const int16_t result = stepresult;
+    placealone = TRUE;
+    std::vector<std::string> lines;
+    lines.swap(again);
+    for (const std::string& line : lines) {
+        if (quit) break;
+        InstallLine(hdlg, line.c_str());
+        if (stepresult) break;
+    }
+    placealone = FALSE;
+    if (stepresult == 0) stepresult = result;
+}
+
+void CopyNextFile(HWND hdlg) {
+    char line[SHORTLINE_SIZE];
+    stepresult = ReadLine(line, sizeof line);
+    if (stepresult == 0 && lstrstr(line, "@@DISK@@") >= 0) {
+        // A disk change before any file has been processed asks for nothing: the first disk is in.
+        if (filesdone > 0) AskForNextDisk(hdlg);
+        return;
+    }
+    if (stepresult == 0) InstallLine(hdlg, line);
+    // The waiting files take their places when there are enough of them and when the list ends, in
+    // full, early, or because the user quit.
+    if (waiting.size() >= kWaitingMost || !again.empty() || filesdone >= filestotal || stepresult || quit)
+        PlaceWaitingFiles(hdlg);
     if (stepresult == 0) UpdateGauge(hdlg);
 }
 
@@ -207,7 +279,7 @@ int16_t InstallFile(HWND hdlg, LPCSTR line, BOOL counted) {
             result = ERROR_READ;
         }
     } else {
-        result = CopyExpanded(hdlg, sourcepath, directory, counted);
+        result = CopyExpanded(hdlg, line, sourcepath, directory, counted);
     }
     LZDone();
     return result;

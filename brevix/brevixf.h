@@ -16,8 +16,11 @@ extern int16_t stepresult;  // 0, 1 when the file list ended early, 7 when the u
 extern int16_t quit;        // the user confirmed "Quit installation"
 extern HWND statusdialog;   // the status dialog while it is open
 
-// Processes the next line of the file list inside the status dialog hdlg.
+// Processes the next line of the file list inside the status dialog hdlg. The files it copies wait
+// beside their places and are put there together, a few hundred at a time and when the list ends.
 void CopyNextFile(HWND hdlg);
+// Puts the files that wait in their places (when the step ends some other way: a quit between files).
+void PlaceWaitingFiles(HWND hdlg);
 // Installs the file of one file line; with counted, a file installed adds 1 to filesdone. 0, or the
 // error code 3, 9, 10, 11, 12 or 15.
 int16_t InstallFile(HWND hdlg, LPCSTR line, BOOL counted);

@@ -48,6 +48,9 @@ void Tick(HWND hdlg) {
         statustimer.Set(hdlg, kTick, nullptr);
         return;
     }
+    copying = 1;
+    PlaceWaitingFiles(hdlg);
+    copying = 0;
     if (quit == 0 && stepresult == 0) UpdateGauge(hdlg);
     // The last look at the gauge: one more tick of half a second, the dialog still painting.
     ending = 1;
@@ -114,6 +117,7 @@ BOOL STATUS(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
 int16_t CopyWithoutDialog() {
     StartCopying(0);
     while (filesdone < filestotal && stepresult == 0 && quit == 0) CopyNextFile(0);
+    PlaceWaitingFiles(0);
     return quit ? int16_t(ERROR_QUIT) : stepresult;
 }
 

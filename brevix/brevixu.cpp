@@ -1,6 +1,7 @@
 // The uninstall record and the uninstall.
 #include "brevixu.h"
 
+#include <map>
 #include <vector>
 
 #include "brevixl.h"
@@ -52,28 +53,52 @@ bool SameText(const std::string& a, const std::string& b) { return lstrcmpi(a.c_
 
 std::string Field(const Entry& e, size_t i) { return i < e.fields.size() ? e.fields[i] : std::string(); }
 
-// The entry of this kind whose first fields are these (without regard to case); null when none.
-Entry* Find(char kind, const std::vector<std::string>& key) {
-    for (Entry& e : entries) {
-        if (e.kind != kind) continue;
-        bool same = true;
-        for (size_t i = 0; i < key.size(); i++) same = same && SameText(Field(e, i), key[i]);
-        if (same) return &e;
+// The fields that tell one entry from another of its kind: file, section and key for a profile
+// entry, the first field for the others.
+size_t KeyFields(char kind) { return kind == 'P' ? 3 : 1; }
+
+// The kind and key fields as one text, the case folded as lstrcmpi folds it (tabs cannot be in fields).
+std::string KeyText(char kind, const std::vector<std::string>& key) {
+    std::string text(1, kind);
+    for (std::string field : key) {
+        AnsiLowerBuff(field.data(), UINT(field.size()));
+        text += "\t" + field;
     }
-    return nullptr;
+    return text;
+}
+
+// The first entry of each kind and key, by KeyText: an installation of many files looks each one up.
+std::map<std::string, size_t> keyed;
+
+std::string KeyTextOf(const Entry& e) {
+    std::vector<std::string> key;
+    for (size_t i = 0; i < KeyFields(e.kind); i++) key.push_back(Field(e, i));
+    return KeyText(e.kind, key);
+}
+
+void IndexEntries() {
+    keyed.clear();
+    for (size_t i = 0; i < entries.size(); i++) keyed.emplace(KeyTextOf(entries[i]), i);
+}
+
+// The entry of this kind whose key fields are these (without regard to case); null when none.
+Entry* Find(char kind, const std::vector<std::string>& key) {
+    const auto at = keyed.find(KeyText(kind, key));
+    return at == keyed.end() ? nullptr : &entries[at->second];
 }
 
 // Adds an entry unless one of the same kind and key is there; a field holding a tab or a line break
 // cannot be kept and is logged instead.
-void Add(char kind, const std::vector<std::string>& fields, size_t keyfields) {
+void Add(char kind, const std::vector<std::string>& fields) {
     for (const std::string& f : fields) {
         if (f.find_first_of("\t\r\n") != std::string::npos) {
             Log("not recorded for uninstall (a tab or line break in it): " + f);
             return;
         }
     }
-    if (Find(kind, std::vector<std::string>(fields.begin(), fields.begin() + long(keyfields)))) return;
+    if (Find(kind, std::vector<std::string>(fields.begin(), fields.begin() + long(KeyFields(kind))))) return;
     entries.push_back({kind, fields});
+    keyed.emplace(KeyTextOf(entries.back()), entries.size() - 1);
 }
 
 std::string RecordPath() { return recordfolder + "\\" + kRecordName; }
@@ -130,6 +155,7 @@ void Parse(const std::string& text) {
         }
         entries.push_back(e);
     }
+    IndexEntries();
 }
 
 // The keys of a profile section, each ended by a zero in GetPrivateProfileString's way.
@@ -255,12 +281,13 @@ void BeginRecord() {
     for (size_t i = 0; i < entries.size(); i++)
         if (entries[i].kind == 'T') entries.erase(entries.begin() + long(i--));
     entries.insert(entries.begin(), Entry{'T', {title}});
+    IndexEntries();
 }
 
 void RecordDirectory(LPCSTR path) {
     Log(std::string("directory made ") + path);
     madenow.push_back(path);
-    Add('D', {path}, 1);
+    Add('D', {path});
 }
 
 BOOL MadeInThisRun(LPCSTR directory) {
@@ -275,7 +302,7 @@ void RecordFile(LPCSTR path, BOOL existed, DWORD sum) {
         e->fields[1] = crc;  // installed again: the file it made is still its own
         return;
     }
-    Add('F', {path, crc, existed ? "0" : "1"}, 1);
+    Add('F', {path, crc, existed ? "0" : "1"});
 }
 
 void RecordProfile(LPCSTR file, LPCSTR section, LPCSTR key) {
@@ -287,8 +314,8 @@ void RecordProfile(LPCSTR file, LPCSTR section, LPCSTR key) {
     if (!keys.empty()) had += 'S';
     OFSTRUCT of = {};
     if (!file || OpenFile(file, &of, OF_EXIST) != HFILE_ERROR) had += 'F';
-    Add('P', {filefield, section, key, had, had.find('K') != std::string::npos ? ProfileValue(file, section, key) : ""},
-        3);
+    Add('P',
+        {filefield, section, key, had, had.find('K') != std::string::npos ? ProfileValue(file, section, key) : ""});
 }
 
 void GroupBefore(LPCSTR name) {
@@ -304,25 +331,25 @@ void GroupAfter() {
     const GroupNow group = ReadGroup(groupname);
     if (group.file.empty()) return;
     Log("group " + groupname + (groupexisted ? " (there before)" : " made"));
-    Add('G', {groupname, groupexisted ? "0" : "1"}, 1);
+    Add('G', {groupname, groupexisted ? "0" : "1"});
     for (size_t i = 0; i < group.titles.size(); i++) {
         if (Contains(titlesbefore, group.titles[i])) {
             // The item as it was is kept, to be made again at uninstall.
             for (size_t k = 0; k < titlesbefore.size(); k++) {
                 if (SameText(titlesbefore[k], group.titles[i]) && itemsbefore[k] != group.items[i]) {
                     Log("item " + group.titles[i] + " replaced");
-                    Add('R', {group.titles[i], itemsbefore[k]}, 1);
+                    Add('R', {group.titles[i], itemsbefore[k]});
                 }
             }
             continue;
         }
         Log("item " + group.titles[i] + ", desktop entry " + group.desktops[i]);
-        Add('I', {group.titles[i], group.desktops[i]}, 1);
+        Add('I', {group.titles[i], group.desktops[i]});
     }
     groupname.clear();
 }
 
-void RecordProgram(LPCSTR command) { Add('X', {command}, 1); }
+void RecordProgram(LPCSTR command) { Add('X', {command}); }
 
 BOOL WriteRecord() {
     if (recordfolder.empty() || GetDosFileAttributes(recordfolder.c_str()) == 0xFFFFFFFF) return FALSE;

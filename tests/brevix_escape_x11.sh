@@ -40,7 +40,11 @@ shot copying
 xdotool key Escape
 sleep 0.5
 shot question
-size="$(stat -c %s "$WIN16_PREFIX"/drive_c/LARGE/.~w16* 2>/dev/null | head -n1 || true)"
+# The new version being written has no name yet: it is found among Brevix's open files.
+size=""
+for fd in /proc/"$brevix_pid"/fd/*; do
+  case "$(readlink "$fd")" in "$WIN16_PREFIX"/drive_c/LARGE/*) size="$(stat -L -c %s "$fd")" ;; esac
+done
 echo "expanded so far when asked: ${size:-none} bytes"
 [ -n "$size" ] && [ "$size" -lt 419430400 ] || fail "the question did not come in the middle of the file"
 # The question's box (white, with the question icon) over the status dialog, whose paths are shown.

@@ -83,6 +83,11 @@ grep -qF 'left C:\QUIZZLE\COLOURS.CRD: changed since the installation' "$work/un
     fail "the changed file is not named"
 grep -qF 'not empty (COLOURS.CRD, NOTES.TXT)' "$work/uninstall.log" || fail "the user's file is not named"
 
+# A host that lets a program have few files open: the copied files wait for their places holding
+# theirs, so they take their places early, and every one is installed all the same.
+(ulimit -n 32 && run 0 /VERYSILENT '/DIR=C:\FEW' "/LOG=$work/few.log")
+[ "$(grep -c '^installed ' "$work/few.log")" -eq 21 ] || fail "with few open files, not every file was installed"
+
 # The exit codes: a script that cannot be read, a file missing from the disk (skipped), a source
 # that is not there (aborted).
 (cd "$work/empty" && timeout 60 "$brevix" /VERYSILENT) && fail "no script, yet exit code 0"
@@ -91,6 +96,9 @@ code=0; (cd "$work/empty" && timeout 60 "$brevix" /VERYSILENT) || code=$?
 rm "$work/disk/CYAN.BM_"
 run 2 /VERYSILENT '/DIR=C:\THIRD' "/LOG=$work/skip.log"
 grep -q '^skipped CYAN.BM_' "$work/skip.log" || fail "the missing file is not logged as skipped"
+for f in DRILLO.EXE COLOURS.CRD RED.WAV; do
+    cmp -s "$work/prefix/drive_c/FEW/$f" "$work/prefix/drive_c/THIRD/$f" || fail "with few open files, $f differs"
+done
 sed -i 's/^A:\\/B:\\/' "$work/disk/BREVIX.INI"
 run 3 /VERYSILENT '/DIR=C:\FOURTH'
 run 1 /VERYSILENT /BOGUS

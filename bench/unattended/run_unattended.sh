@@ -46,7 +46,12 @@ PY
     printf '@@NONE@@\r\n0\r\n'
 } >"$work/disk/BREVIX.INI"
 printf '[drives]\nA=%s\n' "$work/disk" >"$work/prefix/platform.ini"
-fresh() { rm -rf "$work/prefix/drive_c/BENCH" "$work/prefix/drive_c/ANCHOR"; }
+# Each timed run starts from a clean slate: the folders gone and nothing left for the disk to write
+# (the installer syncs its file system, which would otherwise write out the anchor's files too).
+fresh() {
+    rm -rf "$work/prefix/drive_c/BENCH" "$work/prefix/drive_c/ANCHOR"
+    sync
+}
 
 install_times="" anchor_times=""
 cd "$work/disk"

@@ -1,30 +1,37 @@
 // OpenReplacement, CommitReplacement, DiscardReplacement: files written whole or not at all, over
 // the kernel's HostReplacement and its file table.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "kernel/buffers.h"
 #include "kernel/dos_path.h"
 #include "kernel/file_table.h"
+#include "kernel/safe_replace.h"
+#include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
 namespace {
 
-int Refusal(LPCSTR dospath, kernel::DosPath* dos, kernel::HostEntry* host) {
-    if (!dospath) return DOSERR_FILE_NOT_FOUND;
-    int error = kernel::ParseDosPath(dospath, dos);
-    if (!error) error = kernel::ResolveDosPath(*dos, host);
-    if (!error && dos->parts.empty()) error = DOSERR_ACCESS_DENIED;  // a drive's root is no file
-    if (!error) error = kernel::OpenRefusal(host->path, true, true);
-    if (error) return error;
-    // The new version is made in the file's folder, so its owner must be able to write there even
-    // when the file exists (as for a new file, whoever runs the program).
-    size_t slash = host->path.rfind('/');
-    std::string folder = slash == 0 ? "/" : host->path.substr(0, slash);
+// Why the file name in the folder open as folder_fd may not be replaced; 0 when it may. The checks
+// of OpenFile for writing, on the folder as it is open.
+int RefusalAt(int folder_fd, const std::string& name, const std::string& host_path) {
     struct stat st;
-    if (stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
+    bool exists = fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool link = exists && S_ISLNK(st.st_mode);
+    if (link) exists = fstatat(folder_fd, name.c_str(), &st, 0) == 0;  // what the link leads to
+    if (exists && S_ISDIR(st.st_mode)) return DOSERR_ACCESS_DENIED;
+    if (!kernel::MayWriteAt(folder_fd, name, link, host_path, "create")) return DOSERR_ACCESS_DENIED;
+    if (exists && (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
+    // The new version is made in the file's folder, so its owner must be able to write there even
+    // when the file exists (as for a new file, whoever runs the program, root included).
+    struct stat folder;
+    if (fstat(folder_fd, &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
     return 0;
 }
 
@@ -33,13 +40,33 @@ int Refusal(LPCSTR dospath, kernel::DosPath* dos, kernel::HostEntry* host) {
 HFILE OpenReplacement(LPCSTR dospath, int* doserror) {
     int ignored = 0;
     int* error = doserror ? doserror : &ignored;
+    if (!dospath) {
+        *error = DOSERR_FILE_NOT_FOUND;
+        return HFILE_ERROR;
+    }
     kernel::DosPath dos;
     kernel::HostEntry host;
-    *error = Refusal(dospath, &dos, &host);
+    *error = kernel::ParseDosPath(dospath, &dos);
+    if (!*error) *error = kernel::ResolveDosPath(dos, &host);
+    if (!*error && dos.parts.empty()) *error = DOSERR_ACCESS_DENIED;  // a drive's root is no file
     if (*error) return HFILE_ERROR;
+    // The folder is opened once: it is checked, and the new version made in it, as it is open.
+    const size_t slash = host.path.rfind('/');
+    const std::string folder = slash == 0 ? "/" : host.path.substr(0, slash);
+    const std::string name = host.path.substr(slash + 1);
+    const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) {
+        *error = errno == ENOENT ? DOSERR_PATH_NOT_FOUND : kernel::DosErrorFromErrno(errno);
+        return HFILE_ERROR;
+    }
+    *error = RefusalAt(folder_fd, name, host.path);
+    if (*error) {
+        close(folder_fd);
+        return HFILE_ERROR;
+    }
     auto replacement = std::make_unique<kernel::HostReplacement>();
     mode_t mode = kernel::IsProgramName(kernel::DosPathString(dos)) ? 0777 : 0666;
-    if (!replacement->Begin(host.path, mode, error)) return HFILE_ERROR;
+    if (!replacement->BeginIn(folder_fd, folder, name, mode, error)) return HFILE_ERROR;
     return kernel::RegisterReplacement(std::move(replacement), error);
 }
 
@@ -57,4 +84,32 @@ int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size) {
     int error = 0;
     std::string bytes = size ? std::string(static_cast<const char*>(data), size) : std::string();
     return kernel::ReplaceHostFile(hostpath, bytes, &error) ? 0 : error ? error : EIO;
+}
+
+namespace {
+
+// The replacements written whole that wait to be committed together, in the order they came.
+std::vector<std::unique_ptr<kernel::HostReplacement>>& Waiting() {
+    static auto* waiting = new std::vector<std::unique_ptr<kernel::HostReplacement>>;
+    return *waiting;
+}
+
+}  // namespace
+
+int CommitReplacementLater(HFILE hf) {
+    std::unique_ptr<kernel::HostReplacement> replacement = kernel::TakeReplacement(hf);
+    if (!replacement) return DOSERR_INVALID_HANDLE;
+    Waiting().push_back(std::move(replacement));
+    return 0;
+}
+
+int CommitWaitingReplacements(int* doserrors, int size) {
+    std::vector<std::unique_ptr<kernel::HostReplacement>> waiting;
+    waiting.swap(Waiting());
+    std::vector<kernel::HostReplacement*> batch;
+    for (const auto& replacement : waiting) batch.push_back(replacement.get());
+    std::vector<int> errors;
+    kernel::CommitTogether(batch, &errors);
+    for (size_t i = 0; i < errors.size() && int(i) < size; ++i) doserrors[i] = errors[i];
+    return int(waiting.size());
 }

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "kernel/buffers.h"
@@ -114,6 +115,20 @@ void RemoveLeftovers(int folder_fd, const std::string& folder) {
     }
 }
 
+bool named_only_for_test = false;
+
+// Whether a file made with O_TMPFILE can be given its name: through /proc, which may be missing.
+bool UnnamedFilesWork() {
+    static const bool proc = access("/proc/self/fd", X_OK) == 0;
+    return proc && !named_only_for_test;
+}
+
+std::string TemporaryName() {
+    char random[17];
+    snprintf(random, sizeof random, "%016llx", RandomPart());
+    return TemporaryPrefixOf(getpid()) + random;
+}
+
 // A DOS error for a failed host call on the folder: a folder that is missing is a path not found.
 int FolderError(int error) { return error == ENOENT ? DOSERR_PATH_NOT_FOUND : DosErrorFromErrno(error); }
 
@@ -122,6 +137,8 @@ int FolderError(int error) { return error == ENOENT ? DOSERR_PATH_NOT_FOUND : Do
 std::string TemporaryPrefixOf(pid_t pid) { return std::string(kMark) + HostTag() + "." + std::to_string(pid) + "."; }
 
 void SetReplacementRandomForTest(unsigned long long (*source)()) { random_for_test = source; }
+
+void SetNamedTemporariesOnlyForTest(bool on) { named_only_for_test = on; }
 
 bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int* dos_error) {
     Discard();
@@ -135,18 +152,32 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
         *dos_error = DOSERR_ACCESS_DENIED;
         return false;
     }
-    folder_fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd_ < 0) {
+    const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) {
         host_error_ = errno;
         *dos_error = FolderError(errno);
         return false;
     }
+    return BeginIn(folder_fd, folder, name, new_file_mode, dos_error);
+}
+
+bool HostReplacement::BeginIn(int folder_fd, const std::string& folder, const std::string& name, mode_t new_file_mode,
+                              int* dos_error) {
+    Discard();
+    *dos_error = 0;
+    host_error_ = 0;
+    folder_fd_ = folder_fd;
     RemoveLeftovers(folder_fd_, folder);
-    const std::string prefix = TemporaryPrefixOf(getpid());
+    folder_ = folder;
+    target_ = name;
+    // A file with no name in the folder yet: it gets its name only when whole, and a writer that dies
+    // leaves nothing behind. File systems that cannot make one get a named temporary.
+    if (UnnamedFilesWork()) {
+        fd_ = openat(folder_fd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, new_file_mode & 07777);
+        if (fd_ >= 0) return true;
+    }
     for (int tries = 0; tries < kNameTries; ++tries) {
-        char random[17];
-        snprintf(random, sizeof random, "%016llx", RandomPart());
-        std::string candidate = prefix + random;
+        std::string candidate = TemporaryName();
         int fd = openat(folder_fd_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         new_file_mode & 07777);
         if (fd < 0 && errno == EEXIST) continue;
@@ -156,60 +187,158 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
             break;
         }
         fd_ = fd;
-        target_ = name;
-        temporary_name_ = candidate;
-        temporary_ = JoinPath(folder, candidate);
-        SetLive(candidate, true);
-        NoteEntryAdded(temporary_);
+        Named(candidate);
         return true;
     }
     if (*dos_error == 0) {
         host_error_ = EEXIST;
         *dos_error = DOSERR_ACCESS_DENIED;
     }
-    close(folder_fd_);
-    folder_fd_ = -1;
+    Discard();
     return false;
 }
 
-bool HostReplacement::Commit(int* dos_error) {
+void HostReplacement::Named(const std::string& name) {
+    temporary_name_ = name;
+    temporary_ = JoinPath(folder_, name);
+    SetLive(name, true);
+    NoteEntryAdded(temporary_);
+}
+
+bool HostReplacement::LinkUnnamed(int* dos_error) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    if (linkat(AT_FDCWD, self.c_str(), folder_fd_, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        NoteEntryAdded(JoinPath(folder_, target_));
+        return true;
+    }
+    if (errno != EEXIST) return Abandon(errno, dos_error);
+    // A file is at the target (or came meanwhile): the new one gets a temporary's name, and the
+    // rename puts it in the old one's place.
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        std::string candidate = TemporaryName();
+        if (linkat(AT_FDCWD, self.c_str(), folder_fd_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            Named(candidate);
+            return true;
+        }
+        if (errno != EEXIST) return Abandon(errno, dos_error);
+    }
+    return Abandon(EEXIST, dos_error);
+}
+
+bool HostReplacement::Abandon(int host_error, int* dos_error) {
+    Discard();
+    host_error_ = host_error;
+    *dos_error = DosErrorFromErrno(host_error);
+    return false;
+}
+
+bool HostReplacement::Seal(int* dos_error) {
     if (fd_ < 0) {
         host_error_ = EBADF;
         *dos_error = DOSERR_INVALID_HANDLE;
         return false;
     }
-    int error = 0;
     // The new file keeps the mode of the one it replaces (set before the sync, so the mode is on the
     // disk with the bytes); a link or anything but a plain file at the target gives nothing to keep.
     struct stat old;
-    if (fstatat(folder_fd_, target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(old.st_mode)) {
-            error = EISDIR;
-        } else if (S_ISREG(old.st_mode) && fchmod(fd_, old.st_mode & 07777) != 0) {
-            error = errno;
+    if (fstatat(folder_fd_, target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return true;
+    if (S_ISDIR(old.st_mode)) return Abandon(EISDIR, dos_error);
+    if (S_ISREG(old.st_mode) && fchmod(fd_, old.st_mode & 07777) != 0) return Abandon(errno, dos_error);
+    return true;
+}
+
+bool HostReplacement::Sync(int* dos_error) { return fsync(fd_) == 0 || Abandon(errno, dos_error); }
+
+bool HostReplacement::Place(int* dos_error) {
+    if (temporary_name_.empty()) {
+        if (!LinkUnnamed(dos_error)) return false;
+        if (temporary_name_.empty()) {
+            close(fd_);  // synced already: closing has nothing left to write
+            fd_ = -1;
+            return true;
         }
     }
-    if (!error && fsync(fd_) != 0) error = errno;
     // Closing can report a write the file system could not keep.
-    if (close(fd_) != 0 && !error) error = errno;
+    const int closed = close(fd_);
     fd_ = -1;
-    if (!error && renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, target_.c_str()) != 0) error = errno;
-    if (error) {
-        Discard();
-        host_error_ = error;
-        *dos_error = DosErrorFromErrno(error);
-        return false;
-    }
-    // The rename is on the disk only once the folder is: a power cut would otherwise bring back the
-    // old entry, or none. Some file systems cannot sync a folder; the rename stands all the same.
-    fsync(folder_fd_);
-    std::string folder = temporary_.substr(0, temporary_.size() - temporary_name_.size());
+    if (closed != 0) return Abandon(errno, dos_error);
+    if (renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, target_.c_str()) != 0)
+        return Abandon(errno, dos_error);
     NoteEntryRemoved(temporary_);
-    NoteEntryAdded(folder + target_);
+    NoteEntryAdded(JoinPath(folder_, target_));
     SetLive(temporary_name_, false);
-    temporary_name_.clear();  // it is the target now: what is left to do is closing the folder
-    Discard();
+    temporary_name_.clear();  // it is the target now: what is left to do is syncing the folder
     return true;
+}
+
+bool HostReplacement::Commit(int* dos_error) {
+    std::vector<int> errors;
+    CommitTogether({this}, &errors);
+    *dos_error = errors[0];
+    return errors[0] == 0;
+}
+
+namespace {
+
+// From this many files on, one sync of the whole file system costs less than a sync of each file:
+// the file system writes out its journal (or its inode tables) once instead of once a file. Below it,
+// other programs' unwritten data would make the one sync dearer than the few.
+const size_t kSyncTogetherFrom = 8;
+
+// Puts the bytes of the sealed replacements (errors 0) on the disk, failing those it cannot.
+void SyncTogether(const std::vector<HostReplacement*>& batch, std::vector<int>* errors) {
+    std::vector<size_t> sealed;
+    for (size_t i = 0; i < batch.size(); ++i)
+        if ((*errors)[i] == 0) sealed.push_back(i);
+    if (sealed.size() < kSyncTogetherFrom) {
+        for (size_t i : sealed) batch[i]->Sync(&(*errors)[i]);
+        return;
+    }
+    // One sync for each file system the temporaries lie on, through a temporary's own descriptor: it
+    // was opened before the bytes were written, so a write the file system lost since is reported.
+    std::vector<dev_t> devices(batch.size());
+    for (size_t i : sealed) {
+        struct stat st;
+        if (fstat(batch[i]->fd(), &st) == 0) {
+            devices[i] = st.st_dev;
+        } else {
+            batch[i]->Abandon(errno, &(*errors)[i]);
+        }
+    }
+    std::set<dev_t> synced;
+    for (size_t i : sealed) {
+        if ((*errors)[i] || synced.count(devices[i])) continue;
+        synced.insert(devices[i]);
+        if (syncfs(batch[i]->fd()) == 0) continue;
+        const int error = errno;
+        for (size_t j : sealed)
+            if ((*errors)[j] == 0 && devices[j] == devices[i]) batch[j]->Abandon(error, &(*errors)[j]);
+    }
+}
+
+// Syncs each folder a rename went into once; a file system that cannot sync a folder keeps the
+// renames all the same.
+void SyncFolders(const std::vector<HostReplacement*>& batch, const std::vector<int>& errors) {
+    std::set<std::pair<dev_t, ino_t>> synced;
+    for (size_t i = 0; i < batch.size(); ++i) {
+        struct stat st;
+        if (errors[i] || fstat(batch[i]->folder_fd(), &st) != 0) continue;
+        if (synced.insert({st.st_dev, st.st_ino}).second) fsync(batch[i]->folder_fd());
+    }
+}
+
+}  // namespace
+
+void CommitTogether(const std::vector<HostReplacement*>& batch, std::vector<int>* errors) {
+    errors->assign(batch.size(), 0);
+    for (size_t i = 0; i < batch.size(); ++i) batch[i]->Seal(&(*errors)[i]);
+    SyncTogether(batch, errors);
+    for (size_t i = 0; i < batch.size(); ++i)
+        if ((*errors)[i] == 0) batch[i]->Place(&(*errors)[i]);
+    // The renames are on the disk only once their folders are: a power cut would otherwise bring
+    // back the old entries, or none.
+    SyncFolders(batch, *errors);
+    for (HostReplacement* replacement : batch) replacement->Discard();
 }
 
 void HostReplacement::Discard() {
@@ -223,6 +352,7 @@ void HostReplacement::Discard() {
     folder_fd_ = -1;
     temporary_.clear();
     temporary_name_.clear();
+    folder_.clear();
 }
 
 bool ReplaceHostFile(const std::string& path, const std::string& data, int* host_error) {

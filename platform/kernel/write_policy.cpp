@@ -1,8 +1,10 @@
 #include "kernel/write_policy.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -17,8 +19,29 @@ const int kDriveC = 2;
 
 bool confined = false;
 
-// The host path with every link followed; empty when some part of it does not exist.
+// Where an open descriptor lies, as the kernel tells it through /proc; empty when it cannot tell
+// (no /proc) or the entry is gone.
+std::string PathOfOpen(int fd) {
+    char told[PATH_MAX];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(self.c_str(), told, sizeof told);
+    if (n <= 0 || n >= ssize_t(sizeof told) || told[0] != '/') return "";
+    const std::string path(told, size_t(n));
+    const std::string deleted = " (deleted)";
+    const bool gone = path.size() > deleted.size() &&
+                      path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0;
+    return gone ? "" : path;
+}
+
+// The host path with every link followed; empty when some part of it does not exist. The kernel
+// resolves it in one walk; without /proc, realpath reads each part's link.
 std::string Real(const std::string& path) {
+    const int fd = path.empty() ? -1 : open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd >= 0) {
+        const std::string told = PathOfOpen(fd);
+        close(fd);
+        if (!told.empty()) return told;
+    }
     char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) ? resolved : "";
 }
@@ -29,6 +52,16 @@ bool Within(const std::string& path, const std::string& folder) {
     return path == folder || (path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
 }
 
+// An absolute path without ".", ".." or empty parts and no slash at its end (the root aside).
+bool IsNormalAbsolute(const std::string& path) {
+    if (path.empty() || path[0] != '/') return false;
+    if (path == "/") return true;
+    if (path.back() == '/') return false;
+    const std::string parts = path + "/";
+    return parts.find("//") == std::string::npos && parts.find("/./") == std::string::npos &&
+           parts.find("/../") == std::string::npos;
+}
+
 // The prefix: $WIN16_PREFIX, or the data folder that holds drive C:.
 std::string PrefixRoot() {
     if (!PrefixFolder().empty()) return Real(PrefixFolder());
@@ -36,17 +69,22 @@ std::string PrefixRoot() {
     return Real(drive_c.substr(0, drive_c.rfind('/')));
 }
 
-// Drive C: and every drive whose folder lies inside the prefix, as they resolve now (a drive mapped
-// to a link follows the link's present target).
-std::vector<std::string> ConfinementFolders() {
-    std::vector<std::string> folders;
+// Whether reached lies in drive C: or in a drive whose folder lies inside the prefix, as they resolve
+// now (a drive mapped to a link follows the link's present target). Drive C: is looked at first:
+// nearly every write lands there, and the others need the prefix resolved too.
+bool InConfinementFolder(const std::string& reached) {
+    // reached has no links left in it: when drive C:'s folder, as written, starts it, every part of
+    // that folder is a real directory, and the folder is its own resolution (no call needed).
+    const std::string drive_c = DriveFolder(kDriveC);
+    if (IsNormalAbsolute(drive_c) && Within(reached, drive_c)) return true;
+    if (Within(reached, Real(drive_c))) return true;
     const std::string prefix = PrefixRoot();
     for (int d = 0; d < 26; ++d) {
-        std::string folder = Real(DriveFolder(d));
-        if (folder.empty()) continue;
-        if (d == kDriveC || (folder != "/" && Within(folder, prefix))) folders.push_back(folder);
+        if (d == kDriveC || DriveFolder(d).empty()) continue;
+        const std::string folder = Real(DriveFolder(d));
+        if (folder != "/" && Within(folder, prefix) && Within(reached, folder)) return true;
     }
-    return folders;
+    return false;
 }
 
 // The host path with the links of its folder followed, and the last name's too when it is a link:
@@ -75,16 +113,21 @@ void SetWritesConfined(bool on) { confined = on; }
 
 bool WritesConfined() { return confined; }
 
-bool InsideConfinement(const std::string& host_path) {
-    std::string reached = ReachedPath(host_path);
-    for (const std::string& folder : ConfinementFolders()) {
-        if (Within(reached, folder)) return true;
-    }
-    return false;
-}
+bool InsideConfinement(const std::string& host_path) { return InConfinementFolder(ReachedPath(host_path)); }
 
 bool MayWriteHost(const std::string& host_path, const char* what) {
     return !confined || InsideConfinement(host_path) || Refuse(what, host_path);
+}
+
+bool MayWriteAt(int folder_fd, const std::string& name, bool name_is_link, const std::string& host_path,
+                const char* what) {
+    if (!confined) return true;
+    const size_t slash = host_path.rfind('/');
+    std::string folder = PathOfOpen(folder_fd);
+    if (folder.empty()) folder = Real(slash == 0 ? "/" : host_path.substr(0, slash));
+    std::string reached = folder.empty() ? "" : (folder == "/" ? "" : folder) + "/" + name;
+    if (!reached.empty() && name_is_link) reached = Real(reached);
+    return InConfinementFolder(reached) || Refuse(what, host_path);
 }
 
 bool MayStartHost(const std::string& host_path) {

@@ -15,6 +15,11 @@ bool WritesConfined();
 // Whether the entry at a host path may be created, written, replaced or removed; "what" names the
 // operation in the refusal's debug line ("create", "make directory", ...).
 bool MayWriteHost(const std::string& host_path, const char* what);
+// The same for the entry name in the folder open as folder_fd (name_is_link: the entry there is a
+// link, which is followed): the folder is judged as it is open, so no link moved meanwhile can take
+// the write elsewhere. host_path names the entry in a refusal.
+bool MayWriteAt(int folder_fd, const std::string& name, bool name_is_link, const std::string& host_path,
+                const char* what);
 // Whether the program (or the document an item opens) at a host path may be started.
 bool MayStartHost(const std::string& host_path);
 

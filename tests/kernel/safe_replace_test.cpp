@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ protected:
     }
     void TearDown() override {
         kernel::SetReplacementRandomForTest(nullptr);
+        kernel::SetNamedTemporariesOnlyForTest(false);
         PrefixTest::TearDown();
     }
 
@@ -66,6 +68,7 @@ TEST_F(SafeReplaceTest, ANameTakenByAPlantedLinkIsPassedOver) {
     // Someone who guessed the next name put a link there: the writer makes another name and writes
     // nothing through the link.
     WriteHost("victim", "keep me");
+    kernel::SetNamedTemporariesOnlyForTest(true);
     std::string planted = "dir/" + kernel::TemporaryPrefixOf(getpid()) + "0000000000000001";
     ASSERT_EQ(symlink(Host("victim").c_str(), Host(planted).c_str()), 0);
     sequence_at = 0;
@@ -115,6 +118,41 @@ TEST_F(SafeReplaceTest, AFailureLeavesTheTargetAsItWasAndNoTemporary) {
     }
 }
 
+TEST_F(SafeReplaceTest, ABatchPutsEachFileInPlaceOrLeavesItsTargetAsItWas) {
+    // Enough files for the one sync of the file system; among them an old file whose mode is kept, a
+    // link at a target (replaced, not followed) and a target a folder takes meanwhile (refused).
+    WriteHost("victim", "keep me");
+    WriteHost("dir/f3", "old");
+    ASSERT_EQ(chmod(Host("dir/f3").c_str(), 0640), 0);
+    ASSERT_EQ(symlink(Host("victim").c_str(), Host("dir/f7").c_str()), 0);
+    std::vector<std::unique_ptr<kernel::HostReplacement>> owned;
+    std::vector<kernel::HostReplacement*> batch;
+    for (int i = 0; i < 12; ++i) {
+        owned.push_back(std::make_unique<kernel::HostReplacement>());
+        int error = 0;
+        ASSERT_TRUE(owned.back()->Begin(Host("dir/f" + std::to_string(i)), 0666, &error)) << error;
+        const std::string text = "new " + std::to_string(i);
+        ASSERT_EQ(write(owned.back()->fd(), text.data(), text.size()), ssize_t(text.size()));
+        batch.push_back(owned.back().get());
+    }
+    ASSERT_EQ(mkdir(Host("dir/f5").c_str(), 0777), 0);
+    std::vector<int> errors;
+    kernel::CommitTogether(batch, &errors);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        if (i == 5) {
+            EXPECT_EQ(errors[i], DOSERR_ACCESS_DENIED);
+            continue;
+        }
+        EXPECT_EQ(errors[i], 0);
+        EXPECT_EQ(ReadHost("dir/f" + std::to_string(i)), "new " + std::to_string(i));
+    }
+    EXPECT_EQ(ModeOf("dir/f3"), mode_t(0640));
+    EXPECT_FALSE(IsLink("dir/f7"));
+    EXPECT_EQ(ReadHost("victim"), "keep me");
+    EXPECT_TRUE(Temporaries("dir").empty());
+}
+
 TEST_F(SafeReplaceTest, AWriteThatDoesNotFitLeavesTheTargetAndNoTemporary) {
     WriteHost("dir/list.crd", "old");
     pid_t child = fork();
@@ -160,7 +198,8 @@ TEST_F(SafeReplaceTest, LeftoversOfDeadWritersGoAndLiveWritersKeepTheirs) {
         pause();
         _exit(0);
     }
-    // A replacement of this process still being written, in the same folder.
+    // A replacement of this process still being written, in the same folder, under a name.
+    kernel::SetNamedTemporariesOnlyForTest(true);
     kernel::HostReplacement open;
     int error = 0;
     ASSERT_TRUE(open.Begin(Host("dir/other"), 0666, &error));
@@ -192,12 +231,29 @@ TEST_F(SafeReplaceTest, OpenReplacementWritesTheFileWholeOnCommit) {
     EXPECT_EQ(error, 0);
     EXPECT_EQ(_lwrite(hf, "new text", 8), 8u);
     EXPECT_EQ(ReadHost("drive_c/WORK/LIST.CRD"), "old");
-    EXPECT_EQ(Temporaries("drive_c/WORK").size(), 1u);
     EXPECT_EQ(CommitReplacement(hf), 0);
     EXPECT_EQ(ReadHost("drive_c/WORK/LIST.CRD"), "new text");
     EXPECT_TRUE(Temporaries("drive_c/WORK").empty());
     EXPECT_EQ(_lwrite(hf, "x", 1), UINT(HFILE_ERROR)) << "the handle is closed";
     EXPECT_EQ(CommitReplacement(hf), DOSERR_INVALID_HANDLE);
+
+    // Several at once: each handle closed as it is put to wait, the old files as they were until
+    // the waiting ones are committed, each with its own result.
+    HFILE a = OpenReplacement("C:\\WORK\\A.TXT", &error), b = OpenReplacement("C:\\WORK\\LIST.CRD", &error);
+    _lwrite(a, "a", 1);
+    _lwrite(b, "b", 1);
+    EXPECT_EQ(CommitReplacementLater(a), 0);
+    EXPECT_EQ(CommitReplacementLater(HFILE(9999)), DOSERR_INVALID_HANDLE);
+    EXPECT_EQ(CommitReplacementLater(b), 0);
+    EXPECT_EQ(_lwrite(a, "x", 1), UINT(HFILE_ERROR)) << "the handle is closed";
+    EXPECT_EQ(ReadHost("drive_c/WORK/LIST.CRD"), "new text");
+    EXPECT_EQ(GetDosFileAttributes("C:\\WORK\\A.TXT"), 0xFFFFFFFFu);
+    int errors[2] = {-1, -1};
+    EXPECT_EQ(CommitWaitingReplacements(errors, 2), 2);
+    EXPECT_EQ(errors[0], 0);
+    EXPECT_EQ(errors[1], 0);
+    EXPECT_EQ(ReadHost("drive_c/WORK/A.TXT") + ReadHost("drive_c/WORK/LIST.CRD"), "ab");
+    EXPECT_EQ(CommitWaitingReplacements(errors, 2), 0) << "nothing waits any more";
 
     // A new program gets its execute bit, as OpenFile gives it.
     hf = OpenReplacement("C:\\WORK\\SETUP.EXE", &error);

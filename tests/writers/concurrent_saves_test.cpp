@@ -3,6 +3,7 @@
 #include <random>
 #include <thread>
 
+#include "kernel/safe_replace.h"
 #include "writers_fixture.h"
 
 namespace {
@@ -85,6 +86,9 @@ TEST_F(WritersTest, KilledWritersLeaveNothingAfterOneCleanSave) {
              return WritePrivateProfileString("drill", "words", value.c_str(), "C:\\WORK\\INI\\K.INI") != FALSE;
          }},
     };
+    // What a killed writer can leave are named temporaries (a new file has none: it gets its name
+    // only when whole), so the writers here use nothing else.
+    kernel::SetNamedTemporariesOnlyForTest(true);
     std::mt19937 chance(19);
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.target);
@@ -117,6 +121,7 @@ TEST_F(WritersTest, KilledWritersLeaveNothingAfterOneCleanSave) {
         EXPECT_TRUE(writer.save());
         EXPECT_EQ(Entries(folder), std::vector<std::string>{writer.target});
     }
+    kernel::SetNamedTemporariesOnlyForTest(false);
     EXPECT_EQ(WholeListWriter(ReadHostFile(work_ + "/CARDS/KILLED.CRD")), 1);
 }
 

@@ -123,6 +123,14 @@ int ReplaceDosFile(LPCSTR from, LPCSTR to);
 // _lclose) drops what was written.
 HFILE OpenReplacement(LPCSTR dospath, int* doserror);
 int CommitReplacement(HFILE hf);
+// Many files committed as one, for one sync of the disk instead of one each: CommitReplacementLater
+// closes the handle of a replacement written whole (0, or 6 when hf is none) and keeps the new
+// version waiting beside its file, which stays as it was, not counted among the open files.
+// CommitWaitingReplacements commits every waiting one as CommitReplacement would; doserrors[i] (for
+// i below size) gets 0 or the DOS error of the i-th that waited, in the order they came. The number
+// that waited is returned.
+int CommitReplacementLater(HFILE hf);
+int CommitWaitingReplacements(int* doserrors, int size);
 void DiscardReplacement(HFILE hf);
 DWORD GetDosFileAttributes(LPCSTR path);  // 0xFFFFFFFF when it does not exist
 BOOL IsDriveMapped(int drive);            // drive 0 = A:
