@@ -280,12 +280,15 @@ TEST_F(SdlDriver, TheRendererTakesOverWhenTheSettingAsksForIt) {
 // Only the window's own frame buffer at scale 1 is handed out for the screen to be drawn in.
 TEST_F(SdlDriver, NoFrameBufferForTheScreenAtAScaleOrThroughTheRenderer) {
     EXPECT_EQ(driver_->frame_buffer(320, 200), nullptr) << "scale 2: the screen is copied, scaled";
-    driver_->close();
-    std::ofstream(prefix_ + "/platform.ini") << "[platform]\nscale=1\npresent=renderer\n";
-    ResetPlatformState();
-    std::string error;
-    ASSERT_TRUE(driver_->open(320, 200, &error)) << error;
-    EXPECT_EQ(driver_->frame_buffer(320, 200), nullptr);
+    for (const char* settings : {"scale=1\n", "scale=1\npresent=renderer\n"}) {
+        driver_->close();
+        std::ofstream(prefix_ + "/platform.ini") << "[platform]\n" << settings;
+        ResetPlatformState();
+        std::string error;
+        ASSERT_TRUE(driver_->open(320, 200, &error)) << error;
+        EXPECT_EQ(driver_->frame_buffer(300, 200), nullptr) << settings << ": not the window's size";
+    }
+    EXPECT_EQ(driver_->frame_buffer(320, 200), nullptr) << "through the renderer";
 }
 
 // At scale 1 the platform's screen is drawn in the window's frame buffer itself, and after the host
@@ -300,7 +303,6 @@ TEST_F(SdlDriver, AtScaleOneTheScreenIsDrawnInTheWindowsFrameBufferAndFollowsARe
     ASSERT_TRUE(user::Startup(driver_, &error)) << error;
     SDL_Window* window = SDL_GetWindowFromID(1);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(driver_->frame_buffer(300, 200), nullptr) << "not the window's size";
     EXPECT_EQ(static_cast<const void*>(gdi::Screen().Row(0)), SDL_GetWindowSurface(window)->pixels);
 
     auto paint_screen = [](COLORREF colour) {

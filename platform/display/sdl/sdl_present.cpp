@@ -21,7 +21,8 @@ Way way = Way::None;
 int screen_width = 0, screen_height = 0;  // the screen last shown
 int target_width = 0, target_height = 0;  // the frame buffer it was shown in
 std::vector<uint32_t> row;                // a scaled row on its way to a frame buffer of another format
-uint32_t* frame = nullptr;                // the frame buffer handed out for the screen to be drawn in
+uint32_t* frame = nullptr;                // the pixels of the window's frame buffer as last had from SDL
+bool in_place = false;                    // the screen last shown was drawn in that frame buffer
 
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -87,13 +88,14 @@ void ShowInPlace(const gdi::Surface& screen, const RECT* dirty) {
 }
 
 void PresentToSurface(const gdi::Surface& screen, const RECT* dirty, int scale) {
-    if (frame && screen.Row(0) == frame) {
+    in_place = frame && screen.Row(0) == frame;
+    if (in_place) {
         ShowInPlace(screen, dirty);
         return;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window);  // made anew by SDL after the window is resized
+    frame = target ? static_cast<uint32_t*>(target->pixels) : nullptr;
     if (!target) return;
-    if (target->pixels != frame) frame = nullptr;  // what was handed out is gone
     // A screen or frame buffer of a new size is shown whole; what the screen does not cover is black.
     if (screen.width != screen_width || screen.height != screen_height || target->w != target_width ||
         target->h != target_height || scale != shown_scale) {
@@ -187,13 +189,12 @@ bool OpenPresenter(SDL_Window* host_window, std::string* error) {
 }
 
 uint32_t* FrameBufferFor(int width, int height, int scale) {
-    frame = nullptr;
     if (way != Way::Surface || scale != 1) return nullptr;
     SDL_Surface* target = SDL_GetWindowSurface(window);
+    frame = target ? static_cast<uint32_t*>(target->pixels) : nullptr;
     if (!target || target->w != width || target->h != height || SDL_MUSTLOCK(target) ||
         target->format->format != SDL_PIXELFORMAT_RGB888 || target->pitch != width * int(sizeof(uint32_t)))
         return nullptr;
-    frame = static_cast<uint32_t*>(target->pixels);
     return frame;
 }
 
@@ -205,6 +206,7 @@ void ClosePresenter() {
     window = nullptr;
     way = Way::None;
     frame = nullptr;
+    in_place = false;
     row.clear();
     row.shrink_to_fit();
 }
@@ -216,7 +218,7 @@ void PresentScreen(const gdi::Surface& screen, const RECT* dirty, int scale) {
 }
 
 void ShowAgain() {
-    if (way == Way::Surface && (frame || SDL_GetWindowSurface(window))) SDL_UpdateWindowSurface(window);
+    if (way == Way::Surface && (in_place || SDL_GetWindowSurface(window))) SDL_UpdateWindowSurface(window);
     else if (way == Way::Renderer) ShowTexture();
 }
 

@@ -17,7 +17,8 @@ bool OpenPresenter(SDL_Window* window, std::string* error);
 void ClosePresenter();
 // The window's frame buffer, for a screen of this size to be drawn in, when it can be: frames through
 // the window's frame buffer at scale 1, in the screen's own pixel format. Null otherwise. The last one
-// handed out stays until the next call or ClosePresenter.
+// handed out stays until the next call or ClosePresenter. A screen drawn in it is only shown, never
+// copied.
 uint32_t* FrameBufferFor(int width, int height, int scale);
 // Shows the part of the screen in dirty (all of it when dirty is null) at an integer scale.
 void PresentScreen(const gdi::Surface& screen, const RECT* dirty, int scale);
