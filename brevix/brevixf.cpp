@@ -121,9 +121,10 @@ void CommitWaiting() {
     }
 }
 
-// Copies the existing source file to the destination directory under its expanded name; a counted
-// file of the file list waits there to be put in place with the files after it (PlaceWaitingFiles).
-int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, LPCSTR directory, BOOL counted) {
+// Copies the source file, open as source (closed here), to the destination directory under its
+// expanded name; a counted file of the file list waits there to be put in place with the files after
+// it (PlaceWaitingFiles).
+int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, HFILE source, LPCSTR directory, BOOL counted) {
     char expanded[OFS_MAXPATHNAME] = {};
     GetExpandedName(sourcepath, expanded);
     char destinationpath[kPathSize];
@@ -132,9 +133,11 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, LPCSTR directory
     lstrcpyn(destinationpath + length, LastComponent(expanded), int(sizeof destinationpath) - length);
     SetDlgItemText(hdlg, IDC_DESTINATIONFILE, destinationpath);
 
-    OFSTRUCT sourceof = {};
-    const HFILE from = LZOpenFile(sourcepath, &sourceof, OF_READ);
-    if (from == HFILE_ERROR) return ERROR_READ;
+    const HFILE from = LZInit(source);
+    if (from < 0) {
+        _lclose(source);
+        return ERROR_READ;
+    }
     // The file is expanded into a new version beside its place (made by the platform under a name no
     // one can guess, never through a link) and put there only when whole: a damaged or cut source, or
     // a quit, leaves no half-written file behind, and an installed copy stays as it was.
@@ -270,7 +273,8 @@ int16_t InstallFile(HWND hdlg, LPCSTR line, BOOL counted) {
     LZStart();
     int16_t result;
     OFSTRUCT of = {};
-    if (OpenFile(sourcepath, &of, OF_EXIST) == HFILE_ERROR) {
+    const HFILE source = OpenFile(sourcepath, &of, OF_READ);
+    if (source == HFILE_ERROR) {
         if (of.nErrCode == DOSERR_FILE_NOT_FOUND) {
             result = ERROR_NOTFOUND;
         } else if (of.nErrCode == DOSERR_PATH_NOT_FOUND) {
@@ -279,7 +283,7 @@ int16_t InstallFile(HWND hdlg, LPCSTR line, BOOL counted) {
             result = ERROR_READ;
         }
     } else {
-        result = CopyExpanded(hdlg, line, sourcepath, directory, counted);
+        result = CopyExpanded(hdlg, line, sourcepath, source, directory, counted);
     }
     LZDone();
     return result;

@@ -38,6 +38,8 @@ std::list<std::pair<std::string, std::shared_ptr<RealizedFont>>>& RecentFonts() 
 
 struct HandleEntry {
     std::string key;
+    LOGFONT asked;  // the description it was realized for, byte for byte
+    bool antialias;
     std::shared_ptr<RealizedFont> font;
 };
 std::map<HFONT, HandleEntry>& HandleFonts() {
@@ -45,7 +47,16 @@ std::map<HFONT, HandleEntry>& HandleFonts() {
     return fonts;
 }
 
-bool AntialiasSetting() { return kernel::PlatformSettingInRange("antialias", 1, 0, 1) != 0; }
+// Read again only when the settings are: text is measured and drawn a call at a time.
+bool AntialiasSetting() {
+    static unsigned generation = ~0u;
+    static bool antialias = true;
+    if (generation != kernel::SettingsGeneration()) {
+        generation = kernel::SettingsGeneration();
+        antialias = kernel::PlatformSettingInRange("antialias", 1, 0, 1) != 0;
+    }
+    return antialias;
+}
 
 std::shared_ptr<RealizedFont> Realize(const std::string& key, const LOGFONT& lf, bool antialias) {
     auto& recent = RecentFonts();
@@ -76,14 +87,18 @@ std::shared_ptr<RealizedFont> Realize(const std::string& key, const LOGFONT& lf,
 
 std::shared_ptr<RealizedFont> FontFor(HFONT hfont, const LOGFONT& lf) {
     const bool antialias = AntialiasSetting();
+    auto& handles = HandleFonts();
+    auto found = hfont ? handles.find(hfont) : handles.end();
+    // The same handle with the very same description: no key to make.
+    if (found != handles.end() && found->second.antialias == antialias &&
+        memcmp(&found->second.asked, &lf, sizeof lf) == 0)
+        return found->second.font;
     const std::string key = KeyOf(lf, antialias);
     if (hfont == 0) return Realize(key, lf, antialias);
-    auto& handles = HandleFonts();
-    auto found = handles.find(hfont);
     // A handle whose description changed was deleted and reused for another font.
     if (found != handles.end() && found->second.key == key) return found->second.font;
     std::shared_ptr<RealizedFont> font = Realize(key, lf, antialias);
-    if (font) handles[hfont] = HandleEntry{key, font};
+    if (font) handles[hfont] = HandleEntry{key, lf, antialias, font};
     return font;
 }
 

@@ -25,6 +25,8 @@ struct Settings {
     IniText ini;
 };
 
+unsigned settings_generation = 0;
+
 std::unique_ptr<Settings>& Cached() {
     static std::unique_ptr<Settings> settings;
     return settings;
@@ -112,7 +114,10 @@ int GetPlatformSettingInt(LPCSTR key, int def) {
 
 const char* PlatformPrefix() { return kernel::SettingsFolder().c_str(); }
 
+unsigned kernel::SettingsGeneration() { return settings_generation; }
+
 void ResetPlatformState() {
+    ++kernel::settings_generation;
     kernel::Cached().reset();
     kernel::ForgetAllProfiles();
     kernel::ResetDrives();

@@ -20,6 +20,9 @@ bool PlatformSettingValue(const std::string& section, const std::string& key, st
 // A whole number of [platform] from low to high, else def. A value that is set but is no such number
 // is reported on stderr, once per key and value, so a mistyped setting does not pass unseen.
 int PlatformSettingInRange(const char* key, int def, int low, int high);
+// A number that changes whenever the settings are read afresh (ResetPlatformState), for those who
+// keep what a setting said.
+unsigned SettingsGeneration();
 
 }  // namespace kernel
 

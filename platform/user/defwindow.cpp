@@ -137,7 +137,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCHITTEST: return HitTest(w, POINT{int16_t(LOWORD(lparam)), int16_t(HIWORD(lparam))});
     case WM_NCPAINT: PaintNonClient(w, GetActiveWindow() == hwnd, 0); return 0;
     case WM_NCACTIVATE:
-        if (IsShowing(w)) PaintNonClient(w, wparam != 0, 0);
+        // A frame already due for painting (a window being shown) gets its state then, painted once.
+        if (IsShowing(w) && !w->ncpaint) PaintNonClient(w, wparam != 0, 0);
         return TRUE;
     case WM_ACTIVATE:
         if (LOWORD(wparam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);

@@ -206,8 +206,9 @@ Viewer* OpenWindow(std::unique_ptr<Viewer> state) {
         v->buttons[i] = CreateWindow("BUTTON", kButtons[i].text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 10, 10,
                                      v->frame, HMENU(uint16_t(kButtons[i].id)), 0, nullptr);
     }
-    v->view = CreateWindow(kTopicViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 10, 10, v->frame, HMENU(1), 0,
-                           nullptr);
+    // The scroll bar comes when a topic is longer than the view (setting its range shows it): the
+    // index and most topics fit, and are laid out once.
+    v->view = CreateWindow(kTopicViewClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, v->frame, HMENU(1), 0, nullptr);
     if (!v->view) {
         DestroyWindow(frame);  // the state goes with it
         return nullptr;

@@ -255,6 +255,7 @@ TEST_F(HelpViewer, ALongTopicScrolls) {
     HWND view = help::TopicView();
     RECT ignored;
     EXPECT_FALSE(help::HotspotScreenRect(0, &ignored));  // below the view
+    EXPECT_NE(GetWindowLong(view, GWL_STYLE) & WS_VSCROLL, 0) << "a long topic has the scroll bar";
     EXPECT_EQ(GetScrollPos(view, SB_VERT), 0);
     s.Press(VK_NEXT);
     EXPECT_GT(GetScrollPos(view, SB_VERT), 0);
