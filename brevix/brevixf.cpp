@@ -92,8 +92,6 @@ struct WaitingFile {
     DWORD sum;
 };
 
-// At most this many files wait: a host file each (with its folder), within what hosts allow a process.
-const size_t kWaitingMost = 400;
 std::vector<WaitingFile> waiting;
 std::vector<std::string> again;  // the lines of files that could not take their places
 BOOL placealone = FALSE;         // ... are tried on their own
@@ -147,11 +145,7 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, HFILE source, LP
     const BOOL existed = !MadeInThisRun(directory) &&
                          OpenFile(destinationpath, &destinationof, OF_EXIST) != HFILE_ERROR;
     int error = 0;
-    HFILE to = OpenReplacement(destinationpath, &error);
-    if (to == HFILE_ERROR && error == DOSERR_TOO_MANY_OPEN_FILES && !waiting.empty()) {
-        CommitWaiting();  // the waiting files hold the open files the host allows
-        to = OpenReplacement(destinationpath, &error);
-    }
+    const HFILE to = OpenReplacement(destinationpath, &error);
     if (to == HFILE_ERROR) {
         result = ERROR_WRITE;
     } else {
@@ -168,7 +162,11 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, HFILE source, LP
         if (result) {
             DiscardReplacement(to);
         } else if (counted && !placealone) {
-            CommitReplacementLater(to);
+            // As many wait as the host lets the platform keep open; then they take their places.
+            if (CommitReplacementLater(to) == DOSERR_TOO_MANY_OPEN_FILES) {
+                CommitWaiting();
+                CommitReplacementLater(to);
+            }
             waiting.push_back(file);
         } else if (CommitReplacement(to) != 0) {
             result = ERROR_WRITE;
@@ -239,8 +237,7 @@ void CopyNextFile(HWND hdlg) {
     if (stepresult == 0) InstallLine(hdlg, line);
     // The waiting files take their places when there are enough of them and when the list ends, in
     // full, early, or because the user quit.
-    if (waiting.size() >= kWaitingMost || !again.empty() || filesdone >= filestotal || stepresult || quit)
-        PlaceWaitingFiles(hdlg);
+    if (!again.empty() || filesdone >= filestotal || stepresult || quit) PlaceWaitingFiles(hdlg);
     if (stepresult == 0) UpdateGauge(hdlg);
 }
 

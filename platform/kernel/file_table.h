@@ -37,6 +37,8 @@ bool CloseHostFile(HFILE hf);
 HFILE RegisterReplacement(std::unique_ptr<HostReplacement> replacement, int* dos_error);
 // The replacement behind hf, its handle closed; null when hf is no open replacement.
 std::unique_ptr<HostReplacement> TakeReplacement(HFILE hf);
+// Whether hf is an open replacement.
+bool IsReplacement(HFILE hf);
 // At most this many files are open at once (then DOS error 4).
 const int kMaxOpenFiles = 64;
 

@@ -150,6 +150,11 @@ HFILE RegisterReplacement(std::unique_ptr<HostReplacement> replacement, int* dos
     return HFILE(kFirstHandle + slot);
 }
 
+bool IsReplacement(HFILE hf) {
+    int slot = SlotOf(hf);
+    return slot >= 0 && Files().replacement[slot] != nullptr;
+}
+
 std::unique_ptr<HostReplacement> TakeReplacement(HFILE hf) {
     int slot = SlotOf(hf);
     if (slot < 0 || !Files().replacement[slot]) return nullptr;

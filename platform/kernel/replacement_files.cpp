@@ -1,9 +1,11 @@
 // OpenReplacement, CommitReplacement, DiscardReplacement: files written whole or not at all, over
 // the kernel's HostReplacement and its file table.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -96,9 +98,22 @@ std::vector<std::unique_ptr<kernel::HostReplacement>>& Waiting() {
 
 }  // namespace
 
+// How many may wait: each keeps two host files open (itself and its folder), and half of what the
+// host lets a process have stays for everything else.
+size_t MostWaiting() {
+    static const size_t most = [] {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return size_t(1024);
+        const rlim_t kept = std::min<rlim_t>(128, limit.rlim_cur / 2);
+        return size_t(std::clamp<rlim_t>((limit.rlim_cur - kept) / 2, 1, 4096));
+    }();
+    return most;
+}
+
 int CommitReplacementLater(HFILE hf) {
+    if (!kernel::IsReplacement(hf)) return DOSERR_INVALID_HANDLE;
+    if (Waiting().size() >= MostWaiting()) return DOSERR_TOO_MANY_OPEN_FILES;
     std::unique_ptr<kernel::HostReplacement> replacement = kernel::TakeReplacement(hf);
-    if (!replacement) return DOSERR_INVALID_HANDLE;
     Waiting().push_back(std::move(replacement));
     return 0;
 }

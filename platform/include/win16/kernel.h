@@ -125,7 +125,8 @@ HFILE OpenReplacement(LPCSTR dospath, int* doserror);
 int CommitReplacement(HFILE hf);
 // Many files committed as one, for one sync of the disk instead of one each: CommitReplacementLater
 // closes the handle of a replacement written whole (0, or 6 when hf is none) and keeps the new
-// version waiting beside its file, which stays as it was, not counted among the open files.
+// version waiting beside its file, which stays as it was, not counted among the open files; 4 (the
+// handle still open) when as many wait as the host lets the platform keep open.
 // CommitWaitingReplacements commits every waiting one as CommitReplacement would; doserrors[i] (for
 // i below size) gets 0 or the DOS error of the i-th that waited, in the order they came. The number
 // that waited is returned.
