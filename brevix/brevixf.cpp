@@ -235,8 +235,8 @@ void CopyNextFile(HWND hdlg) {
         return;
     }
     if (stepresult == 0) InstallLine(hdlg, line);
-    // The waiting files take their places when there are enough of them and when the list ends, in
-    // full, early, or because the user quit.
+    // The waiting files take their places when the list ends, in full, early or because the user quit
+    // (and before, when no more may wait); those that could not go through the questions again.
     if (!again.empty() || filesdone >= filestotal || stepresult || quit) PlaceWaitingFiles(hdlg);
     if (stepresult == 0) UpdateGauge(hdlg);
 }
