@@ -170,12 +170,7 @@ void BM_EscapeToQuestion(benchmark::State& state) {
         std::thread user([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
             pressed = Clock::now();
-            display::Event key;
-            key.kind = display::EventKind::KeyDown;
-            key.vk = VK_ESCAPE;
-            automation::headless::PushEvent(key);
-            key.kind = display::EventKind::KeyUp;
-            automation::headless::PushEvent(key);
+            automation::headless::PushKeyPress(VK_ESCAPE);
             pushed = true;
         });
         // The copy runs on the program's thread; the test's side comes back when the question waits.

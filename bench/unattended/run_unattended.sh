@@ -28,6 +28,15 @@ ms() {
     echo $(((end - start) / 1000000))
 }
 median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# report WHAT TIMES ANCHOR TIMES [GOAL]: the medians of a run and its anchor, and their ratio.
+report() {
+    local run base
+    run=$(echo "$2" | median)
+    base=$(echo "$4" | median)
+    echo "$1: median $run ms   (runs:$2)"
+    echo "$3 (anchor), same files: median $base ms   (runs:$4)"
+    awk -v a="$run" -v b="$base" -v goal="${5:-}" 'BEGIN {printf "ratio %.2f%s\n", a / b, goal}'
+}
 
 # 1. The disk of 1,000 files and its script.
 mkdir -p "$work/src" "$work/disk" "$work/prefix"
@@ -62,11 +71,7 @@ for _ in $(seq "$rounds"); do
     fresh
     anchor_times+=" $(ms "$lzcopy")"
 done
-install=$(echo "$install_times" | median)
-anchor=$(echo "$anchor_times" | median)
-echo "brevix /VERYSILENT, 1,000 files: median $install ms   (runs:$install_times)"
-echo "lzcopy_files (anchor), same files: median $anchor ms   (runs:$anchor_times)"
-awk -v a="$install" -v b="$anchor" 'BEGIN {printf "ratio %.2f (goal <= 1.5)\n", a / b}'
+report "brevix /VERYSILENT, 1,000 files" "$install_times" lzcopy_files "$anchor_times" " (goal <= 1.5)"
 
 # 2. The demo disk's files: make against compress.
 mkdir -p "$work/demo"
@@ -94,8 +99,4 @@ for _ in $(seq "$rounds"); do
     mkdir -p "$work/compressed"
     compress_times+=" $(ms "$disk_tool" compress -o "$work/compressed" "${inputs[@]}")"
 done
-made=$(echo "$make_times" | median)
-compressed=$(echo "$compress_times" | median)
-echo "brevix-disk make, demo (${#inputs[@]} files): median $made ms   (runs:$make_times)"
-echo "brevix-disk compress (anchor), same files: median $compressed ms   (runs:$compress_times)"
-awk -v a="$made" -v b="$compressed" 'BEGIN {printf "ratio %.2f\n", a / b}'
+report "brevix-disk make, demo (${#inputs[@]} files)" "$make_times" "brevix-disk compress" "$compress_times"

@@ -131,6 +131,9 @@ namespace headless {
 void Reset();
 void SetWaveDevices(int count);
 void PushEvent(const display::Event& event);
+// A key pressed and let go, from a thread other than the session's (a user at the keyboard while the
+// program is busy).
+void PushKeyPress(int vk);
 // The virtual clock: advances it, reads it.
 void AdvanceTime(uint32_t ms);
 uint32_t Now();

@@ -10,6 +10,15 @@ void SetWaveDevices(int count) { display::headless::SetWaveDevices(count); }
 
 void PushEvent(const display::Event& event) { display::headless::PushEvent(event); }
 
+void PushKeyPress(int vk) {
+    display::Event key;
+    key.kind = display::EventKind::KeyDown;
+    key.vk = vk;
+    PushEvent(key);
+    key.kind = display::EventKind::KeyUp;
+    PushEvent(key);
+}
+
 void AdvanceTime(uint32_t ms) { display::headless::AdvanceTime(ms); }
 
 uint32_t Now() { return display::headless::Now(); }

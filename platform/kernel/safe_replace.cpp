@@ -200,9 +200,8 @@ bool HostReplacement::BeginIn(int folder_fd, const std::string& folder, const st
 
 void HostReplacement::Named(const std::string& name) {
     temporary_name_ = name;
-    temporary_ = JoinPath(folder_, name);
     SetLive(name, true);
-    NoteEntryAdded(temporary_);
+    NoteEntryAdded(temporary_path());
 }
 
 bool HostReplacement::LinkUnnamed(int* dos_error) {
@@ -264,7 +263,7 @@ bool HostReplacement::Place(int* dos_error) {
     if (closed != 0) return Abandon(errno, dos_error);
     if (renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, target_.c_str()) != 0)
         return Abandon(errno, dos_error);
-    NoteEntryRemoved(temporary_);
+    NoteEntryRemoved(temporary_path());
     NoteEntryAdded(JoinPath(folder_, target_));
     SetLive(temporary_name_, false);
     temporary_name_.clear();  // it is the target now: what is left to do is syncing the folder
@@ -341,16 +340,19 @@ void CommitTogether(const std::vector<HostReplacement*>& batch, std::vector<int>
     for (HostReplacement* replacement : batch) replacement->Discard();
 }
 
+std::string HostReplacement::temporary_path() const {
+    return temporary_name_.empty() ? std::string() : JoinPath(folder_, temporary_name_);
+}
+
 void HostReplacement::Discard() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     if (!temporary_name_.empty()) {
-        if (unlinkat(folder_fd_, temporary_name_.c_str(), 0) == 0) NoteEntryRemoved(temporary_);
+        if (unlinkat(folder_fd_, temporary_name_.c_str(), 0) == 0) NoteEntryRemoved(temporary_path());
         SetLive(temporary_name_, false);
     }
     if (folder_fd_ >= 0) close(folder_fd_);
     folder_fd_ = -1;
-    temporary_.clear();
     temporary_name_.clear();
     folder_.clear();
 }

@@ -34,7 +34,7 @@ public:
     // Where the caller writes the whole new file; -1 when not begun.
     int fd() const { return fd_; }
     // The temporary's path while it has a name; empty while it has none.
-    const std::string& temporary_path() const { return temporary_; }
+    std::string temporary_path() const;
     // The host's error number (errno) of the last failure, for messages to a host user.
     int host_error() const { return host_error_; }
     // Syncs the temporary, gives it the old file's mode, renames it over the target (a link at the
@@ -61,7 +61,6 @@ private:
 
     std::string folder_;
     std::string target_;
-    std::string temporary_;
     std::string temporary_name_;
     int fd_ = -1;
     int folder_fd_ = -1;

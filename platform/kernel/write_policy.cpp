@@ -87,19 +87,30 @@ bool InConfinementFolder(const std::string& reached) {
     return false;
 }
 
-// The host path with the links of its folder followed, and the last name's too when it is a link:
-// the place a write would really reach. Empty when the folder does not exist.
-std::string ReachedPath(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    std::string folder = Real(slash == 0 ? "/" : path.substr(0, slash));
+// The folder part of a host path ("/" for an entry of the root).
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The entry name in a folder whose links are followed already, and where it leads when it is a link:
+// the place a write would really reach. Empty without a folder.
+std::string EntryIn(const std::string& folder, const std::string& name, bool is_link) {
     if (folder.empty()) return "";
-    std::string name = path.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return folder;
-    std::string reached = (folder == "/" ? "" : folder) + "/" + name;
+    const std::string entry = (folder == "/" ? "" : folder) + "/" + name;
+    return is_link ? Real(entry) : entry;
+}
+
+// The place a write at a host path would really reach, every link on the way followed; empty when
+// the folder does not exist.
+std::string ReachedPath(const std::string& path) {
+    if (path.find('/') == std::string::npos) return "";
+    const std::string folder = Real(FolderOf(path));
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (folder.empty() || name.empty() || name == "." || name == "..") return folder;
     struct stat st;
-    if (lstat(reached.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return Real(reached);
-    return reached;
+    const bool link = lstat(EntryIn(folder, name, false).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    return EntryIn(folder, name, link);
 }
 
 bool Refuse(const char* what, const std::string& path) {
@@ -122,12 +133,9 @@ bool MayWriteHost(const std::string& host_path, const char* what) {
 bool MayWriteAt(int folder_fd, const std::string& name, bool name_is_link, const std::string& host_path,
                 const char* what) {
     if (!confined) return true;
-    const size_t slash = host_path.rfind('/');
     std::string folder = PathOfOpen(folder_fd);
-    if (folder.empty()) folder = Real(slash == 0 ? "/" : host_path.substr(0, slash));
-    std::string reached = folder.empty() ? "" : (folder == "/" ? "" : folder) + "/" + name;
-    if (!reached.empty() && name_is_link) reached = Real(reached);
-    return InConfinementFolder(reached) || Refuse(what, host_path);
+    if (folder.empty()) folder = Real(FolderOf(host_path));
+    return InConfinementFolder(EntryIn(folder, name, name_is_link)) || Refuse(what, host_path);
 }
 
 bool MayStartHost(const std::string& host_path) {

@@ -131,12 +131,7 @@ TEST_P(Hostile, PlantedLinksLeaveTheirTargetsAlone) {
     fs::create_directories(DriveC("TRAV"));
     fs::create_symlink(victim, DriveC("TRAV/~BREVIX.TXT"));
     fs::create_symlink(other, DriveC("TRAV/A1.TXT"));
-    s.Window("Install to");
-    s.Press(VK_RETURN);
-    EXPECT_EQ(WaitForBox(), "Directory already exists, use anyway");
-    s.Press('Y');
-    s.Window("Install from");
-    s.Press(VK_RETURN);
+    AcceptExistingDirectories();
     if (confined) {
         EXPECT_EQ(WaitForBox(), "Error: writing files(s), skip file");
         EXPECT_EQ(Answer('Y'), "Installation completed (with errors)");

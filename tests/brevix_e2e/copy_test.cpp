@@ -75,12 +75,7 @@ TEST_F(BrevixRun, AFullDiskDuringTheCopySaysWriting) {
     full.rlim_cur = 1 << 20;
     signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails (EFBIG) instead of ending the process
     setrlimit(RLIMIT_FSIZE, &full);
-    s.Window("Install to");
-    s.Press(VK_RETURN);
-    EXPECT_EQ(WaitForBox(), "Directory already exists, use anyway");
-    s.Press('Y');
-    s.Window("Install from");
-    s.Press(VK_RETURN);
+    AcceptExistingDirectories();
     const std::string box = WaitForBox();
     setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_EQ(box, "Error: writing files(s), skip file");
@@ -133,12 +128,7 @@ TEST_F(BrevixRun, ACutCompressedFileLeavesNothingHalfWrittenAndKeepsAnInstalledC
     automation::Session& s = Start();
     fs::create_directories(DriveC("SAMPLE"));
     std::ofstream(DriveC("SAMPLE/OLD.TXT")) << "installed before";
-    s.Window("Install to");
-    s.Press(VK_RETURN);
-    EXPECT_EQ(WaitForBox(), "Directory already exists, use anyway");
-    s.Press('Y');
-    s.Window("Install from");
-    s.Press(VK_RETURN);
+    AcceptExistingDirectories();
     EXPECT_EQ(WaitForBox(), "Error: copying files(s), skip file");
     EXPECT_EQ(Answer('Y'), "Error: copying files(s), skip file");
     EXPECT_EQ(Answer('Y'), "Installation completed (with errors)");
@@ -230,12 +220,7 @@ TEST_P(EscapeDuringCopy, ALongFileAsksWhetherToQuit) {
     g_copy_progress = [&](LONG written) {
         if (pressed_at || written < (4 << 20)) return;
         pressed_at = written;
-        display::Event key;
-        key.kind = display::EventKind::KeyDown;
-        key.vk = VK_ESCAPE;
-        automation::headless::PushEvent(key);
-        key.kind = display::EventKind::KeyUp;
-        automation::headless::PushEvent(key);
+        automation::headless::PushKeyPress(VK_ESCAPE);
     };
     EXPECT_EQ(WaitForBox(), "Quit installation");
     EXPECT_GT(pressed_at, 0);

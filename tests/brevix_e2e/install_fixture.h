@@ -100,6 +100,15 @@ protected:
         session_->Window("Install from");
         session_->Press(VK_RETURN);
     }
+    // The same into a destination that exists: Yes to using it.
+    void AcceptExistingDirectories() {
+        session_->Window("Install to");
+        session_->Press(VK_RETURN);
+        EXPECT_EQ(WaitForBox(), "Directory already exists, use anyway");
+        session_->Press('Y');
+        session_->Window("Install from");
+        session_->Press(VK_RETURN);
+    }
     // The width of the status gauge's done part: its magenta pixels in a row below the percentage.
     int GaugeDone() {
         HWND gauge = session_->Control(session_->Window("Status of installation"), 103);
