@@ -20,7 +20,8 @@ int quit_code = 0;
 DWORD last_time = 0;
 POINT last_pos{0, 0};
 int send_depth = 0;
-int paints_before_first_frame = 64;  // at most so many retrievals skip the host's events at start
+const int kPaintsBeforeFirstFrame = 64;  // at most so many retrievals skip the host's events at start
+int paints_before_first_frame = kPaintsBeforeFirstFrame;
 
 bool Matches(const MSG& m, HWND hwnd, UINT first, UINT last) {
     if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd)) return false;
@@ -118,7 +119,7 @@ void ClearQueue() {
     posted.clear();
     quit_pending = false;
     quit_code = 0;
-    paints_before_first_frame = 64;
+    paints_before_first_frame = kPaintsBeforeFirstFrame;
 }
 
 void RunModalLoop(HWND modal, const std::function<bool()>& done) {
