@@ -4,11 +4,13 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "gdi/font_extents.h"
 #include "kernel/charset.h"
@@ -67,12 +69,57 @@ void CopyBitmap(const FT_Bitmap& bitmap, GlyphImage* glyph) {
     }
 }
 
+// One face file, opened and parsed once however many sizes of it are realized.
+struct OpenFace {
+    FT_Face face = nullptr;
+    std::string key;  // file#index
+    ~OpenFace() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+std::string FaceKey(const FaceChoice& choice) { return choice.file + "#" + std::to_string(choice.index); }
+
+// The open face of a file, shared while any realized font uses it; null when it cannot be read.
+std::shared_ptr<OpenFace> FaceOf(const FaceChoice& choice) {
+    static auto& open = *new std::map<std::string, std::weak_ptr<OpenFace>>();  // never destroyed: see StartFontSetup
+    const std::string key = FaceKey(choice);
+    std::weak_ptr<OpenFace>& slot = open[key];
+    if (std::shared_ptr<OpenFace> face = slot.lock()) return face;
+    FT_Library library = Library();
+    if (!library) return nullptr;
+    auto face = std::make_shared<OpenFace>();
+    face->key = key;
+    if (FT_New_Face(library, choice.file.c_str(), choice.index, &face->face) != 0) {
+        face->face = nullptr;
+        return nullptr;
+    }
+    FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);  // a face without one keeps its default map
+    slot = face;
+    return face;
+}
+
 }  // namespace
 
+void KeepFaceOpen(const FaceChoice& choice) {
+    static auto& kept = *new std::vector<std::shared_ptr<OpenFace>>();  // never destroyed: see StartFontSetup
+    if (std::shared_ptr<OpenFace> open = FaceOf(choice)) {
+        ReadGlyphBoxes(open->face, open->key, false);
+        kept.push_back(open);
+    }
+}
+
+// A realized font's own size of a shared face: FreeType keeps the scale and the hinted programs'
+// state per size, and a size is made the face's active one before each use.
 struct RealizedFont::FaceHandle {
-    FT_Face face = nullptr;
+    std::shared_ptr<OpenFace> open;
+    FT_Size size = nullptr;
     ~FaceHandle() {
-        if (face) FT_Done_Face(face);
+        if (size) FT_Done_Size(size);
+    }
+    FT_Face Activate() const {
+        FT_Activate_Size(size);
+        return open->face;
     }
 };
 
@@ -85,16 +132,16 @@ std::unique_ptr<RealizedFont> RealizedFont::Create(const FaceChoice& face, const
 }
 
 bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antialias) {
-    FT_Library library = Library();
-    if (!library) return false;
+    std::shared_ptr<OpenFace> open = FaceOf(choice);
+    if (!open) return false;
+    if (!FT_IS_SCALABLE(open->face) || open->face->units_per_EM == 0) return false;
     face_ = std::make_unique<FaceHandle>();
-    if (FT_New_Face(library, choice.file.c_str(), choice.index, &face_->face) != 0) {
-        face_->face = nullptr;
+    face_->open = open;
+    if (FT_New_Size(open->face, &face_->size) != 0) {
+        face_->size = nullptr;
         return false;
     }
-    FT_Face face = face_->face;
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return false;
-    FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // a face without one keeps its default map
+    FT_Face face = face_->Activate();
 
     double unit_ascent = 0, unit_descent = 0;
     CellExtent(face, &unit_ascent, &unit_descent);
@@ -122,7 +169,7 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
     // a row past the face's rounded ascent and descent.
     int request = lf.lfHeight == 0 ? 16 : lf.lfHeight;
     request = std::clamp(request, -kMaxFontPixels, kMaxFontPixels);
-    const std::string face_key = choice.file + "#" + std::to_string(choice.index);
+    const std::string& face_key = open->key;
     int cell, ascent;
     InkRows ink;
     if (request > 0) {
@@ -212,7 +259,7 @@ const GlyphImage& RealizedFont::Glyph(uint8_t byte) {
 }
 
 void RealizedFont::Render(uint8_t byte, GlyphImage* glyph) {
-    FT_Face face = face_->face;
+    FT_Face face = face_->Activate();
     if (!LoadByte(face, byte, oem_, LoadFlags())) return;
     FT_GlyphSlot slot = face->glyph;
     int advance = int((slot->advance.x + 32) >> 6);

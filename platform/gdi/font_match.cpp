@@ -7,7 +7,11 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <optional>
 #include <tuple>
+
+#include "gdi/font_face.h"
+#include "gdi/objects.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -93,6 +97,8 @@ std::future<bool>& Setup() {
 }
 bool setup_asked = false;  // the helper was started, or the configuration loaded here: no helper any more
 
+// Everything of the font layer's state (the answers below, the open faces) is the helper's until
+// this has waited for it, and the program's after.
 bool Initialized() {
     setup_asked = true;
     static const bool ok = Setup().valid() ? Setup().get() : LoadConfiguration();
@@ -117,7 +123,6 @@ bool HasFamily(FcPattern* match, const std::string& lower_request) {
 // One fontconfig match. family, when not empty, is tried before the class's families and must be
 // what fontconfig matched.
 bool MatchWithFontconfig(const std::string& family, FaceClass face_class, int weight, bool italic, FaceChoice* choice) {
-    if (!Initialized()) return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -162,6 +167,62 @@ bool MatchWithFontconfig(const std::string& family, FaceClass face_class, int we
     return ok;
 }
 
+// fontconfig's answer to one query, kept: the configuration does not change while a program runs,
+// and the old names (System, Helv, MS Sans Serif and the rest) all come to the same few queries.
+bool Answer(const std::string& family, FaceClass face_class, int weight, bool italic, FaceChoice* choice) {
+    using Query = std::tuple<std::string, FaceClass, int, bool>;
+    static auto& answers = *new std::map<Query, std::optional<FaceChoice>>();  // never destroyed: see StartFontSetup
+    auto [answer, fresh] = answers.try_emplace(Query{family, face_class, weight, italic});
+    if (fresh) {
+        FaceChoice found;
+        if (MatchWithFontconfig(family, face_class, weight, italic, &found)) answer->second = found;
+    }
+    if (!answer->second) return false;
+    *choice = *answer->second;
+    return true;
+}
+
+// MatchFace once the configuration is loaded.
+bool MatchLoaded(const LOGFONT& lf, FaceChoice* choice) {
+    const std::string name = LowerFaceName(lf);
+    const FaceClass face_class = ClassifyRequest(lf);
+    const int weight = std::clamp(lf.lfWeight > 0 ? int(lf.lfWeight) : FW_NORMAL, 1, 1000);
+    const bool italic = lf.lfItalic != 0;
+
+    // Matching is slow next to drawing, and programs ask for the same few fonts again and again.
+    using Key = std::tuple<std::string, FaceClass, int, bool>;
+    static auto& matched = *new std::map<Key, FaceChoice>();  // never destroyed: see StartFontSetup
+    const Key key{name, face_class, weight, italic};
+    auto found = matched.find(key);
+    if (found != matched.end()) {
+        *choice = found->second;
+        return true;
+    }
+
+    FaceClass old_class;
+    FaceChoice result;
+    bool ok = false;
+    if (!name.empty() && !IsOldName(name, &old_class)) {
+        // An installed family asked for by its own name is used as it is.
+        ok = Answer(name, face_class, weight, italic, &result);
+    }
+    if (!ok) ok = Answer(std::string(), face_class, weight, italic, &result);
+    if (!ok && face_class != FaceClass::Sans) ok = Answer(std::string(), FaceClass::Sans, weight, italic, &result);
+    if (!ok) return false;
+    matched[key] = result;
+    *choice = result;
+    return true;
+}
+
+// The helper's work: the configuration, then the face of the system font, which the first window's
+// menu bar asks for before anything else is drawn.
+bool SetUpFonts() {
+    if (!LoadConfiguration()) return false;
+    FaceChoice system;
+    if (MatchLoaded(SystemFontDescription(), &system)) KeepFaceOpen(system);
+    return true;
+}
+
 }  // namespace
 
 FaceClass ClassifyRequest(const LOGFONT& lf) {
@@ -175,39 +236,9 @@ bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 void StartFontSetup() {
     if (setup_asked) return;
     setup_asked = true;
-    Setup() = std::async(std::launch::async, LoadConfiguration);
+    Setup() = std::async(std::launch::async, SetUpFonts);
 }
 
-bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
-    const std::string name = LowerFaceName(lf);
-    const FaceClass face_class = ClassifyRequest(lf);
-    const int weight = std::clamp(lf.lfWeight > 0 ? int(lf.lfWeight) : FW_NORMAL, 1, 1000);
-    const bool italic = lf.lfItalic != 0;
-
-    // Matching is slow next to drawing, and programs ask for the same few fonts again and again.
-    using Key = std::tuple<std::string, FaceClass, int, bool>;
-    static std::map<Key, FaceChoice> matched;
-    const Key key{name, face_class, weight, italic};
-    auto found = matched.find(key);
-    if (found != matched.end()) {
-        *choice = found->second;
-        return true;
-    }
-
-    FaceClass old_class;
-    FaceChoice result;
-    bool ok = false;
-    if (!name.empty() && !IsOldName(name, &old_class)) {
-        // An installed family asked for by its own name is used as it is.
-        ok = MatchWithFontconfig(name, face_class, weight, italic, &result);
-    }
-    if (!ok) ok = MatchWithFontconfig(std::string(), face_class, weight, italic, &result);
-    if (!ok && face_class != FaceClass::Sans)
-        ok = MatchWithFontconfig(std::string(), FaceClass::Sans, weight, italic, &result);
-    if (!ok) return false;
-    matched[key] = result;
-    *choice = result;
-    return true;
-}
+bool MatchFace(const LOGFONT& lf, FaceChoice* choice) { return Initialized() && MatchLoaded(lf, choice); }
 
 }  // namespace gdi

@@ -26,8 +26,10 @@ FaceClass ClassifyRequest(const LOGFONT& lf);
 bool WantsBold(const LOGFONT& lf);
 
 // Starts loading fontconfig's configuration on a helper thread, so that it is read while the display
-// opens; the first match waits for it. Without this call the first match loads it. Only the first
-// call in a process, before any match, does anything.
+// opens, and then the system font's match and face, which the first window draws with; the first
+// match waits for all of it. Without this call the first match loads the configuration. Only the
+// first call in a process, before any match, does anything. What the helper fills (answers, open
+// faces, glyph boxes) is never destroyed: a process may end while the helper is still at work.
 void StartFontSetup();
 
 // The installed face closest to the request. A name that is neither one of the old names nor an

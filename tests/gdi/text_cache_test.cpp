@@ -50,5 +50,32 @@ TEST_F(FontCacheTest, ADifferentDescriptionOrSettingGetsItsOwnFont) {
     DeleteObject(handle);
 }
 
+// Every size of a face shares the one open face: each must draw and measure at its own size, whichever
+// was realized or drawn last.
+TEST_F(FontCacheTest, SizesOfOneFaceKeepTheirOwnSize) {
+    gdi::FaceChoice face;
+    ASSERT_TRUE(gdi::MatchFace(Font(20), &face));
+    auto small = gdi::RealizedFont::Create(face, Font(20), true);
+    ASSERT_NE(small, nullptr);
+    const TEXTMETRIC small_metrics = small->Metrics();
+    const gdi::GlyphImage small_m = small->Glyph('M');
+
+    auto large = gdi::RealizedFont::Create(face, Font(80), true);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->Metrics().tmHeight, 80);
+    EXPECT_GT(large->Glyph('M').rows, 3 * small_m.rows);
+
+    // Drawn after the large size was realized and drawn: still the small glyphs.
+    const gdi::GlyphImage& w = small->Glyph('W');
+    EXPECT_LT(w.rows, 20);
+    auto again = gdi::RealizedFont::Create(face, Font(20), true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Metrics().tmHeight, small_metrics.tmHeight);
+    EXPECT_EQ(again->Metrics().tmAscent, small_metrics.tmAscent);
+    EXPECT_EQ(again->Metrics().tmAveCharWidth, small_metrics.tmAveCharWidth);
+    EXPECT_EQ(again->Glyph('M').coverage, small_m.coverage);
+    EXPECT_EQ(again->Glyph('W').coverage, w.coverage);
+}
+
 }  // namespace
 }  // namespace text_test

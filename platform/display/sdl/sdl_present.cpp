@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display/sdl/frame_pages.h"
 #include "display/sdl/host_allocations.h"
 #include "win16/kernel.h"
 
@@ -93,6 +94,7 @@ void PresentToSurface(const gdi::Surface& screen, const RECT* dirty, int scale) 
         ShowInPlace(screen, dirty);
         return;
     }
+    FinishFaultingIn();
     SDL_Surface* target = SDL_GetWindowSurface(window);  // made anew by SDL after the window is resized
     frame = target ? static_cast<uint32_t*>(target->pixels) : nullptr;
     if (!target) return;
@@ -190,15 +192,18 @@ bool OpenPresenter(SDL_Window* host_window, std::string* error) {
 
 uint32_t* FrameBufferFor(int width, int height, int scale) {
     if (way != Way::Surface || scale != 1) return nullptr;
+    FinishFaultingIn();
     SDL_Surface* target = SDL_GetWindowSurface(window);
     frame = target ? static_cast<uint32_t*>(target->pixels) : nullptr;
     if (!target || target->w != width || target->h != height || SDL_MUSTLOCK(target) ||
         target->format->format != SDL_PIXELFORMAT_RGB888 || target->pitch != width * int(sizeof(uint32_t)))
         return nullptr;
+    StartFaultingIn(frame, size_t(target->pitch) * size_t(target->h));  // the screen's first paint comes next
     return frame;
 }
 
 void ClosePresenter() {
+    FinishFaultingIn();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     texture = nullptr;
@@ -218,6 +223,7 @@ void PresentScreen(const gdi::Surface& screen, const RECT* dirty, int scale) {
 }
 
 void ShowAgain() {
+    if (way == Way::Surface && !in_place) FinishFaultingIn();
     if (way == Way::Surface && (in_place || SDL_GetWindowSurface(window))) SDL_UpdateWindowSurface(window);
     else if (way == Way::Renderer) ShowTexture();
 }

@@ -1,0 +1,44 @@
+#include "display/sdl/frame_pages.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <system_error>
+#include <thread>
+
+namespace display::sdl {
+
+namespace {
+
+// Joined at the latest when the process ends: a thread still joinable then would end the process.
+struct Job {
+    std::thread thread;
+    ~Job() { Join(); }
+    void Join() {
+        if (thread.joinable()) thread.join();
+    }
+};
+Job job;
+
+}  // namespace
+
+void StartFaultingIn(void* pixels, size_t bytes) {
+    FinishFaultingIn();
+    if (!pixels || bytes == 0) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = uintptr_t(pixels) & ~(page - 1);
+    const size_t length = uintptr_t(pixels) + bytes - start;
+    try {
+        // A kernel without MADV_POPULATE_WRITE (before 5.14) refuses it, and the first paint takes
+        // the faults as before.
+        job.thread = std::thread(
+            [start, length] { madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first paint takes the faults.
+    }
+}
+
+void FinishFaultingIn() { job.Join(); }
+
+}  // namespace display::sdl
