@@ -29,7 +29,7 @@ struct FaceBoxes {
 };
 
 const FaceBoxes& BoxesOf(FT_Face face, const std::string& face_key, bool oem) {
-    static auto& faces = *new std::map<std::string, FaceBoxes>();  // never destroyed: see StartFontSetup
+    static std::map<std::string, FaceBoxes> faces;
     auto [entry, fresh] = faces.try_emplace(face_key + (oem ? "/oem" : "/ansi"));
     FaceBoxes& boxes = entry->second;
     if (!fresh) return boxes;
@@ -55,8 +55,6 @@ bool LoadByte(FT_Face face, uint8_t byte, bool oem, FT_Int32 flags) {
     const FT_UInt index = FT_Get_Char_Index(face, oem ? kernel::OemToUnicode(byte) : kernel::AnsiToUnicode(byte));
     return FT_Load_Glyph(face, index, flags) == 0 || (index != 0 && FT_Load_Glyph(face, 0, flags) == 0);
 }
-
-void ReadGlyphBoxes(FT_Face face, const std::string& face_key, bool oem) { BoxesOf(face, face_key, oem); }
 
 InkRows GlyphRows(FT_Face face, const std::string& face_key, bool oem, FT_Int32 flags) {
     const FaceBoxes& boxes = BoxesOf(face, face_key, oem);

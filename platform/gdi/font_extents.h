@@ -26,7 +26,4 @@ struct InkRows {
 // highest and the lowest, so only those are hinted.
 InkRows GlyphRows(FT_Face face, const std::string& face_key, bool oem, FT_Int32 flags);
 
-// Reads a face's unscaled glyph boxes ahead of its first GlyphRows.
-void ReadGlyphBoxes(FT_Face face, const std::string& face_key, bool oem);
-
 }  // namespace gdi

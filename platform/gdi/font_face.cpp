@@ -82,7 +82,7 @@ std::string FaceKey(const FaceChoice& choice) { return choice.file + "#" + std::
 
 // The open face of a file, shared while any realized font uses it; null when it cannot be read.
 std::shared_ptr<OpenFace> FaceOf(const FaceChoice& choice) {
-    static auto& open = *new std::map<std::string, std::weak_ptr<OpenFace>>();  // never destroyed: see StartFontSetup
+    static std::map<std::string, std::weak_ptr<OpenFace>> open;
     const std::string key = FaceKey(choice);
     std::weak_ptr<OpenFace>& slot = open[key];
     if (std::shared_ptr<OpenFace> face = slot.lock()) return face;
@@ -100,14 +100,6 @@ std::shared_ptr<OpenFace> FaceOf(const FaceChoice& choice) {
 }
 
 }  // namespace
-
-void KeepFaceOpen(const FaceChoice& choice) {
-    static auto& kept = *new std::vector<std::shared_ptr<OpenFace>>();  // never destroyed: see StartFontSetup
-    if (std::shared_ptr<OpenFace> open = FaceOf(choice)) {
-        ReadGlyphBoxes(open->face, open->key, false);
-        kept.push_back(open);
-    }
-}
 
 // A realized font's own size of a shared face: FreeType keeps the scale and the hinted programs'
 // state per size, and a size is made the face's active one before each use.

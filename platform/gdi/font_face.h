@@ -34,10 +34,6 @@ struct TextLine {
 // would take gigabytes.
 constexpr int kMaxFontPixels = 2000;
 
-// Opens a face file and reads what every size of it needs, keeping it open for the rest of the
-// process: for the face that the first windows draw with, opened while the display opens.
-void KeepFaceOpen(const FaceChoice& face);
-
 class RealizedFont {
 public:
     ~RealizedFont();

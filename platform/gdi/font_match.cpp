@@ -10,8 +10,7 @@
 #include <optional>
 #include <tuple>
 
-#include "gdi/font_face.h"
-#include "gdi/objects.h"
+#include "gdi/font_answers.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -89,16 +88,14 @@ bool LoadConfiguration() {
     return FcInit() == FcTrue;
 }
 
-// fontconfig's configuration, loaded once: by a helper thread started with the display
-// (StartFontSetup), else here at the first match.
+// fontconfig's configuration in this process, loaded once: by a helper thread where StartFontSetup
+// could not fork its child, else here when a query needs it.
 std::future<bool>& Setup() {
     static std::future<bool> setup;
     return setup;
 }
-bool setup_asked = false;  // the helper was started, or the configuration loaded here: no helper any more
+bool setup_asked = false;  // StartFontSetup was called, or the configuration loaded here
 
-// Everything of the font layer's state (the answers below, the open faces) is the helper's until
-// this has waited for it, and the program's after.
 bool Initialized() {
     setup_asked = true;
     static const bool ok = Setup().valid() ? Setup().get() : LoadConfiguration();
@@ -167,60 +164,44 @@ bool MatchWithFontconfig(const std::string& family, FaceClass face_class, int we
     return ok;
 }
 
+using QueryKey = std::tuple<std::string, FaceClass, int, bool>;
+
+QueryKey KeyOf(const FontQuery& query) { return {query.family, query.face_class, query.weight, query.italic}; }
+
 // fontconfig's answer to one query, kept: the configuration does not change while a program runs,
 // and the old names (System, Helv, MS Sans Serif and the rest) all come to the same few queries.
-bool Answer(const std::string& family, FaceClass face_class, int weight, bool italic, FaceChoice* choice) {
-    using Query = std::tuple<std::string, FaceClass, int, bool>;
-    static auto& answers = *new std::map<Query, std::optional<FaceChoice>>();  // never destroyed: see StartFontSetup
-    auto [answer, fresh] = answers.try_emplace(Query{family, face_class, weight, italic});
+// The answers of the start-up child come first; a query it was not asked loads the configuration.
+bool Answer(const FontQuery& query, FaceChoice* choice) {
+    static std::map<QueryKey, std::optional<FaceChoice>> answers;
+    static bool child_heard = false;
+    if (!child_heard) {
+        child_heard = true;
+        for (FontAnswer& answer : TakeAnswers()) answers.emplace(KeyOf(answer.query), answer.face);
+    }
+    auto [answer, fresh] = answers.try_emplace(KeyOf(query));
     if (fresh) {
         FaceChoice found;
-        if (MatchWithFontconfig(family, face_class, weight, italic, &found)) answer->second = found;
+        if (Initialized() && MatchWithFontconfig(query.family, query.face_class, query.weight, query.italic, &found))
+            answer->second = found;
     }
     if (!answer->second) return false;
     *choice = *answer->second;
     return true;
 }
 
-// MatchFace once the configuration is loaded.
-bool MatchLoaded(const LOGFONT& lf, FaceChoice* choice) {
-    const std::string name = LowerFaceName(lf);
-    const FaceClass face_class = ClassifyRequest(lf);
-    const int weight = std::clamp(lf.lfWeight > 0 ? int(lf.lfWeight) : FW_NORMAL, 1, 1000);
-    const bool italic = lf.lfItalic != 0;
-
-    // Matching is slow next to drawing, and programs ask for the same few fonts again and again.
-    using Key = std::tuple<std::string, FaceClass, int, bool>;
-    static auto& matched = *new std::map<Key, FaceChoice>();  // never destroyed: see StartFontSetup
-    const Key key{name, face_class, weight, italic};
-    auto found = matched.find(key);
-    if (found != matched.end()) {
-        *choice = found->second;
-        return true;
-    }
-
-    FaceClass old_class;
-    FaceChoice result;
-    bool ok = false;
-    if (!name.empty() && !IsOldName(name, &old_class)) {
-        // An installed family asked for by its own name is used as it is.
-        ok = Answer(name, face_class, weight, italic, &result);
-    }
-    if (!ok) ok = Answer(std::string(), face_class, weight, italic, &result);
-    if (!ok && face_class != FaceClass::Sans) ok = Answer(std::string(), FaceClass::Sans, weight, italic, &result);
-    if (!ok) return false;
-    matched[key] = result;
-    *choice = result;
-    return true;
+// What the old face names and the pitch and family bits come to: every class, regular and bold,
+// upright and italic.
+std::vector<FontQuery> ClassQueries() {
+    std::vector<FontQuery> queries;
+    for (FaceClass face_class : {FaceClass::Sans, FaceClass::Serif, FaceClass::Mono})
+        for (int weight : {FW_NORMAL, FW_BOLD})
+            for (bool italic : {false, true}) queries.push_back({std::string(), face_class, weight, italic});
+    return queries;
 }
 
-// The helper's work: the configuration, then the face of the system font, which the first window's
-// menu bar asks for before anything else is drawn.
-bool SetUpFonts() {
-    if (!LoadConfiguration()) return false;
-    FaceChoice system;
-    if (MatchLoaded(SystemFontDescription(), &system)) KeepFaceOpen(system);
-    return true;
+// The child's work: each query matched with the configuration loaded in the child.
+bool MatchInChild(const FontQuery& query, FaceChoice* choice) {
+    return Initialized() && MatchWithFontconfig(query.family, query.face_class, query.weight, query.italic, choice);
 }
 
 }  // namespace
@@ -236,9 +217,40 @@ bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 void StartFontSetup() {
     if (setup_asked) return;
     setup_asked = true;
-    Setup() = std::async(std::launch::async, SetUpFonts);
+    if (StartAnswerProcess(ClassQueries(), MatchInChild)) return;
+    // A process with threads already: one more costs its stdio nothing.
+    Setup() = std::async(std::launch::async, LoadConfiguration);
 }
 
-bool MatchFace(const LOGFONT& lf, FaceChoice* choice) { return Initialized() && MatchLoaded(lf, choice); }
+bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
+    const std::string name = LowerFaceName(lf);
+    const FaceClass face_class = ClassifyRequest(lf);
+    const int weight = std::clamp(lf.lfWeight > 0 ? int(lf.lfWeight) : FW_NORMAL, 1, 1000);
+    const bool italic = lf.lfItalic != 0;
+
+    // Matching is slow next to drawing, and programs ask for the same few fonts again and again.
+    using Key = std::tuple<std::string, FaceClass, int, bool>;
+    static std::map<Key, FaceChoice> matched;
+    const Key key{name, face_class, weight, italic};
+    auto found = matched.find(key);
+    if (found != matched.end()) {
+        *choice = found->second;
+        return true;
+    }
+
+    FaceClass old_class;
+    FaceChoice result;
+    bool ok = false;
+    if (!name.empty() && !IsOldName(name, &old_class)) {
+        // An installed family asked for by its own name is used as it is.
+        ok = Answer({name, face_class, weight, italic}, &result);
+    }
+    if (!ok) ok = Answer({std::string(), face_class, weight, italic}, &result);
+    if (!ok && face_class != FaceClass::Sans) ok = Answer({std::string(), FaceClass::Sans, weight, italic}, &result);
+    if (!ok) return false;
+    matched[key] = result;
+    *choice = result;
+    return true;
+}
 
 }  // namespace gdi

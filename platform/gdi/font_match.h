@@ -25,11 +25,11 @@ FaceClass ClassifyRequest(const LOGFONT& lf);
 // Whether a request asks for a bold face.
 bool WantsBold(const LOGFONT& lf);
 
-// Starts loading fontconfig's configuration on a helper thread, so that it is read while the display
-// opens, and then the system font's match and face, which the first window draws with; the first
-// match waits for all of it. Without this call the first match loads the configuration. Only the
-// first call in a process, before any match, does anything. What the helper fills (answers, open
-// faces, glyph boxes) is never destroyed: a process may end while the helper is still at work.
+// Starts working out fontconfig's answers for the old face names in a child process
+// (font_answers.h), to be called while the process is still single-threaded: before the display
+// opens. In a process with threads already, a helper thread loads the configuration instead, and the
+// first match waits for it. Without this call the first match loads it. Only the first call in a
+// process, before any match, does anything.
 void StartFontSetup();
 
 // The installed face closest to the request. A name that is neither one of the old names nor an

@@ -30,19 +30,13 @@ HANDLE StockPen(UINT style, COLORREF color) {
     return AddStock(std::move(p));
 }
 
-LOGFONT FontDescription(const char* face, int height, int weight, BYTE charset, BYTE pitch_family) {
-    LOGFONT lf{};
-    lf.lfHeight = int16_t(height);
-    lf.lfWeight = int16_t(weight);
-    lf.lfCharSet = charset;
-    lf.lfPitchAndFamily = pitch_family;
-    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return lf;
-}
-
-HANDLE StockFont(const LOGFONT& lf) {
+HANDLE StockFont(const char* face, int height, int weight, BYTE charset, BYTE pitch_family) {
     auto f = std::make_unique<FontObject>();
-    f->font = lf;
+    f->font.lfHeight = int16_t(height);
+    f->font.lfWeight = int16_t(weight);
+    f->font.lfCharSet = charset;
+    f->font.lfPitchAndFamily = pitch_family;
+    std::strncpy(f->font.lfFaceName, face, LF_FACESIZE - 1);
     return AddStock(std::move(f));
 }
 
@@ -73,16 +67,12 @@ void EnsureStockObjects() {
     stock[BLACK_PEN] = StockPen(PS_SOLID, RGB(0, 0, 0));
     stock[NULL_PEN] = StockPen(PS_NULL, 0);
     const BYTE fixed = FIXED_PITCH | FF_MODERN;
-    stock[OEM_FIXED_FONT] = StockFont(FontDescription("Courier", 12, FW_NORMAL, OEM_CHARSET, fixed));
-    stock[ANSI_FIXED_FONT] = StockFont(FontDescription("Courier", 13, FW_NORMAL, ANSI_CHARSET, fixed));
-    stock[ANSI_VAR_FONT] = StockFont(FontDescription("Helv", 13, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS));
-    stock[SYSTEM_FONT] = StockFont(SystemFontDescription());
+    stock[OEM_FIXED_FONT] = StockFont("Courier", 12, FW_NORMAL, OEM_CHARSET, fixed);
+    stock[ANSI_FIXED_FONT] = StockFont("Courier", 13, FW_NORMAL, ANSI_CHARSET, fixed);
+    stock[ANSI_VAR_FONT] = StockFont("Helv", 13, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS);
+    stock[SYSTEM_FONT] = StockFont("System", 16, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS);
     stock[DEVICE_DEFAULT_FONT] = stock[SYSTEM_FONT];
-    stock[SYSTEM_FIXED_FONT] = StockFont(FontDescription("Courier", 16, FW_NORMAL, ANSI_CHARSET, fixed));
-}
-
-LOGFONT SystemFontDescription() {
-    return FontDescription("System", 16, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS);
+    stock[SYSTEM_FIXED_FONT] = StockFont("Courier", 16, FW_NORMAL, ANSI_CHARSET, fixed);
 }
 
 HBITMAP DefaultBitmap() {

@@ -92,8 +92,6 @@ int BitmapRowBytes(int width, bool mono);
 HBITMAP DefaultBitmap();
 // Makes the stock objects on first use.
 void EnsureStockObjects();
-// What the stock system font asks for: menus, captions and dialogs without a font of their own.
-LOGFONT SystemFontDescription();
 
 // Colours as a monochrome surface stores them: white when brighter than half, else black.
 inline uint32_t MonoPixel(uint32_t pixel) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "gdi/font_match.h"
 #include "gdi/surface.h"
 #include "kernel/settings.h"
 #include "kernel/time_source.h"
@@ -31,7 +30,6 @@ bool Startup(display::DisplayDriver* driver, std::string* error) {
         if (error) *error = reason.empty() ? "the display could not be opened" : reason;
         return false;
     }
-    gdi::StartFontSetup();  // unless the driver has started it while it opened
     opened = driver;
     display::Use(driver);
     if (driver->ticks) kernel::SetTickSource(driver->ticks);

@@ -61,14 +61,12 @@ int ChooseScale(int width, int height) {
 bool Open(int width, int height, std::string* error) {
     sdl::HostAllocations host_allocations;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // fontconfig's answers are worked out in a child process while SDL opens the display.
+    gdi::StartFontSetup();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
-    // fontconfig reads its configuration while the window opens. Not before SDL_Init: X's input
-    // method reads its Compose table there (500 KB, a getc a character), and once a process has a
-    // second thread every getc takes the stream's lock, which costs more than the thread would save.
-    gdi::StartFontSetup();
     scale = ChooseScale(width, height);
     window = SDL_CreateWindow(ProgramName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                               height * scale, SDL_WINDOW_RESIZABLE);
