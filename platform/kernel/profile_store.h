@@ -14,6 +14,9 @@ namespace kernel {
 
 // The parsed profile at host (empty when the file is missing or unreadable).
 const IniText& CachedProfile(const std::string& host);
+// The same for a profile named as programs name it (a bare name lies in the Windows directory): for
+// reading many keys at once. It stays valid until the next profile call.
+const IniText& ProfileOf(const char* file);
 
 enum class ProfileChange { kWritten, kUnchanged, kFailed };
 // Under the lock: reads the file afresh, lets change edit it (change returns whether it changed

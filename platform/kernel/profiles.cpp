@@ -31,12 +31,6 @@ bool ProfileHostPath(LPCSTR file, std::string* host) {
     return true;
 }
 
-const kernel::IniText& ReadProfile(LPCSTR file) {
-    static const kernel::IniText kNone;
-    std::string host;
-    return ProfileHostPath(file, &host) ? kernel::CachedProfile(host) : kNone;
-}
-
 // Names one after another, each NUL-terminated, and a second NUL at the end. When they do not all
 // fit, the last one that starts is cut and the list still ends in two NULs.
 int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
@@ -75,9 +69,15 @@ std::string TrimTrailingBlanks(std::string s) {
 
 }  // namespace
 
+const kernel::IniText& kernel::ProfileOf(LPCSTR file) {
+    static const kernel::IniText kNone;
+    std::string host;
+    return ProfileHostPath(file, &host) ? kernel::CachedProfile(host) : kNone;
+}
+
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size, LPCSTR file) {
     if (!buffer || size <= 0) return 0;
-    const kernel::IniText& ini = ReadProfile(file);
+    const kernel::IniText& ini = kernel::ProfileOf(file);
     if (!section) return CopyList(ini.Sections(), buffer, size);
     if (!key) return CopyList(ini.Keys(section), buffer, size);
     std::string value;
@@ -88,7 +88,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
     if (!section || !key) return UINT(def);
     std::string value;
-    if (!ReadProfile(file).Find(section, key, &value)) return UINT(def);
+    if (!kernel::ProfileOf(file).Find(section, key, &value)) return UINT(def);
     // Leading digits count ("102abc" is 102); a negative or non-numeric value is 0.
     unsigned long number = 0;
     for (char c : value) {

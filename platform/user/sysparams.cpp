@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gdi/surface.h"
+#include "kernel/profile_store.h"
 #include "user/core.h"
 #include "user/user_internal.h"
 #include "win16/kernel.h"
@@ -81,9 +82,11 @@ void DropBrush(int index) {
 void LoadSysColorsFromProfile() {
     loaded = false;
     EnsureLoaded();
+    const kernel::IniText& win_ini = kernel::ProfileOf("WIN.INI");  // read once for all the keys
     for (int i = 0; i < COLOR_COUNT; ++i) {
+        std::string found;
         char value[64] = "";
-        GetProfileString("colors", kProfileKeys[i], "", value, sizeof value);
+        if (win_ini.Find("colors", kProfileKeys[i], &found)) lstrcpyn(value, found.c_str(), sizeof value);
         COLORREF c;
         if (value[0] && ParseColor(value, &c)) colors[i] = c;
         DropBrush(i);

@@ -22,12 +22,24 @@ gdi::FaceChoice Face(const char* file, int index, const char* family, bool bold)
     return face;
 }
 
+gdi::FontAnswer Answer(const char* family, gdi::FaceClass face_class, int weight, bool italic,
+                       std::optional<gdi::FaceChoice> face) {
+    gdi::FontAnswer answer;
+    answer.query.family = family;
+    answer.query.face_class = face_class;
+    answer.query.weight = weight;
+    answer.query.italic = italic;
+    answer.face = std::move(face);
+    return answer;
+}
+
 std::vector<gdi::FontAnswer> SomeAnswers() {
-    return {
-        {{"", gdi::FaceClass::Sans, FW_NORMAL, false}, Face("/fonts/a b.ttf", 0, "A: B", false)},
-        {{"named:family", gdi::FaceClass::Serif, FW_BOLD, true}, Face("/fonts/12:34.ttc", 3, "", true)},
-        {{"", gdi::FaceClass::Mono, 1000, true}, std::nullopt},
-    };
+    std::vector<gdi::FontAnswer> answers;
+    answers.push_back(Answer("", gdi::FaceClass::Sans, FW_NORMAL, false, Face("/fonts/a b.ttf", 0, "A: B", false)));
+    answers.push_back(
+        Answer("named:family", gdi::FaceClass::Serif, FW_BOLD, true, Face("/fonts/12:34.ttc", 3, "", true)));
+    answers.push_back(Answer("", gdi::FaceClass::Mono, 1000, true, std::nullopt));
+    return answers;
 }
 
 void ExpectSame(const std::vector<gdi::FontAnswer>& got, const std::vector<gdi::FontAnswer>& want) {
