@@ -21,7 +21,7 @@ size_t ResidentPages(void* start, size_t pages, size_t page) {
 
 TEST(FramePages, FaultsInEveryPageAndLeavesTheContents) {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const size_t pages = 64;
+    const size_t pages = 200;  // more than one of the helper's steps, and a part of one
     void* memory = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
     auto* bytes = static_cast<unsigned char*>(memory);

@@ -28,12 +28,21 @@ void StartFaultingIn(void* pixels, size_t bytes) {
     if (!pixels || bytes == 0) return;
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t start = uintptr_t(pixels) & ~(page - 1);
-    const size_t length = uintptr_t(pixels) + bytes - start;
+    const uintptr_t end = (uintptr_t(pixels) + bytes + page - 1) & ~(page - 1);
+    const size_t length = end - start;  // whole pages, so that every step starts on one
     try {
         // A kernel without MADV_POPULATE_WRITE (before 5.14) refuses it, and the first paint takes
         // the faults as before.
-        job.thread = std::thread(
-            [start, length] { madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE); });
+        job.thread = std::thread([start, length, page] {
+            // From the end back: the program draws from the top, and the two meet instead of
+            // faulting in the same pages.
+            const size_t chunk = 64 * page;
+            for (size_t left = length; left > 0;) {
+                const size_t step = left < chunk ? left : chunk;
+                left -= step;
+                if (madvise(reinterpret_cast<void*>(start + left), step, MADV_POPULATE_WRITE) != 0) return;
+            }
+        });
     } catch (const std::system_error&) {
         // No thread to be had: the first paint takes the faults.
     }
