@@ -1,4 +1,6 @@
 // A frame buffer's pages are faulted in by a helper while the program draws in it.
+#ifdef WIN16_WITH_SDL
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -45,3 +47,5 @@ TEST(FramePages, FaultsInEveryPageAndLeavesTheContents) {
 }
 
 }  // namespace
+
+#endif  // WIN16_WITH_SDL
