@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "gdi/font_rows_store.h"
 #include "kernel/charset.h"
 
 namespace gdi {
@@ -57,6 +58,8 @@ bool LoadByte(FT_Face face, uint8_t byte, bool oem, FT_Int32 flags) {
 }
 
 InkRows GlyphRows(FT_Face face, const std::string& face_key, bool oem, FT_Int32 flags) {
+    const std::string stored_key = RowsKey(face, face_key.substr(0, face_key.rfind('#')), oem, flags);
+    if (std::optional<InkRows> stored = StoredRows(stored_key)) return *stored;
     const FaceBoxes& boxes = BoxesOf(face, face_key, oem);
     const double scale = double(face->size->metrics.y_ppem ? face->size->metrics.y_scale : 0) / (65536.0 * 64.0);
     InkRows rows;
@@ -78,6 +81,7 @@ InkRows GlyphRows(FT_Face face, const std::string& face_key, bool oem, FT_Int32 
         if (glyph.bottom * scale + kHintSlack <= rows.below) break;
         measure(glyph);
     }
+    StoreRows(stored_key, rows);
     return rows;
 }
 

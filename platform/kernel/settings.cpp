@@ -72,6 +72,13 @@ const std::string& PrefixFolder() { return Load().prefix; }
 const std::string& SettingsFolder() { return Load().folder; }
 std::string XdgDataHome() { return HomeFolder("XDG_DATA_HOME", "/.local/share"); }
 std::string XdgConfigHome() { return HomeFolder("XDG_CONFIG_HOME", "/.config"); }
+std::string CacheFolder() {
+    const std::string& prefix = PrefixFolder();
+    if (!prefix.empty()) return prefix + "/cache";
+    const std::string xdg = Env("XDG_CACHE_HOME");
+    if (xdg.empty() || xdg[0] != '/') return Env("HOME").empty() ? "" : Env("HOME") + "/.cache/win16";
+    return xdg + "/win16";
+}
 const std::string& DriveCFolder() { return Load().drive_c; }
 
 bool PlatformSettingValue(const std::string& section, const std::string& key, std::string* value) {

@@ -12,6 +12,9 @@ const std::string& SettingsFolder();
 const std::string& DriveCFolder();
 // $WIN16_PREFIX without a trailing slash; empty when it is not set.
 const std::string& PrefixFolder();
+// Host folder of what the platform keeps only to start faster (deleting it loses nothing):
+// $WIN16_PREFIX/cache, else $XDG_CACHE_HOME/win16 (~/.cache/win16); empty with no home at all.
+std::string CacheFolder();
 // $XDG_DATA_HOME (~/.local/share) and $XDG_CONFIG_HOME (~/.config), whatever the prefix.
 std::string XdgDataHome();
 std::string XdgConfigHome();
