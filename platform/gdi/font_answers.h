@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gdi/font_match.h"
@@ -20,6 +21,10 @@ struct FontQuery {
     FaceClass face_class = FaceClass::Sans;
     int weight = FW_NORMAL;
     bool italic = false;
+    bool operator<(const FontQuery& other) const {
+        return std::tie(family, face_class, weight, italic) <
+               std::tie(other.family, other.face_class, other.weight, other.italic);
+    }
 };
 
 struct FontAnswer {

@@ -8,7 +8,6 @@
 #include <future>
 #include <map>
 #include <optional>
-#include <tuple>
 
 #include "gdi/font_answers.h"
 
@@ -117,9 +116,12 @@ bool HasFamily(FcPattern* match, const std::string& lower_request) {
     return false;
 }
 
-// One fontconfig match. family, when not empty, is tried before the class's families and must be
-// what fontconfig matched.
-bool MatchWithFontconfig(const std::string& family, FaceClass face_class, int weight, bool italic, FaceChoice* choice) {
+// One fontconfig match, with the configuration loaded in this process. The family, when not empty,
+// is tried before the class's families and must be what fontconfig matched.
+bool MatchWithFontconfig(const FontQuery& query, FaceChoice* choice) {
+    if (!Initialized()) return false;
+    const std::string& family = query.family;
+    const FaceClass face_class = query.face_class;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -128,8 +130,8 @@ bool MatchWithFontconfig(const std::string& family, FaceClass face_class, int we
     case FaceClass::Serif: AddFamilies(pattern, kSerifFamilies); break;
     case FaceClass::Mono: AddFamilies(pattern, kMonoFamilies); break;
     }
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(query.weight));
+    FcPatternAddInteger(pattern, FC_SLANT, query.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -164,25 +166,20 @@ bool MatchWithFontconfig(const std::string& family, FaceClass face_class, int we
     return ok;
 }
 
-using QueryKey = std::tuple<std::string, FaceClass, int, bool>;
-
-QueryKey KeyOf(const FontQuery& query) { return {query.family, query.face_class, query.weight, query.italic}; }
-
 // fontconfig's answer to one query, kept: the configuration does not change while a program runs,
 // and the old names (System, Helv, MS Sans Serif and the rest) all come to the same few queries.
 // The answers of the start-up child come first; a query it was not asked loads the configuration.
 bool Answer(const FontQuery& query, FaceChoice* choice) {
-    static std::map<QueryKey, std::optional<FaceChoice>> answers;
+    static std::map<FontQuery, std::optional<FaceChoice>> answers;
     static bool child_heard = false;
     if (!child_heard) {
         child_heard = true;
-        for (FontAnswer& answer : TakeAnswers()) answers.emplace(KeyOf(answer.query), answer.face);
+        for (FontAnswer& answer : TakeAnswers()) answers.emplace(answer.query, answer.face);
     }
-    auto [answer, fresh] = answers.try_emplace(KeyOf(query));
+    auto [answer, fresh] = answers.try_emplace(query);
     if (fresh) {
         FaceChoice found;
-        if (Initialized() && MatchWithFontconfig(query.family, query.face_class, query.weight, query.italic, &found))
-            answer->second = found;
+        if (MatchWithFontconfig(query, &found)) answer->second = found;
     }
     if (!answer->second) return false;
     *choice = *answer->second;
@@ -199,11 +196,6 @@ std::vector<FontQuery> ClassQueries() {
     return queries;
 }
 
-// The child's work: each query matched with the configuration loaded in the child.
-bool MatchInChild(const FontQuery& query, FaceChoice* choice) {
-    return Initialized() && MatchWithFontconfig(query.family, query.face_class, query.weight, query.italic, choice);
-}
-
 }  // namespace
 
 FaceClass ClassifyRequest(const LOGFONT& lf) {
@@ -217,7 +209,8 @@ bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 void StartFontSetup() {
     if (setup_asked) return;
     setup_asked = true;
-    if (StartAnswerProcess(ClassQueries(), MatchInChild)) return;
+    // The child matches with a configuration of its own, loaded there.
+    if (StartAnswerProcess(ClassQueries(), MatchWithFontconfig)) return;
     // A process with threads already: one more costs its stdio nothing.
     Setup() = std::async(std::launch::async, LoadConfiguration);
 }
@@ -229,9 +222,8 @@ bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
     const bool italic = lf.lfItalic != 0;
 
     // Matching is slow next to drawing, and programs ask for the same few fonts again and again.
-    using Key = std::tuple<std::string, FaceClass, int, bool>;
-    static std::map<Key, FaceChoice> matched;
-    const Key key{name, face_class, weight, italic};
+    static std::map<FontQuery, FaceChoice> matched;
+    const FontQuery key{name, face_class, weight, italic};
     auto found = matched.find(key);
     if (found != matched.end()) {
         *choice = found->second;
@@ -243,7 +235,7 @@ bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
     bool ok = false;
     if (!name.empty() && !IsOldName(name, &old_class)) {
         // An installed family asked for by its own name is used as it is.
-        ok = Answer({name, face_class, weight, italic}, &result);
+        ok = Answer(key, &result);
     }
     if (!ok) ok = Answer({std::string(), face_class, weight, italic}, &result);
     if (!ok && face_class != FaceClass::Sans) ok = Answer({std::string(), FaceClass::Sans, weight, italic}, &result);
