@@ -5,6 +5,7 @@
 #include "drilloc.h"
 #include "drillof.h"
 #include "drillog.h"
+#include "drillo_review.h"
 #include "wndclass.h"
 
 namespace {
@@ -96,6 +97,7 @@ void Command(HWND hwnd, WPARAM id) {
     case IDM_RUN: CommandRun(hwnd); break;
     case IDM_SOUND: global.Setsound(ToggleOption(hwnd, IDM_SOUND, global.Getsound())); break;
     case IDM_RANDOM: global.Setrandom(ToggleOption(hwnd, IDM_RANDOM, global.Getrandom())); break;
+    case IDM_REVIEW: ToggleReviewSchedule(hwnd); break;
     case IDM_HELPINDEX: HELP_CLASS(hwnd, szHelpFile).HelpIndex(); break;
     case IDM_HELPCOMMANDS: HELP_CLASS(hwnd, szHelpFile).Help(HELPID_COMMANDS); break;
     case IDM_ABOUT: CommandAbout(hwnd); break;
@@ -120,6 +122,7 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             menu.CheckItem(IDM_SOUND, MF_UNCHECKED);
             menu.EnableItem(IDM_SOUND, MF_GRAYED);
         }
+        ReviewStart(hwnd);
         PostMessage(hwnd, WM_COMMAND, IDM_NEW, 0);
         PostMessage(hwnd, WM_COMMAND, IDM_ABOUT, 0);
         return 0;

@@ -101,4 +101,7 @@ enum {
 // The drill's dialog templates.
 extern const DLGTEMPLATEDEF kFlashcardHorizontal;
 extern const DLGTEMPLATEDEF kFlashcardVertical;
+// The back of a card the learner grades in a scheduled drill: the flash card with the grades in its caption.
+extern const DLGTEMPLATEDEF kFlashcardGradedHorizontal;
+extern const DLGTEMPLATEDEF kFlashcardGradedVertical;
 extern const DLGTEMPLATEDEF kResults;
