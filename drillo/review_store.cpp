@@ -96,7 +96,7 @@ int64_t Now() {
     return GetCalendarTime();
 }
 
-bool ListLog::Find(const std::vector<uint64_t>& keys) {
+bool ListLog::Find(const std::vector<uint64_t>& keys, bool take_over) {
     char folder[OFS_MAXPATHNAME];
     if (GetStateFolder("drillo", folder, sizeof folder) != 0) return false;
     folder_ = folder;
@@ -125,8 +125,9 @@ bool ListLog::Find(const std::vector<uint64_t>& keys) {
         } while (FindDosNext(&found) == 0);
         FindDosClose(&found);
     }
-    if (!best.empty() && best_shared * 2 >= wanted.size() && RenameDosFile(best.c_str(), path_.c_str()) != 0)
-        path_ = best;  // kept under its old name when it cannot be renamed
+    if (best.empty() || best_shared * 2 < wanted.size()) return true;
+    // Kept under its old name when it is only read or cannot be renamed.
+    if (!take_over || RenameDosFile(best.c_str(), path_.c_str()) != 0) path_ = best;
     return true;
 }
 

@@ -30,8 +30,9 @@ bool ParseTestTime(const char* text, int64_t* seconds);
 class ListLog {
 public:
     // Finds the log of a list with these card keys (the state folder is made when missing); false
-    // when there is no state folder to keep it in.
-    bool Find(const std::vector<uint64_t>& keys);
+    // when there is no state folder to keep it in. take_over: a log found by most of the cards gets
+    // the list's name (otherwise it is only read).
+    bool Find(const std::vector<uint64_t>& keys, bool take_over = true);
     const std::string& Path() const { return path_; }
     // The log's reviews; a missing log has none. Each damaged line is named in the debug output.
     std::vector<Entry> Read() const;
