@@ -32,7 +32,7 @@ size_t TextLength(const char* text) {
 
 // A decimal number of the field [at, end): false for anything else, or more than max.
 bool Decimal(const char* at, const char* end, int64_t max, int64_t* value) {
-    if (at == end || end - at > 18) return false;
+    if (at == end || end - at > 18 || (end - at > 1 && *at == '0')) return false;  // one way to write each
     int64_t v = 0;
     for (; at < end; at++) {
         if (*at < '0' || *at > '9') return false;
