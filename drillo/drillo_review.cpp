@@ -70,12 +70,12 @@ void CommandRunScheduled(HWND hwnd) {
         MessageBox(hwnd, "There is no folder to keep the review log in.", "Quizzle", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const review::DuePlan plan = review::PlanDrill(keys, review::Replay(log.Read(), scheduler), review::Now() * 1000,
+    const review::DuePlan plan = review::PlanDrill(keys, log.Replayed(scheduler), review::Now() * 1000,
                                                    settings.new_limit, global.Getcards());
     if (plan.cards.empty()) {
         char text[96] = "No cards are due.";
         if (plan.next)
-            wsprintfn(text, sizeof text, "No cards are due.\nThe next are due on %s.",
+            wsprintfn(text, sizeof text, "No cards are due.\nThe next card comes due on %s.",
                       review::DayText(plan.next).c_str());
         MessageBox(hwnd, text, "Quizzle", MB_OK | MB_ICONINFORMATION);
         return;

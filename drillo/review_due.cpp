@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_set>
+#include <utility>
 
 namespace review {
 
@@ -23,11 +23,17 @@ DuePlan PlanDrill(const std::vector<uint64_t>& keys, const Histories& histories,
     };
     std::vector<Due> due;
     std::vector<int> fresh;
-    std::unordered_set<uint64_t> seen;
+    // A key met before in the list is its repeat: sorted by key, then place, the first of each run counts.
+    std::vector<std::pair<uint64_t, int>> order(keys.size());
+    for (size_t i = 0; i < keys.size(); i++) order[i] = {keys[i], int(i)};
+    std::sort(order.begin(), order.end());
+    std::vector<bool> repeat(keys.size(), false);
+    for (size_t i = 1; i < order.size(); i++)
+        if (order[i].first == order[i - 1].first) repeat[size_t(order[i].second)] = true;
     int introduced_today = 0;
     const int64_t today = DayOf(now);
     for (size_t i = 0; i < keys.size(); i++) {
-        if (!seen.insert(keys[i]).second) continue;
+        if (repeat[i]) continue;
         const auto it = histories.find(keys[i]);
         if (it == histories.end() || it->second.memory.reps == 0) {
             fresh.push_back(int(i));

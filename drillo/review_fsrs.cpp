@@ -114,6 +114,7 @@ StepChoice Step(int state, int step, int g) {
 
 Scheduler::Scheduler(double retention) {
     if (!(retention > 0 && retention <= 1)) retention = 0.9;
+    retention_ = retention;
     interval_modifier_ = Round8((std::pow(retention, 1 / kDecay) - 1) / kFactor);
 }
 

@@ -32,8 +32,10 @@ public:
     Memory Review(const Memory& card, int64_t now, int grade) const;
     // Days between the calendar days (UTC) of two times, as the scheduler counts elapsed days.
     static int DaysBetween(int64_t earlier, int64_t later);
+    double retention() const { return retention_; }
 
 private:
+    double retention_;
     double interval_modifier_;
 };
 

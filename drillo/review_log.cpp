@@ -9,12 +9,19 @@ namespace review {
 
 namespace {
 
-const uint64_t kFnvOffset64 = 14695981039346656037ull;
-const uint64_t kFnvPrime64 = 1099511628211ull;
+// Keys are hashed eight bytes at a step: they are worked out for every card at every drill.
+uint64_t Mix(uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
 
-uint64_t Fnv64(uint64_t hash, const unsigned char* bytes, size_t size) {
-    for (size_t i = 0; i < size; i++) hash = (hash ^ bytes[i]) * kFnvPrime64;
-    return hash;
+uint64_t MixText(uint64_t hash, const char* text, size_t size) {
+    for (size_t i = 0; i < size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, std::min<size_t>(8, size - i));
+        hash = Mix(hash, word);
+    }
+    return Mix(hash, size);
 }
 
 uint32_t Fnv32(const char* bytes, size_t size) {
@@ -81,21 +88,15 @@ bool ParseLine(const char* line, const char* end, Entry* entry) {
 }  // namespace
 
 uint64_t CardKey(const char* front, const char* back) {
-    const unsigned char separator = 0x1F;
-    uint64_t hash = Fnv64(kFnvOffset64, reinterpret_cast<const unsigned char*>(front), TextLength(front));
-    hash = Fnv64(hash, &separator, 1);
-    return Fnv64(hash, reinterpret_cast<const unsigned char*>(back), TextLength(back));
+    return MixText(MixText(0x6472696C6C6F6B65ull, front, TextLength(front)), back, TextLength(back));
 }
 
 uint32_t ListKey(std::vector<uint64_t> keys) {
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    uint64_t hash = kFnvOffset64;
-    for (uint64_t key : keys) {
-        unsigned char bytes[8];
-        for (int i = 0; i < 8; i++) bytes[i] = static_cast<unsigned char>(key >> (8 * i));
-        hash = Fnv64(hash, bytes, 8);
-    }
+    uint64_t hash = 0x6C6973746B657973ull;
+    for (uint64_t key : keys) hash = Mix(hash, key);
+    hash = Mix(hash, keys.size());
     return uint32_t(hash ^ (hash >> 32));
 }
 
@@ -126,14 +127,32 @@ std::vector<Entry> ParseLog(const char* data, size_t size, std::vector<int>* bad
     return entries;
 }
 
+Histories::const_iterator Histories::find(uint64_t key) const {
+    const auto it = std::lower_bound(items_.begin(), items_.end(), key,
+                                     [](const Item& item, uint64_t k) { return item.first < k; });
+    return it != items_.end() && it->first == key ? it : items_.end();
+}
+
+History& Histories::operator[](uint64_t key) {
+    if (items_.empty() || items_.back().first < key) return items_.emplace_back(key, History()).second;
+    auto it = std::lower_bound(items_.begin(), items_.end(), key,
+                               [](const Item& item, uint64_t k) { return item.first < k; });
+    if (it == items_.end() || it->first != key) it = items_.insert(it, Item(key, History()));
+    return it->second;
+}
+
 Histories Replay(const std::vector<Entry>& entries, const Scheduler& scheduler) {
     Histories histories;
+    ReplayOnto(&histories, entries, scheduler);
+    return histories;
+}
+
+void ReplayOnto(Histories* histories, const std::vector<Entry>& entries, const Scheduler& scheduler) {
     for (const Entry& e : entries) {
-        History& h = histories[e.key];
+        History& h = (*histories)[e.key];
         if (!h.first_review) h.first_review = e.time;
         h.memory = scheduler.Review(h.memory, e.time * 1000, e.grade);
     }
-    return histories;
 }
 
 }  // namespace review

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "review_fsrs.h"
@@ -37,8 +37,28 @@ struct History {
     Memory memory;
     int64_t first_review = 0;  // seconds; 0 for a new card
 };
-using Histories = std::unordered_map<uint64_t, History>;
+// The histories of a list's cards by key, kept sorted in one block: a list's few hundred cards are
+// looked up at every drill, and loaded in order from the log's cache.
+class Histories {
+public:
+    using Item = std::pair<uint64_t, History>;
+    using const_iterator = std::vector<Item>::const_iterator;
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    const_iterator find(uint64_t key) const;
+    size_t count(uint64_t key) const { return find(key) != end(); }
+    size_t size() const { return items_.size(); }
+    void clear() { items_.clear(); }
+    void reserve(size_t n) { items_.reserve(n); }
+    // The card's history, made new (and empty) when it has none.
+    History& operator[](uint64_t key);
+
+private:
+    std::vector<Item> items_;
+};
 // Replays the entries through the scheduler, in their order, into each card's history.
 Histories Replay(const std::vector<Entry>& entries, const Scheduler& scheduler);
+// The same onto histories replayed before.
+void ReplayOnto(Histories* histories, const std::vector<Entry>& entries, const Scheduler& scheduler);
 
 }  // namespace review

@@ -1,5 +1,6 @@
 #include "review_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -97,8 +98,17 @@ int64_t Now() {
 }
 
 bool ListLog::Find(const std::vector<uint64_t>& keys, bool take_over) {
-    char folder[OFS_MAXPATHNAME];
-    if (GetStateFolder("drillo", folder, sizeof folder) != 0) return false;
+    // The folder is asked for once while the variables that name it stay as they are.
+    static std::string named_by, folder;
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string names = std::string(xdg ? xdg : "") + '\0' + (home ? home : "");
+    if (folder.empty() || names != named_by || GetDosFileAttributes(folder.c_str()) == 0xFFFFFFFF) {
+        char dos[OFS_MAXPATHNAME];
+        if (GetStateFolder("drillo", dos, sizeof dos) != 0) return false;
+        folder = dos;
+        named_by = names;
+    }
     folder_ = folder;
     char name[16];
     wsprintfn(name, sizeof name, "%08lX.LOG", DWORD(ListKey(keys)));
@@ -128,6 +138,7 @@ bool ListLog::Find(const std::vector<uint64_t>& keys, bool take_over) {
     if (best.empty() || best_shared * 2 < wanted.size()) return true;
     // Kept under its old name when it is only read or cannot be renamed.
     if (!take_over || RenameDosFile(best.c_str(), path_.c_str()) != 0) path_ = best;
+    else DeleteDosFile((best.substr(0, best.size() - 4) + ".STA").c_str());  // the old name's cache
     return true;
 }
 
@@ -163,6 +174,138 @@ bool ListLog::Append(const std::vector<Entry>& entries) const {
     }
     ok = ok && _hwrite(hf, lines.data(), LONG(lines.size())) == LONG(lines.size()) && CommitDosFile(hf) == 0;
     return _lclose(hf) == 0 && ok;
+}
+
+}  // namespace review
+
+namespace review {
+
+namespace {
+
+// The cache of replayed cards: a header, then a record a card, in the host's own byte order (the
+// cache never leaves the machine; another form is simply made again).
+struct SnapshotHeader {
+    char magic[8];
+    uint64_t log_size;   // the log up to the end of a whole line
+    uint32_t log_check;  // a hash of the log's first and last 64 bytes before log_size
+    uint32_t count;
+    double retention;
+};
+struct SnapshotCard {
+    uint64_t key;
+    int64_t due, last_review, first_review;
+    double stability, difficulty;
+    int32_t state, step, scheduled_days, reps, lapses, unused;
+};
+const char kMagic[8] = {'D', 'R', 'L', 'S', 'T', 'A', '1', '\0'};
+const uint64_t kLagLimit = 64 * 1024;  // replayed tail beyond which the cache is made again
+
+uint32_t Fnv32(const std::string& bytes) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : bytes) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+// Bytes [at, at + count) of an open file; false when they cannot all be read.
+bool ReadAt(HFILE hf, LONG at, LONG count, std::string* bytes) {
+    bytes->resize(size_t(count));
+    return _llseek(hf, at, 0) == at && (count == 0 || _hread(hf, bytes->data(), count) == count);
+}
+
+uint32_t LogCheck(HFILE hf, uint64_t size) {
+    std::string head, tail;
+    const LONG n = LONG(std::min<uint64_t>(size, 64));
+    if (!ReadAt(hf, 0, n, &head) || !ReadAt(hf, LONG(size) - n, n, &tail)) return 0;
+    return Fnv32(head + tail);
+}
+
+std::string SnapshotPath(const std::string& log_path) { return log_path.substr(0, log_path.size() - 4) + ".STA"; }
+
+bool LoadSnapshot(const std::string& path, double retention, SnapshotHeader* header, Histories* histories) {
+    std::string data;
+    if (!ReadWhole(path, &data) || data.size() < sizeof(SnapshotHeader)) return false;
+    std::memcpy(header, data.data(), sizeof *header);
+    if (std::memcmp(header->magic, kMagic, sizeof kMagic) != 0 || header->retention != retention ||
+        data.size() != sizeof *header + size_t(header->count) * sizeof(SnapshotCard))
+        return false;
+    histories->reserve(header->count);
+    for (uint32_t i = 0; i < header->count; i++) {
+        SnapshotCard c;
+        std::memcpy(&c, data.data() + sizeof *header + i * sizeof c, sizeof c);
+        History& h = (*histories)[c.key];
+        h.first_review = c.first_review;
+        h.memory = {c.state, c.stability,      c.difficulty, c.due,   c.last_review,
+                    c.step,  c.scheduled_days, c.reps,       c.lapses};
+    }
+    return true;
+}
+
+void SaveSnapshot(const std::string& path, SnapshotHeader header, const Histories& histories) {
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.count = uint32_t(histories.size());
+    std::string data(reinterpret_cast<const char*>(&header), sizeof header);
+    for (const auto& [key, h] : histories) {
+        const Memory& m = h.memory;
+        const SnapshotCard c = {key,     m.due,  m.last_review,    h.first_review, m.stability, m.difficulty,
+                                m.state, m.step, m.scheduled_days, m.reps,         m.lapses,    0};
+        data.append(reinterpret_cast<const char*>(&c), sizeof c);
+    }
+    int error = 0;
+    HFILE hf = OpenReplacement(path.c_str(), &error);
+    if (hf == HFILE_ERROR) return;
+    if (_hwrite(hf, data.data(), LONG(data.size())) == LONG(data.size())) CommitReplacement(hf);
+    else DiscardReplacement(hf);
+}
+
+void ReportDamage(const std::string& path, const std::vector<int>& bad, uint64_t from) {
+    for (int line : bad) {
+        char text[OFS_MAXPATHNAME + 96];
+        wsprintfn(text, sizeof text, "drillo: %s: line %d after byte %lu is no review (damaged or cut); skipped",
+                  path.c_str(), line, DWORD(from));
+        OutputDebugString(text);
+    }
+}
+
+}  // namespace
+
+Histories ListLog::Replayed(const Scheduler& scheduler) const {
+    Histories histories;
+    if (path_.empty()) return histories;
+    OFSTRUCT of;
+    HFILE hf = OpenFile(path_.c_str(), &of, OF_READ);
+    if (hf == HFILE_ERROR) return histories;
+    const LONG size = _llseek(hf, 0, 2);
+    SnapshotHeader header = {};
+    const std::string snapshot = SnapshotPath(path_);
+    uint64_t from = 0;
+    if (size > 0 && LoadSnapshot(snapshot, scheduler.retention(), &header, &histories) &&
+        header.log_size <= uint64_t(size) && header.log_check == LogCheck(hf, header.log_size)) {
+        from = header.log_size;
+    } else {
+        histories.clear();
+    }
+    std::string tail;
+    const bool read = size >= 0 && ReadAt(hf, LONG(from), LONG(size - LONG(from)), &tail);
+    if (!read) {
+        _lclose(hf);
+        return histories;
+    }
+    std::vector<int> bad;
+    ReplayOnto(&histories, ParseLog(tail.data(), tail.size(), &bad), scheduler);
+    ReportDamage(path_, bad, from);
+    // The cache is made again up to the last whole line once the tail is long.
+    const size_t whole = tail.rfind('\n');
+    if (whole != std::string::npos && (from == 0 || whole + 1 > kLagLimit)) {
+        header.log_size = from + whole + 1;
+        header.log_check = LogCheck(hf, header.log_size);
+        header.retention = scheduler.retention();
+        _lclose(hf);
+        // A cut last line is not in the cache: replayed again, it counts once it is whole.
+        if (whole + 1 == tail.size()) SaveSnapshot(snapshot, header, histories);
+        return histories;
+    }
+    _lclose(hf);
+    return histories;
 }
 
 }  // namespace review

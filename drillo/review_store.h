@@ -36,6 +36,10 @@ public:
     const std::string& Path() const { return path_; }
     // The log's reviews; a missing log has none. Each damaged line is named in the debug output.
     std::vector<Entry> Read() const;
+    // What the log says of each card, as Replay(Read()) gives it. The cards as replayed up to a point
+    // of the log are kept beside it (NAME.STA, a cache that may be deleted), so only the reviews added
+    // since are replayed; it is made again when it does not fit the log or lags far behind.
+    Histories Replayed(const Scheduler& scheduler) const;
     // Adds the reviews at the end and puts them on the disk; false when the file cannot be written.
     bool Append(const std::vector<Entry>& entries) const;
 

@@ -258,6 +258,52 @@ TEST_F(ReviewLogFile, CutAnywhereIsReadBackAndWrittenOn) {
     }
 }
 
+void ExpectSame(const review::Histories& got, const review::Histories& want, const std::string& when) {
+    ASSERT_EQ(got.size(), want.size()) << when;
+    for (const auto& [key, w] : want) {
+        const auto g = got.find(key);
+        ASSERT_NE(g, got.end()) << when;
+        EXPECT_EQ(g->second.first_review, w.first_review) << when;
+        EXPECT_EQ(g->second.memory.due, w.memory.due) << when;
+        EXPECT_EQ(g->second.memory.reps, w.memory.reps) << when;
+        EXPECT_EQ(g->second.memory.stability, w.memory.stability) << when;
+        EXPECT_EQ(g->second.memory.difficulty, w.memory.difficulty) << when;
+    }
+}
+
+// The cards as replayed are kept beside the log, and what comes of them is the log replayed whole,
+// whatever happened to the log since: added to, cut, or made anew.
+TEST_F(ReviewLogFile, KeptReplayFollowsTheLog) {
+    const std::vector<uint64_t> keys = {review::CardKey("a", "1"), review::CardKey("b", "2"),
+                                        review::CardKey("c", "3")};
+    review::ListLog log;
+    ASSERT_TRUE(log.Find(keys));
+    std::vector<review::Entry> reviews;
+    std::mt19937 random(3);
+    for (int i = 0; i < 3000; i++)
+        reviews.push_back({1767261600 + i * 3600, keys[size_t(i) % 3], 1 + int(random() % 4), 2});
+    ASSERT_TRUE(log.Append(reviews));
+    const Scheduler scheduler;
+    ExpectSame(log.Replayed(scheduler), review::Replay(log.Read(), scheduler), "first replay");
+    std::string host;
+    for (const auto& e : std::filesystem::directory_iterator(state_ + "/drillo"))
+        if (e.path().extension() == ".STA") host = e.path().string();
+    ASSERT_FALSE(host.empty()) << "a long log's replay is kept";
+
+    ASSERT_TRUE(log.Append({{1777261600, keys[1], 1, 3}, {1777261700, keys[2], 4, 3}}));
+    ExpectSame(log.Replayed(scheduler), review::Replay(log.Read(), scheduler), "added to");
+    const std::string log_host = host.substr(0, host.size() - 4) + ".LOG";
+    std::filesystem::resize_file(log_host, std::filesystem::file_size(log_host) - 10);
+    ExpectSame(log.Replayed(scheduler), review::Replay(log.Read(), scheduler), "cut");
+    std::string other = ReadHostFile(log_host);
+    other.replace(0, other.find('\n') + 1, review::FormatEntry({1767261600, keys[0], 1, 9}));
+    std::ofstream(log_host, std::ios::binary | std::ios::trunc) << other;
+    ExpectSame(log.Replayed(scheduler), review::Replay(log.Read(), scheduler), "made anew");
+    EXPECT_EQ(log.Replayed(Scheduler(0.8)).find(keys[0])->second.memory.due,
+              review::Replay(log.Read(), Scheduler(0.8)).find(keys[0])->second.memory.due)
+        << "another retention";
+}
+
 // A list moved or copied keeps its log; a list with one card edited finds it too, and only the edited
 // card is new.
 TEST_F(ReviewLogFile, ListIsKnownByItsCards) {

@@ -110,7 +110,7 @@ TEST(ReviewScheduleDrill, GradedCardsComeDueAsScheduled) {
     d.s->Ctrl('R');
     HWND box = d.s->ActiveWindow();
     EXPECT_EQ(d.Flashcard(), 0);
-    EXPECT_EQ(d.s->Text(GetDlgItem(box, 0xFFFF)), "No cards are due.\nThe next are due on 2026-01-01.");
+    EXPECT_EQ(d.s->Text(GetDlgItem(box, 0xFFFF)), "No cards are due.\nThe next card comes due on 2026-01-01.");
     d.s->Press(VK_RETURN);
 
     // Five minutes on, the card graded Again is due (its learning step is a minute), and it alone.

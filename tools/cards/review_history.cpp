@@ -39,7 +39,7 @@ void PrintDue(std::ostream& out) {
     const review::Settings settings = review::ReadSettings();
     review::ListLog log;
     review::Histories histories;
-    if (log.Find(keys, false)) histories = review::Replay(log.Read(), review::Scheduler(settings.retention));
+    if (log.Find(keys, false)) histories = log.Replayed(review::Scheduler(settings.retention));
     const int64_t now = review::Now() * 1000;
     const review::DuePlan plan = review::PlanDrill(keys, histories, now, settings.new_limit, INT_MAX);
     out << "due " << plan.due << ", new " << plan.fresh << ", next "
