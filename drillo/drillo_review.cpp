@@ -61,6 +61,7 @@ void CommandRunScheduled(HWND hwnd) {
     if (global.Getall() || global.Getcards() == 0) global.Setcards(len);
     global.Setguess(0);
     global.Setcorrect(0);
+    if (global.Getcards() < 1) return;  // a negative Custom count drills nothing, as without the schedule
 
     const review::Settings settings = review::ReadSettings();
     const review::Scheduler scheduler(settings.retention);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/debug_output.h"
 #include "prefix_test.h"
 #include "review_due.h"
 #include "review_fsrs.h"
@@ -248,7 +249,14 @@ TEST_F(ReviewLogFile, CutAnywhereIsReadBackAndWrittenOn) {
     const size_t last_line = whole.find('\n') + 1;
     for (size_t cut = last_line; cut < whole.size(); cut++) {
         std::filesystem::resize_file(host, cut);
+        kernel::ClearDebugLines();
         ASSERT_EQ(log.Read().size(), 1u) << "cut at " << cut;
+        // The cut line is named in the debug output (a cut at the line's start leaves none).
+        const std::vector<std::string> said = kernel::DebugLines();
+        ASSERT_EQ(said.size(), cut > last_line ? 1u : 0u);
+        if (!said.empty()) {
+            EXPECT_NE(said[0].find("line 2 is no review (damaged or cut); skipped"), std::string::npos) << said[0];
+        }
         ASSERT_TRUE(log.Append({{1767261720, keys[1], 4, 1}}));
         // Cut just before its newline, the line is whole: its check holds, and it counts once it ends.
         const auto entries = log.Read();
