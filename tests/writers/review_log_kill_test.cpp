@@ -30,13 +30,14 @@ TEST_F(WritersTest, ReviewLogKilledWhileAppendingIsReadBack) {
         pid_t child = fork();
         if (child == 0) {
             close(ready[0]);
-            if (write(ready[1], "x", 1) != 1) _exit(1);
-            // Batches of reviews, each review a second after the one before.
-            for (int64_t t = start;;) {
+            // Batches of reviews, each review a second after the one before; the kill comes once the
+            // first batch is written, at some moment of the later ones.
+            for (int64_t t = start, batches = 0;; batches++) {
                 std::vector<review::Entry> batch;
                 for (int i = 0; i < 2000; i++, t++)
                     batch.push_back({t, keys[size_t(t) % 2], 1 + int(t % 4), int(t % 60)});
                 if (!log.Append(batch)) _exit(2);
+                if (batches == 0 && write(ready[1], "x", 1) != 1) _exit(1);
             }
         }
         close(ready[1]);
@@ -54,15 +55,15 @@ TEST_F(WritersTest, ReviewLogKilledWhileAppendingIsReadBack) {
             ASSERT_EQ(e.grade, 1 + int(e.time % 4));
             ASSERT_EQ(e.seconds, int(e.time % 60));
         }
-        lines_read += entries.size();
-        if (!entries.empty()) written_from = entries.back().time + 100000;
+        ASSERT_GE(entries.size(), lines_read + 2000) << "the writer's first batch is lost";
+        lines_read = entries.size() + 1;
+        written_from = entries.back().time + 100000;
         // The next drill's review comes after whatever the kill cut.
         ASSERT_TRUE(log.Append(
             {{written_from, keys[size_t(written_from) % 2], 1 + int(written_from % 4), int(written_from % 60)}}));
         EXPECT_EQ(log.Read().back().time, written_from);
         written_from++;
     }
-    EXPECT_GT(lines_read, 30u * 2000) << "the writer was killed before it wrote much";
     unsetenv("XDG_STATE_HOME");
 }
 
