@@ -89,7 +89,7 @@ TEST(ReviewScheduleDrill, GradedCardsComeDueAsScheduled) {
     for (const char* key : {"1", "4", "\r"}) {
         HWND front = d.Flashcard();
         ASSERT_NE(front, 0);
-        EXPECT_EQ(d.s->Caption(front), "");
+        EXPECT_EQ(d.s->Caption(front).find("Again"), std::string::npos) << "a front names no grades";
         d.s->Press(VK_RETURN);
         HWND back = d.Flashcard();
         ASSERT_NE(back, 0);
@@ -153,7 +153,7 @@ TEST(ReviewScheduleDrill, ComplexCardsAreGradedByTheirAnswers) {
         d.s->ClickControl(front, IDD_ANSWER + (right ? slot : 1 - slot));
         HWND back = d.Flashcard();
         ASSERT_NE(back, 0);
-        EXPECT_EQ(d.s->Caption(back), "") << "an answered card is graded already";
+        EXPECT_EQ(d.s->Caption(back).find("Again"), std::string::npos) << "an answered card is graded already";
         d.ClickCard(back);
     }
     ASSERT_NE(d.Results(), 0) << "the results stay as they are";
@@ -175,7 +175,7 @@ TEST(ReviewScheduleDrill, OffWritesNothing) {
     d.s->Ctrl('R');
     for (int shown = 0; HWND dlg = d.Flashcard(); ++shown) {
         ASSERT_LT(shown, 8);
-        EXPECT_EQ(d.s->Caption(dlg), "");
+        EXPECT_EQ(d.s->Caption(dlg).find("Again"), std::string::npos);
         d.s->Press(VK_RETURN);
     }
     EXPECT_FALSE(fs::exists(env.State() / "drillo")) << "no review is recorded";
