@@ -96,7 +96,7 @@ std::string RowsKey(FT_Face face, const std::string& file, bool oem, FT_Int32 fl
 }
 
 std::optional<InkRows> StoredRows(const std::string& key) {
-    if (key.empty()) return std::nullopt;
+    if (key.empty() || !kernel::SpeedFeatureOn("glyph_rows_store")) return std::nullopt;
     Loaded& store = Store();
     const std::string path = RowsStorePath();
     if (path.empty()) return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<InkRows> StoredRows(const std::string& key) {
 
 void StoreRows(const std::string& key, const InkRows& rows) {
     const std::string path = RowsStorePath();
-    if (key.empty() || path.empty()) return;
+    if (key.empty() || path.empty() || !kernel::SpeedFeatureOn("glyph_rows_store")) return;
     Store().rows.emplace(key, rows);
     const std::string folder = kernel::CacheFolder();
     mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0755);  // ~/.cache itself may be missing
