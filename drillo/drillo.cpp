@@ -62,8 +62,7 @@ void ReadChosenFile(HWND hwnd) {
 }
 
 // Opens the command line's card list as Open does once its dialog chose it.
-void CommandOpenStart(HWND hwnd) {
-    if (!startfile[0]) return;
+void OpenStartFile(HWND hwnd) {
     char dospath[OFS_MAXPATHNAME];
     if (startfile[0] != '/' || !HostPathToDos(startfile, dospath, sizeof dospath)) {
         lstrcpyn(dospath, startfile, int(sizeof dospath));
@@ -74,6 +73,15 @@ void CommandOpenStart(HWND hwnd) {
         return;
     }
     ReadChosenFile(hwnd);
+}
+
+// At start: the command line's list, then the About box. About is posted only now, so that it does
+// not open inside the loop of a message about the file.
+void CommandOpenStart(HWND hwnd) {
+    if (!startfile[0]) return;
+    OpenStartFile(hwnd);
+    startfile[0] = 0;
+    PostMessage(hwnd, WM_COMMAND, IDM_ABOUT, 0);
 }
 
 void CommandOpen(HWND hwnd) {
@@ -169,9 +177,9 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             menu.EnableItem(IDM_SOUND, MF_GRAYED);
         }
         PostMessage(hwnd, WM_COMMAND, IDM_NEW, 0);
-        // The card list handed over opens first; the About box greets the user over it.
-        if (startfile[0]) PostMessage(hwnd, WM_COMMAND, IDM_OPENSTART, 0);
-        PostMessage(hwnd, WM_COMMAND, IDM_ABOUT, 0);
+        // The card list handed over opens first (and posts About when its messages are answered); the
+        // About box greets the user over it.
+        PostMessage(hwnd, WM_COMMAND, startfile[0] ? IDM_OPENSTART : WPARAM(IDM_ABOUT), 0);
         return 0;
     case WM_PAINT:
         if (!IsIconic(hwnd)) global.Paint(hwnd);
