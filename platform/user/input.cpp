@@ -368,14 +368,15 @@ void CloseOnQuit() {
 }
 
 // The session ends: the program's main window is asked whether it may end (WM_QUERYENDSESSION) and
-// told the answer (WM_ENDSESSION); when it may, it is destroyed unless it did that itself.
+// told the answer (WM_ENDSESSION). A window that may end and is still there closes as after its close
+// box, so a program that knows nothing of sessions ends as it always did.
 void EndSessionOnQuit() {
     Window* target = QuitTarget();
     if (!target) return;
     const HWND hwnd = target->hwnd;
     const BOOL ends = SendTo(target, WM_QUERYENDSESSION, 0, 0) != 0;
     if (Window* w = Find(hwnd)) SendTo(w, WM_ENDSESSION, ends, 0);
-    if (ends && Find(hwnd)) DestroyWindow(hwnd);
+    if (Window* w = ends ? Find(hwnd) : nullptr) SendTo(w, WM_CLOSE, 0, 0);
 }
 }  // namespace
 

@@ -385,7 +385,7 @@ TEST_F(CoreInput, TheQuitEventOfTheHostClosesTheMainWindow) {
 }
 
 // A window that refuses the session's end (WM_QUERYENDSESSION returns 0) stays; one that lets it go is
-// told so and destroyed.
+// told so and then closed (DefWindowProc's WM_CLOSE destroys it).
 LRESULT CALLBACK RefuseEndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QUERYENDSESSION) return 0;
     return LogProc(hwnd, msg, wp, lp);
@@ -413,6 +413,7 @@ TEST_F(CoreInput, TheEndOfTheSessionAsksTheMainWindow) {
     Pump();
     EXPECT_EQ(CountOf(main, WM_QUERYENDSESSION), 1);
     EXPECT_EQ(CountOf(main, WM_ENDSESSION), 1);
+    EXPECT_EQ(CountOf(main, WM_CLOSE), 1);
     EXPECT_FALSE(IsWindow(main));
 }
 
