@@ -140,8 +140,17 @@ void Command(HWND hwnd, WPARAM id) {
 }
 
 // Whether the card list may go: it is as last read or written, or the user answered "Save current
-// card list?" with No, or with Yes and the save wrote it.
-BOOL MayEnd(HWND hwnd) { return !CardListChanged() || FileMessage(hwnd) != IDCANCEL; }
+// card list?" with No, or with Yes and the save wrote it. A second close while the question is open
+// (the close box again, the session's end) waits for that answer.
+BOOL MayEnd(HWND hwnd) {
+    static BOOL asking = FALSE;
+    if (!CardListChanged()) return TRUE;
+    if (asking) return FALSE;
+    asking = TRUE;
+    const BOOL may = FileMessage(hwnd) != IDCANCEL;
+    asking = FALSE;
+    return may;
+}
 
 void End(HWND hwnd) {
     global.Cleanup();
