@@ -201,6 +201,21 @@ TEST_F(DrilloUnsaved, CancelAndAFailedSaveKeepDrilloYesSavesAndEnds) {
     EXPECT_EQ(FileBack(saved, 1), "Berlin");
 }
 
+// The close box while the card list editor is open over a changed list: the question comes over it,
+// and Yes saves what the editor has made so far and ends the program.
+TEST_F(DrilloUnsaved, ClosingWhileTheCardListEditorIsOpenAsksAndSaves) {
+    StartOnList();
+    EditFirstBack("Paris!");
+    s_->Ctrl('e');
+    ASSERT_NE(s_->TryWindow("Cards Edit"), 0);
+    s_->CloseHostWindow();
+    EXPECT_EQ(Question(), "Save current card list?");
+    Answer(IDYES);
+    Answer(IDYES);  // replace
+    EXPECT_FALSE(s_->Running());
+    EXPECT_EQ(FileBack(HostFile(List()), 0), "Paris!");
+}
+
 TEST_F(DrilloUnsaved, TheCommandLineOpensItsListBeforeTheAboutBox) {
     std::ofstream(dir_ / "NOTES.CRD") << "not a card list\n";
     fs::copy_file(List(), dir_ / "my capitals.crd");
