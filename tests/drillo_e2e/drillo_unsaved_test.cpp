@@ -106,11 +106,12 @@ protected:
     HWND main_ = 0;
 };
 
-enum class Ending { Exit, CloseBox, SessionEnd };
+enum class Ending { Exit, AltF4, CloseBox, SessionEnd };
 
 void End(automation::Session& s, Ending how) {
     switch (how) {
     case Ending::Exit: s.Ctrl('x'); break;
+    case Ending::AltF4: s.Press(VK_F4, display::kModAlt); break;
     case Ending::CloseBox: s.CloseHostWindow(); break;
     case Ending::SessionEnd: s.EndSession(); break;
     }
@@ -125,9 +126,11 @@ TEST_F(DrilloUnsaved, EveryEndingAsksExactlyWhenTheListChanged) {
         bool asked;
     } cases[] = {
         {"unchanged, Ctrl+X", Change::None, Ending::Exit, false},
+        {"unchanged, Alt+F4", Change::None, Ending::AltF4, false},
         {"unchanged, close box", Change::None, Ending::CloseBox, false},
         {"unchanged, session end", Change::None, Ending::SessionEnd, false},
         {"edited, Ctrl+X", Change::Edited, Ending::Exit, true},
+        {"edited, Alt+F4", Change::Edited, Ending::AltF4, true},
         {"edited, close box", Change::Edited, Ending::CloseBox, true},
         {"edited, session end", Change::Edited, Ending::SessionEnd, true},
         {"edited and edited back, Ctrl+X", Change::TakenBack, Ending::Exit, false},
