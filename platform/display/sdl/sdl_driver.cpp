@@ -158,11 +158,20 @@ MouseButton ButtonOf(Uint8 sdl_button) {
 
 // Turns an SDL event into the platform's events (queued in pending); false when it means nothing here.
 bool Translate(const SDL_Event& e) {
+    // SDL quits after the close box of its last window, and on SIGTERM or SIGINT, which is how the
+    // host ends a session's programs; only the close box comes with a window event first.
+    static bool window_closed = false;
     Event out;
     switch (e.type) {
-    case SDL_QUIT: out.kind = EventKind::Quit; break;
+    case SDL_QUIT:
+        out.kind = window_closed ? EventKind::Quit : EventKind::EndSession;
+        window_closed = false;
+        break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            window_closed = true;
+            return false;
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             out.kind = EventKind::Resize;
             out.width = std::max(1, e.window.data1 / scale);
             out.height = std::max(1, e.window.data2 / scale);
