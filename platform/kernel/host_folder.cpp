@@ -138,6 +138,10 @@ int HostFolder::OpenFile(const std::string& name, int flags, mode_t mode, int* f
     bool made = may_make && fd >= 0;
     if (fd < 0 && may_make && errno == EEXIST && !(flags & O_EXCL))
         fd = openat(fd_, name.c_str(), flags & ~O_CREAT, mode);
+    if (fd < 0 && errno == ELOOP && WritesConfined()) {
+        DebugOutput("win16: writes are confined to the prefix: refused to write through a link at " + PathOf(name));
+        return EACCES;
+    }
     if (fd < 0) return errno;
     if (made) NoteEntryAdded(PathOf(name));
     *fd_out = fd;

@@ -46,7 +46,7 @@ public:
     std::string PathOf(const std::string& name) const;
 
     // Opens name for writing with open(2)'s flags (O_CREAT, O_EXCL, O_TRUNC, ...), never through a link
-    // at name while confined; *fd_out is the new descriptor. A file it made is told to the listing.
+    // at name while confined (EACCES); *fd_out is the new descriptor. A file it made is told to the listing.
     int OpenFile(const std::string& name, int flags, mode_t mode, int* fd_out);
     int MakeDir(const std::string& name, mode_t mode = 0777);
     int RemoveDir(const std::string& name);

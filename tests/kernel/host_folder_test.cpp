@@ -109,7 +109,7 @@ TEST_F(HostFolderTest, ALinkOnTheWayIsRefusedOnlyWhileConfined) {
         int fd = -1;
         EXPECT_EQ(folder.MakeDir("D"), 0);
         fs::create_symlink(outside_ + "/V0.TXT", work_ + "/REAL/L.TXT");
-        EXPECT_EQ(folder.OpenFile("L.TXT", O_WRONLY | O_TRUNC, 0666, &fd), confined ? ELOOP : 0) << confined;
+        EXPECT_EQ(folder.OpenFile("L.TXT", O_WRONLY | O_TRUNC, 0666, &fd), confined ? EACCES : 0) << confined;
         if (fd >= 0) close(fd);
         EXPECT_EQ(folder.RemoveFile("L.TXT"), 0);
         EXPECT_EQ(folder.RemoveDir("D"), 0);
