@@ -1,5 +1,6 @@
 // The host folder every write goes through: while writes are confined, a folder swapped for a link to
-// a place outside the prefix, again and again while the file calls run, never takes a write there;
+// a place outside the prefix, again and again while the file calls run (making, creating, renaming,
+// replacing, deleting, removing), never takes a write there;
 // a link on the way is refused, while the same calls unconfined follow it as before.
 #include <fcntl.h>
 #include <stdio.h>
@@ -77,6 +78,14 @@ TEST_F(HostFolderTest, AFolderSwappedForALinkOutsideNeverTakesAWrite) {
         if (hf != HFILE_ERROR) {
             ++made;
             _lclose(hf);
+        }
+        RenameDosFile(("C:\\WORK\\SUB\\F" + n + ".TXT").c_str(), ("C:\\WORK\\SUB\\G" + n + ".TXT").c_str());
+        // A replacement syncs its file: one round in ten.
+        int error = 0;
+        hf = i % 10 ? HFILE_ERROR : OpenReplacement(("C:\\WORK\\SUB\\R" + n + ".TXT").c_str(), &error);
+        if (hf != HFILE_ERROR) {
+            _lwrite(hf, "new\n", 4);
+            made += CommitReplacement(hf) == 0;
         }
         OFSTRUCT of;
         const std::string victim = "C:\\WORK\\SUB\\V" + std::to_string(i % kVictims) + ".TXT";
