@@ -271,6 +271,9 @@ const char* PlatformPrefix();
 // file it creates, writes, replaces, renames or removes, every directory it makes, every profile it
 // writes and every program it starts must lie on drive C: or on a drive mapped to a folder inside the
 // prefix; anything else fails as a place that cannot be written (access denied), and the refusal names
-// the host path in the debug output. Reading is allowed everywhere. The user lifts it for a trusted
-// disk with confine=0 in platform.ini's section [section]. TRUE when writes are confined.
+// the host path in the debug output. Reading is allowed everywhere. The kernel holds it too (Landlock):
+// the calling thread and every program it starts afterwards can write only beneath those drives, the
+// desktop-entry folders, the temporary folder and the prefix's state folder; files open already stay
+// writable. The user lifts it for a trusted disk with confine=0 in platform.ini's section [section].
+// TRUE when writes are confined.
 BOOL ConfineWrites(LPCSTR section);
