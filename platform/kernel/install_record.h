@@ -1,0 +1,21 @@
+// Install records: what an installer did, kept where no program's file call reaches (the state
+// folder, outside every drive), one file per destination. The installer reads, appends to and
+// removes its own through the calls of win16/kernel.h (OpenInstallRecord and the rest); this is the
+// platform's side of them.
+#pragma once
+
+#include <string>
+
+namespace kernel {
+
+// The folder the records lie in: <prefix>/uninstall, made on demand (mode 0700); empty when it
+// cannot be made.
+std::string InstallRecordFolder();
+// The record's file name for a destination (its DOS path, case and trailing backslashes aside): the
+// destination's letters and digits, then a hash of it, so two destinations never share a record.
+std::string InstallRecordName(const std::string& destination);
+// The destination this process opened a record for appending to (an installation in progress), as it
+// was given; empty when none. The desktop's entries for its items offer to uninstall it.
+const std::string& DestinationBeingRecorded();
+
+}  // namespace kernel
