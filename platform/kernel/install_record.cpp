@@ -19,7 +19,7 @@
 namespace kernel {
 namespace {
 
-std::string being_recorded;
+bool keeps_records = false;
 HFILE recording = HFILE_ERROR;  // the record open for appending, for a removal the sandbox refuses
 
 // The destination as records know it: upper case, backslashes, no trailing backslash.
@@ -78,13 +78,25 @@ std::string InstallRecordName(const std::string& destination) {
     return readable + tail;
 }
 
-const std::string& DestinationBeingRecorded() { return being_recorded; }
+bool KeepsInstallRecords() { return keeps_records; }
+
+std::string InstallationHolding(const std::string& dos_path) {
+    std::string folder = DestinationKey(dos_path);
+    for (size_t slash; (slash = folder.rfind('\\')) != std::string::npos && slash > 2;) {
+        folder.resize(slash);
+        const std::string path = RecordPath(folder.c_str());
+        struct stat st;
+        if (!path.empty() && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) return folder;
+    }
+    return "";
+}
 
 }  // namespace kernel
 
 HFILE OpenInstallRecord(LPCSTR destination, int mode) {
     const std::string path = kernel::RecordPath(destination);
     if (path.empty()) return HFILE_ERROR;
+    kernel::keeps_records = true;
     int error = 0;
     if (mode == RECORD_READ) {
         struct stat st;
@@ -101,10 +113,7 @@ HFILE OpenInstallRecord(LPCSTR destination, int mode) {
     }
     close(fd);
     const HFILE hf = kernel::OpenHostFile(path, kernel::Access::kReadWrite, false, false, "", &error);
-    if (hf != HFILE_ERROR) {
-        kernel::being_recorded = destination;
-        kernel::recording = hf;
-    }
+    if (hf != HFILE_ERROR) kernel::recording = hf;
     return hf;
 }
 

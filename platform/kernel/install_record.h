@@ -14,8 +14,11 @@ std::string InstallRecordFolder();
 // The record's file name for a destination (its DOS path, case and trailing backslashes aside): the
 // destination's letters and digits, then a hash of it, so two destinations never share a record.
 std::string InstallRecordName(const std::string& destination);
-// The destination this process opened a record for appending to (an installation in progress), as it
-// was given; empty when none. The desktop's entries for its items offer to uninstall it.
-const std::string& DestinationBeingRecorded();
+// Whether this process has opened an install record: it is an installer.
+bool KeepsInstallRecords();
+// The destination of the installation that holds a DOS path: the nearest folder above it that has a
+// record, as written in the record's name (upper case); empty when none. The desktop's entries of
+// the items an installer adds offer to take that installation back.
+std::string InstallationHolding(const std::string& dos_path);
 
 }  // namespace kernel

@@ -14,6 +14,7 @@
 #include "kernel/install_record.h"
 #include "kernel/safe_replace.h"
 #include "kernel/settings.h"
+#include "win16/kernel.h"
 
 namespace progman {
 
@@ -200,10 +201,14 @@ bool WriteGroupMenu(const Group& group) {
 
 namespace {
 
-// An item added while an installer records an installation (OpenInstallRecord) offers to take that
-// installation back: the desktop action runs the installer, this very program, with /UNINSTALL=.
-std::string UninstallAction(const Item& item) {
-    const std::string& destination = kernel::DestinationBeingRecorded();
+// An item an installer adds (a program that keeps install records) for a program of an installation
+// it recorded offers to take that installation back: the desktop action runs the installer, this very
+// program, with /UNINSTALL=.
+std::string UninstallAction(const Item& item, const Launch& launch) {
+    if (!kernel::KeepsInstallRecords()) return "";
+    char dos[512];
+    if (!HostPathToDos(launch.program.c_str(), dos, sizeof dos)) return "";
+    const std::string destination = kernel::InstallationHolding(dos);
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (destination.empty() || n <= 0) return "";
@@ -263,7 +268,7 @@ bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch) 
         "Terminal=false\n"
         "Categories=" +
         Category(group) + ";\n";
-    entry += UninstallAction(item);
+    entry += UninstallAction(item, launch);
     return WriteFile(MenuDataFolder() + "/applications", item.desktop, entry);
 }
 
