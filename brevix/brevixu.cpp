@@ -804,6 +804,7 @@ int UndoFiles(size_t from) {
             } else if (!made) {
                 Log("left " + path + ": it was there before the installation");
                 if (from == 0) left++;
+                MarkDone(i);  // nothing to take back
             } else if (crc != Field(e, 1)) {
                 Log("left " + path + ": changed since the installation");
                 left++;

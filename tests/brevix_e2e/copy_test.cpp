@@ -200,6 +200,31 @@ TEST_F(BrevixRun, QuittingDuringTheCopyAborts) {
     EXPECT_FALSE(s.TryWindow("Status of installation"));
     EXPECT_EQ(filesdone, 1);
     EXPECT_GT(width, 0);
+    // The quit takes back what the run did: the file it installed and the directory it made.
+    EXPECT_FALSE(fs::exists(DriveC("SAMPLE")));
+    EXPECT_FALSE(HasRecord("C:\\SAMPLE"));
+    s.Press(VK_RETURN);
+}
+
+// Into a destination that was there: the quit takes back the files the run made, keeps the one that
+// was there before (as the run left it) and the user's own, and the destination.
+TEST_F(BrevixRun, QuittingKeepsWhatWasThereBefore) {
+    Put("A.DAT", "a");
+    Put("OLD.DAT", "new");
+    Script(Header() + "4\r\nA.DAT\r\n@@SUB@@\\DATA\\A.DAT\r\nOLD.DAT\r\nMISSING.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start();
+    fs::create_directories(DriveC("SAMPLE"));
+    std::ofstream(DriveC("SAMPLE/OLD.DAT")) << "old";
+    std::ofstream(DriveC("SAMPLE/MINE.TXT")) << "mine";
+    AcceptExistingDirectories();
+    EXPECT_EQ(WaitForBox(), "Error: file not found, skip file");
+    EXPECT_EQ(Answer(VK_ESCAPE), "Quit installation");
+    EXPECT_EQ(Answer('Y'), "Installation aborted");
+    EXPECT_FALSE(fs::exists(DriveC("SAMPLE/A.DAT")));
+    EXPECT_FALSE(fs::exists(DriveC("SAMPLE/DATA")));
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/OLD.DAT")), "new");
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/MINE.TXT")), "mine");
+    EXPECT_FALSE(HasRecord("C:\\SAMPLE"));
     s.Press(VK_RETURN);
 }
 
