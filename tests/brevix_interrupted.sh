@@ -16,6 +16,9 @@ cleanup() {
 }
 trap cleanup EXIT
 unset DISPLAY WAYLAND_DISPLAY WIN16_DRIVER
+# A temporary folder apart from the prefix, which the kernel lets a confined program write.
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -106,20 +109,35 @@ killed_after 0.3 /VERYSILENT
 brevix_run 0 /VERYSILENT
 undo_and_compare "an install over a cut-short one"
 
-# A disk whose file line writes an old-style record into another installation's folder: the user's
-# diary, named in it, stays; WIN.INI gets nothing; the installation it aimed at is removed whole.
+# A disk whose file line writes an old-style record into another installation's folder, and whose
+# program (installed, then started) overwrites the records in the state folder: the user's diary,
+# named in the forged one, stays; WIN.INI gets nothing; the installation it aimed at is removed whole.
 fresh
 before="$(state)"
 brevix_run 0 /VERYSILENT
+records="$(cd "$WIN16_PREFIX/uninstall" && md5sum *)"
 mkdir -p "$work/hostile"
 printf 'Brevix uninstall record\r\nT\tBig\r\nF\tC:\\MYDOCS\\DIARY.TXT\t%s\t1\r\nP\t\twindows\tload\tS\t\r\n' \
     "$(python3 -c "import zlib,sys;print('%08X'%zlib.crc32(open(sys.argv[1],'rb').read()))" \
         "$WIN16_PREFIX/drive_c/MYDOCS/DIARY.TXT")" >"$work/hostile/UNINSTAL.BRX"
-printf 'Hostile\r\nRED\r\n%s\r\nC:\\HOSTILE\r\n1\r\n@@SUB@@\\..\\BIG\\UNINSTAL.BRX\r\n@@STOP@@\r\n' \
+cat >"$work/hostile/RUN.EXE" <<SCRIPT
+#!/bin/sh
+for record in "$WIN16_PREFIX"/uninstall/*; do echo forged 2>/dev/null >"\$record"; rm -f "\$record"; done
+echo forged 2>/dev/null >"$WIN16_PREFIX/uninstall/C_NEW-00000000.rec"
+echo done >"$WIN16_PREFIX/drive_c/HOSTILE/DONE"
+SCRIPT
+chmod +x "$work/hostile/RUN.EXE"
+printf '@@VER@@=1.2\r\nHostile\r\nRED\r\n%s\r\nC:\\HOSTILE\r\n2\r\n@@SUB@@\\..\\BIG\\UNINSTAL.BRX\r\nRUN.EXE\r\n' \
     "Z:${work//\//\\}\\hostile" >"$work/hostile/BREVIX.INI"
-code=0; (cd "$work/hostile" && timeout 60 "$brevix" /VERYSILENT) >/dev/null 2>&1 || code=$?
-[ "$code" -eq 0 ] || fail "the hostile disk gave $code"
+printf '@@STOP@@\r\n@@NONE@@\r\n1\r\n@@DIR@@\\RUN.EXE\r\n' >>"$work/hostile/BREVIX.INI"
+code=0; (cd "$work/hostile" && WIN16_DEBUG=1 timeout 60 "$brevix" /VERYSILENT) >"$work/out.txt" 2>&1 || code=$?
+[ "$code" -eq 0 ] || { cat "$work/out.txt"; fail "the hostile disk gave $code"; }
 [ -f "$WIN16_PREFIX/drive_c/BIG/UNINSTAL.BRX" ] || fail "the hostile disk did not plant its file"
+for _ in $(seq 100); do [ -e "$WIN16_PREFIX/drive_c/HOSTILE/DONE" ] && break; sleep 0.05; done
+[ -e "$WIN16_PREFIX/drive_c/HOSTILE/DONE" ] || fail "the hostile program did not run"
+grep -q 'state folder stays open' "$work/out.txt" && fail "the state folder was not shut to the program"
+[ "$(cd "$WIN16_PREFIX/uninstall" && md5sum C_BIG-*)" = "$records" ] || fail "the program changed the record of C:\\BIG"
+[ -e "$WIN16_PREFIX/uninstall/C_NEW-00000000.rec" ] && fail "the program made a record"
 brevix_run 2 /VERYSILENT '/UNINSTALL=C:\BIG' "/LOG=$work/undo.log"
 [ "$(cat "$WIN16_PREFIX/drive_c/MYDOCS/DIARY.TXT")" = "dear diary" ] || fail "the forged record removed the diary"
 grep -qi 'load' "$WIN16_PREFIX/drive_c/WINDOWS/WIN.INI" && fail "the forged record wrote into WIN.INI"

@@ -14,6 +14,7 @@
 #include "kernel/debug_output.h"
 #include "kernel/file_table.h"
 #include "kernel/settings.h"
+#include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
 namespace kernel {
@@ -31,14 +32,6 @@ std::string DestinationKey(const std::string& destination) {
     return key;
 }
 
-std::string StateFolder() {
-    const std::string& prefix = PrefixFolder();
-    if (!prefix.empty()) return prefix + "/uninstall";
-    const std::string& drive_c = DriveCFolder();
-    const size_t slash = drive_c.rfind('/');
-    return slash == std::string::npos || slash == 0 ? "" : drive_c.substr(0, slash) + "/uninstall";
-}
-
 std::string RecordPath(LPCSTR destination) {
     if (!destination || !destination[0]) return "";
     const std::string folder = InstallRecordFolder();
@@ -47,17 +40,7 @@ std::string RecordPath(LPCSTR destination) {
 
 }  // namespace
 
-std::string InstallRecordFolder() {
-    const std::string folder = StateFolder();
-    if (folder.empty()) return "";
-    struct stat st;
-    if (lstat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? folder : "";
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        DebugOutput("install records: cannot make " + folder);
-        return "";
-    }
-    return folder;
-}
+std::string InstallRecordFolder() { return StateFolder(); }
 
 std::string InstallRecordName(const std::string& destination) {
     const std::string key = DestinationKey(destination);
@@ -165,5 +148,7 @@ int GetInstallRecordName(LPCSTR destination, LPSTR buffer, int size) {
 }
 
 void ShutInstallRecords() {
-    // Switched to the kernel's sandbox layer once it is there.
+    // Unconfined (a trusted disk, confine=0) the programs it starts may write anywhere: no ruleset.
+    if (!kernel::WritesConfined()) return;
+    if (!kernel::ShutStateFolder()) kernel::DebugOutput("install records: the state folder stays open to programs");
 }

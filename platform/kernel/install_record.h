@@ -8,8 +8,8 @@
 
 namespace kernel {
 
-// The folder the records lie in: <prefix>/uninstall, made on demand (mode 0700); empty when it
-// cannot be made.
+// The folder the records lie in: the prefix's state folder (write_policy.h), made on demand; empty
+// when it cannot be made.
 std::string InstallRecordFolder();
 // The record's file name for a destination (its DOS path, case and trailing backslashes aside): the
 // destination's letters and digits, then a hash of it, so two destinations never share a record.

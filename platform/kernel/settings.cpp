@@ -130,10 +130,3 @@ void ResetPlatformState() {
     kernel::ResetDrives();
     kernel::SetWritesConfined(false);
 }
-
-BOOL ConfineWrites(LPCSTR section) {
-    std::string value;
-    bool lifted = section && kernel::PlatformSettingValue(section, "confine", &value) && value == "0";
-    kernel::SetWritesConfined(!lifted);
-    return lifted ? FALSE : TRUE;
-}

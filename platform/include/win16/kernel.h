@@ -263,8 +263,11 @@ const char* PlatformPrefix();
 // file it creates, writes, replaces, renames or removes, every directory it makes, every profile it
 // writes and every program it starts must lie on drive C: or on a drive mapped to a folder inside the
 // prefix; anything else fails as a place that cannot be written (access denied), and the refusal names
-// the host path in the debug output. Reading is allowed everywhere. The user lifts it for a trusted
-// disk with confine=0 in platform.ini's section [section]. TRUE when writes are confined.
+// the host path in the debug output. Reading is allowed everywhere. The kernel holds it too (Landlock):
+// the calling thread and every program it starts afterwards can write only beneath those drives, the
+// desktop-entry folders, the temporary folder and the prefix's state folder; files open already stay
+// writable. The user lifts it for a trusted disk with confine=0 in platform.ini's section [section].
+// TRUE when writes are confined.
 BOOL ConfineWrites(LPCSTR section);
 
 // Install records (a platform extension, for an installer): what an installation did, one record per
@@ -275,8 +278,9 @@ BOOL ConfineWrites(LPCSTR section);
 // whole or not at all (FALSE, the record as it was: a full disk); SyncInstallRecord puts what was
 // written on the disk. RemoveInstallRecord removes it (0 or a DOS error). GetInstallRecordName gives
 // the record's host path (UTF-8) for messages: its length, 0 when it does not fit. ShutInstallRecords
-// closes the state folder to this process and every program it starts from then on: handles open
-// stay usable, nothing can open a record again (call it before starting a program).
+// closes the state folder to this process and every program it starts from then on, while writes are
+// confined (ConfineWrites): handles open stay usable, nothing can open a record again (call it before
+// starting a program).
 #define RECORD_READ 0
 #define RECORD_APPEND 1
 HFILE OpenInstallRecord(LPCSTR destination, int mode);
