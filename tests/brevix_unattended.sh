@@ -151,4 +151,16 @@ ls "$work/prefix/uninstall" | grep -q '^C_FOURTH-' && fail "an abort before any 
 tr -d '\r' <"$work/fourth.log" | tail -1 | grep -qx 'result: code 7' || fail "the aborted run's log does not end with its result"
 tr -d '\r' <"$work/uninstall.log" | tail -1 | grep -qx 'result: code 2' || fail "the uninstall's log does not end with its result"
 run 1 /VERYSILENT /BOGUS
+
+# A profile line that names its file without a folder writes into the Windows directory; the
+# uninstall, run from a folder that holds the user's file of that name, keeps the user's.
+mkdir -p "$work/prof" "$work/prefix/drive_c/MYDIR"
+printf '@@VER@@=1.2\r\nProf\r\nRED\r\nA:\\\r\nC:\\PROF\r\n0\r\n@@STOP@@\r\n1\r\nProf,Key,1,PROF.INI\r\n@@NONE@@\r\n' \
+    >"$work/prof/BREVIX.INI"
+(cd "$work/prof" && timeout 60 "$brevix" /VERYSILENT) || fail "the profile disk failed"
+[ -f "$work/prefix/drive_c/WINDOWS/PROF.INI" ] || fail "PROF.INI is not in the Windows directory"
+printf '\r\n' >"$work/prefix/drive_c/MYDIR/PROF.INI"  # blank, as the one the uninstall made is at its end
+(cd "$work/prefix/drive_c/MYDIR" && timeout 60 "$brevix" /VERYSILENT '/UNINSTALL=C:\PROF') || fail "its uninstall failed"
+[ -f "$work/prefix/drive_c/WINDOWS/PROF.INI" ] && fail "the uninstall left the PROF.INI it made"
+[ -f "$work/prefix/drive_c/MYDIR/PROF.INI" ] || fail "the uninstall removed the user's PROF.INI"
 echo "PASS: unattended install, its log, exit codes and uninstall with no display"
