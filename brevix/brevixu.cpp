@@ -826,7 +826,7 @@ int UndoFiles(size_t from) {
                 left++;
             }
         } else if (e.kind == 'X') {
-            Log("program " + path + " was started by the installation: nothing to take back");
+            Log("program " + path + ": nothing to take back");
             MarkDone(i);
         }
     }
