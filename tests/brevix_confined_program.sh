@@ -4,7 +4,8 @@
 # program too: nothing outside changes, while drive C: and the temporary folder stay writable. With
 # confine=0 the disk is trusted and the program writes where it likes. Where the kernel has no
 # Landlock (WIN16_LANDLOCK_ABI=0 pretends so) the debug output says so once, and only Brevix's own
-# check is left, which a program it starts does not pass through.
+# check is left, which a program it starts does not pass through. The /LOG file lies outside the
+# prefix and is opened before the confinement: it gets every line, the last one too.
 # Usage: brevix_confined_program.sh BREVIX
 set -euo pipefail
 
@@ -41,6 +42,7 @@ while read -r confine abi escapes; do
     (cd "$work/disk" && timeout 60 "$brevix" /VERYSILENT "/LOG=$work/install.log") >"$work/out.txt" 2>&1 || code=$?
     [ "$code" -eq 0 ] || { cat "$work/out.txt"; fail "confine=$confine abi=$abi: brevix gave $code"; }
     grep -q 'program C:\\APP\\RUN.EXE started' "$work/install.log" || fail "confine=$confine: RUN.EXE was not started"
+    tr -d '\r' <"$work/install.log" | tail -n1 | grep -qx 'result: code 0' || fail "confine=$confine: the log lacks its last line"
     for _ in $(seq 100); do [ -e "$WIN16_PREFIX/drive_c/APP/DONE" ] && break; sleep 0.05; done
     [ -e "$WIN16_PREFIX/drive_c/APP/DONE" ] || fail "confine=$confine abi=$abi: the program could not write drive C:"
     [ -e "$TMPDIR/RUN.TMP" ] || fail "confine=$confine abi=$abi: the program could not write the temporary folder"

@@ -228,6 +228,41 @@ bool Restrict(const std::vector<std::string>& folders) {
 
 }  // namespace
 
+std::string ConfinementRootOf(const std::string& host_path) {
+    // Each folder as the settings write it and as it resolves, worked out again when the settings or
+    // the temporary folder change.
+    static unsigned generation = ~0u;
+    static std::string tmp_seen;
+    static std::vector<std::string> roots;
+    const char* tmp = getenv("TMPDIR");
+    const std::string tmp_now = tmp && *tmp ? tmp : "/tmp";
+    if (generation != SettingsGeneration() || tmp_seen != tmp_now) {
+        roots.clear();
+        std::vector<std::string> written = {DriveFolder(kDriveC),
+                                            StateFolderPaths().written,
+                                            tmp_now,
+                                            XdgDataHome() + "/applications",
+                                            XdgDataHome() + "/desktop-directories",
+                                            XdgConfigHome() + "/menus/applications-merged"};
+        for (int d = 0; d < 26; ++d)
+            if (d != kDriveC && !DriveFolder(d).empty()) written.push_back(DriveFolder(d));
+        const std::string prefix = PrefixRoot();
+        for (size_t i = 0; i < written.size(); ++i) {
+            const std::string real = Real(written[i]);
+            const bool drive_outside = i >= 6 && (real == "/" || !Within(real, prefix));
+            if (drive_outside) continue;
+            for (const std::string& form : {written[i], real})
+                if (IsNormalAbsolute(form) && form != "/") roots.push_back(form);
+        }
+        generation = SettingsGeneration();
+        tmp_seen = tmp_now;
+    }
+    std::string nearest;
+    for (const std::string& root : roots)
+        if (root.size() > nearest.size() && Within(host_path, root)) nearest = root;
+    return nearest;
+}
+
 std::vector<std::string> ConfinementFolders() {
     std::vector<std::string> folders = FoldersButState();
     const std::string state = StateFolder();
@@ -252,7 +287,8 @@ bool ShutStateFolder() {
 BOOL ConfineWrites(LPCSTR section) {
     std::string value;
     const bool lifted = section && kernel::PlatformSettingValue(section, "confine", &value) && value == "0";
-    kernel::SetWritesConfined(!lifted);
+    // The folders are made before writes are confined: those above them are no place to write then.
     if (!lifted) kernel::Restrict(kernel::ConfinementFolders());
+    kernel::SetWritesConfined(!lifted);
     return lifted ? FALSE : TRUE;
 }

@@ -28,8 +28,15 @@ bool WritesConfined();
 // ShutStateFolder, the state folder. Host paths with every link followed; those missing are made.
 std::vector<std::string> ConfinementFolders();
 
+// The folder of ConfinementFolders that host_path lies beneath, as the path is written (the nearest
+// one), or empty when it lies beneath none. Whatever the host path does not say of it (links in the
+// folder's own path) is the user's setting and trusted; what lies below it is opened by HostFolder
+// without following a link. Nothing is made.
+std::string ConfinementRootOf(const std::string& host_path);
+
 // The prefix's state folder: <prefix>/uninstall, where the prefix is $WIN16_PREFIX, else the data
-// folder that holds drive C:. Made on demand; empty when it cannot be made.
+// folder that holds drive C:. Made on demand (while confined, ConfineWrites has made it); empty when it
+// cannot be made.
 std::string StateFolder();
 
 // Shuts the state folder to every later writer of the calling thread and what it starts: a second

@@ -16,7 +16,6 @@
 #include "display/sdl/sdl_present.h"
 #include "display/sdl/sdl_scale.h"
 #include "display/sdl/sdl_x11_errors.h"
-#include "gdi/font_match.h"
 #include "win16/kernel.h"
 
 namespace display {
@@ -61,8 +60,6 @@ int ChooseScale(int width, int height) {
 bool Open(int width, int height, std::string* error) {
     sdl::HostAllocations host_allocations;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // fontconfig's answers are worked out in a child process while SDL opens the display.
-    gdi::StartFontSetup();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
         return false;

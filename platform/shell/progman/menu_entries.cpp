@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "kernel/charset.h"
-#include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
 #include "kernel/install_record.h"
 #include "kernel/safe_replace.h"
@@ -97,9 +96,7 @@ bool WriteFile(const std::string& folder, const std::string& name, const std::st
     return kernel::MakeHostDirs(folder) && kernel::ReplaceHostFile(folder + "/" + name, text);
 }
 
-void RemoveFile(const std::string& path) {
-    if (std::remove(path.c_str()) == 0) kernel::NoteEntryRemoved(path);
-}
+void RemoveFile(const std::string& path) { kernel::RemoveHostFile(path); }
 
 }  // namespace
 
