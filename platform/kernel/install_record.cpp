@@ -84,18 +84,25 @@ HFILE OpenInstallRecord(LPCSTR destination, int mode) {
     if (mode == RECORD_READ) {
         struct stat st;
         // An emptied record (its removal refused, see RemoveInstallRecord) is no record.
-        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return HFILE_ERROR;
-        return kernel::OpenHostFile(path, kernel::Access::kRead, false, false, "", &error);
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return HFILE_ERROR;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+            close(fd);
+            return HFILE_ERROR;
+        }
+        return kernel::RegisterOwnDescriptor(fd, &error);
     }
     if (mode != RECORD_APPEND) return HFILE_ERROR;
-    // Made here, never through a link; then opened as the platform opens a file that is there.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    // Made here when missing, never through a link: the platform's own file, which no program's file
+    // call may open.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) close(fd);
         kernel::DebugOutput("install records: cannot open " + path);
         return HFILE_ERROR;
     }
-    close(fd);
-    const HFILE hf = kernel::OpenHostFile(path, kernel::Access::kReadWrite, false, false, "", &error);
+    const HFILE hf = kernel::RegisterOwnDescriptor(fd, &error);
     if (hf != HFILE_ERROR) kernel::recording = hf;
     return hf;
 }
