@@ -67,7 +67,7 @@ cd "$work/disk"
 for _ in $(seq "$rounds"); do
     fresh
     install_times+=" $(ms "$brevix" /VERYSILENT)"
-    [ "$(ls "$work/prefix/drive_c/BENCH" | wc -l)" -eq 1001 ] || { echo "the install is not whole" >&2; exit 1; }
+    [ "$(ls "$work/prefix/drive_c/BENCH" | wc -l)" -eq 1000 ] || { echo "the install is not whole" >&2; exit 1; }
     fresh
     anchor_times+=" $(ms "$lzcopy")"
 done

@@ -157,6 +157,8 @@ HFILE OpenHostFile(const std::string& host, Access access, bool create, bool rea
     return OpenForWriting(host, access, create, mode, dos_error);
 }
 
+HFILE RegisterOwnDescriptor(int fd, int* dos_error) { return Register(fd, dos_error); }
+
 HFILE RegisterReplacement(std::unique_ptr<HostReplacement> replacement, int* dos_error) {
     int slot = FreeSlot();
     if (slot < 0) {

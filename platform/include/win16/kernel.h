@@ -277,3 +277,23 @@ const char* PlatformPrefix();
 // writable. The user lifts it for a trusted disk with confine=0 in platform.ini's section [section].
 // TRUE when writes are confined.
 BOOL ConfineWrites(LPCSTR section);
+
+// Install records (a platform extension, for an installer): what an installation did, one record per
+// destination, kept in the prefix's state folder, which no file call of a program reaches. Only these
+// calls read or write it. OpenInstallRecord gives a handle on the record of a destination (its DOS
+// path; case and trailing backslashes do not count): RECORD_READ an existing one (HFILE_ERROR when
+// there is none), RECORD_APPEND one made when missing. AppendInstallRecord writes size bytes at its end
+// whole or not at all (FALSE, the record as it was: a full disk); SyncInstallRecord puts what was
+// written on the disk. RemoveInstallRecord removes it (0 or a DOS error). GetInstallRecordName gives
+// the record's host path (UTF-8) for messages: its length, 0 when it does not fit. ShutInstallRecords
+// closes the state folder to this process and every program it starts from then on, while writes are
+// confined (ConfineWrites): handles open stay usable, nothing can open a record again (call it before
+// starting a program).
+#define RECORD_READ 0
+#define RECORD_APPEND 1
+HFILE OpenInstallRecord(LPCSTR destination, int mode);
+BOOL AppendInstallRecord(HFILE hf, const void* text, UINT size);
+BOOL SyncInstallRecord(HFILE hf);
+int RemoveInstallRecord(LPCSTR destination);
+int GetInstallRecordName(LPCSTR destination, LPSTR buffer, int size);
+void ShutInstallRecords();
