@@ -1,5 +1,6 @@
 // File handles and the _l/_h file calls. HFILE values are handed out round-robin over a small range,
 // so a closed handle stays invalid for a long while instead of naming the next file opened.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,7 +135,7 @@ HFILE OpenHostFile(const std::string& host, Access access, bool create, bool rea
         *dos_error = DosErrorFromErrno(errno);
         return HFILE_ERROR;
     }
-    if (made) NoteEntryAdded(host);
+    if (made) NoteEntryAdded(host, DT_REG);  // O_CREAT | O_EXCL made it, a regular file
     return Register(fd, dos_error);
 }
 

@@ -5,6 +5,8 @@
 // changes are told here (NoteEntryAdded/NoteEntryRemoved) and change the listing in place.
 #pragma once
 
+#include <dirent.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -69,8 +71,9 @@ void FollowChangeNotices(bool follow);
 // The platform's own changes to a folder, told by every kernel call that creates, renames or removes a
 // host entry (host_path is the entry's full host path) once the host has done it. The kept listing of
 // its folder takes the change in place, so that our own writes do not make the next look-up read the
-// whole folder again; listings kept of folders below a removed or replaced entry are dropped.
-void NoteEntryAdded(const std::string& host_path);
+// whole folder again; listings kept of folders below a removed or replaced entry are dropped. The
+// kind of an added entry (a dirent type) is given where the call that made it knows it for sure.
+void NoteEntryAdded(const std::string& host_path, unsigned char type = DT_UNKNOWN);
 void NoteEntryRemoved(const std::string& host_path);
 
 }  // namespace kernel
