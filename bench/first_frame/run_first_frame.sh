@@ -43,7 +43,7 @@ export SDL_AUDIODRIVER=dummy WIN16_PREFIX="$work/prefix" WIN16_DRIVER=sdl
 # One session bus for every run, as a desktop has: without one SDL_Init forks dbus-launch, which
 # leaves a dbus-daemon behind for each program started. No accessibility bus on it (nothing here
 # asks for org.a11y.Bus to be started, and none is given directly): Drillo asks the bus whether there
-# is one, finds none, and loads no bridge; SDL asks nothing.
+# is one, finds none, and loads no bridge; SDL does not look for one.
 unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_PID
 DBUS_SESSION_BUS_ADDRESS="$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")"
 bus_pid="$(cat "$work/bus.pid")"
