@@ -14,7 +14,7 @@ packages=(build-essential cmake ninja-build pkg-config git
   libvorbis-dev nettle-dev python3 zstd lame vorbis-tools unzip
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev at-spi2-core dbus-daemon python3-pyatspi
   clang libclang-rt-14-dev clang-format
-  dpkg-dev lintian appstream shared-mime-info libxml2-utils)
+  dpkg-dev lintian appstream shared-mime-info libxml2-utils xdg-utils)
 
 missing=()
 for p in "${packages[@]}"; do
