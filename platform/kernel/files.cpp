@@ -1,5 +1,6 @@
 // File handles and the _l/_h file calls. HFILE values are handed out round-robin over a small range,
 // so a closed handle stays invalid for a long while instead of naming the next file opened.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
