@@ -61,7 +61,7 @@ printf '[drives]\nA=%s\n' "$work/disk" >"$work/prefix/platform.ini"
 # Each timed run starts from a clean slate: the folders gone and nothing left for the disk to write
 # (the installer syncs its file system, which would otherwise write out the anchor's files too).
 fresh() {
-    rm -rf "$work/prefix/drive_c/BENCH" "$work/prefix/drive_c/ANCHOR"
+    rm -rf "$work/prefix/drive_c/BENCH" "$work/prefix/drive_c/ANCHOR" "$work/prefix/uninstall"
     sync
 }
 
