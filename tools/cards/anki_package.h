@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bounded_zip.h"
+#include "input_limits.h"
+
 struct zip;
 
 namespace cards {
@@ -16,11 +19,13 @@ struct AnkiNoteType {
     std::string name;
     std::vector<std::string> fields;  // in their order
     int templates = 0;                // two or more: the note type makes reversed cards too
+    bool cloze = false;               // a cloze note type: each cloze number of a note is a card
 };
 
 struct AnkiNote {
     int64_t type = 0;
     std::vector<std::string> fields;  // HTML
+    int64_t deck = 0;                 // the deck of its first card; 0 when the package says none
 };
 
 class AnkiPackage {
@@ -36,6 +41,8 @@ public:
 
     const std::map<int64_t, AnkiNoteType>& types() const { return types_; }
     const std::vector<AnkiNote>& notes() const { return notes_; }
+    // Deck ids to their names, subdecks as "Parent::Child".
+    const std::map<int64_t, std::string>& decks() const { return decks_; }
     // The bytes of the media file of that name; false with *problem when the package lacks it.
     bool Media(const std::string& name, std::string* bytes, std::string* problem);
 
@@ -44,10 +51,13 @@ private:
     bool ReadCollection(const std::string& sqlite, std::string* error);
 
     zip* zip_ = nullptr;
+    BoundedZip entries_{kMaxPackageUnpacked};
+    std::map<std::string, std::string> refused_;  // zip entries that could not be read, to why
     bool current_ = false;  // the current form: the media files are zstd-compressed
     std::map<int64_t, AnkiNoteType> types_;
     std::vector<AnkiNote> notes_;
     std::map<std::string, std::string> media_;  // media names to zip entry names
+    std::map<int64_t, std::string> decks_;
 };
 
 // zstd-compressed bytes decompressed (any number of frames); false for damaged data or more than

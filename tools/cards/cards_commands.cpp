@@ -15,6 +15,7 @@
 #include "drilloc.h"
 #include "export_anki.h"
 #include "import_sources.h"
+#include "input_limits.h"
 #include "drillof.h"
 #include "drillog.h"
 
@@ -141,33 +142,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return true;
 }
 
-bool ReadWhole(const std::string& path, std::istream& in, std::string* data, std::string* error) {
-    if (path == "-") {
-        data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (size > 0) {
-        data->resize(size_t(size));
-        file.read(data->data(), size);
-        data->resize(size_t(file.gcount()));
-    } else {
-        data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());  // a pipe
-    }
-    if (file.bad()) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    return true;
-}
-
 // Writes data through the platform's safe replace, so that path is either the old file or the whole
 // new one.
 bool WriteAtomically(const std::string& path, const std::string& data, std::string* error) {
@@ -201,7 +175,7 @@ const char* ProblemText(int problem) {
 
 // Reads a card list file into card and drill, as Drillo's reader takes it.
 bool LoadCardFile(const std::string& path, std::istream& in, std::string* error, std::string* bytes) {
-    if (!ReadWhole(path, in, bytes, error)) return false;
+    if (!ReadInput(path, in, kMaxCardFile, 0, bytes, error)) return false;
     WORD n = 0;
     const int problem = CardFileProblem(reinterpret_cast<const BYTE*>(bytes->data()), DWORD(bytes->size()), &n);
     if (problem != CARDFILE_FITS) {
@@ -343,8 +317,8 @@ FetchMedia FolderMedia(const std::string& folder) {
         const std::filesystem::path path = std::filesystem::path(folder.empty() ? "." : folder) / name;
         std::string error;
         std::istringstream none;
-        if (!std::filesystem::is_regular_file(path) || !ReadWhole(path.string(), none, bytes, &error)) {
-            *problem = "cannot read " + path.string();
+        if (!ReadInput(path.string(), none, kMaxMediaFile, 0, bytes, &error)) {
+            *problem = error;
             return false;
         }
         return true;
@@ -371,7 +345,7 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     }
     const std::string& input = a.files[0];
     std::string data, error;
-    if (!ReadWhole(input, in, &data, &error)) {
+    if (!ReadInput(input, in, kMaxTextFile, kMaxLine, &data, &error, kMaxPackageFile)) {
         err << "cards: " << error << "\n";
         return kExitData;
     }
