@@ -15,7 +15,9 @@
 #include "drilloc.h"
 #include "export_anki.h"
 #include "import_sources.h"
+#include "html_text.h"
 #include "input_limits.h"
+#include "note_fields.h"
 #include "drillof.h"
 #include "drillog.h"
 
@@ -77,8 +79,9 @@ struct Arguments {
     std::string output;
     std::string columns;
     bool header = false, no_header = false, tsv = false, csv = false, html = false, no_html = false, cut = false;
-    bool complex = false, horizontal = false, reverse = false;
-    std::string buttons, count, front_color, back_color, from, to;
+    bool complex = false, horizontal = false, reverse = false, split = false, verbose = false;
+    int jobs = 0;  // media converted at once; 0: one for each core
+    std::string buttons, count, front_color, back_color, from, to, deck, jobs_text;
 };
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::string* error) {
@@ -106,6 +109,10 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::str
         else if (arg == "--back-color") ok = value(&a->back_color);
         else if (arg == "--from") ok = value(&a->from);
         else if (arg == "--to") ok = value(&a->to);
+        else if (arg == "--deck") ok = value(&a->deck);
+        else if (arg == "--jobs") ok = value(&a->jobs_text);
+        else if (arg == "--split") a->split = true;
+        else if (arg == "--verbose") a->verbose = true;
         else if (arg == "--reverse") a->reverse = true;
         else if (arg == "--header") a->header = true;
         else if (arg == "--no-header") a->no_header = true;
@@ -123,6 +130,15 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::str
             a->files.push_back(arg);
         }
         if (!ok) return false;
+    }
+    if (!a->jobs_text.empty()) {
+        char* end = nullptr;
+        const long n = std::strtol(a->jobs_text.c_str(), &end, 10);
+        if (*end || n < 1 || n > 256) {
+            *error = "--jobs takes a number from 1 to 256";
+            return false;
+        }
+        a->jobs = int(n);
     }
     return true;
 }
@@ -333,6 +349,77 @@ std::string Reasons(const std::map<std::string, int>& why) {
 
 bool IsZip(const std::string& data) { return data.compare(0, 4, "PK\x03\x04") == 0; }
 
+// Pads a UTF-8 text with blanks to width characters; line breaks and tabs show as \n, \r and \t.
+std::string Pad(const std::string& text, size_t width) {
+    std::string shown;
+    for (char c : text) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
+    size_t chars = 0;
+    for (unsigned char c : shown) chars += (c & 0xC0) != 0x80;
+    return shown + std::string(chars < width ? width - chars : 1, ' ');
+}
+
+// The name of card list k of n that --split writes: the number after the stem, which is shortened
+// to keep an 8.3 name 8.3 (SPANISH.CRD: SPANISH1.CRD ... SPANIS10.CRD).
+std::string SplitName(const std::string& output, int k) {
+    const std::filesystem::path path(output);
+    std::string stem = path.stem().string();
+    const std::string number = std::to_string(k);
+    if (stem.size() <= 8) stem = stem.substr(0, 8 - std::min<size_t>(8, number.size()));
+    return (path.parent_path() / (stem + number + path.extension().string())).string();
+}
+
+// Rows in lists of at most 668 cards.
+std::vector<std::vector<std::vector<Field>>> Lists(std::vector<std::vector<Field>> rows) {
+    std::vector<std::vector<std::vector<Field>>> lists;
+    for (size_t at = 0; at < rows.size(); at += CARDFILE_MAXCARDS) {
+        const size_t end = std::min(rows.size(), at + size_t(CARDFILE_MAXCARDS));
+        lists.emplace_back(std::make_move_iterator(rows.begin() + long(at)),
+                           std::make_move_iterator(rows.begin() + long(end)));
+    }
+    if (lists.empty()) lists.emplace_back();
+    return lists;
+}
+
+// Whether a row would give a card with no text and no media on either side.
+bool EmptyCard(const std::vector<Field>& row, const ImportRules& rules) {
+    for (const Field& f : row) {
+        const size_t k = size_t(f.column - 1);
+        const int column = k < rules.columns.size() ? rules.columns[k] : kSkip;
+        if (column == kSkip) continue;
+        const bool text = column == kFront || column == kBack;
+        const std::string shown = text && rules.html ? PlainFromHtml(f.text) : f.text;
+        if (shown.find_first_not_of(" \t\r\n") != std::string::npos) return false;
+    }
+    return true;
+}
+
+bool OpenPackage(const std::string& input, std::istream& in, AnkiPackage* package, std::string* data,
+                 std::ostream& err) {
+    std::string error;
+    if (!ReadInput(input, in, kMaxTextFile, kMaxLine, data, &error, kMaxPackageFile)) {
+        err << "cards: " << error << "\n";
+        return false;
+    }
+    if (!IsZip(*data) || !package->Open(*data, &error)) {
+        err << "cards: " << input << ": " << (IsZip(*data) ? error : "not an Anki package") << "\n";
+        return false;
+    }
+    return true;
+}
+
+int ListDecks(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (a.files.size() != 1) {
+        err << "cards: list-decks takes one package\n";
+        return kExitUsage;
+    }
+    AnkiPackage package;
+    std::string data;
+    if (!OpenPackage(a.files[0], in, &package, &data, err)) return kExitData;
+    for (const auto& [name, notes] : DeckCounts(package))
+        out << Pad(name, 40) << notes << (notes == 1 ? " note" : " notes") << "\n";
+    return kExitOk;
+}
+
 int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
     if (a.files.size() != 1 || a.output.empty()) {
         err << "cards: import takes one input and -o OUT.crd\n";
@@ -353,6 +440,7 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     rules.cut = a.cut;
     NoteRows rows;
     AnkiPackage package;
+    PackageRows notes;
     FetchMedia fetch = FolderMedia(input == "-" ? "" : Folder(input));
     const bool is_package = IsZip(data) && from != "mnemosyne";
     if (is_package) {
@@ -360,21 +448,22 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
             err << "cards: " << input << ": " << error << "\n";
             return kExitData;
         }
-        std::vector<std::string> names;
-        if (!a.columns.empty()) {
-            for (size_t start = 0;;) {
-                const size_t comma = a.columns.find(',', start);
-                names.push_back(
-                    a.columns.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-            if (names.size() != 2) {
-                err << "cards: for a package --columns names two note fields: front and back\n";
-                return kExitUsage;
-            }
+        PackageChoice choice;
+        choice.reverse = a.reverse;
+        choice.deck = a.deck;
+        if (!a.columns.empty() && !ParseSideFields(a.columns, &choice.sides, &error)) {
+            err << "cards: " << error << "\n";
+            return kExitUsage;
         }
-        RowsFromPackage(package, names, a.reverse, &rows);
+        if (!a.deck.empty() && !HasDeck(package, a.deck)) {
+            err << "cards: " << input << ": the package has no deck " << a.deck << " (cards list-decks names them)\n";
+            return kExitData;
+        }
+        RowsOfNotes(package, choice, &notes);
+        rows.rows = std::move(notes.rows);
+        rows.notes = notes.notes;
+        rows.skipped = notes.skipped;
+        rows.messages = std::move(notes.messages);
         rules.columns = {kFront, kBack};
         rules.html = true;
         rules.unit = "note";
@@ -392,66 +481,102 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         err << "cards: " << error << "\n";
         return error.compare(0, input.size() + 1, input + ":") == 0 ? kExitData : kExitUsage;
     }
+    data = std::string();
     for (const std::string& m : rows.messages) err << "cards: " << input << ": " << m << "\n";
-    if (!Settings(a, int(rows.rows.size()), &error)) {
+    if (a.verbose)
+        for (const std::string& m : notes.left_out_notes) err << "cards: " << input << ": " << m << "\n";
+    if (!Settings(a, 0, &error)) {
         err << "cards: " << error << "\n";
         return kExitUsage;
     }
     rules.frontcolor = drill.Getdfrontcolor();
     rules.backcolor = drill.Getdbackcolor();
+    const std::string unit = rules.unit == "note" ? " notes" : " rows";
+    if (rows.rows.size() > CARDFILE_MAXCARDS && !a.split) {
+        err << "cards: " << input << ": " << rows.notes << unit << " make " << rows.rows.size()
+            << " cards, more than the " << CARDFILE_MAXCARDS
+            << " a card list holds; --split writes them to numbered card lists (" << SplitName(a.output, 1) << ", "
+            << SplitName(a.output, 2) << ", ...); nothing written\n";
+        return kExitData;
+    }
 
     // The texts first, without their media: a refused note leaves nothing written.
     std::vector<std::string> messages;
     RowCounts counts;
-    std::vector<std::vector<Field>> texts = rows.rows;
-    if (rules.html) StripMedia(&texts, rules.columns);
-    const bool fits = CardsFromRows(texts, rules, &messages, &counts);
-    card.Free();
-    texts.clear();
+    bool fits = true;
+    {
+        std::vector<std::vector<Field>> texts = rows.rows;
+        if (rules.html) StripMedia(&texts, rules.columns);
+        for (const auto& list : Lists(std::move(texts))) fits = CardsFromRows(list, rules, &messages, &counts) && fits;
+        card.Free();
+    }
     const std::string folder = Folder(a.output);
     MediaConverter converter(
         folder, fetch, [&folder](const std::string& name, const std::string& bytes, std::string* problem) {
             return WriteAtomically((std::filesystem::path(folder.empty() ? "." : folder) / name).string(), bytes,
                                    problem);
         });
+    converter.set_jobs(a.jobs);
     MediaCounts media;
-    bool made = fits;
+    int empty = 0, made = 0;
+    bool pictures = false;
+    std::vector<std::pair<std::string, std::string>> lists;  // the card lists' names and bytes
     if (fits) {
         messages.clear();
         counts = RowCounts();
         if (rules.html) AttachMedia(&rows.rows, &rules.columns, &converter, rules.unit, &messages, &media);
-        made = converter.write_error().empty() && CardsFromRows(rows.rows, rules, &messages, &counts);
+        // A card with nothing to show (a note whose only field was a sound that could not be read).
+        const size_t before = rows.rows.size();
+        rows.rows.erase(std::remove_if(rows.rows.begin(), rows.rows.end(),
+                                       [&](const std::vector<Field>& row) { return EmptyCard(row, rules); }),
+                        rows.rows.end());
+        empty = int(before - rows.rows.size());
+        for (const auto& list : Lists(std::move(rows.rows))) {
+            if (!converter.write_error().empty() || !CardsFromRows(list, rules, &messages, &counts)) {
+                fits = false;
+                break;
+            }
+            int frontflag = 0, backflag = 0;
+            SideFlagsOfCards(&frontflag, &backflag);
+            drill.Setfrontflag(int16_t(frontflag));
+            drill.Setbackflag(int16_t(backflag));
+            pictures = pictures || ((frontflag | backflag) & 2);
+            if (drill.Getall()) drill.Setcards(int16_t(card.Getlen()));
+            made += card.Getlen();
+            lists.emplace_back(lists.empty() && !a.split ? a.output : SplitName(a.output, int(lists.size()) + 1),
+                               CardFileBytes());
+            card.Free();
+        }
     }
     for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
-    const std::string unit = rules.unit == "note" ? " notes" : " rows";
-    out << input << ": " << rows.notes << unit << " became " << (made ? int(card.Getlen()) : 0) << " cards";
+    out << input << ": " << rows.notes << unit << " became " << (fits ? made : 0) << " cards";
+    if (a.split && fits) out << " in " << lists.size() << " card lists";
     if (rows.skipped) out << ", " << rows.skipped << " skipped";
+    if (empty) out << ", " << empty << " empty left out";
     out << "; " << counts.cut << " cut" << Reasons(counts.cut_why) << ", " << counts.refused << " refused"
         << Reasons(counts.refused_why) << "; " << converter.converted() << " media files converted";
     if (media.missing || media.undecodable)
         out << ", " << media.missing << " missing, " << media.undecodable << " undecodable";
+    int left_out = 0;
+    for (const auto& [why, n] : notes.left_out) left_out += n;
+    if (left_out) out << ", " << left_out << " left out" << Reasons(notes.left_out);
     out << "\n";
     if (!converter.write_error().empty()) {
-        card.Free();
         err << "cards: " << converter.write_error() << "; the card list is not written\n";
         return kExitData;
     }
-    if (!made) {
+    if (!fits) {
         err << "cards: nothing written\n";
         return kExitData;
     }
-    int frontflag = 0, backflag = 0;
-    SideFlagsOfCards(&frontflag, &backflag);
-    drill.Setfrontflag(int16_t(frontflag));
-    drill.Setbackflag(int16_t(backflag));
-    if (((frontflag | backflag) & 2) && drill.Getsimple())
+    if (pictures && drill.Getsimple())
         err << "cards: note: Drillo shows the cards' pictures on complex cards only (--complex)\n";
-    // The media are written by now: the card list never names a file that is not there.
-    const bool ok = WriteAtomically(a.output, CardFileBytes(), &error);
-    card.Free();
-    if (!ok) {
-        err << "cards: " << error << "\n";
-        return kExitData;
+    // The media are written by now: a card list never names a file that is not there.
+    for (const auto& [name, bytes] : lists) {
+        if (!WriteAtomically(name, bytes, &error)) {
+            err << "cards: " << error << "\n";
+            return kExitData;
+        }
     }
     return kExitOk;
 }
@@ -523,15 +648,6 @@ std::string FlagNames(BYTE flags) {
 }
 
 std::string ColourName(BYTE c) { return c < 16 ? colornames[c] : std::to_string(c); }
-
-// Pads a UTF-8 text with blanks to width characters; line breaks and tabs show as \n, \r and \t.
-std::string Pad(const std::string& text, size_t width) {
-    std::string shown;
-    for (char c : text) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
-    size_t chars = 0;
-    for (unsigned char c : shown) chars += (c & 0xC0) != 0x80;
-    return shown + std::string(chars < width ? width - chars : 1, ' ');
-}
 
 int Show(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
     if (a.files.size() != 1) {
@@ -620,6 +736,7 @@ int RunCards(const std::vector<std::string>& args, std::istream& in, std::ostrea
         return kExitUsage;
     }
     if (a.command == "import") return Import(a, in, out, err);
+    if (a.command == "list-decks") return ListDecks(a, in, out, err);
     if (a.command == "export") return Export(a, in, out, err);
     if (a.command == "show") return Show(a, in, out, err);
     if (a.command == "check") return Check(a, in, out, err);

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace cards {
 
@@ -15,6 +16,9 @@ struct SideMedia {
 };
 
 SideMedia MediaOfSide(const std::string& html);
+// Every picture (<img src>) and every sound ([sound:...], and Mnemosyne's <audio src>) html names, in order.
+std::vector<std::string> PicturesOf(const std::string& html);
+std::vector<std::string> SoundsOf(const std::string& html);
 
 // Gives the bytes of a media file by the name a note uses; false with *problem.
 using FetchMedia = std::function<bool(const std::string& name, std::string* bytes, std::string* problem)>;
@@ -32,6 +36,12 @@ public:
     std::string Picture(const std::string& source, std::string* problem);
     std::string Sound(const std::string& source, std::string* problem);
 
+    // Converts these sources (true: a picture) ahead, on jobs threads at once (0: one for each core),
+    // so that Picture and Sound then only name and write them, in the order they are asked for: the
+    // files and their names are the same as one thread's. The sources are fetched one at a time.
+    void Prepare(const std::vector<std::pair<std::string, bool>>& sources);
+    void set_jobs(int jobs) { jobs_ = jobs; }
+
     // How many sources were converted; why a file could not be written ("" when all were).
     int converted() const { return converted_; }
     const std::string& write_error() const { return write_error_; }
@@ -46,9 +56,11 @@ private:
     std::string write_error_;
     std::map<std::string, std::string> done_;      // "p:" or "s:" and the source, to its name
     std::map<std::string, std::string> problems_;  // the same, to why it failed
+    std::map<std::string, std::string> prepared_;  // the same, to the converted bytes not yet written
     std::set<std::string> taken_;                  // names in upper case, in this run
     std::map<std::string, std::string> existing_;  // upper-case names of the folder's files, to their names
     int converted_ = 0;
+    int jobs_ = 0;
 };
 
 }  // namespace cards
