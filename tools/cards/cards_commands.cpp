@@ -17,6 +17,7 @@
 #include "import_sources.h"
 #include "html_text.h"
 #include "input_limits.h"
+#include "mnemosyne_cards.h"
 #include "note_fields.h"
 #include "drillof.h"
 #include "drillog.h"
@@ -442,8 +443,25 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     AnkiPackage package;
     PackageRows notes;
     FetchMedia fetch = FolderMedia(input == "-" ? "" : Folder(input));
-    const bool is_package = IsZip(data) && from != "mnemosyne";
-    if (is_package) {
+    MnemosyneCards mnemosyne;
+    const bool is_cards = IsZip(data) && MnemosyneCards::Is(data);
+    const bool is_package = IsZip(data) && !is_cards && from != "mnemosyne";
+    if (is_cards) {
+        if (!mnemosyne.Open(data, &error)) {
+            err << "cards: " << input << ": " << error << "\n";
+            return kExitData;
+        }
+        rows.rows = mnemosyne.rows();
+        rows.notes = mnemosyne.cards();
+        rows.skipped = mnemosyne.skipped();
+        rows.messages = mnemosyne.messages();
+        rules.columns = {kFront, kBack};
+        rules.html = true;
+        rules.unit = "card";
+        fetch = [&mnemosyne](const std::string& name, std::string* bytes, std::string* problem) {
+            return mnemosyne.Media(name, bytes, problem);
+        };
+    } else if (is_package) {
         if (!package.Open(data, &error)) {
             err << "cards: " << input << ": " << error << "\n";
             return kExitData;
@@ -481,7 +499,6 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         err << "cards: " << error << "\n";
         return error.compare(0, input.size() + 1, input + ":") == 0 ? kExitData : kExitUsage;
     }
-    data = std::string();
     for (const std::string& m : rows.messages) err << "cards: " << input << ": " << m << "\n";
     if (a.verbose)
         for (const std::string& m : notes.left_out_notes) err << "cards: " << input << ": " << m << "\n";
@@ -491,7 +508,7 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     }
     rules.frontcolor = drill.Getdfrontcolor();
     rules.backcolor = drill.Getdbackcolor();
-    const std::string unit = rules.unit == "note" ? " notes" : " rows";
+    const std::string unit = " " + (rules.unit == "line" ? std::string("row") : rules.unit) + "s";
     if (rows.rows.size() > CARDFILE_MAXCARDS && !a.split) {
         err << "cards: " << input << ": " << rows.notes << unit << " make " << rows.rows.size()
             << " cards, more than the " << CARDFILE_MAXCARDS
