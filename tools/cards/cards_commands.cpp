@@ -598,6 +598,35 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     return kExitOk;
 }
 
+// The card list in hand as Mnemosyne's tab-separated text, its media copied beside it.
+int ExportMnemosyne(const Arguments& a, std::ostream& out, std::ostream& err) {
+    std::vector<MediaFile> media;
+    std::vector<std::string> messages;
+    const std::string text = MnemosyneTextOfCards(Folder(a.files[0]), &media, &messages);
+    card.Free();
+    for (const std::string& m : messages) err << "cards: " << a.files[0] << ": " << m << "\n";
+    std::string error;
+    if (a.output == "-") return (out << text) ? kExitOk : kExitData;
+    const std::filesystem::path beside = std::filesystem::path(Folder(a.output).empty() ? "." : Folder(a.output));
+    for (const MediaFile& m : media) {
+        const std::filesystem::path to = beside / m.name;
+        std::error_code ec;
+        if (std::filesystem::equivalent(to, m.path, ec)) continue;
+        std::string bytes;
+        std::istringstream none;
+        if (!ReadInput(m.path, none, kMaxMediaFile, 0, &bytes, &error) ||
+            !WriteAtomically(to.string(), bytes, &error)) {
+            err << "cards: " << error << "\n";
+            return kExitData;
+        }
+    }
+    if (!WriteAtomically(a.output, text, &error)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    return kExitOk;
+}
+
 int Export(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
     if (a.files.size() != 1 || a.output.empty()) {
         err << "cards: export takes one card list file and -o OUT.csv|OUT.tsv|-\n";
@@ -614,11 +643,12 @@ int Export(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         return kExitData;
     }
     const std::string to = Lower(a.to);
-    if (!to.empty() && to != "anki" && to != "csv" && to != "tsv") {
+    if (!to.empty() && to != "anki" && to != "csv" && to != "tsv" && to != "mnemosyne") {
         card.Free();
-        err << "cards: --to takes anki, csv or tsv\n";
+        err << "cards: --to takes anki, mnemosyne, csv or tsv\n";
         return kExitUsage;
     }
+    if (to == "mnemosyne") return ExportMnemosyne(a, out, err);
     const bool package = EndsWith(a.output, ".apkg");
     if (package || to == "anki") {
         std::string deck = a.files[0] == "-" ? "Drillo" : std::filesystem::path(a.files[0]).stem().string();
