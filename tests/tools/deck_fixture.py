@@ -113,8 +113,7 @@ def fields(out, media_dir):
     notes = [
         # Word, Meaning, Audio, Image: the sound and the picture of fields three and four.
         (FOUR, ["perro", "dog", "[sound:tone.mp3]", "<img src=\"pic.jpg\"><img src=\"pic.png\">"], SPANISH),
-        (CLOZE, ["Berlin ist die {{c1::Hauptstadt}} von {{c2::Land::wo}}", "Deutschland <img src=\"pic.png\">"],
-         SPANISH),
+        (CLOZE, ["{{c1::Berlin}} ist {{c2::gro\u00df::wie}}", "Deutschland <img src=\"pic.png\">"], SPANISH),
         (OPTIONAL, ["uno", "one", ""], SPANISH),
         (OPTIONAL, ["dos", "two", "y"], SPANISH),
         (BASIC, ["[sound:broken.mp3]", ""], SPANISH),  # nothing left once its sound fails
