@@ -177,8 +177,8 @@ TEST_F(CardsDecks, ALargeDeckSplitsIntoNumberedListsAndOneDeckCanBeChosen) {
     Sh(Fixture("decks current " + Path("small.apkg") + " 30"));
     ASSERT_EQ(Run({"list-decks", Path("small.apkg")}), cards::kExitOk) << err_;
     EXPECT_EQ(out_, std::string("Default") + std::string(33, ' ') + "0 notes\nFrench" + std::string(34, ' ') +
-                        "10 notes\nSpanish" + std::string(33, ' ') + "20 notes\nSpanish::Verbs" +
-                        std::string(26, ' ') + "10 notes\n");
+                        "10 notes\nSpanish" + std::string(33, ' ') + "20 notes\nSpanish::Verbs" + std::string(26, ' ') +
+                        "10 notes\n");
     ASSERT_EQ(Run({"import", Path("small.apkg"), "-o", Path("V.CRD"), "--deck", "spanish::verbs"}), cards::kExitOk)
         << err_;
     EXPECT_NE(out_.find("10 notes became 10 cards"), std::string::npos) << out_;
@@ -206,8 +206,8 @@ TEST_F(CardsDecks, FieldsMapToSidesClozeNumbersBecomeCardsAndTheOptionalReverseF
               "dos,two,,,,\r\n"
               "two,dos,,,,\r\n");
     EXPECT_EQ(counts, Path("fields.apkg") +
-                        ": 5 notes became 6 cards, 1 empty left out; 0 cut, 0 refused; 2 media files converted, 0 "
-                        "missing, 1 undecodable, 2 left out (a second picture: 1, in a field not mapped: 1)\n");
+                          ": 5 notes became 6 cards, 1 empty left out; 0 cut, 0 refused; 2 media files converted, 0 "
+                          "missing, 1 undecodable, 2 left out (a second picture: 1, in a field not mapped: 1)\n");
     EXPECT_NE(messages.find("note 1: left out the picture pic.png (a second picture)"), std::string::npos) << messages;
     EXPECT_NE(messages.find("note 2: left out the picture pic.png (in a field not mapped)"), std::string::npos)
         << messages;
@@ -233,17 +233,17 @@ TEST_F(CardsDecks, MnemosyneCardsFilesAreReadAndItsTextIsWritten) {
     fs::create_directories(Path("m"));
     ASSERT_EQ(Run({"import", Path("deck.cards"), "-o", Path("m/M.CRD")}), cards::kExitOk) << err_;
     // Front-to-back, both ways, and vocabulary (recognition and production); the <audio> sound too.
-    const std::string cards = "uno,one,,,PIC.BMP,\r\n"
-                              "perro,dog,,,,TONE.WAV\r\n"
-                              "dog,perro,,TONE.WAV,,\r\n"
-                              "hablar,to speak,,,,\r\n"
-                              "to speak,hablar,,,,\r\n";
+    const std::string cards =
+        "uno,one,,,PIC.BMP,\r\n"
+        "perro,dog,,,,TONE.WAV\r\n"
+        "dog,perro,,TONE.WAV,,\r\n"
+        "hablar,to speak,,,,\r\n"
+        "to speak,hablar,,,,\r\n";
     EXPECT_EQ(Cards(Path("m/M.CRD")), cards);
 
     // Back to Mnemosyne's tab-separated form, the media beside it; and that text read back.
     fs::create_directories(Path("t"));
-    ASSERT_EQ(Run({"export", Path("m/M.CRD"), "-o", Path("t/deck.txt"), "--to", "mnemosyne"}), cards::kExitOk)
-        << err_;
+    ASSERT_EQ(Run({"export", Path("m/M.CRD"), "-o", Path("t/deck.txt"), "--to", "mnemosyne"}), cards::kExitOk) << err_;
     EXPECT_EQ(ReadHostFile(Path("t/deck.txt")),
               "uno\tone <img src=\"PIC.BMP\">\n"
               "perro\tdog <audio src=\"TONE.WAV\">\n"
@@ -265,8 +265,8 @@ TEST_F(CardsDecks, MediaConvertedOnAllCoresAreTheBytesOneThreadWrites) {
            " plasma:fractal " + media + "/pic" + std::to_string(i) + ".jpg");
         fs::copy_file(media_ + "/tone.mp3", media + "/tone" + std::to_string(i) + ".mp3");
     }
-    Sh("/usr/bin/python3 " + std::string(TEST_SOURCE_DIR) + "/tools/anki_fixture.py legacy " + Path("many.apkg") +
-       " " + media + " 24");
+    Sh("/usr/bin/python3 " + std::string(TEST_SOURCE_DIR) + "/tools/anki_fixture.py legacy " + Path("many.apkg") + " " +
+       media + " 24");
     for (const char* jobs : {"1", "8"}) {
         fs::create_directories(Path(jobs));
         ASSERT_EQ(Run({"import", Path("many.apkg"), "-o", Path(std::string(jobs) + "/MANY.CRD"), "--jobs", jobs}),

@@ -66,18 +66,20 @@ bool TypesFromJson(sqlite3* db, std::map<int64_t, AnkiNoteType>* types, std::map
 // parts apart by 0x1F).
 bool TypesFromTables(sqlite3* db, bool with_decks, std::map<int64_t, AnkiNoteType>* types,
                      std::map<int64_t, std::string>* decks) {
-    const bool ok =
-        EachRow(Prepare(db, "SELECT id, name, config FROM notetypes"),
-                [&](sqlite3_stmt* t) {
-                    AnkiNoteType& type = (*types)[sqlite3_column_int64(t, 0)];
-                    type.name = Text(t, 1);
-                    const auto* blob = static_cast<const char*>(sqlite3_column_blob(t, 2));
-                    type.cloze = blob && NotetypeIsCloze(std::string(blob, size_t(sqlite3_column_bytes(t, 2))));
-                }) &&
-        EachRow(Prepare(db, "SELECT ntid, name FROM fields ORDER BY ntid, ord"),
-                [&](sqlite3_stmt* f) { (*types)[sqlite3_column_int64(f, 0)].fields.push_back(Text(f, 1)); }) &&
-        EachRow(Prepare(db, "SELECT ntid, count(*) FROM templates GROUP BY ntid"),
-                [&](sqlite3_stmt* k) { (*types)[sqlite3_column_int64(k, 0)].templates = sqlite3_column_int(k, 1); });
+    const bool ok = EachRow(Prepare(db, "SELECT id, name, config FROM notetypes"),
+                            [&](sqlite3_stmt* t) {
+                                AnkiNoteType& type = (*types)[sqlite3_column_int64(t, 0)];
+                                type.name = Text(t, 1);
+                                const auto* blob = static_cast<const char*>(sqlite3_column_blob(t, 2));
+                                type.cloze = blob &&
+                                             NotetypeIsCloze(std::string(blob, size_t(sqlite3_column_bytes(t, 2))));
+                            }) &&
+                    EachRow(
+                        Prepare(db, "SELECT ntid, name FROM fields ORDER BY ntid, ord"),
+                        [&](sqlite3_stmt* f) { (*types)[sqlite3_column_int64(f, 0)].fields.push_back(Text(f, 1)); }) &&
+                    EachRow(Prepare(db, "SELECT ntid, count(*) FROM templates GROUP BY ntid"), [&](sqlite3_stmt* k) {
+                        (*types)[sqlite3_column_int64(k, 0)].templates = sqlite3_column_int(k, 1);
+                    });
     if (!ok || !with_decks) return ok;
     return EachRow(Prepare(db, "SELECT id, name FROM decks"), [&](sqlite3_stmt* d) {
         std::string name = Text(d, 1);
@@ -90,6 +92,10 @@ bool TypesFromTables(sqlite3* db, bool with_decks, std::map<int64_t, AnkiNoteTyp
 
 bool Unzstd(const std::string& in, size_t limit, std::string* out) {
     out->clear();
+    // Room made ahead for the size the frame says, if it says one within the limit; a false one only
+    // costs the room.
+    const unsigned long long said = ZSTD_getFrameContentSize(in.data(), in.size());
+    if (said != ZSTD_CONTENTSIZE_UNKNOWN && said != ZSTD_CONTENTSIZE_ERROR && said <= limit) out->reserve(size_t(said));
     ZSTD_DStream* z = ZSTD_createDStream();
     if (!z) return false;
     ZSTD_inBuffer input = {in.data(), in.size(), 0};
@@ -152,17 +158,12 @@ bool AnkiPackage::Open(const std::string& bytes, std::string* error) {
     }
     current_ = version == 3 || (version == 0 && zip_name_locate(zip_, "collection.anki21b", 0) >= 0);
     if (current_) {
-        std::string packed;
-        if (!ReadEntry("collection.anki21b", &packed, error)) return false;
-        // A collection unpacks to a few times its size; a bomb of zeros to a thousand times.
-        const uint64_t limit = std::min(kMaxCollection, std::max(kMinBombFloor, kMaxZstdRatio * packed.size()));
-        if (!Unzstd(packed, size_t(limit), &collection)) {
-            *error = collection.size() + ZSTD_DStreamOutSize() > limit
-                         ? "the package's collection.anki21b unpacks to more than " + SizeText(limit) +
-                               " (the most cards unpacks: " + std::to_string(kMaxZstdRatio) + " times its " +
-                               std::to_string(packed.size()) + " bytes, at least " + SizeText(kMinBombFloor) +
-                               ", at most " + SizeText(kMaxCollection) + ")"
-                         : "the package's collection.anki21b is damaged";
+        // Unpacked as it is read. A collection unpacks to a few times its size; a bomb of zeros to a
+        // thousand times.
+        if (!entries_.ReadZstd(zip_, "collection.anki21b", kMaxCollection, kMaxZstdRatio, kMinBombFloor, kMaxCollection,
+                               &collection, &problem)) {
+            *error = "the package's " + problem.substr(0, problem.find(" in the package")) +
+                     problem.substr(problem.find(" in the package") + 15);
             return false;
         }
     } else if (!ReadEntry(zip_name_locate(zip_, "collection.anki21", 0) >= 0 ? "collection.anki21" : "collection.anki2",
@@ -209,8 +210,8 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
     sqlite3* db = c.db();
     const bool current = c.Has("notetypes");
     if (!c.PlainTables({"col", "notes", "notetypes", "fields", "templates", "decks", "cards"}, error)) return false;
-    bool ok = c.Has("notes") && (current ? TypesFromTables(db, c.Has("decks"), &types_, &decks_)
-                                         : TypesFromJson(db, &types_, &decks_));
+    bool ok = c.Has("notes") &&
+              (current ? TypesFromTables(db, c.Has("decks"), &types_, &decks_) : TypesFromJson(db, &types_, &decks_));
     std::map<int64_t, int64_t> deck_of;  // note ids to the deck of their first card
     if (ok && c.Has("cards"))
         ok = EachRow(Prepare(db, "SELECT nid, did FROM cards ORDER BY nid, ord DESC"),
@@ -239,8 +240,7 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
     else if (code == SQLITE_NOMEM || code == SQLITE_TOOBIG || code == SQLITE_FULL)
         *error = std::string("the package's collection is too large to read (") + sqlite3_errmsg(db) +
                  "; cards gives SQLite " + SizeText(kSqliteHeap) + ")";
-    else
-        *error = std::string("the package's collection is damaged or no Anki collection (") + sqlite3_errmsg(db) + ")";
+    else *error = std::string("the package's collection is damaged or no Anki collection (") + sqlite3_errmsg(db) + ")";
     return false;
 }
 
@@ -251,13 +251,14 @@ bool AnkiPackage::Media(const std::string& name, std::string* bytes, std::string
         return false;
     }
     if (!current_) return ReadEntry(it->second, bytes, problem);
-    std::string packed;
-    if (!ReadEntry(it->second, &packed, problem)) return false;
-    if (!Unzstd(packed, kMaxMediaFile, bytes)) {
-        *problem = name + " in the package is damaged or unpacks to more than " + SizeText(kMaxMediaFile);
+    if (const auto bad = refused_.find(it->second); bad != refused_.end()) {
+        *problem = bad->second;
         return false;
     }
-    return true;
+    if (entries_.ReadZstd(zip_, it->second, kMaxMediaFile, 1, kMaxMediaFile, kMaxMediaFile, bytes, problem))
+        return true;
+    refused_[it->second] = *problem;
+    return false;
 }
 
 }  // namespace cards

@@ -53,7 +53,7 @@ private:
     zip* zip_ = nullptr;
     BoundedZip entries_{kMaxPackageUnpacked};
     std::map<std::string, std::string> refused_;  // zip entries that could not be read, to why
-    bool current_ = false;  // the current form: the media files are zstd-compressed
+    bool current_ = false;                        // the current form: the media files are zstd-compressed
     std::map<int64_t, AnkiNoteType> types_;
     std::vector<AnkiNote> notes_;
     std::map<std::string, std::string> media_;  // media names to zip entry names

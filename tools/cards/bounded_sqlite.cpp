@@ -8,9 +8,7 @@ namespace cards {
 
 namespace {
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 }  // namespace
 
@@ -67,8 +65,8 @@ bool BoundedCollection::Has(const char* name) const {
 
 bool BoundedCollection::PlainTables(std::initializer_list<const char*> names, std::string* error) const {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT type, coalesce(sql, '') FROM sqlite_master WHERE name = ?", -1, &s,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT type, coalesce(sql, '') FROM sqlite_master WHERE name = ?", -1, &s, nullptr) !=
+        SQLITE_OK) {
         *error = std::string("the package's collection is damaged (") + sqlite3_errmsg(db_) + ")";
         return false;
     }

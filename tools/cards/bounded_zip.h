@@ -7,6 +7,7 @@
 #include <string>
 
 struct zip;
+struct zip_file;
 
 namespace cards {
 
@@ -19,7 +20,16 @@ public:
     // "X in the package is larger than ...", "X in the package is damaged").
     bool Read(zip* z, const std::string& name, uint64_t cap, std::string* bytes, std::string* problem);
 
+    // The zstd-compressed entry of that name unpacked as it is read, the packed bytes at most cap and
+    // the unpacked ones at most ratio times as many (at least floor, at most max). Its problem says
+    // which limit the entry passed.
+    bool ReadZstd(zip* z, const std::string& name, uint64_t cap, uint64_t ratio, uint64_t floor, uint64_t max,
+                  std::string* bytes, std::string* problem);
+
 private:
+    // Opens the entry, checked against cap; nullptr with *problem.
+    zip_file* OpenEntry(zip* z, const std::string& name, uint64_t cap, uint64_t* size, std::string* problem);
+
     uint64_t budget_;
 };
 

@@ -125,7 +125,9 @@ std::string MnemosyneTextOfCards(const std::string& folder, std::vector<MediaFil
                 if (it != files.end()) media->push_back(MediaFile{name, it->second.string()});
             }
             if (have[key]) html += std::string(html.empty() ? "" : " ") + "<" + tag + " src=\"" + Escaped(name) + "\">";
-            else messages->push_back("card " + std::to_string(i + 1) + ": " + name + " is missing; the card keeps its text");
+            else
+                messages->push_back("card " + std::to_string(i + 1) + ": " + name +
+                                    " is missing; the card keeps its text");
         }
         return html.empty() ? std::string("<br>") : html;
     };

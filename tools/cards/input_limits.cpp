@@ -1,26 +1,26 @@
 #include "input_limits.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 
 namespace cards {
 
 namespace {
 
-const char* KindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "no regular file";
+const char* KindOf(std::filesystem::file_type type) {
+    switch (type) {
+    case std::filesystem::file_type::fifo: return "a FIFO";
+    case std::filesystem::file_type::character: return "a character device";
+    case std::filesystem::file_type::block: return "a block device";
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::socket: return "a socket";
+    default: return "no regular file";
+    }
 }
 
 // Appends a chunk, keeping to the limits; false with *error when one is passed.
@@ -66,8 +66,10 @@ private:
 
 std::string SizeText(uint64_t bytes) {
     char text[32];
-    if (bytes >= 1024 * kMiB && bytes % (1024 * kMiB) == 0) std::snprintf(text, sizeof text, "%llu GiB", (unsigned long long)(bytes / (1024 * kMiB)));
-    else if (bytes >= kMiB && bytes % kMiB == 0) std::snprintf(text, sizeof text, "%llu MiB", (unsigned long long)(bytes / kMiB));
+    if (bytes >= 1024 * kMiB && bytes % (1024 * kMiB) == 0)
+        std::snprintf(text, sizeof text, "%llu GiB", (unsigned long long)(bytes / (1024 * kMiB)));
+    else if (bytes >= kMiB && bytes % kMiB == 0)
+        std::snprintf(text, sizeof text, "%llu MiB", (unsigned long long)(bytes / kMiB));
     else std::snprintf(text, sizeof text, "%llu bytes", (unsigned long long)bytes);
     return text;
 }
@@ -86,41 +88,34 @@ bool ReadInput(const std::string& path, std::istream& in, uint64_t limit, uint64
         }
         return true;
     }
-    // Opened without waiting (a FIFO's open would wait for a writer), then its kind checked on the
-    // very file opened.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+    // The kind is asked before the file is opened: opening a FIFO would wait for a writer.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec) {
+        *error = "cannot read " + path + ": " + ec.message();
+        return false;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        *error = path + " is " + KindOf(status.type()) + ", not a file cards reads";
+        return false;
+    }
+    const uint64_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > std::max(limit, zip_limit)) {
+        *error = path + " is larger than " + SizeText(std::max(limit, zip_limit)) + ", the most cards reads of it";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         *error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *error = path + " is " + (fstat(fd, &st) == 0 ? KindOf(st.st_mode) : "no regular file") +
-                 ", not a file cards reads";
-        close(fd);
-        return false;
-    }
-    if (uint64_t(st.st_size) > std::max(limit, zip_limit)) {
-        *error = path + " is larger than " + SizeText(std::max(limit, zip_limit)) + ", the most cards reads of it";
-        close(fd);
-        return false;
-    }
     BoundedText text(path, limit, max_line, zip_limit, data, error);
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            *error = "cannot read " + path + ": " + std::strerror(errno);
-            close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        if (!text.Add(chunk, size_t(got))) {
-            close(fd);
-            return false;
-        }
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        if (!text.Add(chunk, size_t(file.gcount()))) return false;
+    if (file.bad()) {
+        *error = "cannot read " + path;
+        return false;
     }
-    close(fd);
     return true;
 }
 

@@ -40,8 +40,8 @@ struct Reader {
             r->in_fact = type == "16";
             r->fact_id = Attribute(attributes, "o_id");
             if (type == "6")
-                r->cards.push_back({Attribute(attributes, "card_t"), Attribute(attributes, "fact"),
-                                    Attribute(attributes, "fact_v")});
+                r->cards.push_back(
+                    {Attribute(attributes, "card_t"), Attribute(attributes, "fact"), Attribute(attributes, "fact_v")});
         } else if (r->depth == 3 && r->in_fact) {
             r->key = name;
             r->text.clear();
@@ -64,7 +64,8 @@ struct Reader {
 // from one of these ("2::my type") shows as it does.
 bool SidesOfView(const CardEntry& c, std::string* front, std::string* back) {
     const std::string base = c.type.substr(0, c.type.find("::"));
-    const std::string view = c.view.substr(c.view.find('.') == std::string::npos ? c.view.size() : c.view.find('.') + 1);
+    const std::string view = c.view.substr(c.view.find('.') == std::string::npos ? c.view.size()
+                                                                                 : c.view.find('.') + 1);
     if (base == "1" || (base == "2" && view == "1")) *front = "f", *back = "b";
     else if (base == "2" && view == "2") *front = "b", *back = "f";
     else if (base == "3" && view == "1") *front = "f", *back = "m_1";
@@ -128,9 +129,9 @@ bool MnemosyneCards::Open(const std::string& bytes, std::string* error) {
         if (fact == reader.facts.end() || !SidesOfView(c, &front, &back)) {
             skipped_++;
             messages_.push_back("card " + std::to_string(number) + ": " +
-                                (fact == reader.facts.end() ? "its fact is not in the file"
-                                                            : "its card type " + c.type + " (view " + c.view +
-                                                                  ") is none that cards reads"));
+                                (fact == reader.facts.end()
+                                     ? "its fact is not in the file"
+                                     : "its card type " + c.type + " (view " + c.view + ") is none that cards reads"));
             continue;
         }
         auto text = [&](const std::string& key) {

@@ -156,7 +156,8 @@ std::vector<std::pair<std::string, std::string>> ClozeCards(const std::string& t
     for (size_t at = text.find("{{c"); at != std::string::npos; at = text.find("{{c", at + 3)) {
         size_t p = at + 3;
         int number = 0;
-        while (p < text.size() && text[p] >= '0' && text[p] <= '9' && number < 10000) number = number * 10 + (text[p++] - '0');
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9' && number < 10000)
+            number = number * 10 + (text[p++] - '0');
         if (p == at + 3 || text.compare(p, 2, "::") != 0) continue;
         const size_t end = text.find("}}", p + 2);
         if (end == std::string::npos) break;

@@ -152,7 +152,8 @@ void MediaConverter::Prepare(const std::vector<std::pair<std::string, bool>>& so
     std::set<std::string> keys;
     for (const auto& [source, picture] : sources) {
         Job job{(picture ? "p:" : "s:") + source, "", "", "", picture, true};
-        if (done_.count(job.key) || problems_.count(job.key) || prepared_.count(job.key) || !keys.insert(job.key).second)
+        if (done_.count(job.key) || problems_.count(job.key) || prepared_.count(job.key) ||
+            !keys.insert(job.key).second)
             continue;
         job.ok = PlainName(source);
         if (!job.ok) job.problem = "is not a plain file name";

@@ -88,7 +88,8 @@ bool DecodeJpeg(const std::string& bytes, Rgb* out, std::string* problem) {
         const tjscalingfactor* scales = tjGetScalingFactors(&factors);
         for (int i = 0; scales && i < factors; i++) {
             const int w = TJSCALED(width, scales[i]), h = TJSCALED(height, scales[i]);
-            if (w >= fit_width && h >= fit_height && uint64_t(w) * uint64_t(h) < uint64_t(out->width) * uint64_t(out->height)) {
+            if (w >= fit_width && h >= fit_height &&
+                uint64_t(w) * uint64_t(h) < uint64_t(out->width) * uint64_t(out->height)) {
                 out->width = w;
                 out->height = h;
             }
