@@ -135,15 +135,24 @@ bool AnkiPackage::ReadEntry(const std::string& name, std::string* bytes, std::st
 bool AnkiPackage::Open(const std::string& bytes, std::string* error) {
     zip_error_t ze;
     zip_error_init(&ze);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze);
-    if (source) zip_ = zip_open_from_source(source, ZIP_RDONLY, &ze);
+    return OpenSource(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze), &ze, error);
+}
+
+bool AnkiPackage::OpenFile(const std::string& path, std::string* error) {
+    zip_error_t ze;
+    zip_error_init(&ze);
+    return OpenSource(zip_source_file_create(path.c_str(), 0, -1, &ze), &ze, error);
+}
+
+bool AnkiPackage::OpenSource(zip_source_t* source, zip_error_t* ze, std::string* error) {
+    if (source) zip_ = zip_open_from_source(source, ZIP_RDONLY, ze);
     if (!zip_) {
-        *error = std::string("not an Anki package (") + zip_error_strerror(&ze) + ")";
+        *error = std::string("not an Anki package (") + zip_error_strerror(ze) + ")";
         if (source) zip_source_free(source);
-        zip_error_fini(&ze);
+        zip_error_fini(ze);
         return false;
     }
-    zip_error_fini(&ze);
+    zip_error_fini(ze);
 
     std::string meta, collection, list, problem;
     uint64_t version = 0;

@@ -12,6 +12,8 @@
 #include "input_limits.h"
 
 struct zip;
+struct zip_source;
+struct zip_error;
 
 namespace cards {
 
@@ -38,6 +40,8 @@ public:
     // Reads the note types, the notes (in the order they were made) and the media list; false with
     // *error when bytes are no package this can read. The bytes must outlive the package.
     bool Open(const std::string& bytes, std::string* error);
+    // The same for the package file at path, read from the file as it is needed, never whole.
+    bool OpenFile(const std::string& path, std::string* error);
 
     const std::map<int64_t, AnkiNoteType>& types() const { return types_; }
     const std::vector<AnkiNote>& notes() const { return notes_; }
@@ -49,6 +53,7 @@ public:
 private:
     bool ReadEntry(const std::string& name, std::string* bytes, std::string* problem);
     bool ReadCollection(const std::string& sqlite, std::string* error);
+    bool OpenSource(struct zip_source* source, zip_error* ze, std::string* error);
 
     zip* zip_ = nullptr;
     BoundedZip entries_{kMaxPackageUnpacked};

@@ -17,6 +17,7 @@
 #include "import_sources.h"
 #include "html_text.h"
 #include "input_limits.h"
+#include "media_writer.h"
 #include "mnemosyne_cards.h"
 #include "note_fields.h"
 #include "drillof.h"
@@ -444,7 +445,14 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     }
     const std::string& input = a.files[0];
     std::string data, error;
-    if (!ReadInput(input, in, kMaxTextFile, kMaxLine, &data, &error, kMaxPackageFile)) {
+    // A package file is read from the file as its entries are needed, not held whole.
+    bool zip_file = false;
+    if (input != "-" && !CheckZipFile(input, kMaxPackageFile, &zip_file, &error)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    const bool package_file = zip_file && from != "mnemosyne" && !MnemosyneCards::IsFile(input);
+    if (!package_file && !ReadInput(input, in, kMaxTextFile, kMaxLine, &data, &error, kMaxPackageFile)) {
         err << "cards: " << error << "\n";
         return kExitData;
     }
@@ -456,7 +464,7 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     FetchMedia fetch = FolderMedia(input == "-" ? "" : Folder(input));
     MnemosyneCards mnemosyne;
     const bool is_cards = IsZip(data) && MnemosyneCards::Is(data);
-    const bool is_package = IsZip(data) && !is_cards && from != "mnemosyne";
+    const bool is_package = package_file || (IsZip(data) && !is_cards && from != "mnemosyne");
     if (is_cards) {
         if (!mnemosyne.Open(data, &error)) {
             err << "cards: " << input << ": " << error << "\n";
@@ -473,7 +481,7 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
             return mnemosyne.Media(name, bytes, problem);
         };
     } else if (is_package) {
-        if (!package.Open(data, &error)) {
+        if (!(package_file ? package.OpenFile(input, &error) : package.Open(data, &error))) {
             err << "cards: " << input << ": " << error << "\n";
             return kExitData;
         }
@@ -539,11 +547,11 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         card.Free();
     }
     const std::string folder = Folder(a.output);
-    MediaConverter converter(
-        folder, fetch, [&folder](const std::string& name, const std::string& bytes, std::string* problem) {
-            return WriteAtomically((std::filesystem::path(folder.empty() ? "." : folder) / name).string(), bytes,
-                                   problem);
-        });
+    MediaWriter writer(folder);
+    MediaConverter converter(folder, fetch,
+                             [&writer](const std::string& name, const std::string& bytes, std::string* problem) {
+                                 return writer.Add(name, bytes, problem);
+                             });
     converter.set_jobs(a.jobs);
     MediaCounts media;
     int empty = 0, made = 0;
@@ -553,6 +561,8 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         messages.clear();
         counts = RowCounts();
         if (rules.html) AttachMedia(&rows.rows, &rules.columns, &converter, rules.unit, &messages, &media);
+        std::string write_error;
+        if (!writer.Flush(&write_error) && converter.write_error().empty()) converter.set_write_error(write_error);
         // A card with nothing to show (a note whose only field was a sound that could not be read).
         const size_t before = rows.rows.size();
         rows.rows.erase(std::remove_if(rows.rows.begin(), rows.rows.end(),

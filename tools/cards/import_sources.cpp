@@ -93,7 +93,7 @@ void AttachMedia(std::vector<std::vector<Field>>* rows, std::vector<int>* column
         }
     };
     // Converted a few at a time on all cores: no more than a batch is held before it is written.
-    const size_t batch = 2 * std::max(1u, std::thread::hardware_concurrency());
+    const size_t batch = std::max(1u, std::thread::hardware_concurrency());
     size_t prepared = 0;
     for (size_t r = 0; r < rows->size(); r++) {
         if (r == prepared) {

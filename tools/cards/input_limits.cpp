@@ -62,7 +62,40 @@ private:
     std::string* error_;
 };
 
+// The kind is asked before the file is opened: opening a FIFO would wait for a writer.
+bool CheckKindAndSize(const std::string& path, uint64_t limit, std::string* error) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec) {
+        *error = "cannot read " + path + ": " + ec.message();
+        return false;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        *error = path + " is " + KindOf(status.type()) + ", not a file cards reads";
+        return false;
+    }
+    const uint64_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > limit) {
+        *error = path + " is larger than " + SizeText(limit) + ", the most cards reads of it";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool CheckZipFile(const std::string& path, uint64_t limit, bool* zip, std::string* error) {
+    *zip = false;
+    if (!CheckKindAndSize(path, limit, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    char magic[4] = {};
+    if (!file.read(magic, 4) && !file.eof()) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    *zip = file.gcount() == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+    return true;
+}
 
 std::string SizeText(uint64_t bytes) {
     char text[32];
@@ -88,22 +121,7 @@ bool ReadInput(const std::string& path, std::istream& in, uint64_t limit, uint64
         }
         return true;
     }
-    // The kind is asked before the file is opened: opening a FIFO would wait for a writer.
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (ec) {
-        *error = "cannot read " + path + ": " + ec.message();
-        return false;
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        *error = path + " is " + KindOf(status.type()) + ", not a file cards reads";
-        return false;
-    }
-    const uint64_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > std::max(limit, zip_limit)) {
-        *error = path + " is larger than " + SizeText(std::max(limit, zip_limit)) + ", the most cards reads of it";
-        return false;
-    }
+    if (!CheckKindAndSize(path, std::max(limit, zip_limit), error)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         *error = "cannot read " + path + ": " + std::strerror(errno);

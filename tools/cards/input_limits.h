@@ -39,6 +39,11 @@ const uint64_t kMaxMediaName = 1024;
 bool ReadInput(const std::string& path, std::istream& in, uint64_t limit, uint64_t max_line, std::string* data,
                std::string* error, uint64_t zip_limit = 0);
 
+// Whether path is a regular file of at most limit bytes that begins as a zip does; false with
+// *error when it is no regular file or larger, or cannot be read (an input that is no zip gives true
+// and *zip false).
+bool CheckZipFile(const std::string& path, uint64_t limit, bool* zip, std::string* error);
+
 // "64 MiB", "1.5 GiB": a size for the messages.
 std::string SizeText(uint64_t bytes);
 

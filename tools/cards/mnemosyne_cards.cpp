@@ -92,6 +92,14 @@ bool MnemosyneCards::Is(const std::string& bytes) {
     return is;
 }
 
+bool MnemosyneCards::IsFile(const std::string& path) {
+    int code = 0;
+    zip* z = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    const bool is = z && zip_name_locate(z, "cards.xml", 0) >= 0;
+    if (z) zip_discard(z);
+    return is;
+}
+
 bool MnemosyneCards::Open(const std::string& bytes, std::string* error) {
     zip_error_t ze;
     zip_error_init(&ze);

@@ -22,6 +22,7 @@ public:
 
     // Whether bytes are a zip holding cards.xml.
     static bool Is(const std::string& bytes);
+    static bool IsFile(const std::string& path);
 
     // Reads the cards as rows of front and back (the line: the card's place in the file), in the
     // order of the file; false with *error. The bytes must outlive this.

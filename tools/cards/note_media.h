@@ -45,6 +45,7 @@ public:
     // How many sources were converted; why a file could not be written ("" when all were).
     int converted() const { return converted_; }
     const std::string& write_error() const { return write_error_; }
+    void set_write_error(const std::string& error) { write_error_ = error; }
 
 private:
     std::string Convert(const std::string& source, bool picture, std::string* problem);
