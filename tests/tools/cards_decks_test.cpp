@@ -257,6 +257,33 @@ TEST_F(CardsDecks, MnemosyneCardsFilesAreReadAndItsTextIsWritten) {
     EXPECT_EQ(Cards(Path("t/B.CRD")), cards);
 }
 
+// Mnemosyne 2 itself, headless, reads what export --to mnemosyne writes, and its own .cards export of
+// those cards imports back to them.
+TEST_F(CardsDecks, MnemosyneItselfTakesTheExportAsFrontToBackCardsAndItsCardsFileComesBack) {
+    const std::string judge = "/usr/bin/python3 " + std::string(TEST_SOURCE_DIR) + "/tools/mnemosyne_judge.py " +
+                              Path("mnemosyne-data") + " ";
+    if (std::system((judge + "import-tsv /dev/null > /dev/null 2>&1").c_str()) == 3 << 8)
+        GTEST_SKIP() << "Mnemosyne is not installed";
+    Sh(Fixture("mnemosyne " + Path("deck.cards") + " " + media_));
+    fs::create_directories(Path("m"));
+    ASSERT_EQ(Run({"import", Path("deck.cards"), "-o", Path("m/M.CRD")}), cards::kExitOk) << err_;
+    const std::string cards = Cards(Path("m/M.CRD"));
+    fs::create_directories(Path("t"));
+    ASSERT_EQ(Run({"export", Path("m/M.CRD"), "-o", Path("t/deck.txt"), "--to", "mnemosyne"}), cards::kExitOk);
+    Sh(judge + "import-tsv " + Path("t/deck.txt") + " > " + Path("judged.txt") + " 2>/dev/null");
+    EXPECT_EQ(ReadHostFile(Path("judged.txt")),
+              "[\"1\", {\"b\": \"one <img src=\\\"PIC.BMP\\\">\", \"f\": \"uno\"}]\n"
+              "[\"1\", {\"b\": \"dog <audio src=\\\"TONE.WAV\\\">\", \"f\": \"perro\"}]\n"
+              "[\"1\", {\"b\": \"perro\", \"f\": \"dog <audio src=\\\"TONE.WAV\\\">\"}]\n"
+              "[\"1\", {\"b\": \"to speak\", \"f\": \"hablar\"}]\n"
+              "[\"1\", {\"b\": \"hablar\", \"f\": \"to speak\"}]\n");
+    Sh(judge + "export-cards " + Path("back.cards") + " > /dev/null 2>&1");
+    fs::create_directories(Path("b"));
+    ASSERT_EQ(Run({"import", Path("back.cards"), "-o", Path("b/M.CRD")}), cards::kExitOk) << err_;
+    EXPECT_EQ(Cards(Path("b/M.CRD")), cards);
+    EXPECT_EQ(ReadHostFile(Path("b/PIC.BMP")), ReadHostFile(Path("m/PIC.BMP")));
+}
+
 TEST_F(CardsDecks, MediaConvertedOnAllCoresAreTheBytesOneThreadWrites) {
     const std::string media = Path("media");
     fs::create_directories(media);
