@@ -409,6 +409,19 @@ bool EmptyCard(const std::vector<Field>& row, const ImportRules& rules) {
 bool OpenPackage(const std::string& input, std::istream& in, AnkiPackage* package, std::string* data,
                  std::ostream& err) {
     std::string error;
+    bool zip = false;
+    if (input != "-") {
+        if (!CheckZipFile(input, kMaxPackageFile, &zip, &error)) {
+            err << "cards: " << error << "\n";
+            return false;
+        }
+        if (zip && !package->OpenFile(input, &error)) {
+            err << "cards: " << input << ": " << error << "\n";
+            return false;
+        }
+        if (!zip) err << "cards: " << input << ": not an Anki package\n";
+        return zip;
+    }
     if (!ReadInput(input, in, kMaxTextFile, kMaxLine, data, &error, kMaxPackageFile)) {
         err << "cards: " << error << "\n";
         return false;
