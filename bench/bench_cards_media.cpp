@@ -72,30 +72,30 @@ Package& ThePackage() {
     return package;
 }
 
-// Each run writes into an empty folder, as a first import does.
-void Fresh(const std::string& dir) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-}
-
 void BM_CardsImportMediaAgainstUnzip(benchmark::State& state) {
     Package& p = ThePackage();
     if (!p.ok) {
         state.SkipWithError("the package could not be made");
         return;
     }
-    const std::string cards_dir = p.folder + "/cards", unzip_dir = p.folder + "/unzip";
+    // Each run writes into a folder of its own, empty, as a first import does; none is removed while
+    // the clock runs.
+    int runs = 0;
+    auto fresh = [&](const char* kind) {
+        const std::string dir = p.folder + "/" + kind + std::to_string(runs++);
+        std::filesystem::create_directories(dir);
+        return dir;
+    };
     long peak_kb = 0;
     bool failed = false;
     bench::Alternate(
         state, 1,
         [&] {
-            Fresh(cards_dir);
-            failed |= Run({CARDS_TOOL, "import", p.apkg, "-o", cards_dir + "/DECK.CRD", "--complex"}, &peak_kb) != 0;
+            const std::string dir = fresh("cards");
+            failed |= Run({CARDS_TOOL, "import", p.apkg, "-o", dir + "/DECK.CRD", "--complex"}, &peak_kb) != 0;
         },
         [&] {
-            Fresh(unzip_dir);
-            failed |= Run({"unzip", "-o", "-q", p.apkg, "-d", unzip_dir}) != 0;
+            failed |= Run({"unzip", "-o", "-q", p.apkg, "-d", fresh("unzip")}) != 0;
         });
     if (failed) state.SkipWithError("cards or unzip failed");
     state.counters["peak_kib"] = double(peak_kb);

@@ -119,6 +119,30 @@ bool Unzstd(const std::string& in, size_t limit, std::string* out) {
 
 AnkiPackage::~AnkiPackage() {
     if (zip_) zip_discard(zip_);
+    for (zip* z : spare_) zip_discard(z);
+}
+
+zip* AnkiPackage::TakeReader() {
+    // New handles are opened one at a time too: opening reads the time zone, which is the process's.
+    std::lock_guard<std::mutex> lock(readers_mutex_);
+    if (!spare_.empty()) {
+        zip* z = spare_.back();
+        spare_.pop_back();
+        return z;
+    }
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source = bytes_ ? zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &ze)
+                                  : zip_source_file_create(path_.c_str(), 0, -1, &ze);
+    zip* z = source ? zip_open_from_source(source, ZIP_RDONLY, &ze) : nullptr;
+    if (!z && source) zip_source_free(source);
+    zip_error_fini(&ze);
+    return z;
+}
+
+void AnkiPackage::GiveBack(zip* reader) {
+    std::lock_guard<std::mutex> lock(readers_mutex_);
+    spare_.push_back(reader);
 }
 
 bool AnkiPackage::ReadEntry(const std::string& name, std::string* bytes, std::string* problem) {
@@ -133,12 +157,14 @@ bool AnkiPackage::ReadEntry(const std::string& name, std::string* bytes, std::st
 }
 
 bool AnkiPackage::Open(const std::string& bytes, std::string* error) {
+    bytes_ = &bytes;
     zip_error_t ze;
     zip_error_init(&ze);
     return OpenSource(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze), &ze, error);
 }
 
 bool AnkiPackage::OpenFile(const std::string& path, std::string* error) {
+    path_ = path;
     zip_error_t ze;
     zip_error_init(&ze);
     return OpenSource(zip_source_file_create(path.c_str(), 0, -1, &ze), &ze, error);
@@ -259,15 +285,27 @@ bool AnkiPackage::Media(const std::string& name, std::string* bytes, std::string
         *problem = "the package holds no " + name;
         return false;
     }
-    if (!current_) return ReadEntry(it->second, bytes, problem);
-    if (const auto bad = refused_.find(it->second); bad != refused_.end()) {
-        *problem = bad->second;
+    {
+        std::lock_guard<std::mutex> lock(readers_mutex_);
+        if (const auto bad = refused_.find(it->second); bad != refused_.end()) {
+            *problem = bad->second;  // read once: a media list naming one bad entry many times costs one read
+            return false;
+        }
+    }
+    zip* reader = TakeReader();
+    if (!reader) {
+        *problem = "the package cannot be read again for " + name;
         return false;
     }
-    if (entries_.ReadZstd(zip_, it->second, kMaxMediaFile, 1, kMaxMediaFile, kMaxMediaFile, bytes, problem))
-        return true;
-    refused_[it->second] = *problem;
-    return false;
+    const bool ok = current_ ? entries_.ReadZstd(reader, it->second, kMaxMediaFile, 1, kMaxMediaFile, kMaxMediaFile,
+                                                 bytes, problem)
+                             : entries_.Read(reader, it->second, kMaxMediaFile, bytes, problem);
+    GiveBack(reader);
+    if (!ok) {
+        std::lock_guard<std::mutex> lock(readers_mutex_);
+        refused_[it->second] = *problem;
+    }
+    return ok;
 }
 
 }  // namespace cards

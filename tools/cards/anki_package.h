@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,17 +49,24 @@ public:
     // Deck ids to their names, subdecks as "Parent::Child".
     const std::map<int64_t, std::string>& decks() const { return decks_; }
     // The bytes of the media file of that name; false with *problem when the package lacks it.
+    // Threads may ask at once: each reads through a zip handle of its own.
     bool Media(const std::string& name, std::string* bytes, std::string* problem);
 
 private:
     bool ReadEntry(const std::string& name, std::string* bytes, std::string* problem);
     bool ReadCollection(const std::string& sqlite, std::string* error);
     bool OpenSource(struct zip_source* source, zip_error* ze, std::string* error);
+    zip* TakeReader();  // a spare handle on the same package, or a new one; nullptr when none opens
+    void GiveBack(zip* reader);
 
     zip* zip_ = nullptr;
     BoundedZip entries_{kMaxPackageUnpacked};
     std::map<std::string, std::string> refused_;  // zip entries that could not be read, to why
-    bool current_ = false;                        // the current form: the media files are zstd-compressed
+    std::string path_;                            // the package file, or
+    const std::string* bytes_ = nullptr;          // its bytes
+    std::mutex readers_mutex_;                    // for refused_ and spare_
+    std::vector<zip*> spare_;
+    bool current_ = false;  // the current form: the media files are zstd-compressed
     std::map<int64_t, AnkiNoteType> types_;
     std::vector<AnkiNote> notes_;
     std::map<std::string, std::string> media_;  // media names to zip entry names

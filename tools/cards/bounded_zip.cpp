@@ -9,6 +9,16 @@
 
 namespace cards {
 
+uint64_t BoundedZip::Budget() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return budget_;
+}
+
+void BoundedZip::Spend(uint64_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    budget_ -= std::min(budget_, bytes);
+}
+
 zip_file_t* BoundedZip::OpenEntry(zip* z, const std::string& name, uint64_t cap, uint64_t* size, std::string* problem) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -16,7 +26,7 @@ zip_file_t* BoundedZip::OpenEntry(zip* z, const std::string& name, uint64_t cap,
         *problem = "the package holds no " + name;
         return nullptr;
     }
-    const uint64_t limit = std::min(cap, budget_);
+    const uint64_t limit = std::min(cap, Budget());
     if (st.size > limit) {
         *problem = name + " in the package is larger than " + SizeText(limit) + " (it says " + std::to_string(st.size) +
                    " bytes), the most cards unpacks";
@@ -54,7 +64,7 @@ bool BoundedZip::Read(zip* z, const std::string& name, uint64_t cap, std::string
         bytes->append(chunk, size_t(got));
     }
     const bool closed = zip_fclose(file) == 0;  // checks the CRC of what was read
-    budget_ -= std::min<uint64_t>(budget_, bytes->size());
+    Spend(bytes->size());
     if (!ok || !closed || bytes->size() != st.size) {
         *problem = name + " in the package is damaged";
         bytes->clear();
@@ -69,7 +79,7 @@ bool BoundedZip::ReadZstd(zip* z, const std::string& name, uint64_t cap, uint64_
     uint64_t size = 0;
     zip_file_t* file = OpenEntry(z, name, cap, &size, problem);
     if (!file) return false;
-    const uint64_t limit = std::min({max, std::max(floor, ratio * size), budget_});
+    const uint64_t limit = std::min({max, std::max(floor, ratio * size), Budget()});
     ZSTD_DStream* zs = ZSTD_createDStream();
     std::string in(64 * 1024, '\0'), out(ZSTD_DStreamOutSize(), '\0');
     bool ok = zs != nullptr, damaged = false, first = true;
@@ -108,7 +118,7 @@ bool BoundedZip::ReadZstd(zip* z, const std::string& name, uint64_t cap, uint64_
     }
     ZSTD_freeDStream(zs);
     const bool closed = zip_fclose(file) == 0;
-    budget_ -= std::min<uint64_t>(budget_, bytes->size());
+    Spend(bytes->size());
     if (!ok) {
         *problem = name + " in the package unpacks to more than " + SizeText(limit) +
                    " (the most cards unpacks: " + std::to_string(ratio) + " times its " + std::to_string(size) +

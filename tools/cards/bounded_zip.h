@@ -1,9 +1,11 @@
 // The entries of a zip read against their real sizes: never more than a cap for the entry and a
 // budget for the whole zip, whatever size its directory claims, so that a few bytes claiming
-// gigabytes allocate nothing of the kind.
+// gigabytes allocate nothing of the kind. Several threads may read at once, each through a zip
+// handle of its own; the budget is theirs together.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 struct zip;
@@ -30,6 +32,10 @@ private:
     // Opens the entry, checked against cap; nullptr with *problem.
     zip_file* OpenEntry(zip* z, const std::string& name, uint64_t cap, uint64_t* size, std::string* problem);
 
+    uint64_t Budget();
+    void Spend(uint64_t bytes);
+
+    std::mutex mutex_;
     uint64_t budget_;
 };
 

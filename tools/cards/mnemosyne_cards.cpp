@@ -152,6 +152,7 @@ bool MnemosyneCards::Open(const std::string& bytes, std::string* error) {
 }
 
 bool MnemosyneCards::Media(const std::string& name, std::string* bytes, std::string* problem) {
+    std::lock_guard<std::mutex> lock(media_mutex_);
     return entries_.Read(zip_, name, kMaxMediaFile, bytes, problem);
 }
 

@@ -2,6 +2,7 @@
 // and of cards, each a view of a fact) and the media files by their names.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ private:
     std::vector<std::vector<Field>> rows_;
     std::vector<std::string> messages_;
     int cards_ = 0, skipped_ = 0;
+    std::mutex media_mutex_;  // one reader of the zip at a time
 };
 
 }  // namespace cards

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <thread>
 
 #include "picture_convert.h"
@@ -160,17 +159,12 @@ void MediaConverter::Prepare(const std::vector<std::pair<std::string, bool>>& so
         if (!job.ok) job.problem = "is not a plain file name";
         jobs.push_back(std::move(job));
     }
-    // Each worker fetches its source (one at a time: the package is read by one reader) and decodes
-    // it while the others fetch theirs.
+    // Each worker fetches its source and decodes it.
     std::atomic<size_t> next{0};
-    std::mutex fetching;
-    auto work = [this, &jobs, &next, &fetching]() {
+    auto work = [this, &jobs, &next]() {
         for (size_t i; (i = next++) < jobs.size();) {
             Job& j = jobs[i];
-            if (j.ok) {
-                std::lock_guard<std::mutex> one(fetching);
-                j.ok = fetch_(j.key.substr(2), &j.bytes, &j.problem);
-            }
+            j.ok = j.ok && fetch_(j.key.substr(2), &j.bytes, &j.problem);
             if (j.ok)
                 j.ok = j.picture ? PictureToBmp(j.bytes, &j.converted, &j.problem)
                                  : SoundToWav(j.bytes, &j.converted, &j.problem);

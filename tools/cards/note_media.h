@@ -20,7 +20,8 @@ SideMedia MediaOfSide(const std::string& html);
 std::vector<std::string> PicturesOf(const std::string& html);
 std::vector<std::string> SoundsOf(const std::string& html);
 
-// Gives the bytes of a media file by the name a note uses; false with *problem.
+// Gives the bytes of a media file by the name a note uses; false with *problem. Called from several
+// threads at once.
 using FetchMedia = std::function<bool(const std::string& name, std::string* bytes, std::string* problem)>;
 // Writes a converted file of that name into the folder; false with *error.
 using WriteMedia = std::function<bool(const std::string& name, const std::string& bytes, std::string* error)>;
@@ -38,7 +39,7 @@ public:
 
     // Converts these sources (true: a picture) ahead, on jobs threads at once (0: one for each core),
     // so that Picture and Sound then only name and write them, in the order they are asked for: the
-    // files and their names are the same as one thread's. The sources are fetched one at a time.
+    // files and their names are the same as one thread's. Fetch is called from those threads.
     void Prepare(const std::vector<std::pair<std::string, bool>>& sources);
     void set_jobs(int jobs) { jobs_ = jobs; }
 
