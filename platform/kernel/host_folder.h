@@ -38,8 +38,8 @@ public:
     int OpenParentOf(const std::string& host_path, std::string* name);
 
     bool is_open() const { return fd_ >= 0; }
-    int fd() const { return fd_; }                    // O_PATH | O_DIRECTORY; for fstatat and reads
-    const std::string& path() const { return path_; } // the host path it was opened by
+    int fd() const { return fd_; }                     // O_PATH | O_DIRECTORY; for fstatat and reads
+    const std::string& path() const { return path_; }  // the host path it was opened by
     std::string PathOf(const std::string& name) const;
 
     // Opens name for writing with open(2)'s flags (O_CREAT, O_EXCL, O_TRUNC, ...), never through a link

@@ -140,8 +140,9 @@ std::vector<std::unique_ptr<kernel::HostReplacement>>& Waiting() {
 
 }  // namespace
 
-// How many may wait: each keeps two host files open (itself and its folder), and half of what the
-// host lets a process have stays for everything else.
+// How many may wait: each keeps two host files open (itself and its folder), and 128 of the files the
+// host lets a process have (half of them, under a limit of 256) stay for everything else; never more
+// than 4096 wait.
 size_t MostWaiting() {
     static const size_t most = [] {
         rlimit limit{};

@@ -88,6 +88,28 @@ bool TypesFromTables(sqlite3* db, bool with_decks, std::map<int64_t, AnkiNoteTyp
     });
 }
 
+// The review log with each review's note and template, through the cards table.
+bool ReviewsFromLog(const BoundedCollection& c, std::vector<AnkiReview>* reviews) {
+    if (!c.Has("revlog") || !c.Has("cards")) return true;
+    sqlite3* db = c.db();
+    Statement s = Prepare(db,
+                          "SELECT c.nid, c.ord, r.id, r.ease, r.type, r.time FROM revlog AS r "
+                          "JOIN cards AS c ON c.id = r.cid ORDER BY r.id");
+    if (!s) return false;
+    int r;
+    while ((r = sqlite3_step(s.get())) == SQLITE_ROW) {
+        AnkiReview review;
+        review.note = sqlite3_column_int64(s.get(), 0);
+        review.ord = sqlite3_column_int(s.get(), 1);
+        review.time = sqlite3_column_int64(s.get(), 2);
+        review.ease = sqlite3_column_int(s.get(), 3);
+        review.type = sqlite3_column_int(s.get(), 4);
+        review.taken = sqlite3_column_int64(s.get(), 5);
+        reviews->push_back(review);
+    }
+    return r == SQLITE_DONE;
+}
+
 }  // namespace
 
 bool Unzstd(const std::string& in, size_t limit, std::string* out) {
@@ -244,7 +266,8 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
     if (!c.Open(sqlite, error)) return false;
     sqlite3* db = c.db();
     const bool current = c.Has("notetypes");
-    if (!c.PlainTables({"col", "notes", "notetypes", "fields", "templates", "decks", "cards"}, error)) return false;
+    if (!c.PlainTables({"col", "notes", "notetypes", "fields", "templates", "decks", "cards", "revlog"}, error))
+        return false;
     bool ok = c.Has("notes") &&
               (current ? TypesFromTables(db, c.Has("decks"), &types_, &decks_) : TypesFromJson(db, &types_, &decks_));
     std::map<int64_t, int64_t> deck_of;  // note ids to the deck of their first card
@@ -254,6 +277,7 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
     if (ok) {
         ok = EachRow(Prepare(db, "SELECT id, mid, flds FROM notes ORDER BY id"), [&](sqlite3_stmt* s) {
             AnkiNote note;
+            note.id = sqlite3_column_int64(s, 0);
             note.type = sqlite3_column_int64(s, 1);
             const auto deck = deck_of.find(sqlite3_column_int64(s, 0));
             if (deck != deck_of.end()) note.deck = deck->second;
@@ -267,6 +291,7 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
             notes_.push_back(std::move(note));
         });
     }
+    ok = ok && ReviewsFromLog(c, &reviews_);
     if (ok) return true;
     const int code = sqlite3_errcode(db);
     if (c.timed_out())

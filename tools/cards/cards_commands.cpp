@@ -20,6 +20,7 @@
 #include "media_writer.h"
 #include "mnemosyne_cards.h"
 #include "note_fields.h"
+#include "review_history.h"
 #include "drillof.h"
 #include "drillog.h"
 
@@ -37,6 +38,8 @@ const char kUsage[] =
     "       cards list-decks IN.apkg\n"
     "       cards show IN.crd\n"
     "       cards check IN.crd\n"
+    "       cards due IN.crd\n"
+    "       cards history IN.crd\n"
     "\n"
     "Makes Drillo's card list files from CSV or tab-separated text (one card a row), Anki packages\n"
     "and text exports, and Mnemosyne's .cards exports and tab-separated files; and back to text, an\n"
@@ -84,6 +87,12 @@ const char kUsage[] =
     "list-decks names a package's decks with their notes.\n"
     "check lists what the reader refuses (wrong type, cut short, over 668 cards), texts without a\n"
     "terminator and colours above 15.\n"
+    "due prints \"due N, new M, next YYYY-MM-DD\" (cards due now, new cards today's limit lets in,\n"
+    "the next day a card comes due), then a line a card: the day it is due (\"new\" for a new card),\n"
+    "its front and its back, tab-separated; history prints the list's review log as CSV. Both read the\n"
+    "log Drillo's review schedule keeps in $XDG_STATE_HOME/drillo (~/.local/state/drillo) and the\n"
+    "settings of .\\drillo.ini's [Review] section; days are UTC days. Importing an .apkg carries its\n"
+    "review log into the log of the list written. DRILLO_TEST_TIME (for tests only) sets the clock.\n"
     "Exit codes: 0 done, 1 bad input or a file that cannot be read or written, 2 wrong usage.\n";
 
 struct Arguments {
@@ -570,6 +579,10 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     int empty = 0, made = 0;
     bool pictures = false;
     std::vector<std::pair<std::string, std::string>> lists;  // the card lists' names and bytes
+    // For the package's review log, each list's cards' notes (their place in the package, from 1;
+    // 0 for none) and whether each is its note's second card, the reversed one.
+    std::vector<std::vector<int>> notes_of_lists;
+    std::vector<std::vector<bool>> reversed_of_lists;
     if (fits) {
         messages.clear();
         counts = RowCounts();
@@ -597,6 +610,18 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
             lists.emplace_back(lists.empty() && !a.split ? a.output : SplitName(a.output, int(lists.size()) + 1),
                                CardFileBytes());
             card.Free();
+            std::vector<int> note_of_card;
+            std::vector<bool> reversed;
+            int same = 0;  // cards of the same note so far
+            for (const auto& row : list) {
+                const int number = is_package && !row.empty() ? row.front().line : 0;
+                same = !note_of_card.empty() && number && number == note_of_card.back() ? same + 1 : 0;
+                // A third card of one note (a cloze's) has no template the log can name: none is carried.
+                note_of_card.push_back(same <= 1 ? number : 0);
+                reversed.push_back(same == 1);
+            }
+            notes_of_lists.push_back(std::move(note_of_card));
+            reversed_of_lists.push_back(std::move(reversed));
         }
     }
     for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
@@ -629,6 +654,27 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
             return kExitData;
         }
     }
+    if (!is_package || package.reviews().empty()) return kExitOk;
+    int carried = 0;
+    for (size_t i = 0; i < lists.size(); i++) {
+        int more = 0;
+        const std::string& bytes = lists[i].second;
+        const WORD n = WORD((bytes.size() - CARDFILE_HEADER) / sizeof(CARD_CLASS::CARD_STRUCT));
+        bool ok = card.Alloc(int16_t(n));
+        if (ok && n) {
+            card.LockUp();
+            std::memcpy(card.Getp_mem(), bytes.data() + CARDFILE_HEADER, size_t(n) * sizeof(CARD_CLASS::CARD_STRUCT));
+            card.LockDown();
+        }
+        ok = ok && CarryReviews(package, notes_of_lists[i], reversed_of_lists[i], &more, &error);
+        card.Free();
+        if (!ok) {
+            err << "cards: " << error << "\n";
+            return kExitData;
+        }
+        carried += more;
+    }
+    out << input << ": " << carried << " reviews carried into the review log\n";
     return kExitOk;
 }
 
@@ -760,6 +806,22 @@ int Show(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& 
     return kExitOk;
 }
 
+int Review(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (a.files.size() != 1) {
+        err << "cards: " << a.command << " takes one card list file\n";
+        return kExitUsage;
+    }
+    std::string error, bytes;
+    if (!LoadCardFile(a.files[0], in, &error, &bytes)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    if (a.command == "due") PrintDue(out);
+    else PrintHistory(out);
+    card.Free();
+    return kExitOk;
+}
+
 int Check(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
     if (a.files.size() != 1) {
         err << "cards: check takes one card list file\n";
@@ -821,6 +883,7 @@ int RunCards(const std::vector<std::string>& args, std::istream& in, std::ostrea
     if (a.command == "export") return Export(a, in, out, err);
     if (a.command == "show") return Show(a, in, out, err);
     if (a.command == "check") return Check(a, in, out, err);
+    if (a.command == "due" || a.command == "history") return Review(a, in, out, err);
     err << "cards: unknown command " << a.command << "\n" << kUsage;
     return kExitUsage;
 }

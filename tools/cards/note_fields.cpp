@@ -195,9 +195,11 @@ std::vector<std::pair<std::string, std::string>> ClozeCards(const std::string& t
 
 void RowsOfNotes(const AnkiPackage& package, const PackageChoice& choice, PackageRows* out) {
     const auto& types = package.types();
+    int number = 0;  // the note's place in the package, from 1, with --deck too
     for (const AnkiNote& note : package.notes()) {
+        number++;
         if (!choice.deck.empty() && !InDeck(DeckName(package, note), choice.deck)) continue;
-        const int number = ++out->notes;
+        out->notes++;
         const auto type = types.find(note.type);
         if (type == types.end()) {
             out->skipped++;

@@ -29,7 +29,8 @@ struct PackageChoice {
 };
 
 struct PackageRows {
-    std::vector<std::vector<Field>> rows;  // front (column 1) and back (column 2); the line is the note
+    // Front (column 1) and back (column 2); the line is the note's place in the package, from 1.
+    std::vector<std::vector<Field>> rows;
     int notes = 0, skipped = 0;
     std::vector<std::string> messages;  // why notes were skipped
     // Media the sides leave out, with why ("a second picture", "in a field not mapped"), and per note

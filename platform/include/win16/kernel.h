@@ -173,6 +173,14 @@ int ReplaceHostFilesWith(const char* const* hostpaths, const void* const* data, 
 // DOS path of a host path ("Z:\..." unless it lies under another drive's folder).
 bool HostPathToDos(const char* hostpath, LPSTR dospath, size_t size);
 
+// The folder where a program keeps what it learns of its user between runs, as a DOS path:
+// $XDG_STATE_HOME/program, else ~/.local/state/program, made when missing. 0, 3 when there is no such
+// folder to name (no home, a program name holding a path) or it does not fit, 82 when it cannot be made.
+int GetStateFolder(LPCSTR program, LPSTR dospath, int size);
+// Puts what was written to an open file on the disk before returning (DOS's commit): 0, 6 for a
+// handle that is not open, 5 when the disk refuses.
+int CommitDosFile(HFILE hf);
+
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
 
