@@ -165,6 +165,11 @@ bool DosPathToHost(LPCSTR dospath, char* hostpath, size_t size);
 // CommitReplacement puts a file in place: for tools that name host files. 0, or the host's error
 // number (errno) of the failure; the old file then stays as it was.
 int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size);
+// Replaces count host files as ReplaceHostFileWith does each, in the order given, but with one sync of
+// their disk for them all instead of one each: for tools that write many files. errors[i]: 0, or the
+// host's error number of that file's failure (that file stays as it was). Returns how many failed.
+int ReplaceHostFilesWith(const char* const* hostpaths, const void* const* data, const size_t* sizes, int count,
+                         int* errors);
 // DOS path of a host path ("Z:\..." unless it lies under another drive's folder).
 bool HostPathToDos(const char* hostpath, LPSTR dospath, size_t size);
 
