@@ -11,8 +11,9 @@ namespace {
 
 const int kSlots = 4;
 
-int16_t side = 0;  // the side of the open dialog: 0 front, 1 back
-int16_t but = 0;   // the slot that holds the drilled card's own back text
+int16_t side = 0;       // the side of the open dialog: 0 front, 1 back
+int16_t but = 0;        // the slot that holds the drilled card's own back text
+int16_t answered = -1;  // the slot pressed on the last front, -1 for none
 
 // The side's sound, when the Sound option and the side's WAVs switch are on. Played to its end before
 // the card shows; a file that cannot be played is silent.
@@ -53,10 +54,25 @@ int16_t FillAnswers(DIALOGBOXWINDOW_CLASS& dialog) {
     return buttons;
 }
 
+// The dialog has no caption, but a screen reader reads its window text as its name: the card list's
+// file name (or "Flash card"), on the back after an answer whether it was right.
+void NameForScreenReaders(HWND hdlg) {
+    if (side == 1 && answered >= 0) {
+        SetWindowText(hdlg, answered == but ? "Right answer" : "Wrong answer");
+        return;
+    }
+    LPCSTR name = global.Getfilename();
+    for (LPCSTR c = name; *c; c++)
+        if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
+    SetWindowText(hdlg, *name ? name : "Flash card");
+}
+
 void Initialize(HWND hdlg, LPARAM lparam) {
     MOVEWINDOW_CLASS move;
     move.StartCenter(hdlg);
     side = int16_t(LOWORD(lparam));
+    if (side == 0) answered = -1;
+    NameForScreenReaders(hdlg);
     DIALOGBOXWINDOW_CLASS dialog(hdlg);
     int16_t filled = 0;
     if (global.Getsimple() == 0) {
@@ -124,7 +140,8 @@ BOOL FLASHCARD(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
         } else if (wparam == IDCANCEL) {
             dialog.End(0);
         } else if (wparam >= IDD_ANSWER && wparam < IDD_ANSWER + kSlots) {
-            if (int16_t(wparam - IDD_ANSWER) == but) global.Inccorrect();
+            answered = int16_t(wparam - IDD_ANSWER);
+            if (answered == but) global.Inccorrect();
             global.Incguess();
             dialog.End(1);
         }

@@ -5,6 +5,7 @@ extern "C" __attribute__((visibility("default"))) const a11y::BridgeTable* win16
     using namespace a11y;
     static const BridgeTable table = {Start,      Stop,         BeforeWait, AfterWait,   Created,          Destroyed,
                                       Shown,      Focused,      Activated,  TextChanged, SelectionChanged, StateChanged,
-                                      AlertShown, MenuSelected, TextDrawn,  PaintBegun};
+                                      AlertShown, MenuSelected, TextDrawn,  PaintBegun,  KeyOffered,       ItemsChanged,
+                                      CaretMoved};
     return &table;
 }

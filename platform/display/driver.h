@@ -38,6 +38,7 @@ struct Event {
     unsigned char ch = 0;
     unsigned mods = 0;
     bool repeat = false;
+    int scancode = 0;  // keys: the key's place on the keyboard as a USB HID usage (SDL's), 0 unknown
     int x = 0, y = 0;
     MouseButton button = MouseButton::None;
     unsigned buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle held

@@ -143,5 +143,12 @@ void TextDrawn(HWND hwnd, const char* text, int length) {
 void PaintBegun(HWND hwnd) {
     if (bridge) bridge->paint_begun(hwnd);
 }
+bool KeyOffered(const Key& key) { return bridge && bridge->key_offered(key); }
+void ItemsChanged(HWND list) {
+    if (bridge) bridge->items_changed(list);
+}
+void CaretMoved(HWND hwnd) {
+    if (bridge) bridge->caret_moved(hwnd);
+}
 
 }  // namespace a11y
