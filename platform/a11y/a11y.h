@@ -49,8 +49,9 @@ void AfterWait();
 void Created(HWND hwnd);    // a window was made (after WM_CREATE)
 void Destroyed(HWND hwnd);  // a window is going (before it is freed)
 void Shown(HWND hwnd, bool visible);
-void Focused(HWND hwnd);    // the keyboard focus moved to hwnd (0: nowhere)
-void Activated(HWND hwnd);  // a top-level window became the active one
+void Focused(HWND hwnd);              // the keyboard focus moved to hwnd (0: nowhere)
+void Activated(HWND hwnd);            // a top-level window became the active one
+void HostFocusChanged(bool focused);  // the program's host window gained or lost the host's focus
 void TextChanged(HWND hwnd);
 void SelectionChanged(HWND hwnd);  // a list box's or combo box's selection
 void ItemsChanged(HWND list);      // a list box's items were added, removed or all replaced

@@ -298,6 +298,15 @@ void PaintBegun(HWND hwnd) {
     if (IsDocument(hwnd) && ExistingWindowNode(hwnd)) repainted.insert(hwnd);
 }
 
+void HostFocusChanged(bool focused) {
+    if (!Running()) return;
+    if (focused) {
+        TellActiveAgain();
+    } else if (AtkObject* node = ExistingWindowNode(told_active)) {
+        g_signal_emit_by_name(node, "deactivate");
+    }
+}
+
 void TellActiveAgain() {
     // The registry tells screen readers about the application only once it has it, a moment after
     // the bridge starts: what became active and focused before that is told again.

@@ -27,6 +27,7 @@ struct BridgeTable {
     bool (*key_offered)(const Key& key);
     void (*items_changed)(HWND list);
     void (*caret_moved)(HWND hwnd);
+    void (*host_focus_changed)(bool focused);
 };
 
 }  // namespace a11y

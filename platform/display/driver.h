@@ -20,6 +20,7 @@ enum class EventKind {
     MouseWheel,  // x, y, wheel (+1 away from the user, -1 towards)
     Resize,      // width, height: the screen is to take this size
     Quit,        // the host window was closed by its user
+    HostFocus,   // focused: the host window gained (1) or lost (0) the host's keyboard focus
 };
 
 enum class MouseButton { None, Left, Right, Middle };
@@ -44,6 +45,7 @@ struct Event {
     unsigned buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle held
     int wheel = 0;
     int width = 0, height = 0;
+    int focused = 0;
 };
 
 // A decoded PCM sound.

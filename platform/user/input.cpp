@@ -329,6 +329,8 @@ void PullDriverEvents(int timeout_ms) {
     while (got) {
         if (e.kind == display::EventKind::Resize) {
             if (e.width > 0 && e.height > 0) ScreenResized(e.width, e.height);
+        } else if (e.kind == display::EventKind::HostFocus) {
+            a11y::HostFocusChanged(e.focused != 0);  // the screen reader follows the host's window switches
         } else if (e.kind == display::EventKind::MouseWheel) {
             ScrollByWheel(e);
         } else if (IsKey(e) && OfferedToScreenReader(e)) {

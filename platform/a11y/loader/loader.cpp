@@ -150,5 +150,8 @@ void ItemsChanged(HWND list) {
 void CaretMoved(HWND hwnd) {
     if (bridge) bridge->caret_moved(hwnd);
 }
+void HostFocusChanged(bool focused) {
+    if (bridge) bridge->host_focus_changed(focused);
+}
 
 }  // namespace a11y

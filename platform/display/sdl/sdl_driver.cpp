@@ -173,6 +173,9 @@ bool Translate(const SDL_Event& e) {
             out.kind = EventKind::Resize;
             out.width = std::max(1, e.window.data1 / scale);
             out.height = std::max(1, e.window.data2 / scale);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            out.kind = EventKind::HostFocus;
+            out.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1 : 0;
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             sdl::ShowAgain();  // the frame buffer still holds the screen: nothing to draw again
             return false;
