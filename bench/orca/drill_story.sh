@@ -27,5 +27,9 @@ mark results-close; k Return
 mark editor; k alt+c; k e; k Tab; pause=2.5 k Return
 mark type; xdotool type --delay 150 "bonjour"; sleep 1.5; k Left; k Home; k shift+End
 mark editor-close; k Escape; k Escape
-mark help; pause=3 k F1; k Tab; k Tab
+mark setup; k alt+c; pause=2 k s; k Tab; k Tab; k Tab; k Tab; k Tab; k Tab; k Tab; k Tab; k Down
+mark setup-close; k Escape
+mark folder; mkdir -p "$work/decks"; k alt+f; pause=2 k o; pause=2 k n; k Tab; k Tab; k Down; xdotool key shift+Tab shift+Tab; sleep 1; xdotool type --delay 80 "decks"; pause=2 k Return
+mark folder-close; k Escape
+mark help; pause=3 k F1; k Tab; k Tab; pause=3 k Return
 mark end; k alt+F4

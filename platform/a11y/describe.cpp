@@ -82,7 +82,8 @@ void AddWindowStates(HWND hwnd, AtkStateSet* set) {
         break;
     case Control::List:
         if (style & LBS_MULTIPLESEL) atk_state_set_add_state(set, ATK_STATE_MULTISELECTABLE);
-        atk_state_set_add_state(set, ATK_STATE_MANAGES_DESCENDANTS);
+        // Not "manages descendants": its items are real children, and atk-bridge would drop the
+        // children-changed events that tell a refill.
         break;
     default: break;
     }

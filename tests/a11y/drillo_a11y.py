@@ -241,7 +241,20 @@ key("alt+f", "o")
 wait_for("File > Open showed nothing", lambda: windows(pyatspi.ROLE_ALERT) or dialog_named("File Open"))
 if windows(pyatspi.ROLE_ALERT):
     key("n")  # the changed list is not saved
-wait_for("no File Open dialog", lambda: dialog_named("File Open"))
+opener = wait_for("no File Open dialog", lambda: dialog_named("File Open"))
+# A new pattern refills the file list: its items are told as children going and coming.
+files = [l for l in descendants(opener, pyatspi.ROLE_LIST) if l.name == "Files:"]
+if not files or [i.name for i in files[0]] != ["CAPITALS.CRD"]:
+    fail("the File Open dialog's file list is %r" % [[i.name for i in l] for l in files])
+pyatspi.Registry.registerEventListener(events.append, "object:children-changed")
+del events[:]
+xdotool("type", "--delay", "60", "*.log")
+key("Return")
+wait_for("no children told for the refilled file list", lambda: any(
+    e.type == "object:children-changed:add" and e.source.name == "Files:" and e.any_data is not None
+    and e.any_data.name == "LAUNCHER.LOG" for e in events))
+if not any(e.type == "object:children-changed:remove" and e.source.name == "Files:" for e in events):
+    fail("the refilled file list told no removal")
 xdotool("type", "--delay", "60", "capitals.crd")
 key("Return")
 wait_for("capitals.crd did not open", lambda: not windows(pyatspi.ROLE_DIALOG))
