@@ -21,6 +21,8 @@ mark about-close; k Escape
 mark open; k alt+f; k o; xdotool type --delay 60 capitals.crd; k Return
 mark drill; pause=3 k ctrl+r
 mark where-am-i-drill; pause=3 k KP_Enter
+mark title; pause=2 k Insert+KP_Enter
+mark flat-review; pause=2 k KP_Up; pause=2 k KP_Right
 mark answer; pause=3 k 1
 mark back-end; k Escape
 mark results-close; k Return

@@ -295,7 +295,7 @@ void PaintBegun(HWND hwnd) {
     if (!Running()) return;
     NotePaint(hwnd);
     // A document's content and chosen jump are compared once the program is idle again.
-    if (IsDocument(hwnd) && ExistingWindowNode(hwnd)) repainted.insert(hwnd);
+    if (ExistingWindowNode(hwnd) && IsDocument(hwnd)) repainted.insert(hwnd);
 }
 
 void HostFocusChanged(bool focused) {
