@@ -354,8 +354,14 @@ void TellIdleChanges() {
         }
         TellChosenLink(node, hwnd);
     }
-    for (HWND hwnd : TakeChangedDrawings())
-        if (AtkObject* node = ExistingWindowNode(hwnd)) g_object_notify(G_OBJECT(node), "accessible-description");
+    for (HWND hwnd : TakeChangedDrawings()) {
+        AtkObject* node = ExistingWindowNode(hwnd);
+        if (!node) continue;
+        // A screen reader that asked since the drawing (on the window's activation) has it already.
+        auto* given = static_cast<const char*>(g_object_get_data(G_OBJECT(node), "win16-description"));
+        if (given && DescriptionOf(AsNode(node)->key) == given) continue;
+        g_object_notify(G_OBJECT(node), "accessible-description");
+    }
 }
 
 }  // namespace a11y
