@@ -1,4 +1,5 @@
 // The caret: one for the system, drawn by inverting its rectangle, blinking on the driver's clock.
+#include "a11y/a11y.h"
 #include "user/core.h"
 #include "user/user_internal.h"
 
@@ -121,6 +122,7 @@ void SetCaretPos(int x, int y) {
     Erase();
     caret.pos = POINT{int16_t(x), int16_t(y)};
     if (was_drawn || caret.hide_count == 0) Restart();
+    a11y::CaretMoved(caret.owner);
 }
 
 void GetCaretPos(POINT* pt) {
