@@ -58,7 +58,8 @@ int16_t FillAnswers(DIALOGBOXWINDOW_CLASS& dialog) {
 // The dialog has no caption, but a screen reader reads its window text as its name: the card list's
 // file name (or "Flash card"), on the back after an answer whether it was right.
 void NameForScreenReaders(HWND hdlg) {
-    if (GetWindowLong(hdlg, GWL_STYLE) & WS_CAPTION) return;  // a graded back: its caption names the grades
+    if ((GetWindowLong(hdlg, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+        return;  // a graded back: its caption names the grades
     if (side == 1 && answered >= 0) {
         SetWindowText(hdlg, answered == but ? "Right answer" : "Wrong answer");
         return;
