@@ -4,8 +4,6 @@
 // public API (win16.h). Every call is cheap and does nothing while the bridge is not running.
 #pragma once
 
-#include <vector>
-
 #include "win16/types.h"
 
 namespace a11y {
@@ -16,8 +14,9 @@ struct Host {
     void (*wake)();
     // Where the screen's picture lies on the host's screen and its scale; false when unknown.
     bool (*host_place)(int* x, int* y, int* scale);
-    // A window's children in their tab order.
-    std::vector<HWND> (*children)(HWND parent);
+    // A window's children in their tab order: the first capacity of them into out; returns how many
+    // there are (more than capacity: ask again with room for them all).
+    int (*children)(HWND parent, HWND* out, int capacity);
 };
 
 // Starts the bridge when the session has an accessibility bus (org.a11y.Bus on the session bus, or

@@ -3,8 +3,10 @@
 // questions meet the same object.
 #include "a11y/node.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "a11y/bridge.h"
 #include "a11y/describe.h"
@@ -31,8 +33,17 @@ const NodeKey& KeyOf(AtkObject* object) { return AsNode(object)->key; }
 
 std::vector<HWND> WindowChildren(HWND hwnd) {
     const Host& host = CurrentHost();
-    if (host.children) return host.children(hwnd);
     std::vector<HWND> out;
+    if (host.children) {
+        out.resize(32);
+        int count = host.children(hwnd, out.data(), int(out.size()));
+        if (count > int(out.size())) {
+            out.resize(size_t(count));
+            count = host.children(hwnd, out.data(), count);
+        }
+        out.resize(size_t(std::clamp(count, 0, int(out.size()))));
+        return out;
+    }
     for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
     return out;
 }

@@ -90,7 +90,7 @@ bool Start(const Host& host) {
     if (bridge) return true;
     if (!HasAccessibilityBus()) return false;
     const BridgeTable* table = LoadModule();
-    if (!table || !table->start(host)) return false;
+    if (!table || !table->start(&host)) return false;
     bridge = table;
     return true;
 }
@@ -143,7 +143,7 @@ void TextDrawn(HWND hwnd, const char* text, int length) {
 void PaintBegun(HWND hwnd) {
     if (bridge) bridge->paint_begun(hwnd);
 }
-bool KeyOffered(const Key& key) { return bridge && bridge->key_offered(key); }
+bool KeyOffered(const Key& key) { return bridge && bridge->key_offered(&key); }
 void ItemsChanged(HWND list) {
     if (bridge) bridge->items_changed(list);
 }
