@@ -38,10 +38,13 @@ void ToggleReviewSchedule(HWND hwnd) {
 BOOL ReviewScheduleOn() { return schedule_on; }
 
 std::vector<uint64_t> CardKeysOfList() {
-    std::vector<uint64_t> keys;
+    const size_t n = card.Getlen();
+    std::vector<uint64_t> keys(n);
     card.LockUp();
-    for (int16_t i = 0; i < int16_t(card.Getlen()); i++)
-        keys.push_back(review::CardKey(card.Getfronttext(i), card.Getbacktext(i)));
+    // The records lie one after another in the locked block: read there, not through the cursor.
+    const auto* records = reinterpret_cast<const CARD_CLASS::CARD_STRUCT*>(card.Getp_mem());
+    for (size_t i = 0; records && i < n; i++)
+        keys[i] = review::CardKeyOfFields(records[i].fronttext, records[i].backtext);
     card.LockDown();
     return keys;
 }
