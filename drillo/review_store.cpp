@@ -207,7 +207,9 @@ struct SnapshotCard {
     int32_t state, step, scheduled_days, reps, lapses, unused;
 };
 const char kMagic[8] = {'D', 'R', 'L', 'S', 'T', 'A', '1', '\0'};
-const uint64_t kLagLimit = 64 * 1024;  // replayed tail beyond which the cache is made again
+// The replayed tail beyond which the cache is made again: each drill replays the tail (about 0.5 us a
+// review), and each new cache costs two syncs of the disk.
+const uint64_t kLagLimit = 16 * 1024;
 
 uint32_t Fnv32(const std::string& bytes) {
     uint32_t hash = 2166136261u;
