@@ -33,7 +33,7 @@ DuePlan PlanDrill(const std::vector<uint64_t>& keys, const Histories& histories,
     int introduced_today = 0;
     const int64_t today = DayOf(now);
     for (size_t i = 0; i < keys.size(); i++) {
-        if (places.Find(keys[i]) != int(i)) continue;
+        if (!places.First(i)) continue;
         const History* h = history_of[i];
         if (!h || h->memory.reps == 0) {
             fresh.push_back(int(i));

@@ -111,24 +111,25 @@ uint64_t CardKey(const char* front, const char* back) {
     return CardKeyOfFields(f, b);
 }
 
-KeyPlaces::KeyPlaces(const std::vector<uint64_t>& keys) {
+KeyPlaces::KeyPlaces(const std::vector<uint64_t>& keys) : keys_(keys), first_(keys.size(), false) {
     int bits = 4;
     while ((size_t(1) << bits) < keys.size() * 2) bits++;
-    slots_.resize(size_t(1) << bits);
+    slots_.assign(size_t(1) << bits, -1);
     shift_ = 64 - bits;
     const size_t mask = slots_.size() - 1;
     for (size_t i = 0; i < keys.size(); i++) {
         size_t at = Home(keys[i]);
-        while (slots_[at].place >= 0 && slots_[at].key != keys[i]) at = (at + 1) & mask;
-        if (slots_[at].place < 0) slots_[at] = {keys[i], int(i)};
+        while (slots_[at] >= 0 && keys[size_t(slots_[at])] != keys[i]) at = (at + 1) & mask;
+        if (slots_[at] >= 0) continue;
+        slots_[at] = int32_t(i);
+        first_[i] = true;
     }
 }
 
 int KeyPlaces::Find(uint64_t key) const {
     const size_t mask = slots_.size() - 1;
     for (size_t at = Home(key);; at = (at + 1) & mask) {
-        if (slots_[at].place < 0) return -1;
-        if (slots_[at].key == key) return slots_[at].place;
+        if (slots_[at] < 0 || keys_[size_t(slots_[at])] == key) return slots_[at];
     }
 }
 
@@ -137,7 +138,7 @@ uint32_t ListKey(const std::vector<uint64_t>& keys) {
     const KeyPlaces places(keys);
     uint64_t sum = 0, distinct = 0;
     for (size_t i = 0; i < keys.size(); i++) {
-        if (places.Find(keys[i]) != int(i)) continue;
+        if (!places.First(i)) continue;
         sum += Mix(0x6C6973746B657973ull, keys[i]);
         distinct++;
     }

@@ -29,21 +29,22 @@ uint64_t CardKeyOfFields(const char (&front)[kCardTextField], const char (&back)
 // A list's key: a 32-bit hash of its cards' keys, whatever their order or repeats.
 uint32_t ListKey(const std::vector<uint64_t>& keys);
 
-// Where each of a list's keys first stands, found in constant time (open addressing): a drill looks up
-// every card of the list, and a sort of them would cost more than the rest of the choice.
+// Where each of a list's keys first stands, found in constant time (open addressing over places in
+// the list): a drill looks up every card of the list, and a sort of them would cost more than the
+// rest of the choice. The keys must outlive it.
 class KeyPlaces {
 public:
     explicit KeyPlaces(const std::vector<uint64_t>& keys);
     // The first place of key in the list; -1 when it is not there.
     int Find(uint64_t key) const;
+    // Whether place i holds the first of its key (false for a repeat).
+    bool First(size_t i) const { return first_[i]; }
 
 private:
-    struct Slot {
-        uint64_t key = 0;
-        int place = -1;  // -1: empty
-    };
     size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> shift_); }
-    std::vector<Slot> slots_;
+    const std::vector<uint64_t>& keys_;
+    std::vector<int32_t> slots_;  // a place in keys_, -1 for none
+    std::vector<bool> first_;
     int shift_ = 0;
 };
 
