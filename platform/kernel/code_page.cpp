@@ -11,6 +11,7 @@
 #include <set>
 
 #include "kernel/charset.h"
+#include "kernel/folder_listing.h"
 #include "kernel/settings.h"
 #include "kernel/western_text.h"
 
@@ -352,7 +353,10 @@ const CodePage& AnsiCodePage() {
     choosing = true;
     const CodePage* chosen = CodePage::Of(ChosenCodePage());
     choosing = false;
-    page = chosen ? chosen : CodePage::Of(1252);
+    chosen = chosen ? chosen : CodePage::Of(1252);
+    // The DOS names of the folders kept were made in the page before.
+    if (page && chosen != page) ForgetFolderListings();
+    page = chosen;
     generation = now;
     return *page;
 }
