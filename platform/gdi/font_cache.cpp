@@ -23,6 +23,7 @@ std::string KeyOf(const LOGFONT& lf, bool antialias) {
         lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, int16_t(lf.lfCharSet == OEM_CHARSET)};
     key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
     key += antialias ? 'a' : 'm';
+    key += std::to_string(GetAnsiCodePage());  // the glyphs of the bytes, and the face that has them
     for (size_t i = 0; i < sizeof lf.lfFaceName && lf.lfFaceName[i]; ++i)
         key += char(std::tolower(static_cast<unsigned char>(lf.lfFaceName[i])));
     return key;

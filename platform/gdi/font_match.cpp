@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "gdi/font_answers.h"
+#include "kernel/code_page.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -134,6 +135,15 @@ bool MatchWithFontconfig(const FontQuery& query, FaceChoice* choice) {
     FcPatternAddInteger(pattern, FC_SLANT, query.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    // A face with the script's letters comes before the class's families that lack them.
+    if (!query.language.empty()) {
+        FcLangSet* languages = FcLangSetCreate();
+        if (languages) {
+            FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(query.language.c_str()));
+            FcPatternAddLangSet(pattern, FC_LANG, languages);
+            FcLangSetDestroy(languages);
+        }
+    }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
@@ -192,7 +202,8 @@ std::vector<FontQuery> ClassQueries() {
     std::vector<FontQuery> queries;
     for (FaceClass face_class : {FaceClass::Sans, FaceClass::Serif, FaceClass::Mono})
         for (int weight : {FW_NORMAL, FW_BOLD})
-            for (bool italic : {false, true}) queries.push_back({std::string(), face_class, weight, italic});
+            for (bool italic : {false, true})
+                queries.push_back({std::string(), face_class, weight, italic, kernel::AnsiCodePage().Language()});
     return queries;
 }
 
@@ -223,7 +234,8 @@ bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
 
     // Matching is slow next to drawing, and programs ask for the same few fonts again and again.
     static std::map<FontQuery, FaceChoice> matched;
-    const FontQuery key{name, face_class, weight, italic};
+    const std::string& language = kernel::AnsiCodePage().Language();
+    const FontQuery key{name, face_class, weight, italic, language};
     auto found = matched.find(key);
     if (found != matched.end()) {
         *choice = found->second;
@@ -237,8 +249,9 @@ bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
         // An installed family asked for by its own name is used as it is.
         ok = Answer(key, &result);
     }
-    if (!ok) ok = Answer({std::string(), face_class, weight, italic}, &result);
-    if (!ok && face_class != FaceClass::Sans) ok = Answer({std::string(), FaceClass::Sans, weight, italic}, &result);
+    if (!ok) ok = Answer({std::string(), face_class, weight, italic, language}, &result);
+    if (!ok && face_class != FaceClass::Sans)
+        ok = Answer({std::string(), FaceClass::Sans, weight, italic, language}, &result);
     if (!ok) return false;
     matched[key] = result;
     *choice = result;

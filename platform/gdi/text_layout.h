@@ -26,6 +26,11 @@ struct TextRun {
     std::vector<size_t> underlined;  // indexes into bytes of characters with a prefix underline
 };
 
+// The character code of a double-byte pair (lead << 8 | trail).
+uint16_t PairCode(const char* pair);
+// The character at text[i] of count bytes: its code (a byte, or a pair's) and its length, 1 or 2.
+size_t CharAt(const char* text, size_t count, size_t i, uint16_t* code);
+
 // The pen after one byte: the next tab stop for a tab when tabs are given, else the byte's advance.
 int PenAfter(RealizedFont& font, uint8_t byte, int pen, const TabStops* tabs);
 
