@@ -8,6 +8,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "gdi/font_answers.h"
 #include "kernel/code_page.h"
@@ -73,12 +74,6 @@ const char* const kSansFamilies[] = {"Liberation Sans", "Arimo", "Arial", "Helve
 const char* const kSerifFamilies[] = {"Liberation Serif", "Tinos", "Times New Roman", "Times", "serif"};
 const char* const kMonoFamilies[] = {"Liberation Mono", "Cousine", "Courier New", "Courier", "monospace"};
 
-template <size_t N>
-void AddFamilies(FcPattern* pattern, const char* const (&families)[N]) {
-    for (const char* family : families)
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-}
-
 bool LoadConfiguration() {
 #ifdef FONT_MATCH_LEAK_CHECKED
     // fontconfig loses a few bytes while it parses its configuration, once per process; that is the
@@ -117,25 +112,17 @@ bool HasFamily(FcPattern* match, const std::string& lower_request) {
     return false;
 }
 
-// One fontconfig match, with the configuration loaded in this process. The family, when not empty,
-// is tried before the class's families and must be what fontconfig matched.
-bool MatchWithFontconfig(const FontQuery& query, FaceChoice* choice) {
-    if (!Initialized()) return false;
-    const std::string& family = query.family;
-    const FaceClass face_class = query.face_class;
+// fontconfig's best face for the families (tried in order) and the query's weight, slant and
+// language; null when it has none.
+FcPattern* MatchFamilies(const std::vector<const char*>& families, const FontQuery& query) {
     FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return false;
-    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    switch (face_class) {
-    case FaceClass::Sans: AddFamilies(pattern, kSansFamilies); break;
-    case FaceClass::Serif: AddFamilies(pattern, kSerifFamilies); break;
-    case FaceClass::Mono: AddFamilies(pattern, kMonoFamilies); break;
-    }
+    if (!pattern) return nullptr;
+    for (const char* family : families)
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(query.weight));
     FcPatternAddInteger(pattern, FC_SLANT, query.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    // A face with the script's letters comes before the class's families that lack them.
     if (!query.language.empty()) {
         FcLangSet* languages = FcLangSetCreate();
         if (languages) {
@@ -146,10 +133,50 @@ bool MatchWithFontconfig(const FontQuery& query, FaceChoice* choice) {
     }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
-
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
+    return match;
+}
+
+bool Covers(FcPattern* match, const std::string& language) {
+    FcLangSet* languages = nullptr;
+    return FcPatternGetLangSet(match, FC_LANG, 0, &languages) == FcResultMatch &&
+           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language.c_str())) != FcLangDifferentLang;
+}
+
+template <size_t N>
+std::vector<const char*> FamilyList(const char* const (&families)[N]) {
+    return std::vector<const char*>(families, families + N);
+}
+
+// One fontconfig match, with the configuration loaded in this process. The family, when not empty,
+// is tried before the class's families and must be what fontconfig matched. A language the class's
+// families lack (the ideographs, Thai) is asked of the class's generic name alone, which fontconfig
+// resolves to a face that has it.
+bool MatchWithFontconfig(const FontQuery& query, FaceChoice* choice) {
+    if (!Initialized()) return false;
+    const std::string& family = query.family;
+    const FaceClass face_class = query.face_class;
+    std::vector<const char*> families;
+    if (!family.empty()) families.push_back(family.c_str());
+    std::vector<const char*> class_families;
+    switch (face_class) {
+    case FaceClass::Sans: class_families = FamilyList(kSansFamilies); break;
+    case FaceClass::Serif: class_families = FamilyList(kSerifFamilies); break;
+    case FaceClass::Mono: class_families = FamilyList(kMonoFamilies); break;
+    }
+    families.insert(families.end(), class_families.begin(), class_families.end());
+    FcPattern* match = MatchFamilies(families, query);
+    if (match && family.empty() && !query.language.empty() && !Covers(match, query.language)) {
+        FcPattern* generic = MatchFamilies({class_families.back()}, query);
+        if (generic && Covers(generic, query.language)) {
+            FcPatternDestroy(match);
+            match = generic;
+        } else if (generic) {
+            FcPatternDestroy(generic);
+        }
+    }
     if (!match) return false;
 
     bool ok = false;
