@@ -92,6 +92,10 @@ public:
     void KeyDown(int vk, unsigned mods = 0);
     void KeyUp(int vk, unsigned mods = 0);
     void Type(const std::string& text);  // characters, each as its key press
+    // UTF-8 text as the host's input method sends it (SDL's text input): converted to the code page,
+    // each byte a key event of its own (a double-byte character's lead byte, then its trail byte); a
+    // character the code page lacks types nothing and beeps.
+    void TypeText(const std::string& utf8);
     void Ctrl(char letter) { Press(LetterKey(letter), display::kModCtrl); }
     void Alt(char letter) { Press(LetterKey(letter), display::kModAlt); }
     // Chooses a menu item with the mouse: path of item texts without "&" and without the accelerator

@@ -189,6 +189,7 @@ DisplayDriver driver = {
     .wave_playing = WavePlaying,
     .wake = nullptr,
     .host_place = nullptr,
+    .set_text_input_place = nullptr,
 };
 
 }  // namespace
