@@ -67,6 +67,11 @@ int lstrcmpi(LPCSTR a, LPCSTR b) {
 
 BOOL IsDBCSLeadByte(BYTE c) { return kernel::IsAnsiLeadByte(c); }
 
+BOOL IsDBCSLeadByteEx(UINT codepage, BYTE c) {
+    const kernel::CodePage* page = kernel::CodePage::Of(int(codepage));
+    return page && page->IsLead(c);
+}
+
 LPSTR AnsiNext(LPCSTR s) {
     if (!s) return nullptr;
     if (!*s) return const_cast<LPSTR>(s);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "card_rows.h"
+#include "card_text.h"
 #include "drilloc.h"
 #include "export_anki.h"
 #include "import_sources.h"
@@ -51,8 +52,9 @@ const char kUsage[] =
     "  --reverse        a package's note types that make reversed cards give those cards too\n"
     "  --html, --no-html  fields hold HTML (tags dropped, entities decoded); default: as a \"#html:\"\n"
     "                   header line says, else yes for tab-separated text and no for CSV\n"
-    "  --cut            cut texts over 20 characters and file names over 12, with a warning\n"
+    "  --cut            cut texts over 20 bytes and file names over 12, with a warning\n"
     "                   (otherwise they are refused and nothing is written)\n"
+    "  --skip-bad       write the notes that fit, leaving out (and counting) those refused\n"
     "  --complex        complex cards (default simple)\n"
     "  --buttons N      answer buttons of complex cards: 0, 2, 3 or 4 (default 0)\n"
     "  --count N|all    cards one drill shows (default all)\n"
@@ -62,7 +64,11 @@ const char kUsage[] =
     "Pictures (<img src=...>: PNG, JPEG, GIF) and sounds ([sound:...]: MP3, Ogg Vorbis, WAV) that\n"
     "HTML fields name become 24-bit BMP (at most 640x480) and 16-bit WAV files beside OUT.crd, under\n"
     "8.3 names; a missing or undecodable one is reported and its card keeps its text.\n"
-    "Texts are UTF-8 and become Windows-1252; a character it lacks is an error. At most 668 rows.\n"
+    "Texts are UTF-8 (made NFC) and become the card list's code page, a double-byte character two\n"
+    "bytes of a text's 20; a character the code page lacks is an error. At most 668 rows.\n"
+    "  --codepage N     the card list's code page (every command): 1250 1251 1252 1253 1254 1257 1258\n"
+    "                   874 932 936 949 950; default the platform's (platform.ini codepage=, else\n"
+    "                   from the locale). A card list is read in the code page it was written in.\n"
     "\n"
     "export writes every field with a header row unless --columns chooses some; UTF-8. To an .apkg\n"
     "file it writes an Anki package with the cards' bitmaps and waves; with --to anki, Anki's text.\n"
@@ -76,8 +82,8 @@ struct Arguments {
     std::string output;
     std::string columns;
     bool header = false, no_header = false, tsv = false, csv = false, html = false, no_html = false, cut = false;
-    bool complex = false, horizontal = false, reverse = false;
-    std::string buttons, count, front_color, back_color, from, to;
+    bool complex = false, horizontal = false, reverse = false, skip_bad = false;
+    std::string buttons, count, front_color, back_color, from, to, codepage;
 };
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::string* error) {
@@ -113,6 +119,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::str
         else if (arg == "--html") a->html = true;
         else if (arg == "--no-html") a->no_html = true;
         else if (arg == "--cut") a->cut = true;
+        else if (arg == "--skip-bad") a->skip_bad = true;
+        else if (arg == "--codepage") ok = value(&a->codepage);
         else if (arg == "--complex") a->complex = true;
         else if (arg == "--horizontal") a->horizontal = true;
         else if (arg.size() > 1 && arg[0] == '-') {
@@ -431,7 +439,19 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     RowCounts counts;
     std::vector<std::vector<Field>> texts = rows.rows;
     if (rules.html) StripMedia(&texts, rules.columns);
-    const bool fits = CardsFromRows(texts, rules, &messages, &counts);
+    bool fits = CardsFromRows(texts, rules, &messages, &counts);
+    RowCounts left_out;  // --skip-bad: the refused rows, named in the messages and counted
+    if (!fits && a.skip_bad && !counts.refused_rows.empty()) {
+        for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
+        messages.clear();
+        left_out = counts;
+        for (auto row = counts.refused_rows.rbegin(); row != counts.refused_rows.rend(); ++row) {
+            rows.rows.erase(rows.rows.begin() + ptrdiff_t(*row));
+            texts.erase(texts.begin() + ptrdiff_t(*row));
+        }
+        counts = RowCounts();
+        fits = CardsFromRows(texts, rules, &messages, &counts);
+    }
     card.Free();
     texts.clear();
     const std::string folder = Folder(a.output);
@@ -448,6 +468,8 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         if (rules.html) AttachMedia(&rows.rows, &rules.columns, &converter, rules.unit, &messages, &media);
         made = converter.write_error().empty() && CardsFromRows(rows.rows, rules, &messages, &counts);
     }
+    counts.refused += left_out.refused;
+    for (const auto& [why, n] : left_out.refused_why) counts.refused_why[why] += n;
     for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
     const std::string unit = rules.unit == "note" ? " notes" : " rows";
     out << input << ": " << rows.notes << unit << " became " << (made ? int(card.Getlen()) : 0) << " cards";
@@ -644,6 +666,15 @@ int RunCards(const std::vector<std::string>& args, std::istream& in, std::ostrea
     if (!ParseArguments(args, &a, &error)) {
         err << "cards: " << error << "\n" << kUsage;
         return kExitUsage;
+    }
+    UseCardCodePage(0);
+    if (!a.codepage.empty()) {
+        char* end = nullptr;
+        const unsigned long number = std::strtoul(a.codepage.c_str(), &end, 10);
+        if (end == a.codepage.c_str() || *end || !UseCardCodePage(unsigned(number))) {
+            err << "cards: --codepage takes 1250, 1251, 1252, 1253, 1254, 1257, 1258, 874, 932, 936, 949 or 950\n";
+            return kExitUsage;
+        }
     }
     if (a.command == "import") return Import(a, in, out, err);
     if (a.command == "export") return Export(a, in, out, err);

@@ -205,6 +205,7 @@ int lstrcmpi(LPCSTR a, LPCSTR b);
 // The ANSI code page may be double-byte (932, 936, 949, 950): a lead byte and the byte after it make one
 // character, which these step over whole.
 BOOL IsDBCSLeadByte(BYTE c);
+BOOL IsDBCSLeadByteEx(UINT codepage, BYTE c);  // in a code page named by its number
 LPSTR AnsiNext(LPCSTR s);
 LPSTR AnsiPrev(LPCSTR start, LPCSTR s);
 LPSTR AnsiUpper(LPSTR s);  // a pointer below 0x10000 is one character in the low byte
