@@ -215,8 +215,10 @@ private:
     bool ok_ = false;
 };
 
-// measure: GetTextExtent against the summed advances; else TextOut against the blended glyphs.
-void DoubleByteLine(benchmark::State& state, bool measure) {
+// TextOut, and GetTextExtent, against FreeType's cached glyphs blended; and GetTextExtent against the
+// cached advances summed (what measuring alone costs FreeType's user).
+enum class Line { Draw, Measure, MeasureVsAdvances };
+void DoubleByteLine(benchmark::State& state, Line what) {
     ScopedPrefix prefix("bench-text-932");
     std::ofstream(prefix.Path() + "/platform.ini") << "[platform]\ncodepage=932\n";
     prefix.Reload();
@@ -240,10 +242,13 @@ void DoubleByteLine(benchmark::State& state, bool measure) {
     const int bytes = int(sizeof kDoubleByteText - 1);
     TextOut(hdc, 0, 0, kDoubleByteText, bytes);  // renders the glyphs once
     SIZE size;
-    if (measure) {
+    if (what != Line::Draw) {
         bench::Alternate(
             state, 200, [&] { benchmark::DoNotOptimize(GetTextExtentPoint(hdc, kDoubleByteText, bytes, &size)); },
-            [&] { benchmark::DoNotOptimize(anchor.Measure()); });
+            [&] {
+                if (what == Line::Measure) anchor.Draw();
+                else benchmark::DoNotOptimize(anchor.Measure());
+            });
     } else {
         bench::Alternate(
             state, 100, [&] { benchmark::DoNotOptimize(TextOut(hdc, 0, 0, kDoubleByteText, bytes)); },
@@ -254,9 +259,11 @@ void DoubleByteLine(benchmark::State& state, bool measure) {
     DeleteDC(hdc);
 }
 
-void BM_TextOutDoubleByte(benchmark::State& state) { DoubleByteLine(state, false); }
-void BM_GetTextExtentDoubleByte(benchmark::State& state) { DoubleByteLine(state, true); }
+void BM_TextOutDoubleByte(benchmark::State& state) { DoubleByteLine(state, Line::Draw); }
+void BM_GetTextExtentDoubleByte(benchmark::State& state) { DoubleByteLine(state, Line::Measure); }
+void BM_GetTextExtentDoubleByteVsAdvances(benchmark::State& state) { DoubleByteLine(state, Line::MeasureVsAdvances); }
 BENCHMARK(BM_TextOutDoubleByte)->Arg(32)->UseManualTime()->Iterations(200);
 BENCHMARK(BM_GetTextExtentDoubleByte)->Arg(32)->UseManualTime()->Iterations(200);
+BENCHMARK(BM_GetTextExtentDoubleByteVsAdvances)->Arg(32)->UseManualTime()->Iterations(200);
 
 }  // namespace

@@ -39,6 +39,20 @@ int PenAfter(RealizedFont& font, uint8_t byte, int pen, const TabStops* tabs) {
     return (byte == '\t' && tabs) ? tabs->Next(pen) : pen + font.Advance(byte);
 }
 
+int RunWidth(RealizedFont& font, const char* text, size_t count) {
+    const kernel::CodePage& page = kernel::AnsiCodePage();
+    int pen = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (page.CharLength(text + i, count - i) == 2) {
+            pen += font.Advance(PairCode(text + i));
+            ++i;
+        } else {
+            pen += font.Advance(uint8_t(text[i]));
+        }
+    }
+    return pen;
+}
+
 TextRun LayoutRun(RealizedFont& font, const char* text, size_t count, const int16_t* dx, const TabStops* tabs,
                   const std::vector<bool>* marks) {
     TextRun run;

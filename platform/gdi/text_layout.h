@@ -34,6 +34,9 @@ size_t CharAt(const char* text, size_t count, size_t i, uint16_t* code);
 // The pen after one byte: the next tab stop for a tab when tabs are given, else the byte's advance.
 int PenAfter(RealizedFont& font, uint8_t byte, int pen, const TabStops* tabs);
 
+// The advance of count bytes laid out without tabs, dx or marks: LayoutRun's width, measured only.
+int RunWidth(RealizedFont& font, const char* text, size_t count);
+
 // Lays out count bytes. dx: one advance per byte instead of the font's. tabs: tab bytes move the pen to
 // the next stop. marks: one flag per byte, set for a character drawn with a prefix underline.
 TextRun LayoutRun(RealizedFont& font, const char* text, size_t count, const int16_t* dx = nullptr,
