@@ -26,10 +26,10 @@ struct InkRows {
 };
 
 // The rows the glyphs of the code page's characters cover at the face's current size (bytes 0x20 to
-// 0xFF, and every pair of a double-byte page), loaded with flags as they are drawn: a glyph's bitmap is its outline's box rounded out to whole pixels. `face_key` names
-// the face (file and index): its glyphs' unscaled boxes are read once and say which glyphs can be the
-// highest and the lowest, so only those are hinted. The answers are kept on disk between runs
-// (font_rows_store.h).
+// 0xFF, and every pair of a double-byte page), loaded with flags as they are drawn: a glyph's bitmap is its outline's
+// box rounded out to whole pixels. `face_key` names the face (file and index): its glyphs' unscaled boxes are read once
+// and say which glyphs can be the highest and the lowest, so only those are hinted. The answers are kept on disk
+// between runs (font_rows_store.h).
 InkRows GlyphRows(FT_Face face, const std::string& face_key, bool oem, FT_Int32 flags);
 // The characters whose rows count: the code page's printable bytes, and its pairs.
 std::vector<uint16_t> CharactersOfPage(bool oem);

@@ -11,19 +11,22 @@ namespace {
 
 struct PageText {
     int codepage;
-    const char* bytes;                // the text in the code page
+    const char* bytes;                  // the text in the code page
     std::vector<uint32_t> code_points;  // the same text in Unicode, a character each
 };
 
 const PageText kTexts[] = {
-    {1251, "\xD1\xEB\xEE\xE2\xEE \xC9", {0x421, 0x43B, 0x43E, 0x432, 0x43E, 0x20, 0x419}},  // Слово Й
-    {1250, "\xAF\xF3\xB3w", {0x17B, 0xF3, 0x142, 0x77}},                                     // Żółw
-    {1253, "\xC1\xE8\xDE\xED\xE1", {0x391, 0x3B8, 0x3AE, 0x3BD, 0x3B1}},                     // Αθήνα
-    {874, "\xA1\xE8\xD2", {0xE01, 0xE48, 0xE32}},                                            // ก่า
+    {1251, "\xD1\xEB\xEE\xE2\xEE \xC9", {0x421, 0x43B, 0x43E, 0x432, 0x43E, 0x20, 0x419}},        // Слово Й
+    {1250, "\xAF\xF3\xB3w", {0x17B, 0xF3, 0x142, 0x77}},                                          // Żółw
+    {1253, "\xC1\xE8\xDE\xED\xE1", {0x391, 0x3B8, 0x3AE, 0x3BD, 0x3B1}},                          // Αθήνα
+    {874, "\xA1\xE8\xD2", {0xE01, 0xE48, 0xE32}},                                                 // ก่า
     {932, "\x93\xFA\x96\x7B\x8C\xEA\x82\xC5\x83\x41", {0x65E5, 0x672C, 0x8A9E, 0x3067, 0x30A2}},  // 日本語でア
-    {936, "\xD6\xD0\xCE\xC4" "a", {0x4E2D, 0x6587, 0x61}},                                      // 中文a
-    {949, "\xC7\xD1\xB1\xDB", {0xD55C, 0xAE00}},                                             // 한글
-    {950, "\xA4\xA4\xA4\xE5", {0x4E2D, 0x6587}},                                             // 中文
+    {936,
+     "\xD6\xD0\xCE\xC4"
+     "a",
+     {0x4E2D, 0x6587, 0x61}},                     // 中文a
+    {949, "\xC7\xD1\xB1\xDB", {0xD55C, 0xAE00}},  // 한글
+    {950, "\xA4\xA4\xA4\xE5", {0x4E2D, 0x6587}},  // 中文
 };
 
 class CodePageTextTest : public TextTest {};
@@ -86,7 +89,8 @@ TEST_F(CodePageTextTest, DrawnAsFreeTypeDrawsTheSameCharacters) {
         FreeTypeReference reference(face, 24);
         ASSERT_TRUE(reference.ok()) << face.file;
         // The face fontconfig gave for the page's language has every character.
-        for (uint32_t u : page.code_points) EXPECT_TRUE(reference.Has(u)) << face.family << " lacks U+" << std::hex << u;
+        for (uint32_t u : page.code_points)
+            EXPECT_TRUE(reference.Has(u)) << face.family << " lacks U+" << std::hex << u;
 
         Clear();
         SetTextColor(hdc_, RGB(0, 0, 0));

@@ -56,16 +56,16 @@ TEST_F(CodePageTest, TextThroughEachPage) {
     };
     const Case cases[] = {
         {1252, "caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80", "\xD0\xB4"},
-        {1250, "\xC5\xBC\xC3\xB3\xC5\x82w", "\xBF\xF3\xB3w", "\xC3\xA5"},                     // żółw
+        {1250, "\xC5\xBC\xC3\xB3\xC5\x82w", "\xBF\xF3\xB3w", "\xC3\xA5"},                        // żółw
         {1251, "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE", "\xF1\xEB\xEE\xE2\xEE", "\xC3\xA9"},  // слово
         {1253, "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", "\xEB\xFC\xE3\xEF\xF2", "\xD0\xB4"},  // λόγος
-        {1254, "\xC4\xB0\xC5\x9F", "\xDD\xFE", "\xD0\xB4"},                                    // İş
-        {1257, "\xC4\x85\xC5\xBE", "\xE0\xFE", "\xD0\xB4"},                                    // ąž
-        {874, "\xE0\xB8\x81", "\xA1", "\xD0\xB4"},                                             // ก
-        {932, "\xE6\x97\xA5\xE6\x9C\xAC", "\x93\xFA\x96\x7B", "\xC4\x85"},                     // 日本
-        {936, "\xE4\xB8\xAD\xE6\x96\x87", "\xD6\xD0\xCE\xC4", "\xE0\xB8\x81"},                 // 中文
-        {949, "\xED\x95\x9C", "\xC7\xD1", "\xE0\xB8\x81"},                                     // 한
-        {950, "\xE4\xB8\xAD\xE6\x96\x87", "\xA4\xA4\xA4\xE5", "\xE0\xB8\x81"},                 // 中文
+        {1254, "\xC4\xB0\xC5\x9F", "\xDD\xFE", "\xD0\xB4"},                                      // İş
+        {1257, "\xC4\x85\xC5\xBE", "\xE0\xFE", "\xD0\xB4"},                                      // ąž
+        {874, "\xE0\xB8\x81", "\xA1", "\xD0\xB4"},                                               // ก
+        {932, "\xE6\x97\xA5\xE6\x9C\xAC", "\x93\xFA\x96\x7B", "\xC4\x85"},                       // 日本
+        {936, "\xE4\xB8\xAD\xE6\x96\x87", "\xD6\xD0\xCE\xC4", "\xE0\xB8\x81"},                   // 中文
+        {949, "\xED\x95\x9C", "\xC7\xD1", "\xE0\xB8\x81"},                                       // 한
+        {950, "\xE4\xB8\xAD\xE6\x96\x87", "\xA4\xA4\xA4\xE5", "\xE0\xB8\x81"},                   // 中文
         // Vietnamese: ệ is e with circumflex and a combining dot below, and comes back composed.
         {1258, "Vi\xE1\xBB\x87t", "Vi\xEA\xF2t", "\xD0\xB4"},
     };
@@ -86,7 +86,9 @@ TEST_F(CodePageTest, PairsAreWalkedAndCasedWhole) {
     // 932: "表" is 0x95 0x5C (a trail byte that is a backslash), "ア" 0x83 0x41 (a trail byte 'A'),
     // "b" a single byte.
     Use(932);
-    const char text[] = "\x95\x5C\x83\x41" "b";
+    const char text[] =
+        "\x95\x5C\x83\x41"
+        "b";
     EXPECT_TRUE(IsDBCSLeadByte(0x95));
     EXPECT_FALSE(IsDBCSLeadByte('b'));
     EXPECT_EQ(AnsiNext(text), text + 2);
@@ -97,12 +99,20 @@ TEST_F(CodePageTest, PairsAreWalkedAndCasedWhole) {
     char lead_at_end[] = "a\x95";
     EXPECT_EQ(AnsiNext(lead_at_end + 1), lead_at_end + 2);  // a lead byte before the NUL is a character
 
-    char lower[] = "\x83\x41" "b";
+    char lower[] =
+        "\x83\x41"
+        "b";
     AnsiUpper(lower);
-    EXPECT_STREQ(lower, "\x83\x41" "B");  // the trail byte 'A' is no letter
-    char upper[] = "\x83\x61" "B";
+    EXPECT_STREQ(lower,
+                 "\x83\x41"
+                 "B");  // the trail byte 'A' is no letter
+    char upper[] =
+        "\x83\x61"
+        "B";
     AnsiLowerBuff(upper, 3);
-    EXPECT_STREQ(upper, "\x83\x61" "b");
+    EXPECT_STREQ(upper,
+                 "\x83\x61"
+                 "b");
     EXPECT_EQ(lstrcmpi("\x83\x41x", "\x83\x41X"), 0);
     EXPECT_NE(lstrcmpi("\x83\x41", "\x83\x61"), 0);  // two different characters
 
@@ -149,7 +159,8 @@ TEST_F(CodePageTest, HostNamesInThePage) {
         return std::string(buffer, got == UINT(-1) ? 0 : got);
     };
     MakeHostDir("drive_c/WORK/\xD0\x9C\xD0\xBE\xD0\xB8");  // Мои
-    WriteHost("drive_c/WORK/\xD0\x9C\xD0\xBE\xD0\xB8/\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xB0.crd", "cards");  // слова.crd
+    WriteHost("drive_c/WORK/\xD0\x9C\xD0\xBE\xD0\xB8/\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xB0.crd",
+              "cards");  // слова.crd
     MakeHostDir("drive_c/WORK/\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B");  // Документы
 
     Use(1251);
@@ -159,7 +170,8 @@ TEST_F(CodePageTest, HostNamesInThePage) {
     EXPECT_NE(top.find("\xCC\xCE\xC8 "), std::string::npos) << top;
     EXPECT_EQ(list("C:\\WORK\\\xEC\xEE\xE8\\*.CRD"), "\xD1\xCB\xCE\xC2\xC0.CRD ");
     EXPECT_EQ(read("C:\\WORK\\\xCC\xEE\xE8\\\xF1\xEB\xEE\xE2\xE0.crd"), "cards");
-    HFILE made = _lcreat("C:\\WORK\\\xC4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB\\\xED\xEE\xE2\xEE.crd", 0);  // Документы\ново.crd
+    HFILE made = _lcreat("C:\\WORK\\\xC4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB\\\xED\xEE\xE2\xEE.crd",
+                         0);  // Документы\ново.crd
     ASSERT_NE(made, HFILE_ERROR);
     _lwrite(made, "new", 3);
     _lclose(made);

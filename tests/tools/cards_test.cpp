@@ -266,8 +266,10 @@ TEST_F(CardsTool, TextsInTheCardListsCodePage) {
     }
 
     // 932: twenty bytes hold ten double-byte characters; --cut never leaves half of one.
-    const std::string eleven = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97\xE3\x81\xA7"
-                               "\xE3\x81\x99\xE3\x82\x88\xE3\x80\x82" "a";  // 日本語の文字ですよ。a
+    const std::string eleven =
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97\xE3\x81\xA7"
+        "\xE3\x81\x99\xE3\x82\x88\xE3\x80\x82"
+        "a";  // 日本語の文字ですよ。a
     Put("ja.tsv", eleven + "\tx\n");
     ASSERT_EQ(Run({"import", Path("ja.tsv"), "-o", Path("ja.crd"), "--codepage", "932"}), cards::kExitData);
     EXPECT_NE(err_.find("the text of 21 characters, at most 20"), std::string::npos) << err_;

@@ -429,7 +429,9 @@ TEST(EditBufferTest, ADoubleByteCharacterIsNeverSplit) {
     std::ofstream(prefix.Path() + "/platform.ini") << "[platform]\ncodepage=932\n";
     prefix.Reload();
     EditBuffer b;
-    b.SetText("\x93\xFA\x96\x7B" "a");
+    b.SetText(
+        "\x93\xFA\x96\x7B"
+        "a");
     b.MoveCaret(1, false);
     EXPECT_EQ(b.Caret(), 0) << "inside a pair means its start";
     EXPECT_EQ(b.NextChar(0), 2);
@@ -439,7 +441,9 @@ TEST(EditBufferTest, ADoubleByteCharacterIsNeverSplit) {
     EXPECT_EQ(b.Selected(), "\x93\xFA");
     b.MoveCaret(4, false);
     ASSERT_TRUE(b.DeleteBack());
-    EXPECT_EQ(b.Text(), "\x93\xFA" "a");
+    EXPECT_EQ(b.Text(),
+              "\x93\xFA"
+              "a");
     b.MoveCaret(0, false);
     ASSERT_TRUE(b.DeleteForward());
     EXPECT_EQ(b.Text(), "a");
@@ -455,12 +459,16 @@ TEST(EditBufferTest, ADoubleByteCharacterIsNeverSplit) {
     EXPECT_FALSE(b.Type('\x93')) << "one byte of room is no room for a pair";
     EXPECT_FALSE(b.Type('\xFA')) << "and its trail byte is no character of its own";
     EXPECT_TRUE(b.Type('c'));
-    EXPECT_EQ(b.Text(), "ab\x83\x41" "c");
+    EXPECT_EQ(b.Text(),
+              "ab\x83\x41"
+              "c");
     bool cut = false;
     b.Select(0, 2);
     EXPECT_EQ(b.ReplaceSelection("\x93\xFA\x96\x7B", &cut), 2);
     EXPECT_TRUE(cut);
-    EXPECT_EQ(b.Text(), "\x93\xFA\x83\x41" "c");
+    EXPECT_EQ(b.Text(),
+              "\x93\xFA\x83\x41"
+              "c");
 }
 
 TEST_F(EditTest, TypedTextReachesTheFieldInTheCodePage) {
@@ -470,8 +478,8 @@ TEST_F(EditTest, TypedTextReachesTheFieldInTheCodePage) {
         const char* bytes;
     };
     const Case cases[] = {
-        {"codepage=1251", "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE", "\xF1\xEB\xEE\xE2\xEE"},       // слово
-        {"codepage=932", "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x82\xA2", "\x93\xFA\x96\x7B\x83\x41"},  // 日本ア
+        {"codepage=1251", "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE", "\xF1\xEB\xEE\xE2\xEE"},  // слово
+        {"codepage=932", "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x82\xA2", "\x93\xFA\x96\x7B\x83\x41"},   // 日本ア
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codepage);

@@ -185,8 +185,7 @@ bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRule
         if (!refused.empty()) {
             counts->refused++;
             counts->refused_rows.push_back(i);
-        }
-        else if (!cut.empty()) counts->cut++;
+        } else if (!cut.empty()) counts->cut++;
         for (const std::string& why : refused) counts->refused_why[why]++;
         if (refused.empty())
             for (const std::string& why : cut) counts->cut_why[why]++;
