@@ -121,6 +121,7 @@ public:
     uint32_t ClientPixel(HWND hwnd, int x, int y) const;  // pixel at client coordinates
     const std::vector<display::Wave>& Played() const;     // waves played so far
     int Beeps() const;                                    // MessageBeep calls so far
+    RECT TextInputPlace() const;  // where the driver was last told text is typed (screen coordinates)
 
 private:
     struct Impl;

@@ -491,6 +491,14 @@ TEST_F(EditTest, TypedTextReachesTheFieldInTheCodePage) {
         S().TypeText("\xC3\xA9");  // é: in neither page
         EXPECT_EQ(TextOf(e), c.bytes);
         EXPECT_EQ(S().Beeps() - beeps, 1);
+        // An input method would show its composition at the caret.
+        POINT caret;
+        GetCaretPos(&caret);
+        ClientToScreen(e, &caret);
+        const RECT place = S().TextInputPlace();
+        EXPECT_EQ(place.left, caret.x);
+        EXPECT_EQ(place.top, caret.y);
+        EXPECT_GT(place.bottom, place.top);
         // Left and Backspace step over a pair whole.
         S().Press(VK_LEFT);
         S().Press(VK_BACK);
