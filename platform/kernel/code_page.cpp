@@ -168,6 +168,7 @@ bool CodePage::Load(int number) {
     }
     iconv_close(decode);
 
+    if (double_byte_) pairs_ = std::make_unique<Converter>("UTF-32LE", info->iconv_name);
     // The pages whose strings do not convert a byte at a time: pairs, and 1258's combining marks.
     if (double_byte_ || number == 1258) {
         to_utf8_ = std::make_unique<Converter>("UTF-8", info->iconv_name);
@@ -230,13 +231,11 @@ uint32_t CodePage::CharToUnicode(uint16_t code) const {
     std::unique_ptr<std::array<uint32_t, 256>>& row = rows_[lead];
     if (!row) {
         row = std::make_unique<std::array<uint32_t, 256>>();
-        iconv_t decode = iconv_open("UTF-32LE", iconv_name_.c_str());
         for (int trail = 0; trail < 256; ++trail) {
             const char pair[2] = {char(lead), char(trail)};
-            const uint32_t u = decode == iconv_t(-1) || trail == 0 ? 0 : DecodeOne(decode, pair, 2);
+            const uint32_t u = !pairs_->Ok() || trail == 0 ? 0 : DecodeOne(pairs_->cd, pair, 2);
             (*row)[trail] = u ? u : 0xFFFD;
         }
-        if (decode != iconv_t(-1)) iconv_close(decode);
     }
     return (*row)[uint8_t(code)];
 }

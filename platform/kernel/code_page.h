@@ -75,6 +75,7 @@ private:
     std::array<uint8_t, 256> upper_{}, lower_{}, flags_{};
     std::array<uint8_t, 256> oem_to_ansi_{}, ansi_to_oem_{};
     std::unique_ptr<Converter> to_utf8_, from_utf8_;
+    std::unique_ptr<Converter> pairs_;  // a pair to its code point, under rows_lock_
     // The pairs' code points, a row of 256 per lead byte worked out on first use.
     mutable std::mutex rows_lock_;
     mutable std::array<std::unique_ptr<std::array<uint32_t, 256>>, 256> rows_;
