@@ -276,6 +276,10 @@ TEST_F(CardsTool, TextsInTheCardListsCodePage) {
     ASSERT_EQ(Run({"import", Path("ja.tsv"), "-o", Path("ja.crd"), "--codepage", "932", "--cut"}), cards::kExitOk);
     ASSERT_EQ(Run({"export", Path("ja.crd"), "-o", "-", "--columns", "front", "--codepage", "932"}), cards::kExitOk);
     EXPECT_EQ(out_, eleven.substr(0, eleven.size() - 1) + "\r\n");
+    // show prints UTF-8, its columns lined up for a terminal where an ideograph takes two.
+    ASSERT_EQ(Run({"show", Path("ja.crd"), "--codepage", "932"}), cards::kExitOk);
+    EXPECT_NE(out_.find("1   " + eleven.substr(0, 30) + " x" + std::string(20, ' ') + "DARKBLUE"), std::string::npos)
+        << out_;
     Put("ja.tsv", "a" + eleven + "\tx\n");
     ASSERT_EQ(Run({"import", Path("ja.tsv"), "-o", Path("odd.crd"), "--codepage", "932", "--cut"}), cards::kExitOk);
     ASSERT_EQ(Run({"export", Path("odd.crd"), "-o", "-", "--columns", "front", "--codepage", "932"}), cards::kExitOk);

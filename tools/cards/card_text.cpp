@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,30 @@ size_t CardBytesThatFit(const std::string& bytes, size_t width) {
         n += length;
     }
     return n;
+}
+
+}  // namespace cards
+
+namespace cards {
+
+size_t TerminalColumns(const std::string& utf8) {
+    size_t columns = 0;
+    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
+    utf8proc_ssize_t left = utf8proc_ssize_t(utf8.size());
+    while (left > 0) {
+        utf8proc_int32_t u = 0;
+        const utf8proc_ssize_t n = utf8proc_iterate(p, left, &u);
+        if (n <= 0) {  // a damaged byte: one column, as the terminal shows a replacement
+            ++columns;
+            ++p;
+            --left;
+            continue;
+        }
+        columns += size_t(std::max(0, utf8proc_charwidth(u)));
+        p += n;
+        left -= n;
+    }
+    return columns;
 }
 
 }  // namespace cards

@@ -19,6 +19,8 @@ unsigned CardCodePage();  // the platform's until UseCardCodePage
 bool CardBytesFromUtf8(const std::string& utf8, std::string* bytes, std::string* problem);
 // A card text in UTF-8: at most width bytes of it (a field without its terminator stops there).
 std::string Utf8FromCardBytes(const char* bytes, size_t width);
+// The columns UTF-8 text takes in a terminal: two for a wide character (CJK), none for a combining mark.
+size_t TerminalColumns(const std::string& utf8);
 // The most bytes of text, at most width, that end at a character's end in the card's code page.
 size_t CardBytesThatFit(const std::string& bytes, size_t width);
 

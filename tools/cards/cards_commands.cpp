@@ -572,13 +572,13 @@ std::string FlagNames(BYTE flags) {
 
 std::string ColourName(BYTE c) { return c < 16 ? colornames[c] : std::to_string(c); }
 
-// Pads a UTF-8 text with blanks to width characters; line breaks and tabs show as \n, \r and \t.
+// Pads a UTF-8 text with blanks to width columns of a terminal (an ideograph takes two); line breaks
+// and tabs show as \n, \r and \t.
 std::string Pad(const std::string& text, size_t width) {
     std::string shown;
     for (char c : text) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
-    size_t chars = 0;
-    for (unsigned char c : shown) chars += (c & 0xC0) != 0x80;
-    return shown + std::string(chars < width ? width - chars : 1, ' ');
+    const size_t columns = TerminalColumns(shown);
+    return shown + std::string(columns < width ? width - columns : 1, ' ');
 }
 
 int Show(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
