@@ -21,7 +21,7 @@ function(win16_wrap target)
   set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   try_compile(declared SOURCE_FROM_CONTENT wrapped_calls.cpp "${source}"
               CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}/platform/include"
-              CXX_STANDARD 17 OUTPUT_VARIABLE output)
+              CXX_STANDARD 20 OUTPUT_VARIABLE output)
   if(NOT declared)
     message(FATAL_ERROR "${target}: a --wrap names a call win16.h does not declare so:\n${source}\n${output}")
   endif()

@@ -5,11 +5,18 @@
 #include "drilloc.h"
 #include "drillof.h"
 #include "drillog.h"
+#include "drillo_review.h"
 #include "wndclass.h"
+#include "wndfiledlg.h"
 
 namespace {
 
 const char szAppName[] = "drillo";
+
+// Opens the card list named on the command line; posted at start after New.
+const WPARAM IDM_OPENSTART = 108;
+// The command line's card list: a DOS path, or a host path (starting with a slash); empty for none.
+char startfile[OFS_MAXPATHNAME] = "";
 
 // Gray or enable Save, Save as and Run together.
 void EnableFileCommands(HWND hwnd, BOOL enable) {
@@ -45,15 +52,44 @@ void CommandNew(HWND hwnd) {
     global.Setbackflag(0);
     global.Setvertical(1);
     global.Setbuttons(0);
+    KeepCardListAsSaved();
+}
+
+// The steps of Open after its dialog, for the file fc now names.
+void ReadChosenFile(HWND hwnd) {
+    if (!FileRead(hwnd)) return;
+    lstrcpyn(global.Getfilename(), fc.Getfilename(), int(sizeof global.filename));
+    EnableFileCommands(hwnd, card.Getlen() != 0);
+}
+
+// Opens the command line's card list as Open does once its dialog chose it.
+void OpenStartFile(HWND hwnd) {
+    char dospath[OFS_MAXPATHNAME];
+    if (startfile[0] != '/' || !HostPathToDos(startfile, dospath, sizeof dospath)) {
+        lstrcpyn(dospath, startfile, int(sizeof dospath));
+    }
+    lstrcpyn(fc.Getfilename(), dospath, int(sizeof fc.filename));
+    if (OpenFile(dospath, &fc.of, OF_PARSE) == HFILE_ERROR || !TakeReopenPath(&fc)) {
+        fc.FileMessage(hwnd, FILEMSG_NOOPEN);
+        return;
+    }
+    ReadChosenFile(hwnd);
+}
+
+// At start: the command line's list, then the About box. About is posted only now, so that it does
+// not open inside the loop of a message about the file.
+void CommandOpenStart(HWND hwnd) {
+    if (!startfile[0]) return;
+    OpenStartFile(hwnd);
+    startfile[0] = 0;
+    PostMessage(hwnd, WM_COMMAND, IDM_ABOUT, 0);
 }
 
 void CommandOpen(HWND hwnd) {
     if (card.Getlen() && FileMessage(hwnd) == IDCANCEL) return;
     fc.Setdefaultspec("*.crd");
     if (!fc.FileOpen(hwnd, 1)) return;
-    if (!FileRead(hwnd)) return;
-    lstrcpyn(global.Getfilename(), fc.Getfilename(), int(sizeof global.filename));
-    EnableFileCommands(hwnd, card.Getlen() != 0);
+    ReadChosenFile(hwnd);
 }
 
 void CommandSaveas(HWND hwnd) {
@@ -96,11 +132,42 @@ void Command(HWND hwnd, WPARAM id) {
     case IDM_RUN: CommandRun(hwnd); break;
     case IDM_SOUND: global.Setsound(ToggleOption(hwnd, IDM_SOUND, global.Getsound())); break;
     case IDM_RANDOM: global.Setrandom(ToggleOption(hwnd, IDM_RANDOM, global.Getrandom())); break;
+    case IDM_REVIEW: ToggleReviewSchedule(hwnd); break;
     case IDM_HELPINDEX: HELP_CLASS(hwnd, szHelpFile).HelpIndex(); break;
     case IDM_HELPCOMMANDS: HELP_CLASS(hwnd, szHelpFile).Help(HELPID_COMMANDS); break;
     case IDM_ABOUT: CommandAbout(hwnd); break;
+    case IDM_OPENSTART: CommandOpenStart(hwnd); break;
     default: break;
     }
+}
+
+// Whether the card list may go: it is as last read or written, or the user answered "Save current
+// card list?" with No, or with Yes and the save wrote it. A second close while the question is open
+// (the close box again, the session's end) waits for that answer.
+BOOL MayEnd(HWND hwnd) {
+    static BOOL asking = FALSE;
+    if (!CardListChanged()) return TRUE;
+    if (asking) return FALSE;
+    asking = TRUE;
+    const BOOL may = FileMessage(hwnd) != IDCANCEL;
+    asking = FALSE;
+    return may;
+}
+
+void End(HWND hwnd) {
+    global.Cleanup();
+    DestroyWindow(hwnd);
+}
+
+// The command line as one path: blanks around it and the quotes of a quoted path go.
+void KeepStartFile(LPCSTR cmdline) {
+    while (*cmdline == ' ') cmdline++;
+    const BOOL quoted = *cmdline == '"';
+    lstrcpyn(startfile, cmdline + (quoted ? 1 : 0), int(sizeof startfile));
+    int n = lstrlen(startfile);
+    while (n > 0 && startfile[n - 1] == ' ') n--;
+    if (quoted && n > 0 && startfile[n - 1] == '"') n--;
+    startfile[n] = 0;
 }
 
 }  // namespace
@@ -120,16 +187,22 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             menu.CheckItem(IDM_SOUND, MF_UNCHECKED);
             menu.EnableItem(IDM_SOUND, MF_GRAYED);
         }
+        ReviewStart(hwnd);
         PostMessage(hwnd, WM_COMMAND, IDM_NEW, 0);
-        PostMessage(hwnd, WM_COMMAND, IDM_ABOUT, 0);
+        // The card list handed over opens first (and posts About when its messages are answered); the
+        // About box greets the user over it.
+        PostMessage(hwnd, WM_COMMAND, startfile[0] ? IDM_OPENSTART : WPARAM(IDM_ABOUT), 0);
         return 0;
     case WM_PAINT:
         if (!IsIconic(hwnd)) global.Paint(hwnd);
         else ValidateRect(hwnd, nullptr);  // a minimized window shows its icon, nothing of the picture
         return 0;
     case WM_CLOSE:
-        global.Cleanup();
-        DestroyWindow(hwnd);
+        if (MayEnd(hwnd)) End(hwnd);
+        return 0;
+    case WM_QUERYENDSESSION: return MayEnd(hwnd);
+    case WM_ENDSESSION:
+        if (wparam) End(hwnd);
         return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_COMMAND: Command(hwnd, wparam); return 0;
@@ -139,7 +212,7 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace drillo
 
-int WinMain(HINSTANCE hinstance, HINSTANCE hprevinstance, LPSTR, int) {
+int WinMain(HINSTANCE hinstance, HINSTANCE hprevinstance, LPSTR lpszcmdparam, int) {
     WND_CLASS wndclass(hinstance, szAppName, drillo::WNDPROC);
     wndclass.style(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
     wndclass.LoadIcon();
@@ -150,6 +223,7 @@ int WinMain(HINSTANCE hinstance, HINSTANCE hprevinstance, LPSTR, int) {
     global.Sethinstance(hinstance);
     fc.Sethinstance(hinstance);
     fc.Setapplicationname("Quizzle");
+    KeepStartFile(lpszcmdparam ? lpszcmdparam : "");
 
     WINDOWACCEL_CLASS window(hinstance, szAppName);
     window.Setwindowname("Quizzle");

@@ -15,6 +15,7 @@ enum {
     IDM_RUN = 112,
     IDM_SOUND = 120,
     IDM_RANDOM = 121,
+    IDM_REVIEW = 122,
     IDM_HELPINDEX = 130,
     IDM_HELPCOMMANDS = 131,
     IDM_ABOUT = 133,

@@ -3,6 +3,7 @@
 #include "drilloc.h"
 #include "drillod.h"
 #include "drillog.h"
+#include "drillo_review.h"
 #include "wndclass.h"
 
 int16_t RandomIndex(int16_t n) { return int16_t((LONG(n) * LONG(Random())) / 32768L); }
@@ -27,6 +28,10 @@ int16_t PickInOrder(int16_t len) {
 }  // namespace
 
 void CommandRun(HWND hwnd) {
+    if (ReviewScheduleOn()) {
+        CommandRunScheduled(hwnd);
+        return;
+    }
     const int16_t len = int16_t(card.Getlen());
     if (global.Getall() || global.Getcards() == 0) global.Setcards(len);
     global.Setguess(0);

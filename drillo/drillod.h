@@ -17,7 +17,9 @@ enum {
 // The card list editor "CARDSEDITDB": the cards by their front texts, with Add, Insert, Delete and Edit.
 BOOL CARDSEDIT(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam);
 // The card editor of the current card: "EDITCARDDB" (texts only) in simple mode, "EDITITEMDB" (texts,
-// colours, italics, bitmap and wave names) in complex mode.
+// colours, italics, bitmap and wave names) in complex mode. OK stores the values in the card and ends
+// with CARDEDITOR_STORED; Escape ends with CARDEDITOR_CANCELLED and leaves the card as it was.
+enum { CARDEDITOR_STORED = 1, CARDEDITOR_CANCELLED = 2 };
 BOOL EDITITEM(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam);
 // The drill settings "CARDSSETUPDB"; ends with 1 when they were stored, 0 on Cancel.
 BOOL CARDSSETUP(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam);
@@ -101,4 +103,7 @@ enum {
 // The drill's dialog templates.
 extern const DLGTEMPLATEDEF kFlashcardHorizontal;
 extern const DLGTEMPLATEDEF kFlashcardVertical;
+// The back of a card the learner grades in a scheduled drill: the flash card with the grades in its caption.
+extern const DLGTEMPLATEDEF kFlashcardGradedHorizontal;
+extern const DLGTEMPLATEDEF kFlashcardGradedVertical;
 extern const DLGTEMPLATEDEF kResults;

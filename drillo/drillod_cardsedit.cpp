@@ -34,9 +34,23 @@ void EnableButtons(DIALOGBOXWINDOW_CLASS& dialog) {
     if (!GetFocus()) SendMessage(dialog.Gethwnd(), WM_NEXTDLGCTL, dialog.GetItem(room ? IDD_ADD : IDD_CARDLIST), TRUE);
 }
 
-void RunCardEditor(HWND hdlg) {
+// Whether the card editor stored the current card (OK) or left it as it was (Escape).
+BOOL RunCardEditor(HWND hdlg) {
     DIALOGBOX_CLASS editor(global.Gethinstance(), hdlg);
-    editor.DialogBox(EDITITEM, global.Getsimple() ? "EDITCARDDB" : "EDITITEMDB");
+    return editor.DialogBox(EDITITEM, global.Getsimple() ? "EDITCARDDB" : "EDITITEMDB") == CARDEDITOR_STORED;
+}
+
+// Runs the card editor on the blank card just made at index at. A card left without texts (Escape, or
+// OK with both texts empty) is taken out again: the list is as it was. TRUE when the card stays.
+BOOL FillNewCard(HWND hdlg, int16_t at) {
+    if (RunCardEditor(hdlg)) {
+        card.LockUp();
+        const BOOL blank = !card.Getfronttext()[0] && !card.Getbacktext()[0];
+        card.LockDown();
+        if (!blank) return TRUE;
+    }
+    card.Delete(at);
+    return FALSE;
 }
 
 // The selected entry when it is that of a card, else -1.
@@ -72,7 +86,7 @@ void Add(HWND hdlg) {
     card.Setbackcolor(global.Getdbackcolor());
     card.Setbackflag(global.GetbackITALICS());
     card.LockDown();
-    RunCardEditor(hdlg);
+    if (!FillNewCard(hdlg, int16_t(before))) return;
     dialog.ListboxAdd(IDD_CARDLIST, FRONTTEXT_CLASS().text);
     if (before == 0) dialog.ListboxSetsel(IDD_CARDLIST, 0);
     EnableButtons(dialog);
@@ -91,7 +105,7 @@ void Insert(HWND hdlg) {
     card.Setfrontcolor(global.Getdfrontcolor());
     card.Setbackcolor(global.Getdbackcolor());
     card.LockDown();
-    RunCardEditor(hdlg);
+    if (!FillNewCard(hdlg, at)) return;
     dialog.ListboxInsert(IDD_CARDLIST, at, FRONTTEXT_CLASS().text);
     dialog.ListboxSetsel(IDD_CARDLIST, at);
     EnableButtons(dialog);

@@ -1,5 +1,6 @@
 // The card editor: one procedure for the simple template (texts) and the complex one (texts, colours,
-// italics, bitmap and wave names). Values go straight into the current card on OK or Escape.
+// italics, bitmap and wave names). OK puts the values straight into the current card; Escape leaves
+// the card as it was.
 #include "drillod.h"
 
 #include <initializer_list>
@@ -88,10 +89,11 @@ BOOL EDITITEM(HWND hdlg, UINT message, WPARAM wparam, LPARAM) {
         return TRUE;
     }
     case WM_COMMAND:
-        // There is no Cancel: Escape stores the values as OK does.
-        if (wparam == IDOK || wparam == IDCANCEL) {
+        if (wparam == IDOK) {
             Store(hdlg);
-            EndDialog(hdlg, 0);
+            EndDialog(hdlg, CARDEDITOR_STORED);
+        } else if (wparam == IDCANCEL) {
+            EndDialog(hdlg, CARDEDITOR_CANCELLED);
         } else if (wparam == IDD_HELP) {
             HELP_CLASS(hdlg, szHelpFile).Help(HELPID_EDITCARD);
         }

@@ -5,6 +5,7 @@
 #include "drillod.h"
 #include "drillof.h"
 #include "drillog.h"
+#include "drillo_review.h"
 #include "wndclass.h"
 
 namespace {
@@ -113,6 +114,11 @@ BOOL FLASHCARD(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT: global.PaintCard(hdlg, side); return FALSE;
     case WM_CHAR:
         if (wparam < '1' || wparam > '4') return FALSE;
+        if (side == 1 && ReviewGradesBack()) {
+            ReviewGrade(int(wparam - '0'));
+            dialog.End(1);
+            return TRUE;
+        }
         PressAnswer(hdlg, int(wparam - '1'));
         return TRUE;
     case WM_LBUTTONDOWN:
@@ -124,7 +130,9 @@ BOOL FLASHCARD(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
         } else if (wparam == IDCANCEL) {
             dialog.End(0);
         } else if (wparam >= IDD_ANSWER && wparam < IDD_ANSWER + kSlots) {
-            if (int16_t(wparam - IDD_ANSWER) == but) global.Inccorrect();
+            const BOOL right = int16_t(wparam - IDD_ANSWER) == but;
+            if (right) global.Inccorrect();
+            ReviewAnswer(right);
             global.Incguess();
             dialog.End(1);
         }

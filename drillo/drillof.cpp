@@ -122,6 +122,7 @@ int FileRead(HWND hwnd) {
     const int result = ReadCardFile(&fc);
     if (result == CARDFILE_DONE) {
         RememberCardFolder();
+        KeepCardListAsSaved();
         return 1;
     }
     fc.FileMessage(hwnd, result);
@@ -140,6 +141,7 @@ void FileWrite(HWND hwnd, int flag) {
         return;
     }
     RememberCardFolder();
+    KeepCardListAsSaved();
     written = true;
 }
 

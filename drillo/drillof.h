@@ -63,6 +63,11 @@ void FileWrite(HWND hwnd, int flag);
 // caller keeps the list.
 int FileMessage(HWND hwnd);
 
+// The card list and settings as they are now count as saved: after a read, a write, or New.
+void KeepCardListAsSaved();
+// Whether the card list or the settings differ from what they were when last kept as saved.
+BOOL CardListChanged();
+
 // The file to open for a bitmap or wave name of a card, in path (size bytes): the name itself, except
 // for a bare name that is not in the current directory but is in the folder of the card list last read
 // or written by FileRead or FileWrite; then that folder and the name. A card's file lies beside its

@@ -29,7 +29,8 @@ status=0
 /usr/bin/python3 "$here/a11y/drillo_a11y.py" || status=$?
 shot end
 [ "$status" -eq 0 ] || fail "the accessibility test failed (screenshot in $shots/end.png)"
-kill "$pid"
+# The card made there was never saved: a signal to quit would ask first, so the program goes for good.
+kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 
 # Whether the running Drillo has loaded the bridge (its module, or ATK).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drillo in a real X display (Xvfb), driven only by xdotool and read only through screenshots: a first
 # card made in the card list editor (Ctrl+E, Add, a front and a back typed, OK, OK), Ctrl+R drilling
-# it, and F1 opening the help window; Ctrl+X then ends the program with 0.
+# it, and F1 opening the help window; Ctrl+X then asks whether to save the card never saved, and No
+# ends the program with 0.
 # Usage: drillo_editors_x11.sh PATH_TO_DRILLO [FOLDER_FOR_SCREENSHOTS]
 set -euo pipefail
 
@@ -59,8 +60,13 @@ shot help
 green=$(count help "#008000" 1024 768 0 0)
 [ "$green" -gt 200 ] || fail "F1 showed no help window with green jumps ($green green pixels)"
 
-# Back to the main window (left of the help window), and Ctrl+X ends the program with 0.
+# Back to the main window (left of the help window); Ctrl+X asks about the unsaved card (the program
+# still runs), and No ends the program with 0.
 xdotool mousemove 100 600 click 1
 settle
-x11_end Drillo ctrl+x Ctrl+X
+xdotool key ctrl+x
+settle
+shot save_question
+kill -0 "$pid" 2>/dev/null || fail "Ctrl+X ended the program without asking to save the new card"
+x11_end Drillo n "N (No) to the save question"
 echo "PASS: a card made in the editors, drilled with Ctrl+R, help on F1 (screenshots in $shots)"

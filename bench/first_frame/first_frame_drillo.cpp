@@ -5,6 +5,7 @@
 
 #include "display/driver.h"
 #include "drillo.h"
+#include "gdi/font_match.h"
 #include "user/user_internal.h"
 
 namespace {
@@ -34,5 +35,6 @@ int main() {
     driver = *sdl;
     real_present = sdl->present;
     driver.present = Present;
+    gdi::StartFontSetup();  // as the program start does
     return user::RunProgram(WinMain, DrilloResources(), "", &driver);
 }

@@ -111,6 +111,8 @@ public:
     bool WaitUntil(const std::function<bool()>& cond, int max_ms);
     // The host window's close button (the sdl driver's Quit event).
     void CloseHostWindow();
+    // The host ends the program as at the desktop session's end (the sdl driver's EndSession event).
+    void EndSession();
 
     // ---- Pictures and sound ----
     bool Screenshot(const std::string& hostpath) const;  // the whole screen as PNG

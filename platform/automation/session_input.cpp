@@ -309,4 +309,10 @@ void Session::CloseHostWindow() {
     impl_->Give(e, "closing the host window");
 }
 
+void Session::EndSession() {
+    display::Event e;
+    e.kind = display::EventKind::EndSession;
+    impl_->Give(e, "ending the session");
+}
+
 }  // namespace automation

@@ -20,6 +20,7 @@ enum class EventKind {
     MouseWheel,  // x, y, wheel (+1 away from the user, -1 towards)
     Resize,      // width, height: the screen is to take this size
     Quit,        // the host window was closed by its user
+    EndSession,  // the host asked the program to end (the desktop session ends, a signal to quit)
 };
 
 enum class MouseButton { None, Left, Right, Middle };

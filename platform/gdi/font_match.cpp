@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <future>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "gdi/font_answers.h"
 #include "kernel/code_page.h"
+#include "kernel/settings.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -83,17 +83,13 @@ bool LoadConfiguration() {
     return FcInit() == FcTrue;
 }
 
-// fontconfig's configuration in this process, loaded once: by a helper thread where StartFontSetup
-// could not fork its child, else here when a query needs it.
-std::future<bool>& Setup() {
-    static std::future<bool> setup;
-    return setup;
-}
 bool setup_asked = false;  // StartFontSetup was called, or the configuration loaded here
 
+// fontconfig's configuration in this process, loaded once, when a query the start-up child did not
+// answer needs it.
 bool Initialized() {
     setup_asked = true;
-    static const bool ok = Setup().valid() ? Setup().get() : LoadConfiguration();
+    static const bool ok = LoadConfiguration();
     return ok;
 }
 
@@ -247,10 +243,9 @@ bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 void StartFontSetup() {
     if (setup_asked) return;
     setup_asked = true;
-    // The child matches with a configuration of its own, loaded there.
-    if (StartAnswerProcess(ClassQueries(), MatchWithFontconfig)) return;
-    // A process with threads already: one more costs its stdio nothing.
-    Setup() = std::async(std::launch::async, LoadConfiguration);
+    // The child matches with a configuration of its own, loaded there; where it cannot be started,
+    // the first match loads the configuration here.
+    if (kernel::SpeedFeatureOn("font_child")) StartAnswerProcess(ClassQueries(), MatchWithFontconfig);
 }
 
 bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {

@@ -26,10 +26,10 @@ FaceClass ClassifyRequest(const LOGFONT& lf);
 bool WantsBold(const LOGFONT& lf);
 
 // Starts working out fontconfig's answers for the old face names in a child process
-// (font_answers.h), to be called while the process is still single-threaded: before the display
-// opens. In a process with threads already, a helper thread loads the configuration instead, and the
-// first match waits for it. Without this call the first match loads it. Only the first call in a
-// process, before any match, does anything.
+// (font_answers.h), called once by the program start while the process is still single-threaded,
+// before the display opens. Without the child (a process with threads already, [debug]
+// font_child=0, a program started otherwise) the first match loads the configuration in the
+// process. Only the first call in a process, before any match, does anything.
 void StartFontSetup();
 
 // The installed face closest to the request. A name that is neither one of the old names nor an

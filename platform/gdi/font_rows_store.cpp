@@ -9,6 +9,8 @@
 #include <map>
 
 #include "gdi/font_face.h"
+#include "kernel/host_files.h"
+#include "kernel/safe_replace.h"
 #include "kernel/settings.h"
 
 namespace gdi {
@@ -96,7 +98,7 @@ std::string RowsKey(FT_Face face, const std::string& file, bool oem, int code_pa
 }
 
 std::optional<InkRows> StoredRows(const std::string& key) {
-    if (key.empty()) return std::nullopt;
+    if (key.empty() || !kernel::SpeedFeatureOn("glyph_rows_store")) return std::nullopt;
     Loaded& store = Store();
     const std::string path = RowsStorePath();
     if (path.empty()) return std::nullopt;
@@ -112,21 +114,23 @@ std::optional<InkRows> StoredRows(const std::string& key) {
 
 void StoreRows(const std::string& key, const InkRows& rows) {
     const std::string path = RowsStorePath();
-    if (key.empty() || path.empty()) return;
-    Store().rows.emplace(key, rows);
-    const std::string folder = kernel::CacheFolder();
-    mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0755);  // ~/.cache itself may be missing
-    mkdir(folder.c_str(), 0755);
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && info.st_size > kLargestFile) unlink(path.c_str());
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    // One write per line: lines of processes storing at once do not mix.
-    const std::string line = key + "\t" + std::to_string(rows.above) + " " + std::to_string(rows.below) + "\n";
-    if (write(fd, line.data(), line.size()) < 0) {
-        // Not kept: the next start works the rows out again.
+    if (key.empty() || path.empty() || !kernel::SpeedFeatureOn("glyph_rows_store")) return;
+    Loaded& store = Store();
+    if (store.path != path) {
+        store = Loaded();
+        store.path = path;
+        ReadStore(path, &store.rows);
     }
-    close(fd);
+    store.rows[key] = rows;
+    // The whole file is replaced, so a reader never sees a line cut short; of processes storing at
+    // once the last wins, and the rows another one lost are worked out again at its next start.
+    std::string text;
+    for (const auto& [stored_key, stored] : store.rows)
+        text += stored_key + "\t" + std::to_string(stored.above) + " " + std::to_string(stored.below) + "\n";
+    if (off_t(text.size()) > kLargestFile)
+        text = key + "\t" + std::to_string(rows.above) + " " + std::to_string(rows.below) + "\n";
+    if (!kernel::MakeHostDirs(kernel::CacheFolder())) return;
+    kernel::ReplaceHostFile(path, text);  // not kept: the next start works the rows out again
 }
 
 }  // namespace gdi

@@ -1,4 +1,5 @@
 // Drives, current directories and the directory and file operations of the API over the drive map.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,9 @@
 #include "kernel/buffers.h"
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
-#include "kernel/folder_listing.h"
+#include "kernel/file_table.h"
 #include "kernel/host_files.h"
+#include "kernel/host_folder.h"
 #include "kernel/write_policy.h"
 #include "win16/kernel.h"
 
@@ -35,11 +37,15 @@ bool HoldsCurrentDir(const DosPath& dir) {
     return true;
 }
 
-int RenameHost(const std::string& from, const std::string& to) {
-    if (rename(from.c_str(), to.c_str()) != 0) return kernel::DosErrorFromErrno(errno);
-    kernel::NoteEntryRemoved(from);
-    kernel::NoteEntryAdded(to);
-    return 0;
+// Moves the entry at a host path to another, each folder opened once; replace: a file at to may be
+// replaced, else the move fails when to is taken (even when it came meanwhile).
+int RenameHost(const std::string& from, const std::string& to, bool replace) {
+    kernel::HostFolder from_folder, to_folder;
+    std::string from_name, to_name;
+    int error = from_folder.OpenParentOf(from, &from_name);
+    if (!error) error = to_folder.OpenParentOf(to, &to_name);
+    if (!error) error = from_folder.Rename(from_name, to_folder, to_name, replace);
+    return error ? kernel::DosErrorFromErrno(error) : 0;
 }
 
 // A rename takes an entry away from one place and puts one at another: both must be writable.
@@ -95,14 +101,15 @@ int MakeDir(LPCSTR path) {
     if (error) return error;
     if (host.exists) return DOSERR_ACCESS_DENIED;
     if (!kernel::MayWriteHost(host.path, "make the directory")) return DOSERR_CANNOT_MAKE;
-    if (mkdir(host.path.c_str(), 0777) == 0) {
-        kernel::NoteEntryAdded(host.path);
-        return 0;
-    }
+    kernel::HostFolder folder;
+    std::string name;
+    int host_error = folder.OpenParentOf(host.path, &name);
+    if (!host_error) host_error = folder.MakeDir(name);
+    if (!host_error) return 0;
     // Access denied means the directory is there already, as DOS reports it; one that cannot be
     // made (no permission, a read-only file system, a full disk) is a failure to create.
-    if (errno == EEXIST) return DOSERR_ACCESS_DENIED;
-    error = kernel::DosErrorFromErrno(errno);
+    if (host_error == EEXIST) return DOSERR_ACCESS_DENIED;
+    error = kernel::DosErrorFromErrno(host_error);
     return error == DOSERR_ACCESS_DENIED ? DOSERR_CANNOT_MAKE : error;
 }
 
@@ -114,22 +121,38 @@ int RemoveDir(LPCSTR path) {
     if (!host.is_dir) return DOSERR_PATH_NOT_FOUND;
     if (HoldsCurrentDir(dos)) return DOSERR_CURRENT_DIRECTORY;
     if (!kernel::MayWriteHost(host.path, "remove the directory")) return DOSERR_ACCESS_DENIED;
-    if (rmdir(host.path.c_str()) != 0) return kernel::DosErrorFromErrno(errno);
-    kernel::NoteEntryRemoved(host.path);
-    return 0;
+    kernel::HostFolder folder;
+    std::string name;
+    int host_error = folder.OpenParentOf(host.path, &name);
+    if (!host_error) host_error = folder.RemoveDir(name);
+    return host_error ? kernel::DosErrorFromErrno(host_error) : 0;
+}
+
+int kernel::DeleteHostFile(const HostEntry& host) {
+    if (!host.exists) return DOSERR_FILE_NOT_FOUND;
+    if (host.is_dir) return DOSERR_ACCESS_DENIED;
+    if (!MayWriteHost(host.path, "delete")) return DOSERR_ACCESS_DENIED;
+    HostFolder folder;
+    std::string name;
+    int host_error = folder.OpenParentOf(host.path, &name);
+    if (host_error) return DosErrorFromErrno(host_error);
+    // Judged as it is in the folder now: a folder there is no file, and a file its owner may not
+    // write is read-only, as on DOS (a link is judged by what it leads to, and removed itself).
+    struct stat st;
+    if (fstatat(folder.fd(), name.c_str(), &st, 0) != 0 &&
+        fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return DOSERR_FILE_NOT_FOUND;
+    }
+    if (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
+    host_error = folder.RemoveFile(name);
+    return host_error ? DosErrorFromErrno(host_error) : 0;
 }
 
 int DeleteDosFile(LPCSTR path) {
     DosPath dos;
     HostEntry host;
     int error = Locate(path, &dos, &host);
-    if (error) return error;
-    if (!host.exists) return DOSERR_FILE_NOT_FOUND;
-    if (host.is_dir || kernel::HostIsReadOnly(host.path)) return DOSERR_ACCESS_DENIED;
-    if (!kernel::MayWriteHost(host.path, "delete")) return DOSERR_ACCESS_DENIED;
-    if (unlink(host.path.c_str()) != 0) return kernel::DosErrorFromErrno(errno);
-    kernel::NoteEntryRemoved(host.path);
-    return 0;
+    return error ? error : kernel::DeleteHostFile(host);
 }
 
 int RenameDosFile(LPCSTR from, LPCSTR to) {
@@ -143,7 +166,7 @@ int RenameDosFile(LPCSTR from, LPCSTR to) {
     if (dos_from.drive != dos_to.drive) return DOSERR_NOT_SAME_DEVICE;
     if (host_to.exists) return DOSERR_ACCESS_DENIED;
     if (!MayMove(host_from, host_to)) return DOSERR_ACCESS_DENIED;
-    return RenameHost(host_from.path, host_to.path);
+    return RenameHost(host_from.path, host_to.path, false);
 }
 
 int ReplaceDosFile(LPCSTR from, LPCSTR to) {
@@ -158,7 +181,7 @@ int ReplaceDosFile(LPCSTR from, LPCSTR to) {
     if (host_to.is_dir || (host_to.exists && kernel::HostIsReadOnly(host_to.path))) return DOSERR_ACCESS_DENIED;
     if (!MayMove(host_from, host_to)) return DOSERR_ACCESS_DENIED;
     // The host's rename puts the new file in place in one step: the old one stays whole until then.
-    return RenameHost(host_from.path, host_to.path);
+    return RenameHost(host_from.path, host_to.path, true);
 }
 
 DWORD GetDosFileAttributes(LPCSTR path) {

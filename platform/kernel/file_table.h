@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "kernel/dos_path.h"
+#include "kernel/host_folder.h"
 #include "kernel/safe_replace.h"
 #include "win16/types.h"
 
@@ -15,9 +17,12 @@ inline Access AccessOf(unsigned mode) {
     return (mode & 3) == 1 ? Access::kWrite : (mode & 3) == 2 ? Access::kReadWrite : Access::kRead;
 }
 
-// 0 when the host file may be opened so (writes: for writing; create: made when missing), else the
-// DOS error: a folder is access denied, a missing file without create file not found.
-int OpenRefusal(const std::string& host, bool writes, bool create);
+// 0 when the entry name of the open folder may be opened for writing (create: made when missing),
+// else the DOS error: a folder is access denied, a missing file without create file not found, a
+// file without its owner's write bit access denied.
+int OpenRefusalAt(const HostFolder& folder, const std::string& name, bool create);
+// DeleteDosFile of an entry resolved already (OpenFile's OF_DELETE deletes what it found).
+int DeleteHostFile(const HostEntry& host);
 // Whether a DOS name's extension makes a new file a program (.EXE, .COM, .BAT): it gets the execute bit.
 bool IsProgramName(const std::string& dos_name);
 

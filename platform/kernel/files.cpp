@@ -10,7 +10,6 @@
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
 #include "kernel/file_table.h"
-#include "kernel/folder_listing.h"
 #include "kernel/safe_replace.h"
 #include "kernel/write_policy.h"
 #include "win16/kernel.h"
@@ -78,36 +77,29 @@ bool IsProgramName(const std::string& dos_name) {
     return ext == "EXE" || ext == "COM" || ext == "BAT";
 }
 
-int OpenRefusal(const std::string& host, bool writes, bool create) {
+int OpenRefusalAt(const HostFolder& folder, const std::string& name, bool create) {
     struct stat st;
-    bool exists = stat(host.c_str(), &st) == 0;
+    const bool exists = fstatat(folder.fd(), name.c_str(), &st, 0) == 0;
     if (exists && S_ISDIR(st.st_mode)) return DOSERR_ACCESS_DENIED;
     if (!exists && !create) return DOSERR_FILE_NOT_FOUND;
-    if (writes && !MayWriteHost(host, create ? "create" : "write")) return DOSERR_ACCESS_DENIED;
-    if (exists && writes && (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
+    if (exists && (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
     // A new file needs a folder its owner may write, whoever runs the program (root included).
-    if (!exists && create) {
-        size_t slash = host.rfind('/');
-        std::string folder = slash == 0 ? "/" : host.substr(0, slash);
-        struct stat dir;
-        if (stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
-    }
+    struct stat dir;
+    if (!exists && fstat(folder.fd(), &dir) == 0 && (dir.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
     return 0;
 }
 
 namespace {
 
-// An existing file opened as it is: the host is asked about it once, through the open descriptor.
-HFILE OpenExisting(const std::string& host, Access access, bool known_file, int* dos_error) {
-    const int flags = O_CLOEXEC | (access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR);
-    const int fd = open(host.c_str(), flags | O_NONBLOCK);
-    if (fd < 0) {
-        *dos_error = errno == EISDIR ? DOSERR_ACCESS_DENIED : DosErrorFromErrno(errno);
-        return HFILE_ERROR;
-    }
-    if (known_file && access == Access::kRead) return Register(fd, dos_error);
+int OpenFlags(Access access) {
+    return access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
+}
+
+// Checks a descriptor opened on an existing file and registers it: a folder, or a file without its
+// owner's write bit opened for writing, is access denied (read-only as DOS sees it, whoever runs the
+// program, root included).
+HFILE RegisterExisting(int fd, Access access, int* dos_error) {
     struct stat st;
-    // Read-only as DOS sees it: the owner may not write, whoever runs the program (root included).
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (access != Access::kRead && (st.st_mode & S_IWUSR) == 0)) {
         close(fd);
         *dos_error = DOSERR_ACCESS_DENIED;
@@ -117,25 +109,52 @@ HFILE OpenExisting(const std::string& host, Access access, bool known_file, int*
     return Register(fd, dos_error);
 }
 
+// An existing file opened for reading as it is: the host is asked about it once, through the open
+// descriptor.
+HFILE OpenForReading(const std::string& host, bool known_file, int* dos_error) {
+    const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *dos_error = errno == EISDIR ? DOSERR_ACCESS_DENIED : DosErrorFromErrno(errno);
+        return HFILE_ERROR;
+    }
+    return known_file ? Register(fd, dos_error) : RegisterExisting(fd, Access::kRead, dos_error);
+}
+
+// Opens the file for writing in its folder, opened once: checked there and opened there. create:
+// made when missing (mode), cut to nothing when there.
+HFILE OpenForWriting(const std::string& host, Access access, bool create, mode_t mode, int* dos_error) {
+    if (!MayWriteHost(host, create ? "create" : "write")) {
+        *dos_error = DOSERR_ACCESS_DENIED;
+        return HFILE_ERROR;
+    }
+    HostFolder folder;
+    std::string name;
+    int host_error = folder.OpenParentOf(host, &name);
+    if (host_error) {
+        *dos_error = DosErrorFromErrno(host_error);
+        return HFILE_ERROR;
+    }
+    // An existing file opened for writing is judged through its descriptor (RegisterExisting).
+    *dos_error = create ? OpenRefusalAt(folder, name, create) : 0;
+    if (*dos_error) return HFILE_ERROR;
+    int fd = -1;
+    const int flags = create ? O_RDWR | O_CREAT | O_TRUNC : OpenFlags(access) | O_NONBLOCK;
+    host_error = folder.OpenFile(name, flags, mode, &fd);
+    if (host_error) {
+        *dos_error = host_error == EISDIR ? DOSERR_ACCESS_DENIED : DosErrorFromErrno(host_error);
+        return HFILE_ERROR;
+    }
+    return create ? Register(fd, dos_error) : RegisterExisting(fd, access, dos_error);
+}
+
 }  // namespace
 
 HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
                    const std::string& name_for_type, int* dos_error, bool known_file) {
-    if (!create) return OpenExisting(host, access, known_file, dos_error);
-    *dos_error = OpenRefusal(host, true, true);
-    if (*dos_error) return HFILE_ERROR;
+    if (!create && access == Access::kRead) return OpenForReading(host, known_file, dos_error);
     mode_t mode = IsProgramName(name_for_type) ? 0777 : 0666;
     if (read_only_attribute) mode &= ~mode_t(0222);
-    // A new file is told to the folder's listing; one that was there is cut to nothing.
-    int fd = open(host.c_str(), O_CLOEXEC | O_RDWR | O_CREAT | O_EXCL, mode);
-    const bool made = fd >= 0;
-    if (!made && errno == EEXIST) fd = open(host.c_str(), O_CLOEXEC | O_RDWR | O_TRUNC);
-    if (fd < 0) {
-        *dos_error = DosErrorFromErrno(errno);
-        return HFILE_ERROR;
-    }
-    if (made) NoteEntryAdded(host);
-    return Register(fd, dos_error);
+    return OpenForWriting(host, access, create, mode, dos_error);
 }
 
 HFILE RegisterReplacement(std::unique_ptr<HostReplacement> replacement, int* dos_error) {

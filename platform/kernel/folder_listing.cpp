@@ -19,6 +19,7 @@
 #include <string>
 
 #include "kernel/host_files.h"
+#include "kernel/settings.h"
 
 namespace kernel {
 namespace {
@@ -47,8 +48,13 @@ struct Store {
     bool follow_notices = true;
 };
 
+// [debug] folder_notices=0 keeps every folder by its stamp, as where the file system gives no notices.
 Store& TheStore() {
-    static Store store;
+    static Store store = [] {
+        Store fresh;
+        fresh.follow_notices = SpeedFeatureOn("folder_notices");
+        return fresh;
+    }();
     return store;
 }
 

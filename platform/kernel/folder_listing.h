@@ -2,7 +2,7 @@
 // read the whole folder and work out every alias each time. The rule that keeps them true is in
 // DESIGN.md ("Folder listings"): a kept listing follows the host's change notices (inotify) where the
 // folder's file system gives them, and the folder's stamp where it does not; the platform's own
-// changes are told here (NoteEntryAdded/NoteEntryRemoved) and change the listing in place.
+// changes are told here by HostFolder (NoteEntryAdded/NoteEntryRemoved) and change the listing in place.
 #pragma once
 
 #include <map>
@@ -66,8 +66,9 @@ void ForgetFolderListings();
 // (for tests of that way).
 void FollowChangeNotices(bool follow);
 
-// The platform's own changes to a folder, told by every kernel call that creates, renames or removes a
-// host entry (host_path is the entry's full host path) once the host has done it. The kept listing of
+// The platform's own changes to a folder, told by the host folder (host_folder.h) that every write goes
+// through, once the host has made the change (host_path is the entry's full host path); nothing else
+// calls these. The kept listing of
 // its folder takes the change in place, so that our own writes do not make the next look-up read the
 // whole folder again; listings kept of folders below a removed or replaced entry are dropped.
 void NoteEntryAdded(const std::string& host_path);

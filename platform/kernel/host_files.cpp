@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "kernel/folder_listing.h"
+#include "kernel/host_folder.h"
 
 namespace kernel {
 
@@ -36,18 +36,27 @@ bool ReadHostFile(const std::string& path, std::string* data) {
 }
 
 bool MakeHostDirs(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty() || path[0] != '/') return false;
+    if (HostIsDir(path)) return true;
+    // Each missing folder is made in the one above it, opened for the purpose.
     for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0777) == 0) {
-                NoteEntryAdded(part);
-            } else if (errno != EEXIST) {
-                return false;
-            }
-        }
+        if (i < path.size() && path[i] != '/') continue;
+        const std::string part = path.substr(0, i);
+        if (HostIsDir(part)) continue;
+        HostFolder folder;
+        std::string name;
+        int error = folder.OpenParentOf(part, &name);
+        if (!error) error = folder.MakeDir(name);
+        if (error && error != EEXIST) return false;
     }
     return HostIsDir(path);
+}
+
+int RemoveHostFile(const std::string& path) {
+    HostFolder folder;
+    std::string name;
+    const int error = folder.OpenParentOf(path, &name);
+    return error ? error : folder.RemoveFile(name);
 }
 
 bool HostIsDir(const std::string& path) {

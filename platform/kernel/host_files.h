@@ -10,8 +10,10 @@ namespace kernel {
 
 // False when the file cannot be read (missing, a directory, no permission).
 bool ReadHostFile(const std::string& path, std::string* data);
-// Creates a directory and its missing parents; true when it exists afterwards.
+// Creates a directory and its missing parents (an absolute host path); true when it exists afterwards.
 bool MakeHostDirs(const std::string& path);
+// Removes the file (or link) at a host path in its folder; 0 or the host's errno value.
+int RemoveHostFile(const std::string& path);
 bool HostIsDir(const std::string& path);
 bool HostExists(const std::string& path);
 // What tells one version of a file or folder from another: a replace gives it a new inode, a change in

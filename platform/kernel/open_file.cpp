@@ -63,8 +63,9 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT style) {
     if (!StorePath(path, of)) return Fail(of, DOSERR_PATH_NOT_FOUND);
     if (error) return Fail(of, error);
 
+    // What was found is deleted: the path is not looked up again.
     if (style & OF_DELETE) {
-        error = DeleteDosFile(kernel::DosPathString(path).c_str());
+        error = kernel::DeleteHostFile(host);
         return error ? Fail(of, error) : 1;
     }
     HFILE hf = kernel::OpenHostFile(host.path, kernel::AccessOf(style), (style & OF_CREATE) != 0, false,

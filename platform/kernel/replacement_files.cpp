@@ -53,22 +53,18 @@ HFILE OpenReplacement(LPCSTR dospath, int* doserror) {
     if (!*error && dos.parts.empty()) *error = DOSERR_ACCESS_DENIED;  // a drive's root is no file
     if (*error) return HFILE_ERROR;
     // The folder is opened once: it is checked, and the new version made in it, as it is open.
-    const size_t slash = host.path.rfind('/');
-    const std::string folder = slash == 0 ? "/" : host.path.substr(0, slash);
-    const std::string name = host.path.substr(slash + 1);
-    const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd < 0) {
-        *error = errno == ENOENT ? DOSERR_PATH_NOT_FOUND : kernel::DosErrorFromErrno(errno);
+    kernel::HostFolder folder;
+    std::string name;
+    const int host_error = folder.OpenParentOf(host.path, &name);
+    if (host_error) {
+        *error = host_error == ENOENT ? DOSERR_PATH_NOT_FOUND : kernel::DosErrorFromErrno(host_error);
         return HFILE_ERROR;
     }
-    *error = RefusalAt(folder_fd, name, host.path);
-    if (*error) {
-        close(folder_fd);
-        return HFILE_ERROR;
-    }
+    *error = RefusalAt(folder.fd(), name, host.path);
+    if (*error) return HFILE_ERROR;
     auto replacement = std::make_unique<kernel::HostReplacement>();
     mode_t mode = kernel::IsProgramName(kernel::DosPathString(dos)) ? 0777 : 0666;
-    if (!replacement->BeginIn(folder_fd, folder, name, mode, error)) return HFILE_ERROR;
+    if (!replacement->BeginIn(std::move(folder), name, mode, error)) return HFILE_ERROR;
     return kernel::RegisterReplacement(std::move(replacement), error);
 }
 
@@ -98,8 +94,9 @@ std::vector<std::unique_ptr<kernel::HostReplacement>>& Waiting() {
 
 }  // namespace
 
-// How many may wait: each keeps two host files open (itself and its folder), and half of what the
-// host lets a process have stays for everything else.
+// How many may wait: each keeps two host files open (itself and its folder), and 128 of the files the
+// host lets a process have (half of them, under a limit of 256) stay for everything else; never more
+// than 4096 wait.
 size_t MostWaiting() {
     static const size_t most = [] {
         rlimit limit{};

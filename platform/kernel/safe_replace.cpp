@@ -16,6 +16,7 @@
 
 #include "kernel/buffers.h"
 #include "kernel/folder_listing.h"
+#include "kernel/host_folder.h"
 #include "win16/kernel.h"
 
 namespace kernel {
@@ -93,15 +94,11 @@ bool IsLeftover(const std::string& name) {
     return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 // Removes the folder's leftover temporaries: only plain files, so a link planted under such a name
 // stays for its owner to see. The names come from the folder's kept listing (its dot names starting
 // "~" lie together in byte order), so a folder that fills up is not read whole at every write.
-void RemoveLeftovers(int folder_fd, const std::string& folder) {
-    const FolderListing* listing = ListFolder(folder);
+void RemoveLeftovers(HostFolder& folder) {
+    const FolderListing* listing = ListFolder(folder.path());
     if (!listing) return;
     std::vector<std::string> candidates;
     for (auto at = listing->names().lower_bound(".~"); at != listing->names().end(); ++at) {
@@ -110,8 +107,8 @@ void RemoveLeftovers(int folder_fd, const std::string& folder) {
     }
     for (const std::string& name : candidates) {
         struct stat st;
-        if (fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (unlinkat(folder_fd, name.c_str(), 0) == 0) NoteEntryRemoved(JoinPath(folder, name));
+        if (fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        folder.RemoveFile(name);
     }
 }
 
@@ -144,46 +141,46 @@ bool HostReplacement::Begin(const std::string& target, mode_t new_file_mode, int
     Discard();
     *dos_error = 0;
     host_error_ = 0;
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") {
-        host_error_ = EISDIR;
-        *dos_error = DOSERR_ACCESS_DENIED;
+    if (target.empty()) return Abandon(EISDIR, dos_error);
+    std::string path = target;
+    if (path[0] != '/') {
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd)) return Abandon(errno, dos_error);
+        path = std::string(cwd) + "/" + target;
+    }
+    HostFolder folder;
+    std::string name;
+    const int error = folder.OpenParentOf(path, &name);
+    if (error) {
+        host_error_ = error;
+        *dos_error = error == EISDIR ? DOSERR_ACCESS_DENIED : FolderError(error);
         return false;
     }
-    const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd < 0) {
-        host_error_ = errno;
-        *dos_error = FolderError(errno);
-        return false;
-    }
-    return BeginIn(folder_fd, folder, name, new_file_mode, dos_error);
+    return BeginIn(std::move(folder), name, new_file_mode, dos_error);
 }
 
-bool HostReplacement::BeginIn(int folder_fd, const std::string& folder, const std::string& name, mode_t new_file_mode,
-                              int* dos_error) {
+bool HostReplacement::BeginIn(HostFolder folder, const std::string& name, mode_t new_file_mode, int* dos_error) {
     Discard();
     *dos_error = 0;
     host_error_ = 0;
-    folder_fd_ = folder_fd;
-    RemoveLeftovers(folder_fd_, folder);
-    folder_ = folder;
+    folder_ = std::move(folder);
+    RemoveLeftovers(folder_);
     target_ = name;
     // A file with no name in the folder yet: it gets its name only when whole, and a writer that dies
     // leaves nothing behind. File systems that cannot make one get a named temporary.
     if (UnnamedFilesWork()) {
-        fd_ = openat(folder_fd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, new_file_mode & 07777);
+        fd_ = openat(folder_.fd(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, new_file_mode & 07777);
         if (fd_ >= 0) return true;
     }
     for (int tries = 0; tries < kNameTries; ++tries) {
         std::string candidate = TemporaryName();
-        int fd = openat(folder_fd_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        new_file_mode & 07777);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            host_error_ = errno;
-            *dos_error = FolderError(errno);
+        int fd = -1;
+        const int error = folder_.OpenFile(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, new_file_mode & 07777,
+                                           &fd);
+        if (error == EEXIST) continue;
+        if (error) {
+            host_error_ = error;
+            *dos_error = FolderError(error);
             break;
         }
         fd_ = fd;
@@ -201,25 +198,22 @@ bool HostReplacement::BeginIn(int folder_fd, const std::string& folder, const st
 void HostReplacement::Named(const std::string& name) {
     temporary_name_ = name;
     SetLive(name, true);
-    NoteEntryAdded(temporary_path());
 }
 
 bool HostReplacement::LinkUnnamed(int* dos_error) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    if (linkat(AT_FDCWD, self.c_str(), folder_fd_, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        NoteEntryAdded(JoinPath(folder_, target_));
-        return true;
-    }
-    if (errno != EEXIST) return Abandon(errno, dos_error);
+    int error = folder_.LinkUnnamed(fd_, target_);
+    if (error == 0) return true;
+    if (error != EEXIST) return Abandon(error, dos_error);
     // A file is at the target (or came meanwhile): the new one gets a temporary's name, and the
     // rename puts it in the old one's place.
     for (int tries = 0; tries < kNameTries; ++tries) {
         std::string candidate = TemporaryName();
-        if (linkat(AT_FDCWD, self.c_str(), folder_fd_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        error = folder_.LinkUnnamed(fd_, candidate);
+        if (error == 0) {
             Named(candidate);
             return true;
         }
-        if (errno != EEXIST) return Abandon(errno, dos_error);
+        if (error != EEXIST) return Abandon(error, dos_error);
     }
     return Abandon(EEXIST, dos_error);
 }
@@ -240,7 +234,7 @@ bool HostReplacement::Seal(int* dos_error) {
     // The new file keeps the mode of the one it replaces (set before the sync, so the mode is on the
     // disk with the bytes); a link or anything but a plain file at the target gives nothing to keep.
     struct stat old;
-    if (fstatat(folder_fd_, target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return true;
+    if (fstatat(folder_.fd(), target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return true;
     if (S_ISDIR(old.st_mode)) return Abandon(EISDIR, dos_error);
     if (S_ISREG(old.st_mode) && fchmod(fd_, old.st_mode & 07777) != 0) return Abandon(errno, dos_error);
     return true;
@@ -261,10 +255,8 @@ bool HostReplacement::Place(int* dos_error) {
     const int closed = close(fd_);
     fd_ = -1;
     if (closed != 0) return Abandon(errno, dos_error);
-    if (renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, target_.c_str()) != 0)
-        return Abandon(errno, dos_error);
-    NoteEntryRemoved(temporary_path());
-    NoteEntryAdded(JoinPath(folder_, target_));
+    const int error = folder_.Rename(temporary_name_, folder_, target_);
+    if (error) return Abandon(error, dos_error);
     SetLive(temporary_name_, false);
     temporary_name_.clear();  // it is the target now: what is left to do is syncing the folder
     return true;
@@ -321,8 +313,8 @@ void SyncFolders(const std::vector<HostReplacement*>& batch, const std::vector<i
     std::set<std::pair<dev_t, ino_t>> synced;
     for (size_t i = 0; i < batch.size(); ++i) {
         struct stat st;
-        if (errors[i] || fstat(batch[i]->folder_fd(), &st) != 0) continue;
-        if (synced.insert({st.st_dev, st.st_ino}).second) fsync(batch[i]->folder_fd());
+        if (errors[i] || fstat(batch[i]->folder().fd(), &st) != 0) continue;
+        if (synced.insert({st.st_dev, st.st_ino}).second) batch[i]->folder().Sync();
     }
 }
 
@@ -341,20 +333,18 @@ void CommitTogether(const std::vector<HostReplacement*>& batch, std::vector<int>
 }
 
 std::string HostReplacement::temporary_path() const {
-    return temporary_name_.empty() ? std::string() : JoinPath(folder_, temporary_name_);
+    return temporary_name_.empty() ? std::string() : folder_.PathOf(temporary_name_);
 }
 
 void HostReplacement::Discard() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     if (!temporary_name_.empty()) {
-        if (unlinkat(folder_fd_, temporary_name_.c_str(), 0) == 0) NoteEntryRemoved(temporary_path());
+        folder_.RemoveFile(temporary_name_);
         SetLive(temporary_name_, false);
     }
-    if (folder_fd_ >= 0) close(folder_fd_);
-    folder_fd_ = -1;
+    folder_.Close();
     temporary_name_.clear();
-    folder_.clear();
 }
 
 bool ReplaceHostFile(const std::string& path, const std::string& data, int* host_error) {

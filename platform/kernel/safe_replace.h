@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/host_folder.h"
+
 namespace kernel {
 
 class HostReplacement {
@@ -27,10 +29,9 @@ public:
     // does not exist yet, and removes the folder's leftover temporaries whose writer is gone (same
     // host, no such process). False with *dos_error set when no temporary can be made.
     bool Begin(const std::string& target, mode_t new_file_mode, int* dos_error);
-    // Begin for the entry name of folder (not "." or ".."), open as folder_fd, which the replacement
-    // takes over (closed on failure too).
-    bool BeginIn(int folder_fd, const std::string& folder, const std::string& name, mode_t new_file_mode,
-                 int* dos_error);
+    // Begin for the entry name of an open folder (a single name), which the replacement takes over
+    // (closed on failure too).
+    bool BeginIn(HostFolder folder, const std::string& name, mode_t new_file_mode, int* dos_error);
     // Where the caller writes the whole new file; -1 when not begun.
     int fd() const { return fd_; }
     // The temporary's path while it has a name; empty while it has none.
@@ -52,18 +53,17 @@ public:
     bool Sync(int* dos_error);
     bool Place(int* dos_error);
     bool Abandon(int host_error, int* dos_error);
-    int folder_fd() const { return folder_fd_; }
+    const HostFolder& folder() const { return folder_; }
 
 private:
     void Named(const std::string& name);
     // Gives the unnamed temporary the target's name, or a temporary's when a file is there.
     bool LinkUnnamed(int* dos_error);
 
-    std::string folder_;
+    HostFolder folder_;
     std::string target_;
     std::string temporary_name_;
     int fd_ = -1;
-    int folder_fd_ = -1;
     int host_error_ = 0;
 };
 

@@ -85,6 +85,11 @@ bool PlatformSettingValue(const std::string& section, const std::string& key, st
     return Load().ini.Find(section, key, value);
 }
 
+bool SpeedFeatureOn(const char* name) {
+    std::string value;
+    return !PlatformSettingValue("debug", name, &value) || value.empty() || value[0] != '0';
+}
+
 int PlatformSettingInRange(const char* key, int def, int low, int high) {
     std::string value;
     if (!PlatformSettingValue("platform", key, &value)) return def;
@@ -129,11 +134,4 @@ void ResetPlatformState() {
     kernel::ForgetAllProfiles();
     kernel::ResetDrives();
     kernel::SetWritesConfined(false);
-}
-
-BOOL ConfineWrites(LPCSTR section) {
-    std::string value;
-    bool lifted = section && kernel::PlatformSettingValue(section, "confine", &value) && value == "0";
-    kernel::SetWritesConfined(!lifted);
-    return lifted ? FALSE : TRUE;
 }

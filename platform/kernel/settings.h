@@ -23,6 +23,10 @@ bool PlatformSettingValue(const std::string& section, const std::string& key, st
 // A whole number of [platform] from low to high, else def. A value that is set but is no such number
 // is reported on stderr, once per key and value, so a mistyped setting does not pass unseen.
 int PlatformSettingInRange(const char* key, int def, int low, int high);
+// Whether a speed feature is on. Each is, unless platform.ini's [debug] section names it with 0
+// (font_child=0, frame_pages=0, glyph_rows_store=0, folder_notices=0): then its plain path runs, so
+// that a benchmark can say what the feature buys. docs/performance.md lists them.
+bool SpeedFeatureOn(const char* name);
 // A number that changes whenever the settings are read afresh (ResetPlatformState), for those who
 // keep what a setting said.
 unsigned SettingsGeneration();

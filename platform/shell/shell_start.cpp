@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gdi/font_match.h"
 #include "shell/progman/progman.h"
 #include "user/user_internal.h"
 
@@ -45,6 +46,8 @@ int RunWin16Program(int argc, char** argv, WINMAINPROC winmain, const RESOURCETA
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 1;
     }
+    // fontconfig's answers are worked out in a child process while the display opens.
+    gdi::StartFontSetup();
     return shell::RunProgram(winmain, resources, CommandLineOf(argc, argv).c_str(), driver);
 }
 

@@ -347,7 +347,7 @@ Window* RootOwner(Window* w) {
 // active window, or the window that owns it (a dialog open over the main window does not keep the
 // program alive). A window standing for a program of its own (the help viewer) is not the program's:
 // with it active, the topmost visible window of the program closes.
-void CloseOnQuit() {
+Window* QuitTarget() {
     Window* active = RootOwner(Find(GetActiveWindow()));
     Window* target = active && !active->own_task ? active : nullptr;
     if (!target) {
@@ -360,7 +360,23 @@ void CloseOnQuit() {
         }
     }
     if (!target) target = active;  // nothing of the program is left to close but that window
-    if (target) SendTo(target, WM_CLOSE, 0, 0);
+    return target;
+}
+
+void CloseOnQuit() {
+    if (Window* target = QuitTarget()) SendTo(target, WM_CLOSE, 0, 0);
+}
+
+// The session ends: the program's main window is asked whether it may end (WM_QUERYENDSESSION) and
+// told the answer (WM_ENDSESSION). A window that may end and is still there closes as after its close
+// box, so a program that knows nothing of sessions ends as it always did.
+void EndSessionOnQuit() {
+    Window* target = QuitTarget();
+    if (!target) return;
+    const HWND hwnd = target->hwnd;
+    const BOOL ends = SendTo(target, WM_QUERYENDSESSION, 0, 0) != 0;
+    if (Window* w = Find(hwnd)) SendTo(w, WM_ENDSESSION, ends, 0);
+    if (Window* w = ends ? Find(hwnd) : nullptr) SendTo(w, WM_CLOSE, 0, 0);
 }
 }  // namespace
 
@@ -368,10 +384,11 @@ bool NextInputMessage(MSG* msg, bool remove, HWND filter, UINT first, UINT last)
     // The first event that gives a matching message; earlier ones for other windows wait their turn.
     for (size_t i = 0; i < raw.size();) {
         RawEvent r = raw[i];
-        if (r.event.kind == display::EventKind::Quit) {
+        if (r.event.kind == display::EventKind::Quit || r.event.kind == display::EventKind::EndSession) {
             if (i != 0) return false;  // the close waits until the input before it is taken
             raw.pop_front();
-            CloseOnQuit();
+            if (r.event.kind == display::EventKind::Quit) CloseOnQuit();
+            else EndSessionOnQuit();
             continue;
         }
         Routed routed;

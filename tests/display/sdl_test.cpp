@@ -195,8 +195,14 @@ TEST_F(SdlDriver, TheHostWindowIsTheScreenTimesTheScaleAndTheMouseIsDividedByIt)
     e.window.data1 = 800;
     e.window.data2 = 601;
     SDL_PushEvent(&e);
+    // The close box: a window event, then the quit; a quit alone is the host ending the program.
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
     SDL_zero(e);
     e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
     SDL_PushEvent(&e);
 
     display::Event move = Next();
@@ -218,6 +224,8 @@ TEST_F(SdlDriver, TheHostWindowIsTheScreenTimesTheScaleAndTheMouseIsDividedByIt)
     EXPECT_EQ(resize.height, 300);
     display::Event quit = Next();
     EXPECT_EQ(quit.kind, display::EventKind::Quit);
+    display::Event end = Next();
+    EXPECT_EQ(end.kind, display::EventKind::EndSession);
 }
 
 // What the host window shows at a screen pixel: its frame buffer, or what its renderer drew.

@@ -22,9 +22,10 @@ std::string Fixture(const std::string& name) {
     return ReadHostFile(std::string(TEST_SOURCE_DIR) + "/drillo/data/" + name);
 }
 
+// The four bytes at offset (inside bytes) replaced by value, little-endian.
 std::string Put32(std::string bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; i++) bytes[offset + i] = char(value >> (8 * i));
-    return bytes;
+    const char word[4] = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+    return bytes.replace(offset, sizeof word, word, sizeof word);
 }
 // Header fields by their file offsets.
 const size_t kOffBits = 10, kInfoSize = 14, kWidth = 18, kHeight = 22, kClrUsed = 46, kTable = 54;

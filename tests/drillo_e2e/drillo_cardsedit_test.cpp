@@ -325,7 +325,7 @@ TEST_F(CardsEditTest, ComplexEditorShowsAndStoresEveryField) {
     s.Type("picture");
     s.ClickControl(editor, IDD_BACKITALICS);
     s.Screenshot(Shot("drillo-editcard-complex.png"));
-    s.Press(VK_ESCAPE);  // stores as OK does
+    s.Press(VK_RETURN);
     EXPECT_FALSE(IsWindow(editor));
 
     CARD_CLASS::CARD_STRUCT after = Record(0);

@@ -60,7 +60,7 @@ TEST(DrilloDialogHelp, EachHelpButtonOpensItsTopic) {
     s.Press(VK_ESCAPE);
     s.Press(VK_ESCAPE);
     EXPECT_FALSE(s.TryWindow("Cards Edit"));
-    EXPECT_EQ(card.Getlen(), 1);
+    EXPECT_EQ(card.Getlen(), 0) << "the blank card that Escape left is not added";
 
     s.Click(main, 10, 10);  // above the viewer again
     s.ChooseMenu(main, {"Cards", "Setup..."});

@@ -4,7 +4,10 @@
 # content; then the unpacked drillo started with a fresh home, from a folder that holds no help file,
 # in a real X display (Xvfb): the first start puts the samples into C:\DRILLO\SAMPLES and starts in
 # C:\DRILLO, F1 opens the help window on the index (its green jumps appear in the screenshot), Ctrl+X
-# typed into the help window does not end Drillo, and nothing under the unpacked /usr changes.
+# typed into the help window does not end Drillo, and nothing under the unpacked /usr changes. The
+# package has no maintainer scripts, so installed into a private dpkg database and removed it leaves
+# nothing (no "rc" state); with the desktop's caches built as their triggers build them, Drillo is the
+# card list type's default application for xdg-mime, and `gio open` of a card list starts it on it.
 # Usage: deb_package.sh BUILD_DIR [FOLDER_FOR_SCREENSHOTS]
 set -euo pipefail
 for tool in identify convert; do
@@ -21,6 +24,21 @@ debs=("$work"/deb/drillo_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one drillo_*.deb: ${debs[*]}"
 deb="${debs[0]}"
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2" || fail "the Depends field does not name the libraries: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Recommends | grep -qw "xdg-utils" || fail "the package does not recommend xdg-utils"
+dpkg-deb -e "$deb" "$work/control"
+scripts="$(cd "$work/control" && ls | grep -vxE 'control|md5sums' || true)"
+[ -z "$scripts" ] || fail "the package has maintainer scripts: $scripts"
+
+# Installed into a database of its own (no scripts to run, no other package's triggers) and removed:
+# nothing of it stays, not even the "rc" state.
+admin="$work/dpkg"
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$work/inst"
+touch "$admin/status" "$admin/available"
+dpkg_private() { dpkg --admindir="$admin" --instdir="$work/inst" --force-not-root --force-depends --log=/dev/null "$@"; }
+dpkg_private -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
+dpkg_private -r drillo >>"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r"; }
+state="$(dpkg-query --admindir="$admin" -W -f='${db:Status-Abbrev}' drillo 2>/dev/null || true)"
+[ -z "$state" ] || fail "after removal the package is still known as \"$state\""
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -62,6 +80,16 @@ for file in SPANISH.CRD renamed.dat; do
   [ "$type" = application/x-quizzle-cards ] || fail "$file is $type"
 done
 
+# The default application, in a clean home, from the desktop entries' cache (desktop-file-utils'
+# trigger runs update-desktop-database on an installed package's entries).
+cp -r "$root/usr/share/applications" "$work/applications"
+update-desktop-database "$work/applications" || fail "update-desktop-database"
+mkdir "$work/clean-home"
+default="$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+  HOME="$work/clean-home" XDG_DATA_HOME="$work/none" XDG_CONFIG_HOME="$work/none" XDG_CONFIG_DIRS="$work/none" \
+  XDG_DATA_DIRS="$work" xdg-mime query default application/x-quizzle-cards)"
+[ "$default" = "$id.desktop" ] || fail "xdg-mime names \"$default\" as the card lists' default application"
+
 # A fresh home, with no prefix: the installed program's own places.
 unset WIN16_PREFIX XDG_DATA_HOME XDG_CONFIG_HOME
 export HOME="$work/home"
@@ -89,6 +117,31 @@ green=$(count help_index "#008000" 1024 768 0 0)
 xdotool key ctrl+x  # typed into the help window: not Drillo's Exit
 settle
 kill -0 "$pid" 2>/dev/null || fail "Ctrl+X in the help window ended Drillo"
+# The desktop opens a card list: `gio open` starts Drillo on it through the entry (Exec=drillo %f). The
+# list holds cards, so Ctrl+R (grayed on an empty list) opens a drill over the main window.
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+mkdir "$work/lists"
+cp "$root/usr/share/drillo/samples/SPANISH.CRD" "$work/lists/Spanish verbs.crd"
+XDG_DATA_HOME="$work/none" XDG_DATA_DIRS="$work:/usr/share" PATH="$root/usr/bin:$PATH" \
+  gio open "$work/lists/Spanish verbs.crd" >"$work/program.log" 2>&1 || fail "gio open of a card list"
+timeout 20 xdotool search --sync --onlyvisible --name "Quizzle" >/dev/null 2>&1 || true
+settle 2
+pid="$(pgrep -f -n "^$root/usr/(bin/\.\./)?lib/drillo/drillo " || true)"
+[ -n "$pid" ] || fail "gio open started no Drillo"
+tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q "Spanish verbs.crd" || fail "Drillo was not given the card list"
+xdotool key Escape  # the About box, over the opened list
+settle
+shot gio_opened
+xdotool key ctrl+r
+settle
+shot gio_drill
+differ="$(compare -metric AE "$shots/gio_opened.png" "$shots/gio_drill.png" null: 2>&1 || true)"
+[ "${differ%% *}" -gt 5000 ] || fail "Ctrl+R drilled nothing: the card list did not open ($differ pixels changed)"
+xdotool key Escape
+settle
+
 changed="$(find "$root" -newer "$work/unpacked")"
 [ -z "$changed" ] || fail "the run wrote under the unpacked /usr: $changed"
 echo "PASS: the package validates, and its drillo starts in C:\\DRILLO with the samples and finds its help (screenshots in $shots)"

@@ -384,6 +384,39 @@ TEST_F(CoreInput, TheQuitEventOfTheHostClosesTheMainWindow) {
     EXPECT_FALSE(IsWindow(dialog));  // owned windows go with their owner
 }
 
+// A window that refuses the session's end (WM_QUERYENDSESSION returns 0) stays; one that lets it go is
+// told so and then closed (DefWindowProc's WM_CLOSE destroys it).
+LRESULT CALLBACK RefuseEndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QUERYENDSESSION) return 0;
+    return LogProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(CoreInput, TheEndOfTheSessionAsksTheMainWindow) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = RefuseEndProc;
+    wc.lpszClassName = "CoreRefuseEnd";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    display::Event end;
+    end.kind = display::EventKind::EndSession;
+    HWND refusing = Make("CoreRefuseEnd", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
+    Pump();
+    automation::headless::PushEvent(end);
+    Pump();
+    EXPECT_TRUE(IsWindow(refusing));
+    EXPECT_EQ(CountOf(refusing, WM_ENDSESSION), 1);
+    EXPECT_EQ(CountOf(refusing, WM_CLOSE), 0);
+    DestroyWindow(refusing);
+
+    HWND main = Make(kLogClass, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
+    Pump();
+    automation::headless::PushEvent(end);
+    Pump();
+    EXPECT_EQ(CountOf(main, WM_QUERYENDSESSION), 1);
+    EXPECT_EQ(CountOf(main, WM_ENDSESSION), 1);
+    EXPECT_EQ(CountOf(main, WM_CLOSE), 1);
+    EXPECT_FALSE(IsWindow(main));
+}
+
 TEST_F(CoreInput, CursorFollowsTheClassAndTheFrame) {
     WNDCLASS wc{};
     wc.lpfnWndProc = LogProc;

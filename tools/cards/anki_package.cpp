@@ -72,6 +72,27 @@ bool TypesFromTables(sqlite3* db, std::map<int64_t, AnkiNoteType>* types) {
     return true;
 }
 
+// The review log with each review's note and template, through the cards table.
+bool ReviewsFromLog(sqlite3* db, std::vector<AnkiReview>* reviews) {
+    if (!HasTable(db, "revlog") || !HasTable(db, "cards")) return true;
+    Statement s = Prepare(db,
+                          "SELECT c.nid, c.ord, r.id, r.ease, r.type, r.time FROM revlog AS r "
+                          "JOIN cards AS c ON c.id = r.cid ORDER BY r.id");
+    if (!s) return false;
+    int r;
+    while ((r = sqlite3_step(s.get())) == SQLITE_ROW) {
+        AnkiReview review;
+        review.note = sqlite3_column_int64(s.get(), 0);
+        review.ord = sqlite3_column_int(s.get(), 1);
+        review.time = sqlite3_column_int64(s.get(), 2);
+        review.ease = sqlite3_column_int(s.get(), 3);
+        review.type = sqlite3_column_int(s.get(), 4);
+        review.taken = sqlite3_column_int64(s.get(), 5);
+        reviews->push_back(review);
+    }
+    return r == SQLITE_DONE;
+}
+
 }  // namespace
 
 bool Unzstd(const std::string& in, size_t limit, std::string* out) {
@@ -217,12 +238,13 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
     ok = ok && HasTable(db, "notes") &&
          (HasTable(db, "notetypes") ? TypesFromTables(db, &types_) : TypesFromJson(db, &types_));
     if (ok) {
-        Statement s = Prepare(db, "SELECT mid, flds FROM notes ORDER BY id");
+        Statement s = Prepare(db, "SELECT mid, flds, id FROM notes ORDER BY id");
         int r = SQLITE_ERROR;
         if (s) {
             while ((r = sqlite3_step(s.get())) == SQLITE_ROW) {
                 AnkiNote note;
                 note.type = sqlite3_column_int64(s.get(), 0);
+                note.id = sqlite3_column_int64(s.get(), 2);
                 const std::string flds = Text(s.get(), 1);
                 for (size_t start = 0;;) {
                     const size_t end = flds.find('\x1f', start);
@@ -236,6 +258,7 @@ bool AnkiPackage::ReadCollection(const std::string& sqlite, std::string* error) 
         }
         ok = r == SQLITE_DONE;
     }
+    ok = ok && ReviewsFromLog(db, &reviews_);
     if (!ok)
         *error = std::string("the package's collection is damaged or no Anki collection (") + sqlite3_errmsg(db) + ")";
     sqlite3_close(db);

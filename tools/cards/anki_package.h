@@ -19,8 +19,19 @@ struct AnkiNoteType {
 };
 
 struct AnkiNote {
+    int64_t id = 0;
     int64_t type = 0;
     std::vector<std::string> fields;  // HTML
+};
+
+// One review of the package's review log (revlog), with the note and card template it was of.
+struct AnkiReview {
+    int64_t note = 0;   // the note's id
+    int ord = 0;        // the card's template: 0 the note's first card, 1 its reversed one
+    int64_t time = 0;   // ms since 1970
+    int ease = 0;       // 1 Again .. 4 Easy; 0 for an entry that was no answer (a reschedule)
+    int type = 0;       // 0 learning, 1 review, 2 relearning, 3 filtered, 4 manual
+    int64_t taken = 0;  // ms the answer took
 };
 
 class AnkiPackage {
@@ -36,6 +47,8 @@ public:
 
     const std::map<int64_t, AnkiNoteType>& types() const { return types_; }
     const std::vector<AnkiNote>& notes() const { return notes_; }
+    // The review log, oldest first; empty for a package without one.
+    const std::vector<AnkiReview>& reviews() const { return reviews_; }
     // The bytes of the media file of that name; false with *problem when the package lacks it.
     bool Media(const std::string& name, std::string* bytes, std::string* problem);
 
@@ -47,6 +60,7 @@ private:
     bool current_ = false;  // the current form: the media files are zstd-compressed
     std::map<int64_t, AnkiNoteType> types_;
     std::vector<AnkiNote> notes_;
+    std::vector<AnkiReview> reviews_;
     std::map<std::string, std::string> media_;  // media names to zip entry names
 };
 

@@ -16,6 +16,7 @@
 #include "drilloc.h"
 #include "export_anki.h"
 #include "import_sources.h"
+#include "review_history.h"
 #include "drillof.h"
 #include "drillog.h"
 
@@ -32,6 +33,8 @@ const char kUsage[] =
     "       cards export IN.crd -o DECK.apkg | -o DECK.txt --to anki\n"
     "       cards show IN.crd\n"
     "       cards check IN.crd\n"
+    "       cards due IN.crd\n"
+    "       cards history IN.crd\n"
     "\n"
     "Makes Drillo's card list files from CSV or tab-separated text (one card a row), Anki packages\n"
     "and text exports, and Mnemosyne's tab-separated files; and back to text or an Anki package.\n"
@@ -74,6 +77,12 @@ const char kUsage[] =
     "file it writes an Anki package with the cards' bitmaps and waves; with --to anki, Anki's text.\n"
     "check lists what the reader refuses (wrong type, cut short, over 668 cards), texts without a\n"
     "terminator and colours above 15.\n"
+    "due prints \"due N, new M, next YYYY-MM-DD\" (cards due now, new cards today's limit lets in,\n"
+    "the next day a card comes due), then a line a card: the day it is due (\"new\" for a new card),\n"
+    "its front and its back, tab-separated; history prints the list's review log as CSV. Both read the\n"
+    "log Drillo's review schedule keeps in $XDG_STATE_HOME/drillo (~/.local/state/drillo) and the\n"
+    "settings of .\\drillo.ini's [Review] section; days are UTC days. Importing an .apkg carries its\n"
+    "review log into the log of the list written. DRILLO_TEST_TIME (for tests only) sets the clock.\n"
     "Exit codes: 0 done, 1 bad input or a file that cannot be read or written, 2 wrong usage.\n";
 
 struct Arguments {
@@ -461,6 +470,16 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
                                    problem);
         });
     MediaCounts media;
+    // The note and template of each row, for the package's review log: a reversed card follows its note's.
+    std::vector<int> note_of_card;
+    std::vector<bool> reversed;
+    if (is_package) {
+        for (const auto& row : rows.rows) {
+            const int number = row.empty() ? 0 : row.front().line;
+            reversed.push_back(!note_of_card.empty() && note_of_card.back() == number);
+            note_of_card.push_back(number);
+        }
+    }
     bool made = fits;
     if (fits) {
         messages.clear();
@@ -495,7 +514,12 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     if (((frontflag | backflag) & 2) && drill.Getsimple())
         err << "cards: note: Drillo shows the cards' pictures on complex cards only (--complex)\n";
     // The media are written by now: the card list never names a file that is not there.
-    const bool ok = WriteAtomically(a.output, CardFileBytes(), &error);
+    bool ok = WriteAtomically(a.output, CardFileBytes(), &error);
+    int carried = 0;
+    if (ok && is_package && !package.reviews().empty()) {
+        ok = CarryReviews(package, note_of_card, reversed, &carried, &error);
+        if (ok) out << input << ": " << carried << " reviews carried into the review log\n";
+    }
     card.Free();
     if (!ok) {
         err << "cards: " << error << "\n";
@@ -611,6 +635,22 @@ int Show(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& 
     return kExitOk;
 }
 
+int Review(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (a.files.size() != 1) {
+        err << "cards: " << a.command << " takes one card list file\n";
+        return kExitUsage;
+    }
+    std::string error, bytes;
+    if (!LoadCardFile(a.files[0], in, &error, &bytes)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    if (a.command == "due") PrintDue(out);
+    else PrintHistory(out);
+    card.Free();
+    return kExitOk;
+}
+
 int Check(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
     if (a.files.size() != 1) {
         err << "cards: check takes one card list file\n";
@@ -680,6 +720,7 @@ int RunCards(const std::vector<std::string>& args, std::istream& in, std::ostrea
     if (a.command == "export") return Export(a, in, out, err);
     if (a.command == "show") return Show(a, in, out, err);
     if (a.command == "check") return Check(a, in, out, err);
+    if (a.command == "due" || a.command == "history") return Review(a, in, out, err);
     err << "cards: unknown command " << a.command << "\n" << kUsage;
     return kExitUsage;
 }

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "kernel/settings.h"
+
 namespace display::sdl {
 
 namespace {
@@ -25,7 +27,7 @@ Job job;
 
 void StartFaultingIn(void* pixels, size_t bytes) {
     FinishFaultingIn();
-    if (!pixels || bytes == 0) return;
+    if (!pixels || bytes == 0 || !kernel::SpeedFeatureOn("frame_pages")) return;
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t start = uintptr_t(pixels) & ~(page - 1);
     const uintptr_t end = (uintptr_t(pixels) + bytes + page - 1) & ~(page - 1);

@@ -18,7 +18,6 @@
 #include "display/sdl/sdl_scale.h"
 #include "display/sdl/sdl_x11_errors.h"
 #include "display/text_input.h"
-#include "gdi/font_match.h"
 #include "win16/kernel.h"
 
 namespace display {
@@ -66,8 +65,6 @@ bool Open(int width, int height, std::string* error) {
     // An input method (IBus, Fcitx) shows its composition in a window of its own, which
     // set_text_input_place puts at the caret; the text composed comes as SDL_TEXTINPUT.
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    // fontconfig's answers are worked out in a child process while SDL opens the display.
-    gdi::StartFontSetup();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
@@ -161,11 +158,20 @@ MouseButton ButtonOf(Uint8 sdl_button) {
 
 // Turns an SDL event into the platform's events (queued in pending); false when it means nothing here.
 bool Translate(const SDL_Event& e) {
+    // SDL quits after the close box of its last window, and on SIGTERM or SIGINT, which is how the
+    // host ends a session's programs; only the close box comes with a window event first.
+    static bool window_closed = false;
     Event out;
     switch (e.type) {
-    case SDL_QUIT: out.kind = EventKind::Quit; break;
+    case SDL_QUIT:
+        out.kind = window_closed ? EventKind::Quit : EventKind::EndSession;
+        window_closed = false;
+        break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            window_closed = true;
+            return false;
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             out.kind = EventKind::Resize;
             out.width = std::max(1, e.window.data1 / scale);
             out.height = std::max(1, e.window.data2 / scale);

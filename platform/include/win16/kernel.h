@@ -168,6 +168,14 @@ int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size);
 // DOS path of a host path ("Z:\..." unless it lies under another drive's folder).
 bool HostPathToDos(const char* hostpath, LPSTR dospath, size_t size);
 
+// The folder where a program keeps what it learns of its user between runs, as a DOS path:
+// $XDG_STATE_HOME/program, else ~/.local/state/program, made when missing. 0, 3 when there is no such
+// folder to name (no home, a program name holding a path) or it does not fit, 82 when it cannot be made.
+int GetStateFolder(LPCSTR program, LPSTR dospath, int size);
+// Puts what was written to an open file on the disk before returning (DOS's commit): 0, 6 for a
+// handle that is not open, 5 when the disk refuses.
+int CommitDosFile(HFILE hf);
+
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
 
@@ -274,6 +282,9 @@ const char* PlatformPrefix();
 // file it creates, writes, replaces, renames or removes, every directory it makes, every profile it
 // writes and every program it starts must lie on drive C: or on a drive mapped to a folder inside the
 // prefix; anything else fails as a place that cannot be written (access denied), and the refusal names
-// the host path in the debug output. Reading is allowed everywhere. The user lifts it for a trusted
-// disk with confine=0 in platform.ini's section [section]. TRUE when writes are confined.
+// the host path in the debug output. Reading is allowed everywhere. The kernel holds it too (Landlock):
+// the calling thread and every program it starts afterwards can write only beneath those drives, the
+// desktop-entry folders, the temporary folder and the prefix's state folder; files open already stay
+// writable. The user lifts it for a trusted disk with confine=0 in platform.ini's section [section].
+// TRUE when writes are confined.
 BOOL ConfineWrites(LPCSTR section);

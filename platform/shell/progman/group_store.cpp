@@ -7,7 +7,6 @@
 
 #include "kernel/charset.h"
 #include "kernel/dos_path.h"
-#include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
 #include "kernel/safe_replace.h"
 #include "kernel/ini_text.h"
@@ -253,13 +252,12 @@ bool RemoveGroup(const Group& group) {
     if (ini.Keys(kGroups).empty()) ini.RemoveSection(kGroups);
     bool written;
     if (ini.Sections().empty()) {
-        written = std::remove(ini_host.c_str()) == 0;
-        if (written) kernel::NoteEntryRemoved(ini_host);
+        written = kernel::RemoveHostFile(ini_host) == 0;
     } else {
         written = kernel::ReplaceHostFile(ini_host, ini.Text());
     }
     std::string host = WindowsFileHost(group.file);
-    if (!host.empty() && std::remove(host.c_str()) == 0) kernel::NoteEntryRemoved(host);
+    if (!host.empty()) kernel::RemoveHostFile(host);
     return written;
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "kernel/charset.h"
-#include "kernel/folder_listing.h"
 #include "kernel/host_files.h"
 #include "kernel/safe_replace.h"
 #include "kernel/settings.h"
@@ -92,9 +91,7 @@ bool WriteFile(const std::string& folder, const std::string& name, const std::st
     return kernel::MakeHostDirs(folder) && kernel::ReplaceHostFile(folder + "/" + name, text);
 }
 
-void RemoveFile(const std::string& path) {
-    if (std::remove(path.c_str()) == 0) kernel::NoteEntryRemoved(path);
-}
+void RemoveFile(const std::string& path) { kernel::RemoveHostFile(path); }
 
 }  // namespace
 
