@@ -150,8 +150,9 @@ void BM_LargeFileThroughput(benchmark::State& state) {
     state.counters["brevix_MBps"] = mb / seconds[0];
     state.counters["lzcopy_MBps"] = mb / seconds[1];
     state.counters["committed_MBps"] = mb / seconds[2];
-    state.counters["brevix_vs_lzcopy"] = seconds[1] / seconds[0];
-    state.counters["brevix_vs_committed"] = seconds[2] / seconds[0];
+    // Work over anchor, as every benchmark here prints it.
+    state.counters["ratio_vs_lzcopy"] = seconds[0] / seconds[1];
+    state.counters["ratio_vs_committed"] = seconds[0] / seconds[2];
 }
 
 // One run of Brevix itself: Enter through both directory dialogs, then Escape from another thread a

@@ -1,14 +1,19 @@
 // Painting a card side in the flash card dialog, as a drill repaints it: with a 640 x 480 24-bit
-// bitmap read from its file at every paint and a 20-character text, and with the text alone.
+// bitmap read from its file at every paint and a 20-character text (beside the host reading and
+// converting the same file, alternating), and with the text alone.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "common/alternate.h"
 #include "kernel/settings.h"
 #include "automation/harness.h"
 #include "drillo.h"
@@ -97,25 +102,39 @@ private:
     HWND dlg_ = 0;
 };
 
+// The host's reading and converting of the same bitmap file, as each paint of a card with a picture
+// does: the file read whole, its bottom-up 24-bit rows turned into 32-bit pixels (the paint then also
+// stretches them into the card and draws its text).
+void HostReadsTheBitmap(const char* path, std::vector<uint32_t>* pixels) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int width = 640, height = 480;
+    const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+    if (file.size() < 54 + stride * size_t(height)) return;
+    pixels->assign(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(file.data()) + 54 + size_t(height - 1 - y) * stride;
+        uint32_t* out = &(*pixels)[size_t(y) * size_t(width)];
+        for (int x = 0; x < width; ++x, row += 3) out[x] = uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
+    }
+    benchmark::DoNotOptimize(pixels->data());
+}
+
+// A card with its 640x480 picture painted, beside the host reading and converting the picture.
 void PaintCardWithBitmap640x480(benchmark::State& state) {
     CardDialog dialog("big.bmp");
-    for (auto _ : state) dialog.Paint();
+    std::vector<uint32_t> pixels;
+    bench::Alternate(
+        state, 5, [&] { dialog.Paint(); }, [&] { HostReadsTheBitmap("big.bmp", &pixels); });
 }
-BENCHMARK(PaintCardWithBitmap640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintCardWithBitmap640x480)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// No anchor: the card's background and its text, the paint's own cost with no picture, for comparing
+// with the paint above.
 void PaintCardTextOnly(benchmark::State& state) {
     CardDialog dialog("");
     for (auto _ : state) dialog.Paint();
 }
 BENCHMARK(PaintCardTextOnly)->Unit(benchmark::kMicrosecond);
-
-// The anchor: reading and converting the bitmap file alone, as each paint of the first does.
-void OpenBitmap640x480(benchmark::State& state) {
-    CardDialog dialog("");
-    HDC hdc = GetDC(dialog.Get());
-    for (auto _ : state) DeleteObject(global.OpenBitmap(hdc, "big.bmp"));
-    ReleaseDC(dialog.Get(), hdc);
-}
-BENCHMARK(OpenBitmap640x480)->Unit(benchmark::kMillisecond);
 
 }  // namespace

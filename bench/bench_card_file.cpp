@@ -1,14 +1,18 @@
 // Card list files: reading and saving a full card list (668 cards, one block each way; the save against
 // plain host calls doing the same), and the File Open dialog coming up over folders of 2,000 and 5,000
 // files until it is painted (through the harness, on the headless driver), each beside the host's own
-// work in the same run. Every benchmark sets up what it needs: its prefix and files, and an empty card
-// list before the dialog.
+// work in the same run (the dialog beside a host listing kept as the kernel keeps its own). Every benchmark sets up
+// what it needs: its prefix and files, and an empty card list before the dialog.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -137,18 +141,49 @@ void MakeCardFolder(const std::string& folder, int files) {
     }
 }
 
-// The host lists the folder and looks at every entry once.
-int HostListing(const std::string& folder) {
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* d = fdopendir(dir);
-    int count = 0;
-    while (dirent* entry = readdir(d)) {
-        struct stat st;
-        if (fstatat(dir, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) ++count;
+// The host's own kept listing of a folder, as the dialog has the kernel's: listed once (readdir and a
+// stat of each entry), then kept true by an inotify watch on the folder, and listed again only when
+// the watch says it changed. Each use reads the watch and gives the card files' names in order, the
+// list the dialog shows.
+class HostKeptListing {
+public:
+    explicit HostKeptListing(const std::string& folder) : folder_(folder) {
+        watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch_ >= 0) inotify_add_watch(watch_, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+        List();
     }
-    closedir(d);
-    return count;
-}
+    ~HostKeptListing() {
+        if (watch_ >= 0) close(watch_);
+    }
+    size_t CardFiles() {
+        alignas(inotify_event) char events[4096];
+        bool changed = false;
+        while (read(watch_, events, sizeof events) > 0) changed = true;
+        if (changed) List();
+        std::vector<std::string> shown;
+        for (const std::string& name : files_)
+            if (fnmatch("*.crd", name.c_str(), FNM_CASEFOLD) == 0) shown.push_back(name);
+        std::sort(shown.begin(), shown.end(),
+                  [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+        benchmark::DoNotOptimize(shown.data());
+        return shown.size();
+    }
+
+private:
+    void List() {
+        files_.clear();
+        int dir = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* d = fdopendir(dir);
+        while (dirent* entry = readdir(d)) {
+            struct stat st;
+            if (fstatat(dir, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode)) files_.push_back(entry->d_name);
+        }
+        closedir(d);
+    }
+    std::string folder_;
+    int watch_ = -1;
+    std::vector<std::string> files_;
+};
 
 // From the Open command until the dialog has listed the folder, painted, and waits for the user.
 // Drillo runs once per benchmark, in the folder as its working directory, for all the rounds the
@@ -167,9 +202,16 @@ void BM_FileOpenDialog(benchmark::State& state) {
         automation::Session s(WinMain, DrilloResources(), options);
         s.Press(VK_ESCAPE);  // the About box of the start
         HWND main = s.Window("Quizzle");
+        HostKeptListing kept(folder);
         bool anchor_first = true;
         for (auto _ : state) {
-            auto anchor = [&] { return bench::Seconds([&] { benchmark::DoNotOptimize(HostListing(folder)); }, 1); };
+            auto anchor = [&] {
+                return bench::Seconds(
+                    [&] {
+                        if (kept.CardFiles() != size_t(files)) state.SkipWithError("the host's listing is not whole");
+                    },
+                    1);
+            };
             const double before = anchor_first ? anchor() : 0;
             const double dialog = bench::Seconds(
                 [&] {

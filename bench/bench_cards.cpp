@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cards_commands.h"
+#include "common/alternate.h"
 
 extern char** environ;
 
@@ -59,18 +60,17 @@ int Spawn(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The whole program as a user runs it, beside starting and ending a program that does nothing
+// (/bin/true), alternating: not the same work, the cost of a start, for what the import adds to it.
 void BM_CardsImport668Process(benchmark::State& state) {
     Files& f = TheFiles();
-    for (auto _ : state) {
-        if (Spawn({CARDS_TOOL, "import", f.csv, "-o", f.crd, "--header"}) != 0) state.SkipWithError("cards failed");
-    }
+    bench::Alternate(
+        state, 1,
+        [&] {
+            if (Spawn({CARDS_TOOL, "import", f.csv, "-o", f.crd, "--header"}) != 0) state.SkipWithError("cards failed");
+        },
+        [&] { Spawn({"/bin/true"}); });
 }
-BENCHMARK(BM_CardsImport668Process)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The anchor: starting and ending a program that does nothing.
-void BM_StartTrue(benchmark::State& state) {
-    for (auto _ : state) Spawn({"/bin/true"});
-}
-BENCHMARK(BM_StartTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardsImport668Process)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Kernel speed: what the programs' file, profile and memory calls cost over the drive map, each beside
 // the host's own calls where it has an anchor. Every benchmark makes the prefix and files it needs.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,35 +155,65 @@ void BM_FolderFillingTo2000Files(benchmark::State& state) {
 }
 BENCHMARK(BM_FolderFillingTo2000Files)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(7);
 
+// The card files of a folder of 200, by a pattern. Anchor: the host's readdir of the same folder with
+// the same pattern matched (fnmatch, case folded).
 void BM_ListCardFiles(benchmark::State& state) {
     ScopedPrefix prefix("bench-kernel");
     MakeDir("C:\\CARDS");
     for (int i = 0; i < 200; ++i) Write("C:\\CARDS\\CARD" + std::to_string(i) + ".CRD", "x");
-    for (auto _ : state) {
-        DOSFINDDATA data;
-        int count = 0;
-        for (int rc = FindDosFirst("C:\\CARDS\\*.crd", FA_DIREC, &data); rc == 0; rc = FindDosNext(&data)) ++count;
-        FindDosClose(&data);
-        benchmark::DoNotOptimize(count);
-    }
+    const std::string folder = prefix.Host("drive_c/CARDS");
+    bench::Alternate(
+        state, 50,
+        [&] {
+            DOSFINDDATA data;
+            int count = 0;
+            for (int rc = FindDosFirst("C:\\CARDS\\*.crd", FA_DIREC, &data); rc == 0; rc = FindDosNext(&data)) ++count;
+            FindDosClose(&data);
+            benchmark::DoNotOptimize(count);
+        },
+        [&] {
+            DIR* d = opendir(folder.c_str());
+            int count = 0;
+            while (dirent* entry = readdir(d))
+                if (fnmatch("*.crd", entry->d_name, FNM_CASEFOLD) == 0) ++count;
+            closedir(d);
+            benchmark::DoNotOptimize(count);
+        });
 }
-BENCHMARK(BM_ListCardFiles);
+BENCHMARK(BM_ListCardFiles)->UseManualTime()->Iterations(100);
 
-// The card list grows one 98-byte record at a time up to its 668 records.
+// The card list grows one 98-byte record at a time up to its 668 records. Anchor: the C library's
+// realloc growing a block the same way, each new byte cleared as GHND asks.
 void BM_GrowCardList(benchmark::State& state) {
-    for (auto _ : state) {
-        HGLOBAL h = GlobalAlloc(GHND, 98);
-        for (DWORD records = 2; records <= 668; ++records) h = GlobalReAlloc(h, records * 98, GHND);
-        GlobalFree(h);
-    }
+    bench::Alternate(
+        state, 20,
+        [&] {
+            HGLOBAL h = GlobalAlloc(GHND, 98);
+            for (DWORD records = 2; records <= 668; ++records) h = GlobalReAlloc(h, records * 98, GHND);
+            GlobalFree(h);
+        },
+        [&] {
+            char* p = static_cast<char*>(std::calloc(1, 98));
+            for (size_t records = 2; records <= 668; ++records) {
+                p = static_cast<char*>(std::realloc(p, records * 98));
+                std::memset(p + (records - 1) * 98, 0, 98);
+            }
+            benchmark::DoNotOptimize(p);
+            std::free(p);
+        });
 }
-BENCHMARK(BM_GrowCardList);
+BENCHMARK(BM_GrowCardList)->UseManualTime()->Iterations(100);
 
+// Anchor: the C library's snprintf of the same values.
 void BM_Wsprintf(benchmark::State& state) {
     char out[128];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(wsprintf(out, "%d out of %d (%s) %08lX", 7, 10, "70%", LONG(0xABCDE)));
+    bench::Alternate(
+        state, 1000,
+        [&] { benchmark::DoNotOptimize(wsprintf(out, "%d out of %d (%s) %08lX", 7, 10, "70%", LONG(0xABCDE))); },
+        [&] {
+            benchmark::DoNotOptimize(std::snprintf(out, sizeof out, "%d out of %d (%s) %08lX", 7, 10, "70%", 0xABCDEL));
+        });
 }
-BENCHMARK(BM_Wsprintf);
+BENCHMARK(BM_Wsprintf)->UseManualTime()->Iterations(100);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // LZ expansion speed: LZCopy of a 10 MB SZDD file (made by brevix-disk's encoder) against libmspack's
 // own expander (its stdio file system) on the same file, and against Debian's msexpand run as a
-// whole program. Runs in a temporary prefix of its own.
+// whole program, each pair alternating in one run (bench::Alternate; ratio = LZCopy's time over the
+// anchor's). Runs in a temporary prefix of its own.
 #include <benchmark/benchmark.h>
 #include <mspack.h>
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/alternate.h"
 #include "win16/scoped_prefix.h"
 #include "szdd_writer.h"
 #include "win16.h"
@@ -64,43 +66,43 @@ void Report(benchmark::State& state) {
     state.counters["szdd_MB"] = double(TheDisk().szdd_size_) / 1e6;
 }
 
-void BM_LZCopy(benchmark::State& state) {
-    TheDisk();
-    for (auto _ : state) {
-        LZStart();
-        OFSTRUCT of_in, of_out;
-        HFILE in = LZOpenFile("C:\\BENCH.DA_", &of_in, OF_READ);
-        HFILE out = LZOpenFile("C:\\BENCH.DAT", &of_out, OF_CREATE);
-        LONG n = LZCopy(in, out);
-        LZClose(in);
-        LZClose(out);
-        LZDone();
-        if (n != LONG(TheDisk().data_size_)) state.SkipWithError("LZCopy failed");
-    }
-    Report(state);
+void LZCopyOnce(benchmark::State& state) {
+    LZStart();
+    OFSTRUCT of_in, of_out;
+    HFILE in = LZOpenFile("C:\\BENCH.DA_", &of_in, OF_READ);
+    HFILE out = LZOpenFile("C:\\BENCH.DAT", &of_out, OF_CREATE);
+    LONG n = LZCopy(in, out);
+    LZClose(in);
+    LZClose(out);
+    LZDone();
+    if (n != LONG(TheDisk().data_size_)) state.SkipWithError("LZCopy failed");
 }
-BENCHMARK(BM_LZCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-void BM_LibmspackOwnExpander(benchmark::State& state) {
+void BM_LZCopyAgainstLibmspack(benchmark::State& state) {
     std::string in = TheDisk().Host("BENCH.DA_"), out = TheDisk().Host("MSPACK.DAT");
-    for (auto _ : state) {
-        msszdd_decompressor* d = mspack_create_szdd_decompressor(nullptr);
-        int error = d->decompress(d, in.c_str(), out.c_str());
-        mspack_destroy_szdd_decompressor(d);
-        if (error != MSPACK_ERR_OK) state.SkipWithError("libmspack failed");
-    }
+    bench::Alternate(
+        state, 1, [&] { LZCopyOnce(state); },
+        [&] {
+            msszdd_decompressor* d = mspack_create_szdd_decompressor(nullptr);
+            int error = d->decompress(d, in.c_str(), out.c_str());
+            mspack_destroy_szdd_decompressor(d);
+            if (error != MSPACK_ERR_OK) state.SkipWithError("libmspack failed");
+        });
     Report(state);
 }
-BENCHMARK(BM_LibmspackOwnExpander)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LZCopyAgainstLibmspack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
-// The whole program, as a user runs it (its start is a small part of the time).
-void BM_MsexpandProgram(benchmark::State& state) {
+// The whole program, as a user runs it (its start is a small part of the time; it reads its input a
+// byte at a time, about 14 s here, hence the few rounds).
+void BM_LZCopyAgainstMsexpandProgram(benchmark::State& state) {
     std::string command = "msexpand < '" + TheDisk().Host("BENCH.DA_") + "' > '" + TheDisk().Host("MSEXPAND.DAT") + "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) state.SkipWithError("msexpand failed (package mscompress)");
-    }
+    bench::Alternate(
+        state, 1, [&] { LZCopyOnce(state); },
+        [&] {
+            if (std::system(command.c_str()) != 0) state.SkipWithError("msexpand failed (package mscompress)");
+        });
     Report(state);
 }
-BENCHMARK(BM_MsexpandProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LZCopyAgainstMsexpandProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

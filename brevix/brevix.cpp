@@ -26,23 +26,60 @@ BYTE closing = 0;       // the closing message is up or has been shown
 BYTE running = 0;       // a step is in progress, perhaps with its dialog open
 BYTE closewanted = 0;   // the window was closed during a step: the step quits, then the run closes
 BYTE scriptfailed = 0;  // the script could not be read
-BYTE uninstalling = 0;  // the uninstall waits for the Program Manager
+BYTE uninstalling = 0;  // the uninstall (1) or the rollback (2) waits for the Program Manager
+BYTE tookback = 0;      // what the run did is taken back: 1 as asked (a quit, /ROLLBACK), 2 as it made only directories
 int uninstallleft = 0;  // what the uninstall left in place
 int uninstallexit = EXIT_INSTALLED;
 std::string uninstallcommands;
 
 void PostClose(HWND hwnd) { PostMessage(hwnd, WM_CLOSE, 0, 0); }
 
+// The record of the installation into destination is begun; one that cannot be trusted stops the
+// run with code 1, named.
+BOOL StartRecord(HWND hwnd) {
+    if (BeginRecord()) return TRUE;
+    if (silent) {
+        SilentAnswer(RecordRefusal().c_str(), MB_OK);
+    } else {
+        MessageBox(hwnd, RecordRefusal().c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+    }
+    installerror = ERROR_SCRIPTEND;
+    stop = 1;
+    return FALSE;
+}
+
+// Whether a file can be made in the destination (a read-only one fails every file): a new version of
+// a file that is never put in place.
+BOOL DestinationWritable() {
+    if (!lstrchr(destination, '\\')) return TRUE;
+    char probe[DIRECTORY_SIZE + 16];
+    wsprintfn(probe, sizeof probe, "%s\\BREVIX.$$$", destination);
+    int error = 0;
+    const HFILE file = OpenReplacement(probe, &error);
+    if (file == HFILE_ERROR) return FALSE;
+    DiscardReplacement(file);
+    return TRUE;
+}
+
+// The warning of code 2, then a line that names the destination.
+void NameTheDestination(HWND hwnd) {
+    ErrorMessage(hwnd, ERROR_DIRECTORY);
+    char text[DIRECTORY_SIZE + 64];
+    wsprintfn(text, sizeof text, "The destination %s cannot be made or written.", destination);
+    SilentAnswer(text, MB_OK);
+}
+
 // Step A: the destination, asked for until it is accepted or the user quits.
 void AskDestination(HWND hwnd, DIALOGBOX_CLASS& dialog) {
     if (silent) {
         // No question: the script's destination, or /DIR='s; one that exists is used.
-        BeginRecord();
         Log(std::string("destination ") + destination);
+        if (!StartRecord(hwnd)) return;
         installerror = 0;
         if (lstrchr(destination, '\\')) installerror = WORD(MakeDirectory(hwnd, destination, TRUE));
+        if (installerror == 0 && !DestinationWritable()) installerror = ERROR_DIRECTORY;
         if (installerror) {
-            ErrorMessage(hwnd, installerror);
+            NameTheDestination(hwnd);
             stop = 1;
         }
         return;
@@ -50,8 +87,8 @@ void AskDestination(HWND hwnd, DIALOGBOX_CLASS& dialog) {
     for (;;) {
         WORD error = ERROR_QUIT;
         if (dialog.DialogBoxParam(DIRECTORY, MAKEINTRESOURCE(IDD_DIRECTORY), 0) == 1) {
+            if (!StartRecord(hwnd)) return;
             error = 0;
-            BeginRecord();
             if (lstrchr(destination, '\\')) error = WORD(MakeDirectory(hwnd, destination, 0));
         }
         installerror = error;
@@ -157,8 +194,40 @@ void Profiles(HWND hwnd) {
     PostClose(hwnd);
 }
 
+// Whether the run takes back what it did: 1 when the user quit it or an unattended run with /ROLLBACK
+// failed; 2 when it failed before it installed anything but directories (no record is left for them).
+BYTE TakeBackWanted() {
+    if (installerror == 0 || scriptfailed) return 0;
+    if (silent ? rollback : installerror == ERROR_QUIT) return 1;
+    return RunInstalledAnything() ? 0 : 2;
+}
+
+// The files and directories of the run, after its profile entries and group.
+void FinishTakeBack() {
+    uninstalling = 0;
+    GroupUndone(RunStart());
+    UndoFiles(RunStart());
+}
+
+// Takes back what the run did, in reverse, as an uninstall does; TRUE while the Program Manager's part
+// is on its way (its end finishes the rest and closes the window again).
+BOOL StartTakeBack(HWND hwnd) {
+    Log("taking back what this run did");
+    UndoProfiles(RunStart());
+    const std::string commands = UndoGroupCommands(RunStart());
+    if (!commands.empty()) {
+        uninstallcommands = commands;
+        uninstalling = 2;
+        ddestate = 0;
+        if (StartCommands(hwnd, uninstallcommands) == GROUP_SENT) return TRUE;
+        Log("the Program Manager did not answer: the group and its items stay");
+    }
+    FinishTakeBack();
+    return FALSE;
+}
+
 void Close(HWND hwnd) {
-    if (closing) return;
+    if (closing || uninstalling == 2) return;
     if (uninstallpath[0]) {
         // Closed while the uninstall waits for the Program Manager: the record stays for another try.
         closing = 1;
@@ -181,13 +250,17 @@ void Close(HWND hwnd) {
         quit = 1;  // an open status dialog ends at its next tick
         return;
     }
+    if (!tookback && TakeBackWanted()) {
+        tookback = TakeBackWanted();
+        if (StartTakeBack(hwnd)) return;  // the Program Manager's part first; its end closes again
+    }
     closing = 1;
     FreeScript();
     ddeatom.Delete();
-    WriteRecord();
+    EndRecord();
     UINT id = IDS_WITHERRORS;
     if (installerror == 0) id = IDS_SUCCESSFUL;
-    if (installerror == ERROR_QUIT) id = IDS_ABORT;
+    if (installerror == ERROR_QUIT || tookback == 1) id = IDS_ABORT;
     MessageString(hwnd, id, MB_OK | MB_ICONEXCLAMATION);
     DestroyWindow(hwnd);
 }
@@ -225,12 +298,14 @@ void EndUninstall(HWND hwnd, LPCSTR text, int exitcode) {
 // After the Program Manager: the files and directories.
 void FinishUninstall(HWND hwnd) {
     uninstalling = 0;
+    GroupUndone();
     uninstallleft += UndoFiles();
+    RemoveRecord();
     char text[DIRECTORY_SIZE + 96];
     if (uninstallleft) {
-        wsprintfn(text, sizeof text, "%s is removed; %d thing(s) stay in place.", RecordTitle(), uninstallleft);
+        wsprintfn(text, sizeof text, "%s is removed; %d thing(s) stay in place.", title, uninstallleft);
     } else {
-        wsprintfn(text, sizeof text, "%s is removed.", RecordTitle());
+        wsprintfn(text, sizeof text, "%s is removed.", title);
     }
     EndUninstall(hwnd, text, uninstallleft ? EXIT_WITHERRORS : EXIT_INSTALLED);
 }
@@ -240,7 +315,18 @@ void FinishUninstall(HWND hwnd) {
 void Uninstall(HWND hwnd) {
     char text[2 * DIRECTORY_SIZE + 64];
     if (!LoadRecord(uninstallpath)) {
-        wsprintfn(text, sizeof text, "There is no installation to remove in %s.", uninstallpath);
+        if (!RecordRefusal().empty()) {
+            EndUninstall(hwnd, RecordRefusal().c_str(), EXIT_BADSCRIPT);
+            return;
+        }
+        // The record an older Brevix kept in the destination is not trusted: a disk could have written it.
+        char old[DIRECTORY_SIZE + 16];
+        wsprintfn(old, sizeof old, "%s\\UNINSTAL.BRX", uninstallpath);
+        if (GetDosFileAttributes(old) != 0xFFFFFFFF) {
+            wsprintfn(text, sizeof text, "The uninstall record %s is refused: it was written by an older Brevix.", old);
+        } else {
+            wsprintfn(text, sizeof text, "There is no installation to remove in %s.", uninstallpath);
+        }
         EndUninstall(hwnd, text, EXIT_BADSCRIPT);
         return;
     }
@@ -369,7 +455,12 @@ LRESULT WNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                     Log("the Program Manager refused to remove the group or its items");
                     uninstallleft++;
                 }
-                FinishUninstall(hwnd);
+                if (uninstalling == 2) {
+                    FinishTakeBack();
+                    PostClose(hwnd);
+                } else {
+                    FinishUninstall(hwnd);
+                }
                 return 0;
             }
             GroupAfter();  // what the server did, refused commands or not
@@ -411,14 +502,21 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdline, int) {
     // (confine=0 in platform.ini's [brevix]), nothing of it reaches past the prefix. The log is the
     // administrator's own choice, made on the command line, so it is open before.
     ConfineWrites("brevix");
+    if (GetCurrentDir(0, startfolder, DIRECTORY_SIZE) != 0) startfolder[0] = 0;
 
     WINDOWMESSAGE_CLASS window(instance, szAppName);
     window.Create();
     if (window.Gethwnd() && silent != SHOW_NOTHING) window.DisplayMaximized();
     const int code = window.Message();
     if (hard) RunSetupDel();
-    if (!uninstallpath[0])
-        Log(scriptfailed ? "result: the script could not be read" : "result: code " + std::to_string(installerror));
+    if (uninstallpath[0]) {
+        Log("result: code " + std::to_string(uninstallexit));
+    } else if (scriptfailed) {
+        Log("the script could not be read");
+        Log("result: code " + std::to_string(ERROR_SCRIPTEND));
+    } else {
+        Log("result: code " + std::to_string(installerror));
+    }
     CloseLog();
     if (uninstallpath[0]) return uninstallexit;
     if (silent) return scriptfailed ? EXIT_BADSCRIPT : ExitCodeOf(installerror);

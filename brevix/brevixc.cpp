@@ -9,6 +9,7 @@
 
 BYTE silent = SHOW_ALL;
 BYTE noicons = 0;
+BYTE rollback = 0;
 char givendir[DIRECTORY_SIZE] = {};
 char logpath[LONGLINE_SIZE] = {};
 char uninstallpath[DIRECTORY_SIZE] = {};
@@ -88,6 +89,8 @@ int16_t ReadCommandLine(LPCSTR cmdline) {
             silent = SHOW_NOTHING;
         } else if (IsSwitch(word, "/NOICONS", nullptr)) {
             noicons = 1;
+        } else if (IsSwitch(word, "/ROLLBACK", nullptr)) {
+            rollback = 1;
         } else if (IsSwitch(word, "/DIR=", &value)) {
             taken = TakeDirectory(value, givendir, sizeof givendir);
         } else if (IsSwitch(word, "/UNINSTALL=", &value)) {

@@ -1,5 +1,5 @@
 // Brevix's command line: hard mode, the unattended switches (/SILENT, /VERYSILENT, /DIR=, /LOG=,
-// /NOICONS), uninstall (/UNINSTALL=), the answers a silent run gives instead of asking, and the exit
+// /NOICONS, /ROLLBACK), uninstall (/UNINSTALL=), the answers a silent run gives instead of asking, and the exit
 // code of an unattended run.
 #pragma once
 
@@ -22,6 +22,7 @@ enum {
 
 extern BYTE silent;                         // a SHOW_ value
 extern BYTE noicons;                        // /NOICONS: no program group
+extern BYTE rollback;                       // /ROLLBACK: a failed unattended run takes back what it did
 extern char givendir[DIRECTORY_SIZE];       // /DIR=: the destination instead of the script's
 extern char logpath[LONGLINE_SIZE];         // /LOG=: the log file (a DOS path); empty: no log
 extern char uninstallpath[DIRECTORY_SIZE];  // /UNINSTALL=: the installation to take back

@@ -43,17 +43,33 @@ BOOL DIRECTORY(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
+namespace {
+
+bool IsDirectory(LPCSTR path) {
+    const DWORD attributes = GetDosFileAttributes(path);
+    return attributes != 0xFFFFFFFF && (attributes & FA_DIREC) != 0;
+}
+
+// Makes one directory, recorded ahead of its making: 0, or MakeDir's error (5 when it exists; 82 when
+// the record cannot be written, for nothing is made that the record would not know).
+int MakeOneDirectory(LPCSTR directory) {
+    if (GetDosFileAttributes(directory) != 0xFFFFFFFF) return DOSERR_ACCESS_DENIED;
+    if (!RecordDirectory(directory)) return DOSERR_CANNOT_MAKE;
+    const int error = MakeDir(directory);
+    DirectoryMade(directory, error == 0);
+    return error;
+}
+
+}  // namespace
+
 int16_t MakeDirectory(HWND hwnd, LPCSTR path, BOOL silent) {
     char directory[LONGLINE_SIZE];
     lstrcpyn(directory, path, sizeof directory);
     const int length = lstrlen(directory);
     if (length > 0 && directory[length - 1] == '\\') directory[length - 1] = 0;
 
-    const int error = MakeDir(directory);
-    if (error == 0) {
-        RecordDirectory(directory);
-        return 0;
-    }
+    const int error = MakeOneDirectory(directory);
+    if (error == 0) return 0;
     if (error == DOSERR_ACCESS_DENIED) {
         // What creating an existing directory gives.
         if (silent) return 0;
@@ -65,10 +81,10 @@ int16_t MakeDirectory(HWND hwnd, LPCSTR path, BOOL silent) {
     int last = 0;
     for (int i = 0;; i++) {
         const char c = directory[i];
-        if (c == '\\' || c == 0) {
+        if ((c == '\\' || c == 0) && i > 0 && directory[i - 1] != ':') {
             directory[i] = 0;
-            last = MakeDir(directory);
-            if (last == 0) RecordDirectory(directory);
+            last = MakeOneDirectory(directory);
+            if (last == DOSERR_ACCESS_DENIED && IsDirectory(directory)) last = 0;
             directory[i] = c;
         }
         if (c == 0) break;

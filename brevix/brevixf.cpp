@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+char startfolder[DIRECTORY_SIZE] = {};
 WORD filestotal = 0;
 WORD filesdone = 0;
 int16_t disk = 0;
@@ -88,18 +89,13 @@ BOOL KeepAlive(const void* piece, LONG size, LONG written, LPARAM data) {
 // with the files after it: one sync of the disk for many files instead of one each.
 struct WaitingFile {
     std::string line, sourcepath, destinationpath;
-    BOOL existed;
-    DWORD sum;
 };
 
 std::vector<WaitingFile> waiting;
 std::vector<std::string> again;  // the lines of files that could not take their places
 BOOL placealone = FALSE;         // ... are tried on their own
 
-void Installed(const WaitingFile& file) {
-    RecordFile(file.destinationpath.c_str(), file.existed, file.sum);
-    Log("installed " + file.sourcepath + " as " + file.destinationpath);
-}
+void Installed(const WaitingFile& file) { Log("installed " + file.sourcepath + " as " + file.destinationpath); }
 
 // Puts the waiting files in their places; the lines of those that fail go to again.
 void CommitWaiting() {
@@ -107,6 +103,8 @@ void CommitWaiting() {
     std::vector<WaitingFile> files;
     files.swap(waiting);
     std::vector<int> errors(files.size(), DOSERR_INVALID_HANDLE);
+    // Their entries reach the disk before they take their places: a run cut short now is undone.
+    SyncRecord();
     CommitWaitingReplacements(errors.data(), int(errors.size()));
     for (size_t i = 0; i < files.size(); i++) {
         if (errors[i]) {
@@ -158,7 +156,9 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, HFILE source, LP
         } else if (copied <= 0) {
             result = ERROR_COPY;
         }
-        const WaitingFile file{line, sourcepath, destinationpath, existed, copysum};
+        const WaitingFile file{line, sourcepath, destinationpath};
+        // The record says what is about to take its place before it may.
+        if (result == 0 && !RecordFile(destinationpath, existed, copysum)) result = ERROR_WRITE;
         if (result) {
             DiscardReplacement(to);
         } else if (counted && !placealone) {
@@ -168,6 +168,9 @@ int16_t CopyExpanded(HWND hdlg, LPCSTR line, LPCSTR sourcepath, HFILE source, LP
                 CommitReplacementLater(to);
             }
             waiting.push_back(file);
+        } else if (!SyncRecord()) {
+            DiscardReplacement(to);
+            result = ERROR_WRITE;
         } else if (CommitReplacement(to) != 0) {
             result = ERROR_WRITE;
         } else {
@@ -209,6 +212,26 @@ void InstallLine(HWND hdlg, LPCSTR line) {
 
 }  // namespace
 
+// The folder the disk in hand is read from: source; but when source lies on a drive that is not
+// mapped (an unattended run started in the first disk's folder, with no drive A:), that folder, and
+// for a later disk its sibling DISK2, DISK3, ... as brevix-disk make lays a set out.
+void SourceFolder(LPSTR folder, int size) {
+    lstrcpyn(folder, source, size);
+    if (!startfolder[0] || !IsCharAlpha(source[0]) || source[1] != ':' || IsDriveMapped((source[0] & ~0x20) - 'A'))
+        return;
+    char first[kPathSize];
+    lstrcpyn(first, startfolder, sizeof first);
+    if (disk > 0) {
+        LPSTR slash = lstrrchr(first, '\\');
+        if (slash && *slash == '\\') *slash = 0;
+        const int length = lstrlen(first);
+        wsprintfn(first + length, int(sizeof first) - length, "\\DISK%d", disk + 1);
+    }
+    LPCSTR rest = source + 2;
+    while (*rest == '\\') rest++;
+    wsprintfn(folder, size, "%s%s%s", first, *rest ? "\\" : "", rest);
+}
+
 // A file that cannot take its place (its disk failed it, a directory took its name) is not installed:
 // it goes through the questions again, copied and put in place on its own.
 void PlaceWaitingFiles(HWND hdlg) {
@@ -243,7 +266,7 @@ void CopyNextFile(HWND hdlg) {
 
 int16_t InstallFile(HWND hdlg, LPCSTR line, BOOL counted) {
     char sourcepath[kPathSize];
-    lstrcpyn(sourcepath, source, sizeof sourcepath);
+    SourceFolder(sourcepath, sizeof sourcepath);
     lstrcat(sourcepath, "\\");
 
     char text[LONGLINE_SIZE];

@@ -15,6 +15,11 @@ extern int16_t disk;        // disk changes asked for; the disk in the drive is 
 extern int16_t stepresult;  // 0, 1 when the file list ended early, 7 when the user quit
 extern int16_t quit;        // the user confirmed "Quit installation"
 extern HWND statusdialog;   // the status dialog while it is open
+extern char startfolder[];  // the current directory Brevix started in (the first disk's folder)
+
+// The folder the disk in hand is read from, into folder (size bytes): source, or when source's drive
+// is not mapped, startfolder for the first disk and its sibling DISKn for disk n.
+void SourceFolder(LPSTR folder, int size);
 
 // Processes the next line of the file list inside the status dialog hdlg. The files it copies wait
 // beside their places and are put there together, a few hundred at a time and when the list ends.

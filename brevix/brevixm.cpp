@@ -16,6 +16,7 @@ BYTE dderefused = 0;
 namespace {
 
 int outcome = GROUP_NOSERVER;         // of the initiate in progress
+BYTE answered = 0;                    // a server takes the group's commands: the record notes the group
 const std::string* preset = nullptr;  // commands given instead of the script's group lines
 
 void Terminate(HWND hwnd) { PostMessage(ddeserver, WM_DDE_TERMINATE, WPARAM(hwnd), 0); }
@@ -28,7 +29,9 @@ void Answered(HWND hwnd, HWND server) {
         command = *preset;
         outcome = GROUP_SENT;
     } else {
+        answered = 1;
         outcome = ReadGroupCommands(command);
+        answered = 0;
     }
     // The block holds the whole text, however long it is.
     if (outcome == GROUP_SENT && ddememory.Alloc(DWORD(command.size() + 1))) {
@@ -70,7 +73,7 @@ int ReadGroupCommands(std::string& command) {
     if (ReadLine(line, sizeof line)) return GROUP_FAILED;
     if (lstrstr(line, "@@STOP@@") >= 0) return GROUP_SENT;
     if (lstrstr(line, "@@NONE@@") < 0) {
-        GroupBefore(line);
+        if (answered) GroupBefore(line);
         command += "[CreateGroup(";
         command += line;
         command += ")][ShowGroup(";

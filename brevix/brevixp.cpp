@@ -101,12 +101,14 @@ int16_t WriteProfileLine() {
     const int fields = SplitProfileLine(line, section, key, value, file, LONGLINE_SIZE);
     if (fields < 3) return 5;
     BOOL written;
+    if (!RecordProfile(fields == 4 ? file : nullptr, section, key)) {
+        Log(std::string("profile [") + section + "] " + key + " not written: the uninstall record cannot be written");
+        return 5;
+    }
     if (fields == 4) {
-        RecordProfile(file, section, key);
         written = WritePrivateProfileString(section, key, value, file);
         if (written) WritePrivateProfileString(nullptr, nullptr, nullptr, file);
     } else {
-        RecordProfile(nullptr, section, key);
         written = WriteProfileString(section, key, value);
         if (written) WriteProfileString(nullptr, nullptr, nullptr);
     }
@@ -129,8 +131,11 @@ int16_t RunProgramLine() {
     } else if (lstrstr(show, "@@MAX@@") >= 0) {
         how = SW_SHOWMAXIMIZED;
     }
+    if (!RecordProgram(command)) {
+        Log(std::string("program ") + command + " not started: the uninstall record cannot be written");
+        return 6;
+    }
     const UINT started = WinExec(command, how);
     Log(std::string("program ") + command + (started < 32 ? ": cannot be started" : " started"));
-    if (started >= 32) RecordProgram(command);
     return started < 32 ? 6 : 0;
 }

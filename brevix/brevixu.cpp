@@ -1,6 +1,7 @@
 // The uninstall record and the uninstall.
 #include "brevixu.h"
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -34,15 +35,23 @@ DWORD Crc32(DWORD crc, const void* bytes, size_t size) {
 
 namespace {
 
-const char kRecordName[] = "UNINSTAL.BRX";
+const char kHeader[] = "Brevix uninstall record 2";
+const char kOldHeader[] = "Brevix uninstall record";
 
 struct Entry {
     char kind;
     std::vector<std::string> fields;
+    bool done = false;  // taken back, not made after all, or followed by a newer entry of its file
+    bool ours = false;  // a file this run made where none was
 };
 
 std::vector<Entry> entries;
-std::string recordfolder;
+std::string recordfor;                  // the destination the record is of
+std::string refusal;                    // why the record was refused
+HFILE record = HFILE_ERROR;             // open for appending
+BOOL unsynced = FALSE;                  // appended to since the last sync
+BOOL recordbroken = FALSE;              // an append failed: nothing more is done on its word
+size_t runstart = 0;                    // the first entry of this run
 std::vector<std::string> madenow;       // the directories this run made
 std::string groupname;                  // the group the script names, while its commands are on their way
 std::vector<std::string> titlesbefore;  // its items before them
@@ -67,18 +76,28 @@ std::string KeyText(char kind, const std::vector<std::string>& key) {
     return text;
 }
 
-// The first entry of each kind and key, by KeyText: an installation of many files looks each one up.
+// The last entry of each kind and key that is not done, by KeyText: an installation of many files
+// looks each one up.
 std::map<std::string, size_t> keyed;
 
 std::string KeyTextOf(const Entry& e) {
     std::vector<std::string> key;
-    for (size_t i = 0; i < KeyFields(e.kind); i++) key.push_back(Field(e, i));
+    for (size_t i = 0; i < KeyFields(e.kind) && i < e.fields.size(); i++) key.push_back(e.fields[i]);
     return KeyText(e.kind, key);
 }
 
 void IndexEntries() {
     keyed.clear();
-    for (size_t i = 0; i < entries.size(); i++) keyed.emplace(KeyTextOf(entries[i]), i);
+    for (size_t i = 0; i < entries.size(); i++) {
+        if (entries[i].done || entries[i].kind == 'Z') continue;
+        auto at = keyed.find(KeyTextOf(entries[i]));
+        if (at == keyed.end()) {
+            keyed.emplace(KeyTextOf(entries[i]), i);
+        } else if (entries[i].kind == 'F') {
+            entries[at->second].done = true;  // the newer version of the file counts
+            at->second = i;
+        }
+    }
 }
 
 // The entry of this kind whose key fields are these (without regard to case); null when none.
@@ -87,21 +106,275 @@ Entry* Find(char kind, const std::vector<std::string>& key) {
     return at == keyed.end() ? nullptr : &entries[at->second];
 }
 
-// Adds an entry unless one of the same kind and key is there; a field holding a tab or a line break
-// cannot be kept and is logged instead.
-void Add(char kind, const std::vector<std::string>& fields) {
-    for (const std::string& f : fields) {
-        if (f.find_first_of("\t\r\n") != std::string::npos) {
-            Log("not recorded for uninstall (a tab or line break in it): " + f);
-            return;
-        }
-    }
-    if (Find(kind, std::vector<std::string>(fields.begin(), fields.begin() + long(KeyFields(kind))))) return;
-    entries.push_back({kind, fields});
-    keyed.emplace(KeyTextOf(entries.back()), entries.size() - 1);
+std::string RecordName() {
+    char name[512] = {};
+    if (!GetInstallRecordName(recordfor.c_str(), name, sizeof name)) return "the uninstall record of " + recordfor;
+    return name;
 }
 
-std::string RecordPath() { return recordfolder + "\\" + kRecordName; }
+BOOL runnamed = FALSE;  // this run's title is in the record
+
+// Appends a line to the record, opened (and begun, with the destination) on the first; false when it
+// cannot be written.
+bool AppendLine(const std::string& line) {
+    if (recordbroken) return false;
+    if (record == HFILE_ERROR) {
+        record = OpenInstallRecord(recordfor.c_str(), RECORD_APPEND);
+        const bool fresh = record != HFILE_ERROR && _llseek(record, 0, 2) == 0;
+        const std::string head = std::string(kHeader) + "\r\n" + "W\t" + recordfor + "\r\n";
+        if (record == HFILE_ERROR || (fresh && !AppendInstallRecord(record, head.data(), UINT(head.size())))) {
+            recordbroken = TRUE;
+            Log("cannot write the uninstall record " + RecordName());
+            return false;
+        }
+        if (fresh) entries.assign(1, Entry{'W', {recordfor}});
+        Log("uninstall record " + RecordName());
+    }
+    const std::string text = line + "\r\n";
+    if (!AppendInstallRecord(record, text.data(), UINT(text.size()))) {
+        recordbroken = TRUE;
+        Log("cannot write the uninstall record " + RecordName());
+        return false;
+    }
+    unsynced = TRUE;
+    return true;
+}
+
+bool HasUnsafeCharacter(const std::vector<std::string>& fields) {
+    for (const std::string& f : fields)
+        if (f.find_first_of("\t\r\n") != std::string::npos) return true;
+    return false;
+}
+
+// Appends an entry, in the record and here; its index, or -1 when it cannot be written.
+long Append(char kind, const std::vector<std::string>& fields) {
+    if (!runnamed && kind != 'T' && kind != 'Z') {
+        // The first entry of this run names it, unless the record names it so already.
+        runnamed = TRUE;
+        std::string last;
+        for (const Entry& e : entries)
+            if (e.kind == 'T' && !e.fields.empty()) last = e.fields[0];
+        if (last != title && Append('T', {title}) < 0) return -1;
+    }
+    std::string line(1, kind);
+    for (const std::string& f : fields) line += "\t" + f;
+    if (!AppendLine(line)) return -1;
+    entries.push_back({kind, fields});
+    if (kind != 'Z') {
+        const std::string key = KeyTextOf(entries.back());
+        auto at = keyed.find(key);
+        if (at != keyed.end() && kind == 'F') entries[at->second].done = true;
+        keyed[key] = entries.size() - 1;
+    }
+    return long(entries.size() - 1);
+}
+
+// Adds an entry unless one of the same kind and key is there; a field holding a tab or a line break
+// cannot be kept and is logged instead. False only when the record cannot be written.
+bool Add(char kind, const std::vector<std::string>& fields) {
+    if (HasUnsafeCharacter(fields)) {
+        for (const std::string& f : fields) Log("not recorded for uninstall (a tab or line break in it): " + f);
+        return true;
+    }
+    if (Find(kind, std::vector<std::string>(fields.begin(), fields.begin() + long(KeyFields(kind))))) return true;
+    return Append(kind, fields) >= 0;
+}
+
+// Marks entry i done, in the record and here.
+void MarkDone(size_t i) {
+    if (i >= entries.size() || entries[i].done) return;
+    entries[i].done = true;
+    keyed.erase(KeyTextOf(entries[i]));
+    if (Append('Z', {std::to_string(i)}) < 0) Log("cannot mark in the uninstall record: " + Field(entries[i], 0));
+}
+
+// A DOS path with "." and ".." parts worked out and no trailing backslash, in upper case: the form
+// paths are compared in.
+std::string Folded(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (size_t i = 0; i <= path.size(); i++) {
+        const char c = i < path.size() ? path[i] : '\\';
+        if (c != '\\' && c != '/') {
+            part += c;
+            continue;
+        }
+        if (part == "..") {
+            if (parts.size() > 1) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    }
+    std::string folded;
+    for (const std::string& p : parts) folded += (folded.empty() ? "" : "\\") + p;
+    AnsiUpperBuff(folded.data(), UINT(folded.size()));
+    return folded;
+}
+
+// Whether a path holds a "." or ".." part: a record's paths are kept worked out.
+bool HasDotParts(const std::string& path) {
+    const std::string text = "\\" + path + "\\";
+    return text.find("\\.\\") != std::string::npos || text.find("\\..\\") != std::string::npos;
+}
+
+// Whether path lies beneath folder (both folded).
+bool Beneath(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '\\';
+}
+
+// Whether a path lies beneath the destination or a directory the installation made.
+bool InsideInstallation(const std::string& path) {
+    const std::string p = Folded(path);
+    if (Beneath(p, Folded(recordfor))) return true;
+    for (const Entry& e : entries)
+        if (e.kind == 'D' && !e.done && Beneath(p, Folded(Field(e, 0)))) return true;
+    return false;
+}
+
+std::string FoldedDirectory(UINT (*get)(LPSTR, UINT)) {
+    char dir[LONGLINE_SIZE] = {};
+    get(dir, sizeof dir);
+    return Folded(dir);
+}
+
+// Whether a directory may be one the installation made: beneath its destination or one of the levels
+// of the destination itself, never a drive's root nor the Windows or system directory or a level above.
+bool DirectoryMayBeOurs(const std::string& path) {
+    const std::string p = Folded(path);
+    const std::string dest = Folded(recordfor);
+    if (p.find('\\') == std::string::npos) return false;  // a drive's root
+    for (const std::string& windows : {FoldedDirectory(GetWindowsDirectory), FoldedDirectory(GetSystemDirectory)})
+        if (p == windows || Beneath(windows, p)) return false;
+    return p == dest || Beneath(p, dest) || Beneath(dest, p);
+}
+
+bool IsFullPath(const std::string& path) {
+    return path.size() >= 3 && IsCharAlpha(path[0]) && path[1] == ':' && path[2] == '\\';
+}
+
+bool IsHex8(const std::string& text) {
+    if (text.size() != 8) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+// Whether a record's AddItem arguments stay inside their command: no bracket outside double quotes,
+// every quote closed.
+bool StaysInside(const std::string& args) {
+    bool quoted = false;
+    for (char c : args) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (c == '[' || c == ']' || c == '\r' || c == '\n')) return false;
+    }
+    return !quoted;
+}
+
+// Why entry i breaks the rules of a record; empty when it keeps them.
+std::string Broken(size_t i) {
+    const Entry& e = entries[i];
+    static const std::string kinds = "WTDFPgbGIRXZ";
+    static const size_t counts[] = {1, 1, 1, 3, 5, 2, 1, 2, 2, 2, 1, 1};
+    const size_t k = kinds.find(e.kind);
+    if (k == std::string::npos) return std::string("an entry of unknown kind ") + e.kind;
+    if (e.fields.size() != counts[k]) return std::string("an entry ") + e.kind + " of the wrong length";
+    const std::string& first = e.fields[0];
+    switch (e.kind) {
+    case 'W':
+        if (i != 0) return "a second destination";
+        if (!SameText(Folded(first), Folded(recordfor))) return "it is the record of " + first;
+        break;
+    case 'D':
+        if (HasDotParts(first) || !DirectoryMayBeOurs(first))
+            return "a directory that is not the installation's: " + first;
+        break;
+    case 'F':
+        if (!IsHex8(e.fields[1]) || (e.fields[2] != "0" && e.fields[2] != "1")) return "a damaged file entry: " + first;
+        if (e.fields[2] == "1" && (HasDotParts(first) || !InsideInstallation(first)))
+            return "a file outside the installation's directories: " + first;
+        break;
+    case 'P':
+        if (!first.empty() && (!IsFullPath(first) || HasDotParts(first)))
+            return "a profile without its folder: " + first;
+        if (e.fields[3].find_first_not_of("KSF") != std::string::npos) return "a damaged profile entry";
+        break;
+    case 'R':
+        if (!StaysInside(e.fields[1])) return "an item that does not stay one command: " + first;
+        break;
+    case 'Z': {
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(first.c_str(), &end, 10);
+        if (first.empty() || *end || n >= i) return "a damaged mark";
+        break;
+    }
+    default: break;
+    }
+    return "";
+}
+
+// Reads the record's lines (a last line without its end, cut by a full disk or a crash, is not one)
+// and checks them; false with refusal set when the record cannot be used.
+bool Parse(const std::string& text) {
+    entries.clear();
+    const size_t first = text.find('\n');
+    std::string header = text.substr(0, first);
+    if (!header.empty() && header.back() == '\r') header.pop_back();
+    if (header != kHeader) {
+        refusal = header.compare(0, sizeof kOldHeader - 1, kOldHeader) == 0 ? "it was written by an older Brevix"
+                                                                            : "it is no uninstall record";
+        return false;
+    }
+    size_t start = first + 1;
+    while (first != std::string::npos && start < text.size()) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) break;
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        start = end + 1;
+        Entry e{line.empty() ? '\0' : line[0], {}};
+        if (line.size() >= 2 && line[1] == '\t') {
+            size_t at = 2;
+            for (;;) {
+                const size_t tab = line.find('\t', at);
+                e.fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+                if (tab == std::string::npos) break;
+                at = tab + 1;
+            }
+        }
+        entries.push_back(e);
+    }
+    if (entries.empty() || entries[0].kind != 'W') {
+        refusal = "it names no destination";
+        return false;
+    }
+    for (size_t i = 0; i < entries.size(); i++) {
+        refusal = Broken(i);
+        if (!refusal.empty()) return false;
+        if (entries[i].kind == 'Z') entries[std::strtoul(entries[i].fields[0].c_str(), nullptr, 10)].done = true;
+    }
+    IndexEntries();
+    return true;
+}
+
+// Reads and checks the record of recordfor; false when there is none or it is refused.
+bool ReadRecord() {
+    entries.clear();
+    keyed.clear();
+    refusal.clear();
+    const HFILE file = OpenInstallRecord(recordfor.c_str(), RECORD_READ);
+    if (file == HFILE_ERROR) return false;
+    std::string text;
+    char chunk[4096];
+    for (LONG n; (n = _hread(file, chunk, sizeof chunk)) > 0;) text.append(chunk, size_t(n));
+    _lclose(file);
+    if (Parse(text)) return true;
+    refusal = "The uninstall record " + RecordName() + " is refused: " + refusal + ".";
+    entries.clear();
+    keyed.clear();
+    return false;
+}
 
 bool ReadWhole(LPCSTR path, std::string* data) {
     OFSTRUCT of = {};
@@ -133,29 +406,6 @@ bool FileCrc(LPCSTR path, std::string* hex) {
     if (n < 0) return false;
     *hex = CrcText(crc);
     return true;
-}
-
-void Parse(const std::string& text) {
-    entries.clear();
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        start = end + 1;
-        if (line.size() < 2 || line[1] != '\t') continue;
-        Entry e{line[0], {}};
-        size_t at = 2;
-        for (;;) {
-            const size_t tab = line.find('\t', at);
-            e.fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-            if (tab == std::string::npos) break;
-            at = tab + 1;
-        }
-        entries.push_back(e);
-    }
-    IndexEntries();
 }
 
 // The keys of a profile section, each ended by a zero in GetPrivateProfileString's way.
@@ -245,17 +495,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
     return false;
 }
 
-// Whether a record's AddItem arguments stay inside their command: no bracket outside double quotes,
-// every quote closed (a record edited by hand could otherwise slip in commands of its own).
-bool StaysInside(const std::string& args) {
-    bool quoted = false;
-    for (char c : args) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted && (c == '[' || c == ']' || c == '\r' || c == '\n')) return false;
-    }
-    return !quoted;
-}
-
 // Names what a directory still holds, for the log.
 std::string Contents(LPCSTR directory) {
     std::string names;
@@ -270,52 +509,120 @@ std::string Contents(LPCSTR directory) {
     return names;
 }
 
-}  // namespace
-
-void BeginRecord() {
-    recordfolder = destination;
-    std::string text;
-    entries.clear();
-    madenow.clear();
-    if (ReadWhole(RecordPath().c_str(), &text)) Parse(text);
-    for (size_t i = 0; i < entries.size(); i++)
-        if (entries[i].kind == 'T') entries.erase(entries.begin() + long(i--));
-    entries.insert(entries.begin(), Entry{'T', {title}});
-    IndexEntries();
+// The profile file's full path, found as the profile calls find it: a bare name lies in the Windows
+// directory, any other name goes through the drive map from the current directory. An uninstall
+// run from elsewhere then names the same file.
+std::string ProfileFilePath(LPCSTR file) {
+    if (!file || !file[0]) return "";
+    char full[LONGLINE_SIZE] = {};
+    if (!lstrchr(file, '\\') && !lstrchr(file, '/') && !lstrchr(file, ':')) {
+        GetWindowsDirectory(full, sizeof full);
+        return Folded(std::string(full) + "\\" + file);
+    }
+    OFSTRUCT of = {};
+    if (OpenFile(file, &of, OF_PARSE) == HFILE_ERROR) return Folded(file);
+    OemToAnsi(of.szPathName, full);
+    return Folded(full);
 }
 
-void RecordDirectory(LPCSTR path) {
-    Log(std::string("directory made ") + path);
-    madenow.push_back(path);
-    Add('D', {path});
+}  // namespace
+
+BOOL BeginRecord() {
+    if (record != HFILE_ERROR) _lclose(record);
+    record = HFILE_ERROR;
+    recordfor = destination;
+    recordbroken = FALSE;
+    runnamed = FALSE;
+    unsynced = FALSE;
+    madenow.clear();
+    if (!ReadRecord() && !refusal.empty()) {
+        Log(refusal);
+        runstart = 0;
+        recordbroken = TRUE;  // nothing is done on the word of a record that cannot be trusted
+        return FALSE;
+    }
+    runstart = entries.size();
+    return TRUE;
+}
+
+const std::string& RecordRefusal() { return refusal; }
+
+BOOL RecordDirectory(LPCSTR path) {
+    const std::string folded = Folded(path);
+    if (!DirectoryMayBeOurs(folded)) {
+        Log(std::string("directory ") + path + " is not recorded for uninstall: it lies outside the destination");
+        return TRUE;
+    }
+    if (Find('D', {folded})) return TRUE;
+    return Append('D', {folded}) >= 0;
+}
+
+void DirectoryMade(LPCSTR path, BOOL made) {
+    const std::string folded = Folded(path);
+    if (made) {
+        Log(std::string("directory made ") + path);
+        madenow.push_back(folded);
+        return;
+    }
+    // Not made after all (it was there, or cannot be made): not the installation's.
+    const auto at = keyed.find(KeyText('D', {folded}));
+    if (at != keyed.end() && at->second >= runstart) MarkDone(at->second);
 }
 
 BOOL MadeInThisRun(LPCSTR directory) {
-    std::string dir = directory;
-    while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
-    return Contains(madenow, dir);
+    const std::string dir = Folded(directory);
+    for (const std::string& made : madenow)
+        if (made == dir) return TRUE;
+    return FALSE;
 }
 
-void RecordFile(LPCSTR path, BOOL existed, DWORD sum) {
+BOOL RecordFile(LPCSTR path, BOOL existed, DWORD sum) {
+    const std::string folded = Folded(path);
     const std::string crc = CrcText(sum);
-    if (Entry* e = Find('F', {path})) {
-        e->fields[1] = crc;  // installed again: the file it made is still its own
-        return;
+    std::string created = existed ? "0" : "1";
+    bool ours = !existed;
+    if (const Entry* e = Find('F', {folded})) {
+        // Installed again: a file the installation made stays its own.
+        created = Field(*e, 2);
+        ours = ours && e->ours;
+        if (Field(*e, 1) == crc) return TRUE;
     }
-    Add('F', {path, crc, existed ? "0" : "1"});
+    if (created == "1" && !InsideInstallation(folded)) {
+        Log(std::string("kept at uninstall: ") + path + " lies outside the installation's directories");
+        created = "0";
+        ours = false;
+    }
+    const long at = Append('F', {folded, crc, created});
+    if (at < 0) return FALSE;
+    entries[size_t(at)].ours = ours;
+    return TRUE;
 }
 
-void RecordProfile(LPCSTR file, LPCSTR section, LPCSTR key) {
-    const std::string filefield = file ? file : "";
-    if (Find('P', {filefield, section, key})) return;  // the first value is the one to give back
+BOOL SyncRecord() {
+    if (recordbroken) return FALSE;
+    if (!unsynced || record == HFILE_ERROR) return TRUE;
+    if (!SyncInstallRecord(record)) {
+        Log("cannot put the uninstall record on the disk: " + RecordName());
+        recordbroken = TRUE;
+        return FALSE;
+    }
+    unsynced = FALSE;
+    return TRUE;
+}
+
+BOOL RecordProfile(LPCSTR file, LPCSTR section, LPCSTR key) {
+    const std::string filefield = ProfileFilePath(file);
+    if (HasUnsafeCharacter({filefield, section, key})) return FALSE;
+    if (Find('P', {filefield, section, key})) return TRUE;  // the first value is the one to give back
     std::string had;
     const std::vector<std::string> keys = SectionKeys(file, section);
     if (Contains(keys, key)) had += 'K';
     if (!keys.empty()) had += 'S';
     OFSTRUCT of = {};
-    if (!file || OpenFile(file, &of, OF_EXIST) != HFILE_ERROR) had += 'F';
-    Add('P',
-        {filefield, section, key, had, had.find('K') != std::string::npos ? ProfileValue(file, section, key) : ""});
+    if (!file || OpenFile(filefield.c_str(), &of, OF_EXIST) != HFILE_ERROR) had += 'F';
+    std::string old = had.find('K') != std::string::npos ? ProfileValue(file, section, key) : "";
+    if (HasUnsafeCharacter({old})) old.clear();
+    return Append('P', {filefield, section, key, had, old}) >= 0 && SyncRecord();
 }
 
 void GroupBefore(LPCSTR name) {
@@ -324,6 +631,9 @@ void GroupBefore(LPCSTR name) {
     groupexisted = !group.file.empty();
     titlesbefore = group.titles;
     itemsbefore = group.items;
+    Add('g', {groupname, groupexisted ? "1" : "0"});
+    for (const std::string& t : titlesbefore) Add('b', {t});
+    SyncRecord();
 }
 
 void GroupAfter() {
@@ -349,137 +659,190 @@ void GroupAfter() {
     groupname.clear();
 }
 
-void RecordProgram(LPCSTR command) { Add('X', {command}); }
-
-BOOL WriteRecord() {
-    if (recordfolder.empty() || GetDosFileAttributes(recordfolder.c_str()) == 0xFFFFFFFF) return FALSE;
-    std::string text = "Brevix uninstall record\r\n";
-    for (const Entry& e : entries) {
-        text += e.kind;
-        for (const std::string& f : e.fields) text += "\t" + f;
-        text += "\r\n";
-    }
-    // Whole or not at all: a run that ends while the record is written leaves the older one.
-    int error = 0;
-    const HFILE file = OpenReplacement(RecordPath().c_str(), &error);
-    const bool whole = file != HFILE_ERROR && _hwrite(file, text.data(), LONG(text.size())) == LONG(text.size());
-    if (!whole || CommitReplacement(file) != 0) {
-        if (file != HFILE_ERROR && !whole) DiscardReplacement(file);
-        Log("cannot write the uninstall record " + RecordPath());
-        return FALSE;
-    }
-    Log("uninstall record " + RecordPath());
+BOOL RecordProgram(LPCSTR command) {
+    if (!Add('X', {command}) || !SyncRecord()) return FALSE;
+    // From here on programs run: none of them may reach the records.
+    ShutInstallRecords();
     return TRUE;
+}
+
+BOOL RunInstalledAnything() {
+    for (size_t i = runstart; i < entries.size(); i++)
+        if (!entries[i].done && std::string("FPgGIRX").find(entries[i].kind) != std::string::npos) return TRUE;
+    return FALSE;
+}
+
+void EndRecord() {
+    SyncRecord();
+    bool any = false;
+    for (const Entry& e : entries)
+        if (!e.done && std::string("DFPgbGIRX").find(e.kind) != std::string::npos) any = true;
+    if (!any && !entries.empty()) RemoveRecord();
+    if (record != HFILE_ERROR) _lclose(record);
+    record = HFILE_ERROR;
 }
 
 BOOL LoadRecord(LPCSTR folder) {
-    recordfolder = folder;
-    std::string text;
-    if (!ReadWhole(RecordPath().c_str(), &text) || text.compare(0, 23, "Brevix uninstall record") != 0) return FALSE;
-    Parse(text);
-    return TRUE;
+    if (record != HFILE_ERROR) _lclose(record);
+    record = HFILE_ERROR;
+    recordfor = folder;
+    recordbroken = FALSE;
+    runnamed = TRUE;  // an uninstall adds only marks
+    runstart = 0;
+    return ReadRecord() ? TRUE : FALSE;
 }
 
 LPCSTR RecordTitle() {
-    for (const Entry& e : entries)
-        if (e.kind == 'T' && !e.fields.empty()) return e.fields[0].c_str();
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+        if (e->kind == 'T' && !e->fields.empty()) return e->fields[0].c_str();
     return "";
 }
 
-void UndoProfiles() {
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        if (e->kind != 'P' || e->fields.size() < 5) continue;
-        const std::string& filefield = e->fields[0];
+size_t RunStart() { return runstart; }
+
+void UndoProfiles(size_t from) {
+    for (size_t i = entries.size(); i-- > from;) {
+        Entry* e = &entries[i];
+        if (e->kind != 'P' || e->done) continue;
+        const std::string filefield = e->fields[0];
         LPCSTR file = filefield.empty() ? nullptr : filefield.c_str();
-        LPCSTR section = e->fields[1].c_str();
-        LPCSTR key = e->fields[2].c_str();
-        const std::string& had = e->fields[3];
+        const std::string section = e->fields[1], key = e->fields[2], had = e->fields[3], old = e->fields[4];
         const bool keyhad = had.find('K') != std::string::npos;
-        WriteProfile(file, section, key, keyhad ? e->fields[4].c_str() : nullptr);
-        if (had.find('S') == std::string::npos && SectionKeys(file, section).empty())
-            WriteProfile(file, section, nullptr, nullptr);
+        WriteProfile(file, section.c_str(), key.c_str(), keyhad ? old.c_str() : nullptr);
+        if (had.find('S') == std::string::npos && SectionKeys(file, section.c_str()).empty())
+            WriteProfile(file, section.c_str(), nullptr, nullptr);
         WriteProfile(nullptr, nullptr, nullptr, file);
-        Log("profile [" + e->fields[1] + "] " + e->fields[2] + (keyhad ? " = " + e->fields[4] + " again" : " removed") +
-            " in " + (file ? filefield : std::string("WIN.INI")));
+        Log("profile [" + section + "] " + key + (keyhad ? " = " + old + " again" : " removed") + " in " +
+            (file ? filefield : std::string("WIN.INI")));
         std::string rest;
+        // A profile file goes only when the installation made it and nothing is left in it.
         if (file && had.find('F') == std::string::npos && ReadWhole(file, &rest) &&
             rest.find_first_not_of(" \t\r\n") == std::string::npos) {
             DeleteDosFile(file);
             Log("removed " + filefield);
         }
+        MarkDone(i);
+        SyncRecord();
     }
 }
 
-std::string UndoGroupCommands() {
-    const Entry* g = nullptr;
-    std::vector<std::string> ours;
+std::string UndoGroupCommands(size_t from) {
+    const Entry* g = nullptr;  // the group after the step, else the step about to go
+    bool created = false;
+    std::vector<std::string> ours, before;
     std::vector<const Entry*> replaced;
-    for (const Entry& e : entries) {
-        if (e.kind == 'G') g = &e;
-        if (e.kind == 'I' && !e.fields.empty()) ours.push_back(e.fields[0]);
-        if (e.kind == 'R' && e.fields.size() == 2) replaced.push_back(&e);
+    bool after = false;
+    for (size_t i = from; i < entries.size(); i++) {
+        const Entry& e = entries[i];
+        if (e.done) continue;
+        if (e.kind == 'G') {
+            g = &e;
+            created = e.fields[1] == "1";
+            after = true;
+        }
+        if (e.kind == 'g' && !after) {
+            g = &e;
+            created = e.fields[1] == "0";
+        }
+        if (e.kind == 'b') before.push_back(e.fields[0]);
+        if (e.kind == 'I') ours.push_back(e.fields[0]);
+        if (e.kind == 'R') replaced.push_back(&e);
     }
-    if (!g || g->fields.size() < 2) return "";
-    const GroupNow group = ReadGroup(g->fields[0]);
+    if (!g) return "";
+    const std::string name = g->fields[0];
+    const GroupNow group = ReadGroup(name);
     if (group.file.empty()) return "";
+    if (!after) {
+        // The step was cut short: the items that were not there before are its own.
+        for (const std::string& t : group.titles)
+            if (!Contains(before, t)) ours.push_back(t);
+    }
     std::vector<std::string> remove;
     for (const std::string& t : group.titles)
         if (Contains(ours, t)) remove.push_back(t);
     const bool allours = remove.size() == group.titles.size();
-    if (g->fields[1] == "1" && allours) {
-        Log("group " + g->fields[0] + " removed");
-        return "[DeleteGroup(" + Quoted(g->fields[0]) + ")]";
+    if (created && allours) {
+        Log("group " + name + " removed");
+        return "[DeleteGroup(" + Quoted(name) + ")]";
     }
     std::string again;
     for (const Entry* r : replaced) {
-        if (!Contains(group.titles, r->fields[0]) || !StaysInside(r->fields[1])) continue;
+        if (!Contains(group.titles, r->fields[0])) continue;
         again += "[AddItem(" + r->fields[1] + ")]";
         Log("item " + r->fields[0] + " as it was before the installation");
     }
     if (remove.empty() && again.empty()) return "";
     const int show = (group.show == 2 || group.show == 3 || group.show == 5) ? group.show : 1;
-    std::string command = "[ShowGroup(" + Quoted(g->fields[0]) + ", " + std::to_string(show) + ")]";
+    std::string command = "[ShowGroup(" + Quoted(name) + ", " + std::to_string(show) + ")]";
     for (const std::string& t : remove) {
         command += "[DeleteItem(" + Quoted(t) + ")]";
         Log("item " + t + " removed");
     }
     command += again;
-    if (g->fields[1] == "1") Log("group " + g->fields[0] + " stays: it holds items of others");
+    if (created) Log("group " + name + " stays: it holds items of others");
     return command;
 }
 
-int UndoFiles() {
+void GroupUndone(size_t from) {
+    for (size_t i = entries.size(); i-- > from;)
+        if (std::string("gbGIR").find(entries[i].kind) != std::string::npos) MarkDone(i);
+    SyncRecord();
+}
+
+int UndoFiles(size_t from) {
     int left = 0;
-    DeleteDosFile(RecordPath().c_str());
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        if (e->fields.empty()) continue;
-        LPCSTR path = e->fields[0].c_str();
-        if (e->kind == 'F') {
+    for (size_t i = entries.size(); i-- > from;) {
+        const Entry& e = entries[i];
+        if (e.done || e.fields.empty()) continue;
+        const std::string path = e.fields[0];
+        if (e.kind == 'F') {
+            // A rollback takes back only the files this run made; an uninstall those the installation made.
+            const bool made = from > 0 ? e.ours : Field(e, 2) == "1";
             std::string crc;
-            if (!FileCrc(path, &crc)) continue;  // gone already
-            if (Field(*e, 2) != "1") {
-                Log("left " + e->fields[0] + ": it was there before the installation");
+            if (!FileCrc(path.c_str(), &crc)) {
+                MarkDone(i);  // gone already, or never put in place
+            } else if (!made) {
+                Log("left " + path + ": it was there before the installation");
+                if (from == 0) left++;
+                MarkDone(i);  // nothing to take back
+            } else if (crc != Field(e, 1)) {
+                Log("left " + path + ": changed since the installation");
                 left++;
-            } else if (crc != Field(*e, 1)) {
-                Log("left " + e->fields[0] + ": changed since the installation");
-                left++;
-            } else if (DeleteDosFile(path) == 0) {
-                Log("removed " + e->fields[0]);
+            } else if (DeleteDosFile(path.c_str()) == 0) {
+                Log("removed " + path);
+                MarkDone(i);
             } else {
-                Log("left " + e->fields[0] + ": cannot be removed");
+                Log("left " + path + ": cannot be removed");
                 left++;
             }
-        } else if (e->kind == 'D') {
-            if (GetDosFileAttributes(path) == 0xFFFFFFFF) continue;
-            if (RemoveDir(path) == 0) {
-                Log("removed directory " + e->fields[0]);
+        } else if (e.kind == 'D') {
+            if (GetDosFileAttributes(path.c_str()) == 0xFFFFFFFF) {
+                MarkDone(i);
+            } else if (RemoveDir(path.c_str()) == 0) {
+                Log("removed directory " + path);
+                MarkDone(i);
             } else {
-                Log("left directory " + e->fields[0] + ": not empty (" + Contents(path) + ")");
+                Log("left directory " + path + ": not empty (" + Contents(path.c_str()) + ")");
                 left++;
             }
-        } else if (e->kind == 'X') {
-            Log("program " + e->fields[0] + " was started by the installation: nothing to take back");
+        } else if (e.kind == 'X') {
+            Log("program " + path + ": nothing to take back");
+            MarkDone(i);
         }
     }
+    SyncRecord();
     return left;
+}
+
+void RemoveRecord() {
+    if (record != HFILE_ERROR) SyncInstallRecord(record);
+    if (RemoveInstallRecord(recordfor.c_str()) == 0) {
+        Log("uninstall record removed: " + RecordName());
+    } else {
+        Log("cannot remove the uninstall record " + RecordName());
+    }
+    if (record != HFILE_ERROR) _lclose(record);
+    record = HFILE_ERROR;
+    entries.clear();
+    keyed.clear();
 }

@@ -1,4 +1,4 @@
-// Fuzzes Brevix's uninstall record: the input is the record C:\WORK\UNINSTAL.BRX, and the whole
+// Fuzzes Brevix's uninstall record: the input is the record of the installation in C:\WORK, and the whole
 // uninstall runs over it (profile entries given back, the Program Manager's commands made, files and
 // directories removed) in a sealed prefix, so no entry can reach a host file outside it. Seeds:
 // corpus/fuzz_uninstall_record. Whatever the bytes: nothing crashes, and the commands for the Program
@@ -27,16 +27,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        std::ofstream out(work + "/UNINSTAL.BRX", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-        std::ofstream(work + "/KEEP.TXT") << "a file of the user's";
-    }
+    std::ofstream(work + "/KEEP.TXT") << "a file of the user's";
+    RemoveInstallRecord("C:\\WORK");
+    const HFILE record = OpenInstallRecord("C:\\WORK", RECORD_APPEND);
+    Check(record != HFILE_ERROR);
+    AppendInstallRecord(record, data, UINT(size));
+    _lclose(record);
     if (!LoadRecord("C:\\WORK")) return 0;
     RecordTitle();
     UndoProfiles();
     const std::string commands = UndoGroupCommands();
     Check(commands.empty() || (commands.front() == '[' && commands.back() == ']'));
+    GroupUndone();
     UndoFiles();
+    RemoveRecord();
     return 0;
 }

@@ -55,8 +55,8 @@ shot aborted
 xdotool key Return
 for _ in $(seq 50); do kill -0 "$brevix_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$brevix_pid" 2>/dev/null && fail "Brevix is still running after the closing message"
-left="$(ls -A "$WIN16_PREFIX/drive_c/LARGE" | grep -vx UNINSTAL.BRX || true)"
-[ -z "$left" ] || fail "left behind in C:\\LARGE: $left"
+# The quit takes back what the run did: C:\LARGE, which it made, is gone.
+[ -e "$WIN16_PREFIX/drive_c/LARGE" ] && fail "left behind: C:\\LARGE ($(ls -A "$WIN16_PREFIX/drive_c/LARGE"))"
 
 "$brevix" >"$work/destroyed.log" 2>&1 &
 brevix_pid=$!

@@ -3,12 +3,15 @@
 # (DISPLAY and WAYLAND_DISPLAY unset). /VERYSILENT installs the demo disk with its log and the exit
 # codes 0/1/2/3; a second installation into another folder and its uninstall leave the first as it
 # was; the uninstall of the first leaves the prefix and the desktop folders as they were before it,
-# but for the user's own file and the file the user changed.
-# Usage: brevix_unattended.sh BREVIX DEMO_DISK
+# but for the user's own file and the file the user changed. Started in the first disk's folder with
+# no drive A:, it finds the set there and in the sibling DISK2, DISK3; a read-only destination, a
+# failed run with /ROLLBACK and one that fails before any file leave no record behind.
+# Usage: brevix_unattended.sh BREVIX DEMO_DISK BREVIX_DISK
 set -euo pipefail
 
 brevix="$(realpath "$1")"
 demo="$(realpath "$2")"
+brevixdisk="$(realpath "$3")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY WIN16_DRIVER
@@ -55,9 +58,18 @@ ls "$work/prefix/xdg/data/applications/"*.desktop >/dev/null || fail "no desktop
 for line in 'destination C:\QUIZZLE' 'directory made C:\QUIZZLE' 'installed A:\DRILLO.EX_ as C:\QUIZZLE\DRILLO.EXE' \
     'group Quizzle made' \
     'profile [Colors] top=DARKBLUE in C:\QUIZZLE\DRILLO.INI' 'profile [Desktop] Wallpaper=quizzle.bmp in WIN.INI' \
-    'uninstall record C:\QUIZZLE\UNINSTAL.BRX' 'result: code 0'; do
+    'result: code 0'; do
     tr -d '\r' <"$work/install.log" | grep -qxF "$line" || { cat "$work/install.log"; fail "the log lacks: $line"; }
 done
+# The record lies in the prefix's state folder, named by the destination, none in the destination.
+tr -d '\r' <"$work/install.log" | grep -qx "uninstall record $WIN16_PREFIX/uninstall/C_QUIZZLE-[0-9a-f]*\.rec" ||
+    fail "the log does not name the record in the state folder"
+[ -e "$q/UNINSTAL.BRX" ] && fail "a record in the destination"
+# The item's desktop entry offers to take the installation back.
+entry="$(ls "$work/prefix/xdg/data/applications/"*.desktop)"
+grep -qx 'Actions=uninstall;' "$entry" && grep -qx 'Name=Uninstall Quizzle' "$entry" &&
+    grep -q "^Exec=env WIN16_PREFIX=$WIN16_PREFIX $brevix \"/UNINSTALL=C:.*QUIZZLE\"\$" "$entry" ||
+    { cat "$entry"; fail "the desktop entry has no uninstall action"; }
 # The desktop entry's name carries the prefix's tag (a hash of its folder).
 tr -d '\r' <"$work/install.log" | grep -qx 'item Quizzle, desktop entry win16-[0-9a-f]*-quizzle-quizzle\.desktop' ||
   fail "the log lacks the item's desktop entry"
@@ -99,7 +111,56 @@ grep -q '^skipped CYAN.BM_' "$work/skip.log" || fail "the missing file is not lo
 for f in DRILLO.EXE COLOURS.CRD RED.WAV; do
     cmp -s "$work/prefix/drive_c/FEW/$f" "$work/prefix/drive_c/THIRD/$f" || fail "with few open files, $f differs"
 done
-sed -i 's/^A:\\/B:\\/' "$work/disk/BREVIX.INI"
-run 3 /VERYSILENT '/DIR=C:\FOURTH'
+
+# A failed run with /ROLLBACK takes back what it did: the prefix is as it was before it.
+state_before="$(state)"
+run 2 /VERYSILENT /ROLLBACK '/DIR=C:\FIFTH' "/LOG=$work/rollback.log"
+[ "$(state)" = "$state_before" ] || { diff <(echo "$state_before") <(state); fail "/ROLLBACK left the prefix otherwise"; }
+[ -e "$work/prefix/drive_c/FIFTH" ] && fail "/ROLLBACK left the destination"
+grep -q '^removed C:\\FIFTH\\DRILLO.EXE' "$work/rollback.log" || fail "/ROLLBACK did not log what it removed"
+cp "$demo/CYAN.BM_" "$work/disk/"
+
+# A read-only destination: code 2, named; no record.
+mkdir -p "$work/prefix/drive_c/RO"
+chmod a-w "$work/prefix/drive_c/RO"
+run 2 /VERYSILENT '/DIR=C:\RO' "/LOG=$work/ro.log"
+chmod u+w "$work/prefix/drive_c/RO"
+grep -qF 'The destination C:\RO cannot be made or written.' "$work/ro.log" || fail "the read-only destination is not named"
+tr -d '\r' <"$work/ro.log" | tail -1 | grep -qx 'result: code 2' || fail "the log does not end with its result"
+ls "$work/prefix/uninstall" | grep -q '^C_RO-' && fail "a record of the read-only destination"
+
+# No drive A:, started in the first disk's folder: the files are found there.
+printf '[drives]\n' >"$work/prefix/platform.ini"
+run 0 /VERYSILENT '/DIR=C:\NOA' "/LOG=$work/noa.log"
+cmp -s "$work/prefix/drive_c/NOA/DRILLO.EXE" "$work/prefix/drive_c/THIRD/DRILLO.EXE" || { cat "$work/noa.log"; fail "with no drive A:, DRILLO.EXE was not installed"; }
+# ... and a set of three disks in DISK1, DISK2, DISK3 as brevix-disk make lays it out.
+mkdir -p "$work/files"
+for f in ONE TWO THREE; do head -c 300000 /dev/urandom >"$work/files/$f.DAT"; done
+printf 'Set\r\nRED BLACK\r\nA:\\\r\nC:\\SET\r\n3\r\nONE.DAT\r\nTWO.DAT\r\nTHREE.DAT\r\n@@NONE@@\r\n0\r\n' >"$work/set.ini"
+"$brevixdisk" make --disk-size 360k "$work/set.ini" "$work/files" "$work/set" >/dev/null
+[ -d "$work/set/DISK3" ] || fail "brevix-disk make did not lay out three disks"
+code=0; (cd "$work/set/DISK1" && timeout 60 "$brevix" /VERYSILENT "/LOG=$work/set.log") || code=$?
+[ "$code" -eq 0 ] || { cat "$work/set.log"; fail "the set of three disks gave $code"; }
+for f in ONE TWO THREE; do cmp -s "$work/files/$f.DAT" "$work/prefix/drive_c/SET/$f.DAT" || fail "$f.DAT of the set"; done
+printf '[drives]\nA=%s\n' "$work/disk" >"$work/prefix/platform.ini"
+
+# A source that is not there (aborted): no file, so no record.
+sed -i 's/^A:\\/C:\\NODISK/' "$work/disk/BREVIX.INI"
+run 3 /VERYSILENT '/DIR=C:\FOURTH' "/LOG=$work/fourth.log"
+ls "$work/prefix/uninstall" | grep -q '^C_FOURTH-' && fail "an abort before any file left a record"
+tr -d '\r' <"$work/fourth.log" | tail -1 | grep -qx 'result: code 7' || fail "the aborted run's log does not end with its result"
+tr -d '\r' <"$work/uninstall.log" | tail -1 | grep -qx 'result: code 2' || fail "the uninstall's log does not end with its result"
 run 1 /VERYSILENT /BOGUS
+
+# A profile line that names its file without a folder writes into the Windows directory; the
+# uninstall, run from a folder that holds the user's file of that name, keeps the user's.
+mkdir -p "$work/prof" "$work/prefix/drive_c/MYDIR"
+printf '@@VER@@=1.2\r\nProf\r\nRED\r\nA:\\\r\nC:\\PROF\r\n0\r\n@@STOP@@\r\n1\r\nProf,Key,1,PROF.INI\r\n@@NONE@@\r\n' \
+    >"$work/prof/BREVIX.INI"
+(cd "$work/prof" && timeout 60 "$brevix" /VERYSILENT) || fail "the profile disk failed"
+[ -f "$work/prefix/drive_c/WINDOWS/PROF.INI" ] || fail "PROF.INI is not in the Windows directory"
+printf '\r\n' >"$work/prefix/drive_c/MYDIR/PROF.INI"  # blank, as the one the uninstall made is at its end
+(cd "$work/prefix/drive_c/MYDIR" && timeout 60 "$brevix" /VERYSILENT '/UNINSTALL=C:\PROF') || fail "its uninstall failed"
+[ -f "$work/prefix/drive_c/WINDOWS/PROF.INI" ] && fail "the uninstall left the PROF.INI it made"
+[ -f "$work/prefix/drive_c/MYDIR/PROF.INI" ] || fail "the uninstall removed the user's PROF.INI"
 echo "PASS: unattended install, its log, exit codes and uninstall with no display"

@@ -1,7 +1,10 @@
 // Drillo on the real sdl driver, ended at its first full frame: the screen has been shown whole and
 // Drillo's main window is on it. It says "shown" on stdout then. Everything before (SDL, fonts, the program's start) is
-// what a user waits for.
+// what a user waits for. It then leaves through exit(), as the bare windows it is measured against do by returning
+// from main: the same ending (the C library's, no window closed) for both.
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "display/driver.h"
 #include "drillo.h"
@@ -22,8 +25,8 @@ void Present(const gdi::Surface& screen, const RECT* dirty) {
     HWND main = FindWindow(nullptr, "Quizzle");
     if (shown_whole && main && IsWindowVisible(main)) {  // the frame is on the X server: said, and done
         static const char kShown[] = "shown\n";
-        if (write(1, kShown, sizeof kShown - 1) < 0) _exit(1);
-        _exit(0);
+        if (write(1, kShown, sizeof kShown - 1) < 0) std::exit(1);
+        std::exit(0);
     }
 }
 

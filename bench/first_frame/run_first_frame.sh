@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Whole-program figures of the sdl driver under Xvfb: the first full frame (wall time from the start
-# to the frame on the X server; and to the process's end, which adds how long it takes to end) and
-# peak memory at 1024x768 and 1920x1080 of Drillo through the window frame buffer beside a bare SDL window through
-# its window surface, and of Drillo's renderer fallback beside a bare SDL window through a renderer;
-# each program alternates with its anchor run by run, and each figure is the median of RUNS runs. A
-# bare Xlib window is measured too. Then Drillo's idle CPU over 10 s and the CPU of 40 resizes.
+# Whole-program figures of the sdl driver under Xvfb, started as on a desktop: one session bus up
+# (started here, as a desktop session has one) and no accessibility bus on it (a desktop without a
+# screen reader), for Drillo and its anchors alike. At 1024x768 and 1920x1080, Drillo through the
+# window frame buffer beside a bare SDL window through its window surface, and Drillo's renderer
+# fallback beside a bare SDL window through a renderer; each program alternates with its anchor run by
+# run (the order turning each round). Per run (time_run): the first full frame (wall time from the
+# start to the frame on the X server) and the process's end, the CPU (user + system) of the whole
+# process tree, the peak memory the tree was charged (a memory control group of its own; where none can
+# be made, the largest process's peak resident set) and that largest resident set. Per pair: the
+# medians, and the ratio of each round's program to the same round's anchor, median (min-max). Both
+# programs leave the same way, through exit() right after their first frame. A bare Xlib window is
+# measured too. Then Drillo's idle CPU over 10 s and the CPU of 40 resizes. Processes left behind by
+# any run are counted (time_run kills them), and the script checks that no dbus-daemon, dbus-launch
+# or AT-SPI process is running after it that was not before.
 # Usage: bench/first_frame/run_first_frame.sh BUILD_DIR [RUNS] [DRILLO_TO_COMPARE]
 #   BUILD_DIR          a release build (build/release)
 #   RUNS               runs of each program and of its anchor (default 11, at least 11)
@@ -16,12 +24,31 @@ runs="${2:-11}"
 other="${3:-}"
 work="$(mktemp -d /tmp/firstframe.XXXXXX)"
 xvfb_pid=""
+bus_pid=""
+# The processes a start could leave behind (a bus started for a program that found none, the AT-SPI
+# bus and registry) that were started from this script's runs: they carry its WIN16_PREFIX.
+bus_processes() {
+  local pid
+  for pid in $(pgrep -x 'dbus-daemon|dbus-launch|at-spi-bus-laun|at-spi2-registr'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WIN16_PREFIX=$WIN16_PREFIX" && echo "$pid"
+  done
+}
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 export SDL_AUDIODRIVER=dummy WIN16_PREFIX="$work/prefix" WIN16_DRIVER=sdl
+# One session bus for every run, as a desktop has: without one SDL_Init forks dbus-launch, which
+# leaves a dbus-daemon behind for each program started. No accessibility bus on it (nothing here
+# asks for org.a11y.Bus to be started, and none is given directly): Drillo asks the bus whether there
+# is one, finds none, and loads no bridge; SDL does not look for one.
+unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_PID
+DBUS_SESSION_BUS_ADDRESS="$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")"
+bus_pid="$(cat "$work/bus.pid")"
+[ -n "$DBUS_SESSION_BUS_ADDRESS" ] && [ -n "$bus_pid" ] || { echo "cannot start a session bus" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS
 # Started in C:\DRILLO, as scripts/drillo.sh starts it: the folders on the way to the working directory
 # are listed at start, and a crowded /tmp or build folder would be timed instead of the program.
 build="$(cd "$build" && pwd)"
@@ -44,22 +71,28 @@ start_x() {
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-# One run of a command, appended to a file: the microseconds to its first frame (it says "shown"
-# once the frame is on the X server) and to its end, and its peak KiB. time_run starts it and waits
-# for it, so no other process's start (a `date`, /usr/bin/time) is in the figures.
+# One run of a command, appended to a file: time_run's line (see time_run.cpp). time_run starts it and
+# waits for it and its tree, so no other process's start (a `date`, /usr/bin/time) is in the figures.
+left_behind=0
 one_run() {
   local out="$1"
   shift
   "$bin/time_run" "$@" >>"$out" 2>/dev/null
+  left_behind=$((left_behind + $(tail -1 "$out" | awk '{print $6 + 0}')))
 }
 
-ms_of() { awk '{printf "%.1f\n", $1 / 1000}' "$1" | median; }
-end_ms_of() { awk '{printf "%.1f\n", $2 / 1000}' "$1" | median; }
-mib_of() { awk '{printf "%.1f\n", $3 / 1024}' "$1" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2fx", a / b}'; }
+# The median of a column of a run file, scaled: column DIVISOR.
+col() { awk -v c="$2" -v d="$3" '{printf "%.1f\n", $c / d}' "$1" | median; }
+# The tree's memory (column 5), or the largest resident set (column 3) where no group could be made.
+mem_col() { awk '$5 < 0 {none = 1} END {print none ? 3 : 5}' "$1"; }
+# "median (min-max)" of the ratios of each round's program run to the same round's anchor run.
+pair_ratio() {
+  paste -d' ' "$1" "$2" | awk -v c="$3" -v n="$4" '{print $c / $(c + n)}' | sort -g |
+    awk '{a[NR]=$1} END {printf "%.2fx (%.2f-%.2f)", a[int((NR+1)/2)], a[1], a[NR]}'
+}
 
 # A program and its anchor, run by turns (the order turning at every round) after one warm-up each:
-# two rows of medians, and the program's ratios to its anchor.
+# two rows of medians, then the program's ratios to its anchor.
 #   pair NAME ANCHOR_NAME PROGRAM... -- ANCHOR...
 pair() {
   local name="$1" anchor_name="$2"
@@ -68,8 +101,8 @@ pair() {
   while [ "$1" != "--" ]; do program+=("$1"); shift; done
   shift
   anchor=("$@")
-  "${program[@]}" >/dev/null 2>&1
-  "${anchor[@]}" >/dev/null 2>&1
+  "$bin/time_run" "${program[@]}" >/dev/null 2>&1
+  "$bin/time_run" "${anchor[@]}" >/dev/null 2>&1
   : >"$work/program"
   : >"$work/anchor"
   for i in $(seq 1 "$runs"); do
@@ -81,21 +114,27 @@ pair() {
       one_run "$work/program" "${program[@]}"
     fi
   done
-  local ms end mib ams aend amib
-  ms="$(ms_of "$work/program")" end="$(end_ms_of "$work/program")" mib="$(mib_of "$work/program")"
-  ams="$(ms_of "$work/anchor")" aend="$(end_ms_of "$work/anchor")" amib="$(mib_of "$work/anchor")"
-  printf '| %s | %s ms | %s ms | %s MiB | %s | %s | %s |\n' "$name" "$ms" "$end" "$mib" "$(ratio "$ms" "$ams")" \
-    "$(ratio "$end" "$aend")" "$(ratio "$mib" "$amib")"
-  printf '| %s | %s ms | %s ms | %s MiB | anchor | anchor | anchor |\n' "$anchor_name" "$ams" "$aend" "$amib"
+  local m
+  m="$(mem_col "$work/program")"
+  [ "$(mem_col "$work/anchor")" = 3 ] && m=3
+  for row in "$name:program" "$anchor_name:anchor"; do
+    local file="$work/${row##*:}"
+    printf '| %s | %s ms | %s ms | %s ms | %s MiB | %s MiB |\n' "${row%:*}" "$(col "$file" 1 1000)" \
+      "$(col "$file" 2 1000)" "$(col "$file" 4 1000)" "$(col "$file" "$m" 1024)" "$(col "$file" 3 1024)"
+  done
+  # The columns of a pasted line: the program's 1-6, the anchor's 7-12.
+  printf '| %s vs anchor | %s | %s | %s | %s | %s |\n' "$name" "$(pair_ratio "$work/program" "$work/anchor" 1 6)" \
+    "$(pair_ratio "$work/program" "$work/anchor" 2 6)" "$(pair_ratio "$work/program" "$work/anchor" 4 6)" \
+    "$(pair_ratio "$work/program" "$work/anchor" "$m" 6)" "$(pair_ratio "$work/program" "$work/anchor" 3 6)"
 }
 
 for size in "1024 768" "1920 1080"; do
   set -- $size
   start_x "$1" "$2"
   echo
-  echo "First full frame at $1x$2 (medians of $runs runs, each program alternating with its anchor)"
-  echo "| program | first frame | process ended | peak memory | frame vs anchor | end vs anchor | memory vs anchor |"
-  echo "|---|---|---|---|---|---|---|"
+  echo "First full frame at $1x$2 (medians of $runs runs, each program alternating with its anchor; ratios per round)"
+  echo "| program | first frame | process ended | CPU of the tree | memory of the tree | largest resident set |"
+  echo "|---|---|---|---|---|---|"
   pair "Drillo, window frame buffer" "bare SDL window, window surface" "$bin/first_frame_drillo" -- \
     "$bin/first_frame_sdl" surface "$1" "$2"
   WIN16_PRESENT=renderer pair "Drillo, renderer fallback" "bare SDL window, renderer" "$bin/first_frame_drillo" -- \
@@ -103,8 +142,9 @@ for size in "1024 768" "1920 1080"; do
   if [ -x "$bin/first_frame_xlib" ]; then
     : >"$work/xlib"
     for _ in $(seq 1 "$runs"); do one_run "$work/xlib" "$bin/first_frame_xlib" "$1" "$2"; done
-    printf '| bare Xlib window | %s ms | %s ms | %s MiB | | | |\n' "$(ms_of "$work/xlib")" "$(end_ms_of "$work/xlib")" \
-      "$(mib_of "$work/xlib")"
+    m="$(mem_col "$work/xlib")"
+    printf '| bare Xlib window | %s ms | %s ms | %s ms | %s MiB | %s MiB |\n' "$(col "$work/xlib" 1 1000)" \
+      "$(col "$work/xlib" 2 1000)" "$(col "$work/xlib" 4 1000)" "$(col "$work/xlib" "$m" 1024)" "$(col "$work/xlib" 3 1024)"
   fi
 done
 
@@ -141,4 +181,17 @@ echo "Idle and resizing (1024x768, SDL_AUDIODRIVER=dummy)"
 idle_and_resize "Drillo, window frame buffer" "$build/drillo/drillo"
 WIN16_PRESENT=renderer idle_and_resize "Drillo, renderer fallback" "$build/drillo/drillo"
 [ -n "$other" ] && idle_and_resize "Drillo to compare ($other)" "$other"
+kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+kill "$bus_pid" 2>/dev/null
+for _ in $(seq 1 100); do kill -0 "$bus_pid" 2>/dev/null || break; sleep 0.02; done
+bus_pid=""
+echo
+echo "Processes left behind by the timed runs (killed by time_run): $left_behind"
+left="$(bus_processes)"
+if [ -n "$left" ]; then
+  echo "Bus processes started from here still running: $(echo $left)"
+  exit 1
+fi
+echo "No bus process started from here is left running."
 exit 0

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Whole-process timings, each against its anchor in the same run, alternating, ROUNDS rounds (default
-# 11), the median of each printed:
+# Whole-process timings, each against its anchors in the same run, ROUNDS rounds (default 11), the
+# order within a round turning every round, the median of each printed with the ratio of the medians:
 #   1. brevix /VERYSILENT installing 1,000 small files (2 to 6 KB of text each, compressed) against
-#      lzcopy_files expanding the same files with LZCopy alone (the same start without a display);
-#   2. brevix-disk make of the demo disk's files against brevix-disk compress of the same files.
+#      lzcopy_files expanding the same files with LZCopy alone (the same start without a display), and
+#      against lzcopy_files --sync, which then puts them on the disk as Brevix does (one syncfs of the
+#      file system and an fsync of the folder);
+#   2. brevix-disk make of the demo disk's files into one folder (--disk-size 0: the demo's program
+#      alone is larger than a floppy) against brevix-disk compress of the same files.
 # Usage: run_unattended.sh BUILD_DIR [ROUNDS]   (a release build)
 set -euo pipefail
 
@@ -58,20 +61,37 @@ printf '[drives]\nA=%s\n' "$work/disk" >"$work/prefix/platform.ini"
 # Each timed run starts from a clean slate: the folders gone and nothing left for the disk to write
 # (the installer syncs its file system, which would otherwise write out the anchor's files too).
 fresh() {
-    rm -rf "$work/prefix/drive_c/BENCH" "$work/prefix/drive_c/ANCHOR"
+    rm -rf "$work/prefix/drive_c/BENCH" "$work/prefix/drive_c/ANCHOR" "$work/prefix/uninstall"
     sync
 }
 
-install_times="" anchor_times=""
-cd "$work/disk"
-for _ in $(seq "$rounds"); do
+install_times="" anchor_times="" synced_times=""
+install() {
     fresh
     install_times+=" $(ms "$brevix" /VERYSILENT)"
-    [ "$(ls "$work/prefix/drive_c/BENCH" | wc -l)" -eq 1001 ] || { echo "the install is not whole" >&2; exit 1; }
+    [ "$(ls "$work/prefix/drive_c/BENCH" | wc -l)" -eq 1000 ] || { echo "the install is not whole" >&2; exit 1; }
+}
+anchor() {
     fresh
     anchor_times+=" $(ms "$lzcopy")"
+}
+synced_anchor() {
+    fresh
+    synced_times+=" $(ms "$lzcopy" --sync)"  # the 1,000 files and BREVIX.INI, as the install
+    [ "$(ls "$work/prefix/drive_c/ANCHOR" | wc -l)" -eq 1001 ] || { echo "the anchor's copy is not whole" >&2; exit 1; }
+}
+cd "$work/disk"
+install && anchor && synced_anchor  # a warm-up of each, not counted
+install_times="" anchor_times="" synced_times=""
+for round in $(seq "$rounds"); do
+    case $((round % 3)) in
+        0) install; anchor; synced_anchor ;;
+        1) anchor; synced_anchor; install ;;
+        2) synced_anchor; install; anchor ;;
+    esac
 done
 report "brevix /VERYSILENT, 1,000 files" "$install_times" lzcopy_files "$anchor_times" " (goal <= 1.5)"
+report "brevix /VERYSILENT, 1,000 files" "$install_times" "lzcopy_files --sync" "$synced_times" " (goal <= 1.2)"
 
 # 2. The demo disk's files: make against compress.
 mkdir -p "$work/demo"
@@ -93,10 +113,16 @@ done
     printf 'Quizzle\r\n1\r\n@@DIR@@\\DRILLO.EXE, Quizzle\r\n@@NONE@@\r\n@@NONE@@\r\n'
 } >"$work/demo.ini"
 make_times="" compress_times=""
-for _ in $(seq "$rounds"); do
-    rm -rf "$work/made" "$work/compressed"
-    make_times+=" $(ms "$disk_tool" make "$work/demo.ini" "$work/demo" "$work/made")"
+make_disk() {
+    rm -rf "$work/made"
+    make_times+=" $(ms "$disk_tool" make --disk-size 0 "$work/demo.ini" "$work/demo" "$work/made")"
+}
+compress() {
+    rm -rf "$work/compressed"
     mkdir -p "$work/compressed"
     compress_times+=" $(ms "$disk_tool" compress -o "$work/compressed" "${inputs[@]}")"
+}
+for round in $(seq "$rounds"); do
+    if ((round % 2)); then make_disk; compress; else compress; make_disk; fi
 done
 report "brevix-disk make, demo (${#inputs[@]} files)" "$make_times" "brevix-disk compress" "$compress_times"

@@ -22,10 +22,12 @@ gint priority = 0;
 std::vector<GPollFD> fds;  // what the context asked to watch this round
 bool in_round = false;     // between BeforeWait and AfterWait
 
-// The watch thread and what it shares with USER's thread.
-std::thread watcher;
-std::mutex mutex;
-std::condition_variable changed;
+// The watch thread and what it shares with USER's thread. Never destroyed: a program may end through
+// exit() while the bridge runs, and destroying the condition the watcher waits on would hang the
+// ending (and a joinable thread's destructor would abort it).
+std::thread& watcher = *new std::thread;
+std::mutex& mutex = *new std::mutex;
+std::condition_variable& changed = *new std::condition_variable;
 std::vector<pollfd> watched;  // guarded by mutex
 bool armed = false;           // a round to watch was handed over
 bool polling = false;         // the watcher is in poll for it

@@ -39,6 +39,8 @@ struct Options {
     int watchdog_ms = 20000;            // real time a program may run without waiting for input
     std::vector<std::string> settings;  // more "key=value" lines of the [platform] section of
                                         // platform.ini, e.g. "progman=0" (no Program Manager)
+    std::function<void()> prepare;      // run in the fresh prefix (WIN16_PREFIX set) before the program
+                                        // starts: what the program should find there already
 };
 
 class Session {

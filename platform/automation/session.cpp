@@ -109,6 +109,10 @@ Session::Session(WINMAINPROC winmain, const RESOURCETABLE* resources, Options op
         setenv(name, value.c_str(), 1);
     }
     ResetPlatformState();
+    if (options.prepare) {
+        options.prepare();
+        ResetPlatformState();
+    }
     session_active = true;
     s.owns_platform = true;
 

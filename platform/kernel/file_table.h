@@ -33,6 +33,8 @@ bool IsProgramName(const std::string& dos_name);
 // opened for reading needs no look at it.
 HFILE OpenHostFile(const std::string& host, Access access, bool create, bool read_only_attribute,
                    const std::string& name_for_type, int* dos_error, bool known_file = false);
+// An HFILE over a descriptor the platform opened for itself (an install record); closed with it.
+HFILE RegisterOwnDescriptor(int fd, int* dos_error);
 // The host descriptor of an open HFILE; -1 for a handle that is not open.
 int HostDescriptor(HFILE hf);
 // Closes an open HFILE; false for a handle that is not open. A replacement is discarded.

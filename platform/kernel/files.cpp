@@ -1,5 +1,6 @@
 // File handles and the _l/_h file calls. HFILE values are handed out round-robin over a small range,
 // so a closed handle stays invalid for a long while instead of naming the next file opened.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,6 +157,8 @@ HFILE OpenHostFile(const std::string& host, Access access, bool create, bool rea
     if (read_only_attribute) mode &= ~mode_t(0222);
     return OpenForWriting(host, access, create, mode, dos_error);
 }
+
+HFILE RegisterOwnDescriptor(int fd, int* dos_error) { return Register(fd, dos_error); }
 
 HFILE RegisterReplacement(std::unique_ptr<HostReplacement> replacement, int* dos_error) {
     int slot = FreeSlot();

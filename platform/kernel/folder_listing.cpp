@@ -10,12 +10,14 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
 
 #include "kernel/host_files.h"
@@ -44,6 +46,7 @@ struct Store {
     int notices = -1;                                           // the inotify queue of kept folders
     int guards = -1;                // the inotify queue of the folders above look-ups' first folders
     int mounts = -1;                // /proc/self/mountinfo, which tells a mount or an unmount
+    int ready = -1;                 // an epoll set of the three: one call tells whether any has news
     std::set<std::string> guarded;  // first folders whose every folder above is watched
     bool follow_notices = true;
 };
@@ -59,7 +62,7 @@ Store& TheStore() {
 }
 
 void DropAll(Store& store) {
-    for (int* fd : {&store.notices, &store.guards, &store.mounts}) {
+    for (int* fd : {&store.notices, &store.guards, &store.mounts, &store.ready}) {
         if (*fd >= 0) close(*fd);  // and with a queue every watch
         *fd = -1;
     }
@@ -83,6 +86,21 @@ Store& OwnStore() {
         store.notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         store.guards = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         store.mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        store.ready = epoll_create1(EPOLL_CLOEXEC);
+        const struct {
+            int fd;
+            uint32_t events;
+        } queues[] = {{store.notices, EPOLLIN}, {store.guards, EPOLLIN}, {store.mounts, EPOLLPRI}};
+        for (const auto& queue : queues) {
+            epoll_event event = {};
+            event.events = queue.events;
+            event.data.fd = queue.fd;
+            // A queue that cannot be followed this way leaves no set: each use then asks all three.
+            if (store.ready >= 0 && (queue.fd < 0 || epoll_ctl(store.ready, EPOLL_CTL_ADD, queue.fd, &event) != 0)) {
+                close(store.ready);
+                store.ready = -1;
+            }
+        }
     }
     return store;
 }
@@ -127,6 +145,12 @@ void Apply(Store& store, const inotify_event& notice) {
         Drop(store, Child(folder, name));
         auto kept = store.kept.find(folder);
         if (kept == store.kept.end()) continue;
+        if ((notice.mask & IN_CREATE) && !(notice.mask & IN_ISDIR) && kept->second.listing.Entry(name)) {
+            // A name that is listed before its own creation's notice was noted by this process when it
+            // made the entry, with its kind (a removal in between would have come first and taken the
+            // name out): kept. A name moved in may replace an entry without any notice before it.
+            continue;
+        }
         if (notice.mask & (IN_CREATE | IN_MOVED_TO)) {
             kept->second.listing.Add(name, (notice.mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN);
         } else if (notice.mask & (IN_DELETE | IN_MOVED_FROM)) {
@@ -135,15 +159,41 @@ void Apply(Store& store, const inotify_event& notice) {
     }
 }
 
+// Whether any of the three queues has news, without waiting: the epoll set's one call, else a poll of
+// each. notices, guards and mounts say which.
+bool AnyNews(const Store& store, bool* notices, bool* guards, bool* mounts) {
+    *notices = *guards = *mounts = false;
+    if (store.ready >= 0) {
+        epoll_event events[3];
+        const int n = epoll_wait(store.ready, events, 3, 0);
+        for (int i = 0; i < n; ++i) {
+            const int fd = events[i].data.fd;
+            *notices |= fd == store.notices && (events[i].events & EPOLLIN);
+            *guards |= fd == store.guards;
+            *mounts |= fd == store.mounts && (events[i].events & (EPOLLPRI | EPOLLERR));
+        }
+        return n > 0;
+    }
+    pollfd queues[3] = {{store.notices, POLLIN, 0}, {store.guards, POLLIN, 0}, {store.mounts, POLLPRI, 0}};
+    if (poll(queues, 3, 0) <= 0) return false;
+    *notices = queues[0].revents & POLLIN;
+    *guards = queues[1].revents != 0;
+    *mounts = queues[2].revents & (POLLPRI | POLLERR);
+    return true;
+}
+
 // Applies every notice queued so far; a folder above a first folder moved, or a mount, drops them all.
-// One poll tells whether there is anything to do.
+// One call tells whether there is anything to do.
 void TakeNotices(Store& store) {
     if (store.notices < 0 || store.kept.empty()) return;
-    pollfd queues[3] = {{store.notices, POLLIN, 0}, {store.guards, POLLIN, 0}, {store.mounts, POLLPRI, 0}};
-    if (poll(queues, 3, 0) <= 0) return;
-    if (queues[1].revents || (queues[2].revents & (POLLPRI | POLLERR))) return DropAll(store);
-    if (!(queues[0].revents & POLLIN)) return;
+    bool notices, guards, mounts;
+    if (!AnyNews(store, &notices, &guards, &mounts)) return;
+    if (guards || mounts) return DropAll(store);
+    if (!notices) return;
     alignas(inotify_event) char buffer[16384];
+    // A read gives every notice queued when it is made that fits: one that left room for the largest
+    // notice has emptied the queue, and what comes after it is news for the next call.
+    const ssize_t kRoomForOneMore = ssize_t(sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1);
     for (;;) {
         const ssize_t n = read(store.notices, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -157,6 +207,7 @@ void TakeNotices(Store& store) {
             }
             Apply(store, notice);
         }
+        if (n <= kRoomForOneMore) return;
     }
 }
 
@@ -308,7 +359,7 @@ void SplitHostPath(const std::string& host_path, std::string* folder, std::strin
     *name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
 }
 
-void Note(const std::string& host_path, bool added) {
+void Note(const std::string& host_path, bool added, unsigned char type) {
     Store& store = OwnStore();
     std::string folder, name;
     SplitHostPath(host_path, &folder, &name);
@@ -319,7 +370,7 @@ void Note(const std::string& host_path, bool added) {
     // read again.
     if (kept->second.watch < 0) return Drop(store, folder);
     if (added) {
-        kept->second.listing.Add(name, DT_UNKNOWN);
+        kept->second.listing.Add(name, type);
     } else {
         kept->second.listing.Remove(name);
     }
@@ -327,7 +378,7 @@ void Note(const std::string& host_path, bool added) {
 
 }  // namespace
 
-void NoteEntryAdded(const std::string& host_path) { Note(host_path, true); }
-void NoteEntryRemoved(const std::string& host_path) { Note(host_path, false); }
+void NoteEntryAdded(const std::string& host_path, unsigned char type) { Note(host_path, true, type); }
+void NoteEntryRemoved(const std::string& host_path) { Note(host_path, false, DT_UNKNOWN); }
 
 }  // namespace kernel

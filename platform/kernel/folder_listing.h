@@ -5,6 +5,8 @@
 // changes are told here by HostFolder (NoteEntryAdded/NoteEntryRemoved) and change the listing in place.
 #pragma once
 
+#include <dirent.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -70,8 +72,9 @@ void FollowChangeNotices(bool follow);
 // through, once the host has made the change (host_path is the entry's full host path); nothing else
 // calls these. The kept listing of
 // its folder takes the change in place, so that our own writes do not make the next look-up read the
-// whole folder again; listings kept of folders below a removed or replaced entry are dropped.
-void NoteEntryAdded(const std::string& host_path);
+// whole folder again; listings kept of folders below a removed or replaced entry are dropped. The
+// kind of an added entry (a dirent type) is given where the call that made it knows it for sure.
+void NoteEntryAdded(const std::string& host_path, unsigned char type = DT_UNKNOWN);
 void NoteEntryRemoved(const std::string& host_path);
 
 }  // namespace kernel

@@ -1,6 +1,8 @@
 // Global memory blocks. A handle and the address of its block are different things: the address is
 // known only from GlobalLock, and a reallocation may move the block. Debug builds move a block on
 // every reallocation that allows a move, so code that keeps an address across one fails its tests.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -88,11 +90,21 @@ HGLOBAL GlobalReAlloc(HGLOBAL hmem, DWORD bytes, UINT flags) {
         return hmem;
     }
     if (!may_move && block->data) return 0;
-    std::unique_ptr<unsigned char[]> data = NewStorage(bytes, zero);
+    // A block that grows by moving gets room for half as much again, so that one grown a record at a
+    // time (a card list) moves a few times in all, not at every record; the room is not part of its
+    // size. (Debug builds move at every reallocation anyway.)
+    DWORD room = bytes;
+    if (block->data && bytes > block->size && !kMoveOnEveryRealloc)
+        room = DWORD(std::min<uint64_t>(kMaxBlock, uint64_t(bytes) + bytes / 2));
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[room]);
+    if (!data && room > bytes) data.reset(new (std::nothrow) unsigned char[room = bytes]);
     if (!data) return 0;
-    if (block->data) memcpy(data.get(), block->data.get(), bytes < block->size ? bytes : block->size);
+    const DWORD kept = block->data ? std::min(bytes, block->size) : 0;
+    if (kept) memcpy(data.get(), block->data.get(), kept);
+    FillFresh(data.get() + kept, bytes - kept, zero);  // the room beyond the size is filled when it is used
     block->data = std::move(data);
-    block->size = block->capacity = bytes;
+    block->size = bytes;
+    block->capacity = room;
     return hmem;
 }
 

@@ -143,7 +143,7 @@ int HostFolder::OpenFile(const std::string& name, int flags, mode_t mode, int* f
         return EACCES;
     }
     if (fd < 0) return errno;
-    if (made) NoteEntryAdded(PathOf(name));
+    if (made) NoteEntryAdded(PathOf(name), DT_REG);  // O_CREAT | O_EXCL made it, a regular file
     *fd_out = fd;
     return 0;
 }

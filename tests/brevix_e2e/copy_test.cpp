@@ -81,8 +81,8 @@ TEST_F(BrevixRun, AFullDiskDuringTheCopySaysWriting) {
     EXPECT_EQ(box, "Error: writing files(s), skip file");
     EXPECT_EQ(Answer('Y'), "Installation completed (with errors)");
     EXPECT_EQ(ReadBytes(DriveC("SAMPLE/BIG.DAT")), "old");
-    // The old file and the run's uninstall record, nothing half-written.
-    EXPECT_EQ(std::distance(fs::directory_iterator(DriveC("SAMPLE")), fs::directory_iterator()), 2);
+    // The old file alone, nothing half-written.
+    EXPECT_EQ(std::distance(fs::directory_iterator(DriveC("SAMPLE")), fs::directory_iterator()), 1);
     s.Press(VK_RETURN);
 }
 
@@ -138,9 +138,8 @@ TEST_F(BrevixRun, ACutCompressedFileLeavesNothingHalfWrittenAndKeepsAnInstalledC
     EXPECT_EQ(ReadBytes(DriveC("SAMPLE/PROG.EXE")), "program");
     EXPECT_NE(fs::status(DriveC("SAMPLE/PROG.EXE")).permissions() & fs::perms::owner_exec, fs::perms::none);
     std::vector<std::string> names;
-    // Beside them only the uninstall record.
-    for (const auto& entry : fs::directory_iterator(DriveC("SAMPLE")))
-        if (entry.path().filename() != "UNINSTAL.BRX") names.push_back(entry.path().filename());
+    // Nothing beside them: the uninstall record lies outside drive C:.
+    for (const auto& entry : fs::directory_iterator(DriveC("SAMPLE"))) names.push_back(entry.path().filename());
     EXPECT_EQ(names.size(), 2u) << testing::PrintToString(names);
     s.Press(VK_RETURN);
 }
@@ -201,6 +200,31 @@ TEST_F(BrevixRun, QuittingDuringTheCopyAborts) {
     EXPECT_FALSE(s.TryWindow("Status of installation"));
     EXPECT_EQ(filesdone, 1);
     EXPECT_GT(width, 0);
+    // The quit takes back what the run did: the file it installed and the directory it made.
+    EXPECT_FALSE(fs::exists(DriveC("SAMPLE")));
+    EXPECT_FALSE(HasRecord("C:\\SAMPLE"));
+    s.Press(VK_RETURN);
+}
+
+// Into a destination that was there: the quit takes back the files the run made, keeps the one that
+// was there before (as the run left it) and the user's own, and the destination.
+TEST_F(BrevixRun, QuittingKeepsWhatWasThereBefore) {
+    Put("A.DAT", "a");
+    Put("OLD.DAT", "new");
+    Script(Header() + "4\r\nA.DAT\r\n@@SUB@@\\DATA\\A.DAT\r\nOLD.DAT\r\nMISSING.DAT\r\n" + kNoGroup);
+    automation::Session& s = Start();
+    fs::create_directories(DriveC("SAMPLE"));
+    std::ofstream(DriveC("SAMPLE/OLD.DAT")) << "old";
+    std::ofstream(DriveC("SAMPLE/MINE.TXT")) << "mine";
+    AcceptExistingDirectories();
+    EXPECT_EQ(WaitForBox(), "Error: file not found, skip file");
+    EXPECT_EQ(Answer(VK_ESCAPE), "Quit installation");
+    EXPECT_EQ(Answer('Y'), "Installation aborted");
+    EXPECT_FALSE(fs::exists(DriveC("SAMPLE/A.DAT")));
+    EXPECT_FALSE(fs::exists(DriveC("SAMPLE/DATA")));
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/OLD.DAT")), "new");
+    EXPECT_EQ(ReadBytes(DriveC("SAMPLE/MINE.TXT")), "mine");
+    EXPECT_FALSE(HasRecord("C:\\SAMPLE"));
     s.Press(VK_RETURN);
 }
 
@@ -236,12 +260,12 @@ TEST_P(EscapeDuringCopy, ALongFileAsksWhetherToQuit) {
         EXPECT_EQ(Answer('N'), "Installation successful");
         EXPECT_EQ(ReadBytes(DriveC("SAMPLE/BIG.DAT")), big);
     }
-    // Nothing is left beside the installed files but what was installed, and the run's uninstall record.
+    // Nothing is left but what was installed: a quit takes back the directory the run made too.
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(DriveC("SAMPLE"))) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    const std::vector<std::string> aborted = {"UNINSTAL.BRX"}, finished = {"BIG.DAT", "UNINSTAL.BRX"};
-    EXPECT_EQ(names, yes ? aborted : finished);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(DriveC("SAMPLE"), ec)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, yes ? std::vector<std::string>{} : std::vector<std::string>{"BIG.DAT"});
+    EXPECT_EQ(fs::exists(DriveC("SAMPLE")), !yes);
     s.Press(VK_RETURN);
     EXPECT_FALSE(s.Running());
 }

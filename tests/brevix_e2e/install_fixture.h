@@ -73,6 +73,7 @@ protected:
         options.settings = settings;
         options.settings.push_back("[drives]");
         options.settings.push_back("A=" + (drive_a.empty() ? disk_ : drive_a).string());
+        options.prepare = prepare_;
         session_ = std::make_unique<automation::Session>(WinMain, BrevixResources(), options);
         return *session_;
     }
@@ -120,7 +121,25 @@ protected:
     // The host path of a DOS path on drive C:, e.g. "SAMPLE/DATA".
     fs::path DriveC(const std::string& path) const { return fs::path(session_->Prefix()) / "drive_c" / path; }
 
+    // The uninstall record of destination the next Start finds, as the platform keeps it.
+    void PutRecord(const std::string& destination, const std::string& text) {
+        prepare_ = [destination, text] {
+            const HFILE record = OpenInstallRecord(destination.c_str(), RECORD_APPEND);
+            ASSERT_NE(record, HFILE_ERROR);
+            ASSERT_TRUE(AppendInstallRecord(record, text.data(), UINT(text.size())));
+            _lclose(record);
+        };
+    }
+    // Whether the record of destination is there, in the session's prefix.
+    bool HasRecord(const std::string& destination) {
+        const HFILE record = OpenInstallRecord(destination.c_str(), RECORD_READ);
+        if (record == HFILE_ERROR) return false;
+        _lclose(record);
+        return true;
+    }
+
     fs::path root_;
     fs::path disk_;
+    std::function<void()> prepare_;
     std::unique_ptr<automation::Session> session_;
 };

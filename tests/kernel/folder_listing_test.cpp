@@ -106,6 +106,28 @@ TEST_P(FolderListingTest, OurOwnChangesShowAtOnce) {
     EXPECT_EQ(GetDosFileAttributes("C:\\WORK\\KEPT\\DIR"), 0xFFFFFFFF);
 }
 
+// A file we made is known to be a file without asking the host, until the host tells otherwise: removed
+// and a folder made in its place, or a link to a folder renamed over it, by another process, each is the
+// folder, which OF_EXIST does not take for a file.
+TEST_P(FolderListingTest, AFileWeMadeIsWhatTheHostHasOnceAnotherProcessReplacesIt) {
+    MakeHostDir("drive_c/WORK/KEPT");
+    if (!GetParam()) sleep(3);
+    ASSERT_EQ(Listed(), std::vector<std::string>{});
+    OFSTRUCT of;
+    _lclose(OpenFile("C:\\WORK\\KEPT\\A.TXT", &of, OF_CREATE));
+    _lclose(OpenFile("C:\\WORK\\KEPT\\B.TXT", &of, OF_CREATE));
+    InAnotherProcess([](const std::string& folder) {
+        if (unlink((folder + "/A.TXT").c_str()) != 0 || mkdir((folder + "/A.TXT").c_str(), 0777) != 0) _exit(1);
+        if (mkdir((folder + "/SUB").c_str(), 0777) != 0 || symlink("SUB", (folder + "/LINK").c_str()) != 0 ||
+            rename((folder + "/LINK").c_str(), (folder + "/B.TXT").c_str()) != 0)
+            _exit(2);
+    });
+    for (const char* name : {"C:\\WORK\\KEPT\\A.TXT", "C:\\WORK\\KEPT\\B.TXT"}) {
+        EXPECT_EQ(GetDosFileAttributes(name), DWORD(FA_DIREC)) << name;
+        EXPECT_EQ(OpenFile(name, &of, OF_EXIST), HFILE_ERROR) << name;
+    }
+}
+
 // A folder above a drive's folder moved away and another put in its place: the drive leads to the new.
 TEST_P(FolderListingTest, ADriveWhoseFolderAboveIsReplacedLeadsToTheNewOne) {
     MakeHostDir("outer");

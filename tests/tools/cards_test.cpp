@@ -113,7 +113,10 @@ TEST_F(CardsTool, RefusalsNameTheirLineAndColumnAndWriteNothing) {
         {"text after a closing quote", "a,\"b\"c\n", {}, "line 1, column 2: text after the closing quote"},
         {"more fields than columns", "a,b,c\n", {}, "line 1, column 3: more fields than the 2 columns named"},
         {"not UTF-8", "a,\xE9t\xE9\n", {}, "line 1, column 2: the text is not UTF-8"},
-        {"more than 668 rows", many, {}, "line 669: more than 668 cards (669 rows)"},
+        {"more than 668 rows",
+         many,
+         {},
+         "669 rows make 669 cards, more than the 668 a card list holds; --split writes them"},
     };
     for (const Case& c : cases) {
         Put("old.crd", "the old file");

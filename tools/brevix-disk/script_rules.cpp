@@ -188,8 +188,14 @@ Problems ProgramProblems(const std::string& command, const std::string& show, co
     Problems problems;
     const std::string program = FirstWord(command);
     if (program.empty()) return {"the program line names no program: Brevix stops with code 6"};
-    problems.push_back("starts the host program " + program + " (a write policy that confines Brevix refuses it)");
-    if (!Installed(program, installed)) problems.push_back("the program " + program + " is not installed by this set");
+    if (Installed(program, installed)) {
+        // Brevix lets it start, under the same confinement as itself: its writes stay inside the prefix.
+        problems.push_back("starts " + program + ", which this set installs: it runs confined (it writes only " +
+                           "where Brevix may)");
+    } else {
+        problems.push_back("the program " + program + " is not installed by this set (a confined Brevix starts " +
+                           "it only when it lies on drive C: or a drive mapped inside the prefix)");
+    }
     const std::string how = Trim(show);
     if (!how.empty() && how != "@@MIN@@" && how != "@@MAX@@")
         problems.push_back("the show field \"" + how +

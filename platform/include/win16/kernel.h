@@ -165,6 +165,11 @@ bool DosPathToHost(LPCSTR dospath, char* hostpath, size_t size);
 // CommitReplacement puts a file in place: for tools that name host files. 0, or the host's error
 // number (errno) of the failure; the old file then stays as it was.
 int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size);
+// Replaces count host files as ReplaceHostFileWith does each, in the order given, but with one sync of
+// their disk for them all instead of one each: for tools that write many files. errors[i]: 0, or the
+// host's error number of that file's failure (that file stays as it was). Returns how many failed.
+int ReplaceHostFilesWith(const char* const* hostpaths, const void* const* data, const size_t* sizes, int count,
+                         int* errors);
 // DOS path of a host path ("Z:\..." unless it lies under another drive's folder).
 bool HostPathToDos(const char* hostpath, LPSTR dospath, size_t size);
 
@@ -288,3 +293,23 @@ const char* PlatformPrefix();
 // writable. The user lifts it for a trusted disk with confine=0 in platform.ini's section [section].
 // TRUE when writes are confined.
 BOOL ConfineWrites(LPCSTR section);
+
+// Install records (a platform extension, for an installer): what an installation did, one record per
+// destination, kept in the prefix's state folder, which no file call of a program reaches. Only these
+// calls read or write it. OpenInstallRecord gives a handle on the record of a destination (its DOS
+// path; case and trailing backslashes do not count): RECORD_READ an existing one (HFILE_ERROR when
+// there is none), RECORD_APPEND one made when missing. AppendInstallRecord writes size bytes at its end
+// whole or not at all (FALSE, the record as it was: a full disk); SyncInstallRecord puts what was
+// written on the disk. RemoveInstallRecord removes it (0 or a DOS error). GetInstallRecordName gives
+// the record's host path (UTF-8) for messages: its length, 0 when it does not fit. ShutInstallRecords
+// closes the state folder to this process and every program it starts from then on, while writes are
+// confined (ConfineWrites): handles open stay usable, nothing can open a record again (call it before
+// starting a program).
+#define RECORD_READ 0
+#define RECORD_APPEND 1
+HFILE OpenInstallRecord(LPCSTR destination, int mode);
+BOOL AppendInstallRecord(HFILE hf, const void* text, UINT size);
+BOOL SyncInstallRecord(HFILE hf);
+int RemoveInstallRecord(LPCSTR destination);
+int GetInstallRecordName(LPCSTR destination, LPSTR buffer, int size);
+void ShutInstallRecords();

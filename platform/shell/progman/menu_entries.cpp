@@ -5,10 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <limits.h>
+#include <unistd.h>
+
 #include "kernel/charset.h"
 #include "kernel/host_files.h"
+#include "kernel/install_record.h"
 #include "kernel/safe_replace.h"
 #include "kernel/settings.h"
+#include "win16/kernel.h"
 
 namespace progman {
 
@@ -191,6 +196,37 @@ bool WriteGroupMenu(const Group& group) {
            WriteFile(MenuConfigFolder() + "/menus/applications-merged", id + ".menu", menu);
 }
 
+namespace {
+
+// An item an installer adds (a program that keeps install records) for a program of an installation
+// it recorded offers to take that installation back: the desktop action runs the installer, this very
+// program, with /UNINSTALL=.
+std::string UninstallAction(const Item& item, const Launch& launch) {
+    if (!kernel::KeepsInstallRecords()) return "";
+    char dos[512];
+    if (!HostPathToDos(launch.program.c_str(), dos, sizeof dos)) return "";
+    const std::string destination = kernel::InstallationHolding(dos);
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (destination.empty() || n <= 0) return "";
+    std::vector<std::string> words;
+    const std::string& prefix = kernel::PrefixFolder();
+    if (!prefix.empty()) {
+        words.push_back("env");
+        words.push_back("WIN16_PREFIX=" + Absolute(prefix));
+    }
+    words.push_back(std::string(self, size_t(n)));
+    words.push_back("/UNINSTALL=" + kernel::AnsiStringToUtf8(destination));
+    return "Actions=uninstall;\n"
+           "\n"
+           "[Desktop Action uninstall]\n"
+           "Name=" +
+           EscapeDesktopString("Uninstall " + kernel::AnsiStringToUtf8(item.title)) + "\nExec=" + DesktopExec(words) +
+           "\n";
+}
+
+}  // namespace
+
 bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch) {
     std::vector<std::string> words;
     const std::string& prefix = kernel::PrefixFolder();
@@ -229,6 +265,7 @@ bool WriteItemEntry(const Group& group, const Item& item, const Launch& launch) 
         "Terminal=false\n"
         "Categories=" +
         Category(group) + ";\n";
+    entry += UninstallAction(item, launch);
     return WriteFile(MenuDataFolder() + "/applications", item.desktop, entry);
 }
 
