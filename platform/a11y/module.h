@@ -24,6 +24,10 @@ struct BridgeTable {
     void (*menu_selected)(HWND owner, HMENU menu, int index);
     void (*text_drawn)(HWND hwnd, const char* text, int length);
     void (*paint_begun)(HWND hwnd);
+    bool (*key_offered)(const Key& key);
+    void (*items_changed)(HWND list);
+    void (*caret_moved)(HWND hwnd);
+    void (*host_focus_changed)(bool focused);
 };
 
 }  // namespace a11y

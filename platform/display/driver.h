@@ -21,6 +21,7 @@ enum class EventKind {
     Resize,      // width, height: the screen is to take this size
     Quit,        // the host window was closed by its user
     EndSession,  // the host asked the program to end (the desktop session ends, a signal to quit)
+    HostFocus,   // focused: the host window gained (1) or lost (0) the host's keyboard focus
 };
 
 enum class MouseButton { None, Left, Right, Middle };
@@ -39,11 +40,13 @@ struct Event {
     unsigned char ch = 0;
     unsigned mods = 0;
     bool repeat = false;
+    int scancode = 0;  // keys: the key's place on the keyboard as a USB HID usage (SDL's), 0 unknown
     int x = 0, y = 0;
     MouseButton button = MouseButton::None;
     unsigned buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle held
     int wheel = 0;
     int width = 0, height = 0;
+    int focused = 0;
 };
 
 // A decoded PCM sound.

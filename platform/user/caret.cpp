@@ -1,4 +1,5 @@
 // The caret: one for the system, drawn by inverting its rectangle, blinking on the driver's clock.
+#include "a11y/a11y.h"
 #include "user/core.h"
 #include "user/user_internal.h"
 
@@ -134,6 +135,7 @@ void SetCaretPos(int x, int y) {
     caret.pos = POINT{int16_t(x), int16_t(y)};
     if (was_drawn || caret.hide_count == 0) Restart();
     if (caret.hide_count == 0) PlaceTextInput();
+    a11y::CaretMoved(caret.owner);
 }
 
 void GetCaretPos(POINT* pt) {

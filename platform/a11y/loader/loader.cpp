@@ -143,5 +143,15 @@ void TextDrawn(HWND hwnd, const char* text, int length) {
 void PaintBegun(HWND hwnd) {
     if (bridge) bridge->paint_begun(hwnd);
 }
+bool KeyOffered(const Key& key) { return bridge && bridge->key_offered(key); }
+void ItemsChanged(HWND list) {
+    if (bridge) bridge->items_changed(list);
+}
+void CaretMoved(HWND hwnd) {
+    if (bridge) bridge->caret_moved(hwnd);
+}
+void HostFocusChanged(bool focused) {
+    if (bridge) bridge->host_focus_changed(focused);
+}
 
 }  // namespace a11y

@@ -117,9 +117,13 @@ uint32_t* FrameBuffer(int width, int height) { return window ? sdl::FrameBufferF
 // the key then types nothing, rather than the letter printed on it.
 unsigned char TypedChar(const SDL_KeyboardEvent& key, int vk, unsigned* mods) {
     SDL_PumpEvents();
+    // The accessibility bridge's wake, pushed from its thread, may have come in between.
+    SDL_Event ahead[8];
+    int count = SDL_PeepEvents(ahead, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    int first = 0;
+    while (first < count && wake_event != 0 && ahead[first].type == wake_event) ++first;
     SDL_Event next;
-    bool has_text = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-                    next.type == SDL_TEXTINPUT;
+    bool has_text = first < count && ahead[first].type == SDL_TEXTINPUT;
     // Left Alt makes menu keys and Ctrl control codes, whose text is dropped; AltGr types characters
     // of its own, and they come without the Ctrl and Alt it reports.
     bool altgr = (key.keysym.mod & KMOD_RALT) != 0;
@@ -175,6 +179,9 @@ bool Translate(const SDL_Event& e) {
             out.kind = EventKind::Resize;
             out.width = std::max(1, e.window.data1 / scale);
             out.height = std::max(1, e.window.data2 / scale);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            out.kind = EventKind::HostFocus;
+            out.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1 : 0;
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             sdl::ShowAgain();  // the frame buffer still holds the screen: nothing to draw again
             return false;
@@ -188,6 +195,7 @@ bool Translate(const SDL_Event& e) {
         out.vk = sdl::VirtualKey(e.key.keysym);
         out.mods = sdl::Modifiers(e.key.keysym.mod);
         out.repeat = e.key.repeat != 0;
+        out.scancode = int(e.key.keysym.scancode);
         if (e.type == SDL_KEYDOWN) out.ch = TypedChar(e.key, out.vk, &out.mods);
         if (out.vk == 0 && out.ch == 0) return false;
         pending.push_front(out);

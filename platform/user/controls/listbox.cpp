@@ -106,6 +106,7 @@ int InsertEntry(HWND hwnd, ListData* d, int at, LPCSTR text) {
     if (d->caret >= at && Count(*d) > 1) ++d->caret;
     UpdateScrollBar(hwnd, d);
     Invalidate(hwnd, *d);
+    a11y::ItemsChanged(hwnd);
     return at;
 }
 
@@ -117,6 +118,7 @@ int DeleteEntry(HWND hwnd, ListData* d, int i) {
     if (d->caret > i || d->caret >= Count(*d)) d->caret = std::max(0, d->caret - 1);
     UpdateScrollBar(hwnd, d);
     Invalidate(hwnd, *d);
+    a11y::ItemsChanged(hwnd);
     return Count(*d);
 }
 
@@ -398,6 +400,7 @@ LRESULT OnListMessage(HWND hwnd, ListData* d, UINT msg, WPARAM wparam, LPARAM lp
         d->top = 0;
         UpdateScrollBar(hwnd, d);
         Invalidate(hwnd, *d);
+        a11y::ItemsChanged(hwnd);
         return 0;
     case LB_SETCURSEL:
         if (IsMulti(hwnd)) return LB_ERR;  // for lists of one selection only
