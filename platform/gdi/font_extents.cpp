@@ -29,10 +29,10 @@ struct FaceBoxes {
     std::vector<UnitBox> by_bottom;
 };
 
-const FaceBoxes& BoxesOf(FT_Face face, const std::string& face_key, bool oem) {
-    static std::map<std::string, FaceBoxes> faces;
+const FaceBoxes& BoxesOf(FT_Face face, const FaceId& id, bool oem) {
+    static std::map<std::tuple<FaceId, bool, int>, FaceBoxes> faces;
     const int page = kernel::AnsiCodePage().Number();
-    auto [entry, fresh] = faces.try_emplace(face_key + (oem ? "/oem" : "/ansi") + std::to_string(page));
+    auto [entry, fresh] = faces.try_emplace(std::make_tuple(id, oem, page));
     FaceBoxes& boxes = entry->second;
     if (!fresh) return boxes;
     // Glyphs that share an outline (a face's missing-glyph box for many characters) count once.
@@ -87,11 +87,11 @@ bool LoadCodePoint(FT_Face face, uint32_t code_point, FT_Int32 flags) {
     return FT_Load_Glyph(face, index, flags) == 0 || (index != 0 && FT_Load_Glyph(face, 0, flags) == 0);
 }
 
-InkRows GlyphRows(FT_Face face, const std::string& face_key, bool oem, FT_Int32 flags) {
+InkRows GlyphRows(FT_Face face, const FaceId& id, bool oem, FT_Int32 flags) {
     const int page = kernel::AnsiCodePage().Number();
-    const std::string stored_key = RowsKey(face, face_key.substr(0, face_key.rfind('#')), oem, page, flags);
+    const std::string stored_key = RowsKey(face, id.file, oem, page, flags);
     if (std::optional<InkRows> stored = StoredRows(stored_key)) return *stored;
-    const FaceBoxes& boxes = BoxesOf(face, face_key, oem);
+    const FaceBoxes& boxes = BoxesOf(face, id, oem);
     const double scale = double(face->size->metrics.y_ppem ? face->size->metrics.y_scale : 0) / (65536.0 * 64.0);
     InkRows rows;
     auto measure = [&](const UnitBox& glyph) {

@@ -90,24 +90,22 @@ void CopyBitmap(const FT_Bitmap& bitmap, GlyphImage* glyph) {
 // One face file, opened and parsed once however many sizes of it are realized.
 struct OpenFace {
     FT_Face face = nullptr;
-    std::string key;  // file#index
+    FaceId id;
     ~OpenFace() {
         if (face) FT_Done_Face(face);
     }
 };
 
-std::string FaceKey(const FaceChoice& choice) { return choice.file + "#" + std::to_string(choice.index); }
-
 // The open face of a file, shared while any realized font uses it; null when it cannot be read.
 std::shared_ptr<OpenFace> FaceOf(const FaceChoice& choice) {
-    static std::map<std::string, std::weak_ptr<OpenFace>> open;
-    const std::string key = FaceKey(choice);
-    std::weak_ptr<OpenFace>& slot = open[key];
+    static std::map<FaceId, std::weak_ptr<OpenFace>> open;
+    const FaceId id{choice.file, choice.index};
+    std::weak_ptr<OpenFace>& slot = open[id];
     if (std::shared_ptr<OpenFace> face = slot.lock()) return face;
     FT_Library library = Library();
     if (!library) return nullptr;
     auto face = std::make_shared<OpenFace>();
-    face->key = key;
+    face->id = id;
     if (FT_New_Face(library, choice.file.c_str(), choice.index, &face->face) != 0) {
         face->face = nullptr;
         return nullptr;
@@ -180,23 +178,23 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
     // a row past the face's rounded ascent and descent.
     int request = lf.lfHeight == 0 ? 16 : lf.lfHeight;
     request = std::clamp(request, -kMaxFontPixels, kMaxFontPixels);
-    const std::string& face_key = open->key;
+    const FaceId& face_id = open->id;
     int cell, ascent;
     InkRows ink;
     if (request > 0) {
         cell = request;
         if (!size_face(cell * upem / unit_cell)) return false;
-        ink = GlyphRows(face, face_key, oem_, LoadFlags());
+        ink = GlyphRows(face, face_id, oem_, LoadFlags());
         // The cell is what was asked for: a face that overflows it is made smaller until it fits.
         for (int tries = 0; ink.above + ink.below > cell && tries < 4; ++tries) {
             if (!size_face(ppem * cell / (ink.above + ink.below))) return false;
-            ink = GlyphRows(face, face_key, oem_, LoadFlags());
+            ink = GlyphRows(face, face_id, oem_, LoadFlags());
         }
         const int lowest = std::min(ink.above, cell);  // the accents keep their rows before the descenders
         ascent = std::clamp(Round(cell * unit_ascent / unit_cell), lowest, std::max(lowest, cell - ink.below));
     } else {
         if (!size_face(-request)) return false;
-        ink = GlyphRows(face, face_key, oem_, LoadFlags());
+        ink = GlyphRows(face, face_id, oem_, LoadFlags());
         const int natural_cell = std::max(1, Round(ppem * unit_cell / upem));
         const int natural_ascent = std::min(natural_cell, Round(ppem * unit_ascent / upem));
         ascent = std::max(natural_ascent, ink.above);
