@@ -45,7 +45,9 @@ bus_pid=""
 # bus and registry) that were started from this script's runs: they carry its WIN16_PREFIX.
 bus_processes() {
   local pid
-  for pid in $(pgrep -x 'dbus-daemon|dbus-launch|at-spi-bus-laun|at-spi2-registr'); do
+  # By /proc and not pgrep: pgrep matches nothing at all with a pattern longer than 15 characters.
+  for pid in $(grep -lEx 'dbus-daemon|dbus-launch|at-spi-bus-laun|at-spi2-registr' /proc/[0-9]*/comm 2>/dev/null |
+    cut -d/ -f3); do
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WIN16_PREFIX=$WIN16_PREFIX" && echo "$pid"
   done
 }
