@@ -188,10 +188,18 @@ TEST_F(AnswersStoreTest, TheChildKeepsItsAnswersForTheNextStart) {
     ASSERT_TRUE(kept.good()) << "nothing kept in " << gdi::AnswersStorePath();
     EXPECT_EQ(start(&children), worked_out);
     EXPECT_EQ(children, 1);  // the second start forked none
+    // The user's font folder made (where a user drops a font): worked out again, then kept again.
+    const char* data_home = getenv("XDG_DATA_HOME");
+    ASSERT_NE(data_home, nullptr);
+    std::filesystem::create_directories(std::string(data_home) + "/fonts");
+    EXPECT_EQ(start(&children), worked_out);
+    EXPECT_EQ(children, 2);
+    EXPECT_EQ(start(&children), worked_out);
+    EXPECT_EQ(children, 2);
     // Switched off: worked out by a child again.
     SetDebugSetting("font_answers_store=0");
     EXPECT_EQ(start(&children), worked_out);
-    EXPECT_EQ(children, 2);
+    EXPECT_EQ(children, 3);
 }
 
 }  // namespace
