@@ -15,13 +15,15 @@
 namespace {
 
 BOOL schedule_on = FALSE;
+review::Settings settings;     // read from .\drillo.ini once, at the start: each read is a pass over the file
 BOOL scheduled_drill = FALSE;  // a scheduled drill is running
 int grade = 0;                 // the grade of the card in the dialogs; 0 until given
 
 }  // namespace
 
 void ReviewStart(HWND hwnd) {
-    schedule_on = review::ReadSettings().on;
+    settings = review::ReadSettings();
+    schedule_on = settings.on;
     MENU_CLASS menu(hwnd);
     menu.Get();
     menu.CheckItem(IDM_REVIEW, schedule_on ? MF_CHECKED : MF_UNCHECKED);
@@ -38,10 +40,13 @@ void ToggleReviewSchedule(HWND hwnd) {
 BOOL ReviewScheduleOn() { return schedule_on; }
 
 std::vector<uint64_t> CardKeysOfList() {
-    std::vector<uint64_t> keys;
+    const size_t n = card.Getlen();
+    std::vector<uint64_t> keys(n);
     card.LockUp();
-    for (int16_t i = 0; i < int16_t(card.Getlen()); i++)
-        keys.push_back(review::CardKey(card.Getfronttext(i), card.Getbacktext(i)));
+    // The records lie one after another in the locked block: read there, not through the cursor.
+    const auto* records = reinterpret_cast<const CARD_CLASS::CARD_STRUCT*>(card.Getp_mem());
+    for (size_t i = 0; records && i < n; i++)
+        keys[i] = review::CardKeyOfFields(records[i].fronttext, records[i].backtext);
     card.LockDown();
     return keys;
 }
@@ -63,7 +68,6 @@ void CommandRunScheduled(HWND hwnd) {
     global.Setcorrect(0);
     if (global.Getcards() < 1) return;  // a negative Custom count drills nothing, as without the schedule
 
-    const review::Settings settings = review::ReadSettings();
     const review::Scheduler scheduler(settings.retention);
     const std::vector<uint64_t> keys = CardKeysOfList();
     review::ListLog log;

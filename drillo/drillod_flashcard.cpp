@@ -12,8 +12,9 @@ namespace {
 
 const int kSlots = 4;
 
-int16_t side = 0;  // the side of the open dialog: 0 front, 1 back
-int16_t but = 0;   // the slot that holds the drilled card's own back text
+int16_t side = 0;       // the side of the open dialog: 0 front, 1 back
+int16_t but = 0;        // the slot that holds the drilled card's own back text
+int16_t answered = -1;  // the slot pressed on the last front, -1 for none
 
 // The side's sound, when the Sound option and the side's WAVs switch are on. Played to its end before
 // the card shows; a file that cannot be played is silent.
@@ -54,10 +55,27 @@ int16_t FillAnswers(DIALOGBOXWINDOW_CLASS& dialog) {
     return buttons;
 }
 
+// The dialog has no caption, but a screen reader reads its window text as its name: the card list's
+// file name (or "Flash card"), on the back after an answer whether it was right.
+void NameForScreenReaders(HWND hdlg) {
+    if ((GetWindowLong(hdlg, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+        return;  // a graded back: its caption names the grades
+    if (side == 1 && answered >= 0) {
+        SetWindowText(hdlg, answered == but ? "Right answer" : "Wrong answer");
+        return;
+    }
+    LPCSTR name = global.Getfilename();
+    for (LPCSTR c = name; *c; c++)
+        if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
+    SetWindowText(hdlg, *name ? name : "Flash card");
+}
+
 void Initialize(HWND hdlg, LPARAM lparam) {
     MOVEWINDOW_CLASS move;
     move.StartCenter(hdlg);
     side = int16_t(LOWORD(lparam));
+    if (side == 0) answered = -1;
+    NameForScreenReaders(hdlg);
     DIALOGBOXWINDOW_CLASS dialog(hdlg);
     int16_t filled = 0;
     if (global.Getsimple() == 0) {
@@ -130,7 +148,8 @@ BOOL FLASHCARD(HWND hdlg, UINT message, WPARAM wparam, LPARAM lparam) {
         } else if (wparam == IDCANCEL) {
             dialog.End(0);
         } else if (wparam >= IDD_ANSWER && wparam < IDD_ANSWER + kSlots) {
-            const BOOL right = int16_t(wparam - IDD_ANSWER) == but;
+            answered = int16_t(wparam - IDD_ANSWER);
+            const BOOL right = answered == but;
             if (right) global.Inccorrect();
             ReviewAnswer(right);
             global.Incguess();

@@ -23,24 +23,24 @@ DuePlan PlanDrill(const std::vector<uint64_t>& keys, const Histories& histories,
     };
     std::vector<Due> due;
     std::vector<int> fresh;
-    // A key met before in the list is its repeat: sorted by key, then place, the first of each run counts.
-    std::vector<std::pair<uint64_t, int>> order(keys.size());
-    for (size_t i = 0; i < keys.size(); i++) order[i] = {keys[i], int(i)};
-    std::sort(order.begin(), order.end());
-    std::vector<bool> repeat(keys.size(), false);
-    for (size_t i = 1; i < order.size(); i++)
-        if (order[i].first == order[i - 1].first) repeat[size_t(order[i].second)] = true;
+    // A key met before in the list is its repeat. Each card's history, looked up by key.
+    const KeyPlaces places(keys);
+    std::vector<const History*> history_of(keys.size(), nullptr);
+    for (const auto& [key, history] : histories) {
+        const int at = places.Find(key);
+        if (at >= 0) history_of[size_t(at)] = &history;
+    }
     int introduced_today = 0;
     const int64_t today = DayOf(now);
     for (size_t i = 0; i < keys.size(); i++) {
-        if (repeat[i]) continue;
-        const auto it = histories.find(keys[i]);
-        if (it == histories.end() || it->second.memory.reps == 0) {
+        if (!places.First(i)) continue;
+        const History* h = history_of[i];
+        if (!h || h->memory.reps == 0) {
             fresh.push_back(int(i));
             continue;
         }
-        const Memory& m = it->second.memory;
-        if (DayOf(it->second.first_review * 1000) == today) introduced_today++;
+        const Memory& m = h->memory;
+        if (DayOf(h->first_review * 1000) == today) introduced_today++;
         if (m.due <= now) due.push_back({m.due, int(i)});
         else if (!plan.next || m.due < plan.next) plan.next = m.due;
     }

@@ -15,26 +15,10 @@ uint64_t Mix(uint64_t hash, uint64_t word) {
     return hash ^ (hash >> 29);
 }
 
-uint64_t MixText(uint64_t hash, const char* text, size_t size) {
-    for (size_t i = 0; i < size; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, text + i, std::min<size_t>(8, size - i));
-        hash = Mix(hash, word);
-    }
-    return Mix(hash, size);
-}
-
 uint32_t Fnv32(const char* bytes, size_t size) {
     uint32_t hash = 2166136261u;
     for (size_t i = 0; i < size; i++) hash = (hash ^ uint8_t(bytes[i])) * 16777619u;
     return hash;
-}
-
-// A card text: its bytes up to the terminator, never more than the field holds.
-size_t TextLength(const char* text) {
-    size_t n = 0;
-    while (n < 21 && text[n]) n++;
-    return n;
 }
 
 // A decimal number of the field [at, end): false for anything else, or more than max.
@@ -85,18 +69,80 @@ bool ParseLine(const char* line, const char* end, Entry* entry) {
     return true;
 }
 
-}  // namespace
-
-uint64_t CardKey(const char* front, const char* back) {
-    return MixText(MixText(0x6472696C6C6F6B65ull, front, TextLength(front)), back, TextLength(back));
+// A card field's text hashed as its words of eight bytes, the bytes from its terminator on taken as 0,
+// and then its length. The words are read whole and masked, with no loop over the bytes: every card
+// is keyed at every drill.
+uint64_t MixField(uint64_t hash, const char (&field)[kCardTextField]) {
+    // Each word loaded straight from the field (the last from its final eight bytes, shifted down to
+    // bytes 16..20): a copy to the stack first stalls the loads that follow it.
+    uint64_t words[3];
+    std::memcpy(&words[0], field, 8);
+    std::memcpy(&words[1], field + 8, 8);
+    std::memcpy(&words[2], field + kCardTextField - 8, 8);
+    words[2] >>= 8 * (24 - kCardTextField);
+    const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    size_t length = kCardTextField;
+    for (size_t w = 0; w < 3; w++) {
+        const uint64_t word = w == 2 ? words[w] | ~0ull << 40 : words[w];  // past the field: no terminator
+        const uint64_t zeros = (word - ones) & ~word & highs;              // its lowest bit: the first 0
+        if (zeros) {
+            length = w * 8 + size_t(__builtin_ctzll(zeros)) / 8;
+            break;
+        }
+    }
+    if (length < kCardTextField) {
+        const size_t bytes = length % 8;
+        words[length / 8] &= bytes ? ~0ull >> (64 - 8 * bytes) : 0;
+    }
+    for (size_t i = 0; i < length; i += 8) hash = Mix(hash, words[i / 8]);
+    return Mix(hash, length);
 }
 
-uint32_t ListKey(std::vector<uint64_t> keys) {
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    uint64_t hash = 0x6C6973746B657973ull;
-    for (uint64_t key : keys) hash = Mix(hash, key);
-    hash = Mix(hash, keys.size());
+}  // namespace
+
+uint64_t CardKeyOfFields(const char (&front)[kCardTextField], const char (&back)[kCardTextField]) {
+    return MixField(MixField(0x6472696C6C6F6B65ull, front), back);
+}
+
+uint64_t CardKey(const char* front, const char* back) {
+    char f[kCardTextField] = {}, b[kCardTextField] = {};
+    for (size_t i = 0; i < kCardTextField && front[i]; i++) f[i] = front[i];
+    for (size_t i = 0; i < kCardTextField && back[i]; i++) b[i] = back[i];
+    return CardKeyOfFields(f, b);
+}
+
+KeyPlaces::KeyPlaces(const std::vector<uint64_t>& keys) : keys_(keys), first_(keys.size(), false) {
+    int bits = 4;
+    while ((size_t(1) << bits) < keys.size() * 2) bits++;
+    slots_.assign(size_t(1) << bits, -1);
+    shift_ = 64 - bits;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = 0; i < keys.size(); i++) {
+        size_t at = Home(keys[i]);
+        while (slots_[at] >= 0 && keys[size_t(slots_[at])] != keys[i]) at = (at + 1) & mask;
+        if (slots_[at] >= 0) continue;
+        slots_[at] = int32_t(i);
+        first_[i] = true;
+    }
+}
+
+int KeyPlaces::Find(uint64_t key) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = Home(key);; at = (at + 1) & mask) {
+        if (slots_[at] < 0 || keys_[size_t(slots_[at])] == key) return slots_[at];
+    }
+}
+
+// A sum of the distinct keys, each mixed first, so that neither their order nor a sort counts.
+uint32_t ListKey(const std::vector<uint64_t>& keys) {
+    const KeyPlaces places(keys);
+    uint64_t sum = 0, distinct = 0;
+    for (size_t i = 0; i < keys.size(); i++) {
+        if (!places.First(i)) continue;
+        sum += Mix(0x6C6973746B657973ull, keys[i]);
+        distinct++;
+    }
+    const uint64_t hash = Mix(sum, distinct);
     return uint32_t(hash ^ (hash >> 32));
 }
 

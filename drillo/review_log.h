@@ -21,10 +21,32 @@ struct Entry {
     int seconds = 0;
 };
 
-// A card's key: a 64-bit hash of its front and back texts.
+// A card's key: a 64-bit hash of its front and back texts (each up to its terminator, at most 21 bytes).
 uint64_t CardKey(const char* front, const char* back);
+// The same of a card's two text fields, each read whole.
+const size_t kCardTextField = 21;
+uint64_t CardKeyOfFields(const char (&front)[kCardTextField], const char (&back)[kCardTextField]);
 // A list's key: a 32-bit hash of its cards' keys, whatever their order or repeats.
-uint32_t ListKey(std::vector<uint64_t> keys);
+uint32_t ListKey(const std::vector<uint64_t>& keys);
+
+// Where each of a list's keys first stands, found in constant time (open addressing over places in
+// the list): a drill looks up every card of the list, and a sort of them would cost more than the
+// rest of the choice. The keys must outlive it.
+class KeyPlaces {
+public:
+    explicit KeyPlaces(const std::vector<uint64_t>& keys);
+    // The first place of key in the list; -1 when it is not there.
+    int Find(uint64_t key) const;
+    // Whether place i holds the first of its key (false for a repeat).
+    bool First(size_t i) const { return first_[i]; }
+
+private:
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    const std::vector<uint64_t>& keys_;
+    std::vector<int32_t> slots_;  // a place in keys_, -1 for none
+    std::vector<bool> first_;
+    int shift_ = 0;
+};
 
 // The line of one review, its newline included.
 std::string FormatEntry(const Entry& entry);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 #include "win16.h"
@@ -98,22 +99,30 @@ int64_t Now() {
 }
 
 bool ListLog::Find(const std::vector<uint64_t>& keys, bool take_over) {
-    // The folder is asked for once while the variables that name it stay as they are.
+    // The folder is asked for once while the variables that name it stay as they are, and again when
+    // the log is not in it (the folder may have gone: it is made again).
     static std::string named_by, folder;
     const char* xdg = std::getenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
     const std::string names = std::string(xdg ? xdg : "") + '\0' + (home ? home : "");
-    if (folder.empty() || names != named_by || GetDosFileAttributes(folder.c_str()) == 0xFFFFFFFF) {
-        char dos[OFS_MAXPATHNAME];
-        if (GetStateFolder("drillo", dos, sizeof dos) != 0) return false;
-        folder = dos;
-        named_by = names;
-    }
-    folder_ = folder;
     char name[16];
     wsprintfn(name, sizeof name, "%08lX.LOG", DWORD(ListKey(keys)));
+    CloseFound();
+    // The log is looked for by opening it, and kept open for the replay that follows.
+    OFSTRUCT of;
+    if (!folder.empty() && names == named_by) {
+        folder_ = folder;
+        path_ = folder_ + "\\" + name;
+        found_ = OpenFile(path_.c_str(), &of, OF_READ);
+        if (found_ != HFILE_ERROR) return true;
+    }
+    char dos[OFS_MAXPATHNAME];
+    if (GetStateFolder("drillo", dos, sizeof dos) != 0) return false;
+    folder = dos;
+    named_by = names;
+    folder_ = folder;
     path_ = folder_ + "\\" + name;
-    if (GetDosFileAttributes(path_.c_str()) != 0xFFFFFFFF) return true;
+    if (GetDosFileAttributes(path_.c_str()) != 0xFFFFFFFF) return true;  // there, though it cannot be read
 
     // No log of these very cards: the one that holds most of them, when that is at least half.
     const std::unordered_set<uint64_t> wanted(keys.begin(), keys.end());
@@ -198,7 +207,9 @@ struct SnapshotCard {
     int32_t state, step, scheduled_days, reps, lapses, unused;
 };
 const char kMagic[8] = {'D', 'R', 'L', 'S', 'T', 'A', '1', '\0'};
-const uint64_t kLagLimit = 64 * 1024;  // replayed tail beyond which the cache is made again
+// The replayed tail beyond which the cache is made again: each drill replays the tail (about 0.5 us a
+// review), and each new cache costs two syncs of the disk.
+const uint64_t kLagLimit = 16 * 1024;
 
 uint32_t Fnv32(const std::string& bytes) {
     uint32_t hash = 2166136261u;
@@ -212,26 +223,37 @@ bool ReadAt(HFILE hf, LONG at, LONG count, std::string* bytes) {
     return _llseek(hf, at, 0) == at && (count == 0 || _hread(hf, bytes->data(), count) == count);
 }
 
-uint32_t LogCheck(HFILE hf, uint64_t size) {
-    std::string head, tail;
+// The check of the log up to size, from the log's first bytes (head, read when it was opened: at
+// least the first 64 of size) and its last 64 before size, read here.
+uint32_t LogCheck(HFILE hf, const std::string& head, uint64_t size) {
+    std::string tail;
     const LONG n = LONG(std::min<uint64_t>(size, 64));
-    if (!ReadAt(hf, 0, n, &head) || !ReadAt(hf, LONG(size) - n, n, &tail)) return 0;
-    return Fnv32(head + tail);
+    if (size_t(n) > head.size() || !ReadAt(hf, LONG(size) - n, n, &tail)) return 0;
+    return Fnv32(head.substr(0, size_t(n)) + tail);
 }
 
 std::string SnapshotPath(const std::string& log_path) { return log_path.substr(0, log_path.size() - 4) + ".STA"; }
 
+// The cache is read by its header and then its cards, one byte more asked for to tell that nothing
+// follows them.
 bool LoadSnapshot(const std::string& path, double retention, SnapshotHeader* header, Histories* histories) {
-    std::string data;
-    if (!ReadWhole(path, &data) || data.size() < sizeof(SnapshotHeader)) return false;
-    std::memcpy(header, data.data(), sizeof *header);
-    if (std::memcmp(header->magic, kMagic, sizeof kMagic) != 0 || header->retention != retention ||
-        data.size() != sizeof *header + size_t(header->count) * sizeof(SnapshotCard))
-        return false;
+    OFSTRUCT of;
+    HFILE hf = OpenFile(path.c_str(), &of, OF_READ);
+    if (hf == HFILE_ERROR) return false;
+    std::unique_ptr<SnapshotCard[]> cards;  // left unset: every byte is read into it
+    bool ok = _hread(hf, header, sizeof *header) == LONG(sizeof *header) &&
+              std::memcmp(header->magic, kMagic, sizeof kMagic) == 0 && header->retention == retention &&
+              header->count <= (1u << 20);
+    if (ok) {
+        const LONG size = LONG(header->count * sizeof(SnapshotCard));
+        cards.reset(new SnapshotCard[header->count + 1]);
+        ok = _hread(hf, cards.get(), size + 1) == size;
+    }
+    _lclose(hf);
+    if (!ok) return false;
     histories->reserve(header->count);
     for (uint32_t i = 0; i < header->count; i++) {
-        SnapshotCard c;
-        std::memcpy(&c, data.data() + sizeof *header + i * sizeof c, sizeof c);
+        const SnapshotCard& c = cards[i];
         History& h = (*histories)[c.key];
         h.first_review = c.first_review;
         h.memory = {c.state, c.stability,      c.difficulty, c.due,   c.last_review,
@@ -268,25 +290,41 @@ void ReportDamage(const std::string& path, const std::vector<int>& bad, uint64_t
 
 }  // namespace
 
+ListLog::~ListLog() { CloseFound(); }
+
+void ListLog::CloseFound() const {
+    if (found_ != HFILE_ERROR) _lclose(found_);
+    found_ = HFILE_ERROR;
+}
+
 Histories ListLog::Replayed(const Scheduler& scheduler) const {
     Histories histories;
     if (path_.empty()) return histories;
+    // The log as Find opened it, once; then by its name, as it is now.
+    HFILE hf = found_;
+    found_ = HFILE_ERROR;
     OFSTRUCT of;
-    HFILE hf = OpenFile(path_.c_str(), &of, OF_READ);
+    if (hf == HFILE_ERROR) hf = OpenFile(path_.c_str(), &of, OF_READ);
     if (hf == HFILE_ERROR) return histories;
+    std::string head(64, '\0');
+    const LONG head_got = _hread(hf, head.data(), LONG(head.size()));
+    head.resize(head_got > 0 ? size_t(head_got) : 0);
     const LONG size = _llseek(hf, 0, 2);
     SnapshotHeader header = {};
     const std::string snapshot = SnapshotPath(path_);
     uint64_t from = 0;
     if (size > 0 && LoadSnapshot(snapshot, scheduler.retention(), &header, &histories) &&
-        header.log_size <= uint64_t(size) && header.log_check == LogCheck(hf, header.log_size)) {
+        header.log_size <= uint64_t(size) && header.log_check == LogCheck(hf, head, header.log_size)) {
         from = header.log_size;
     } else {
         histories.clear();
     }
+    if (size < 0 || uint64_t(size) == from) {  // the cache holds the whole log: nothing more to read
+        _lclose(hf);
+        return histories;
+    }
     std::string tail;
-    const bool read = size >= 0 && ReadAt(hf, LONG(from), LONG(size - LONG(from)), &tail);
-    if (!read) {
+    if (!ReadAt(hf, LONG(from), LONG(size - LONG(from)), &tail)) {
         _lclose(hf);
         return histories;
     }
@@ -297,7 +335,7 @@ Histories ListLog::Replayed(const Scheduler& scheduler) const {
     const size_t whole = tail.rfind('\n');
     if (whole != std::string::npos && (from == 0 || whole + 1 > kLagLimit)) {
         header.log_size = from + whole + 1;
-        header.log_check = LogCheck(hf, header.log_size);
+        header.log_check = LogCheck(hf, head, header.log_size);
         header.retention = scheduler.retention();
         _lclose(hf);
         // A cut last line is not in the cache: replayed again, it counts once it is whole.

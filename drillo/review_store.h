@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "review_log.h"
+#include "win16.h"
 
 namespace review {
 
@@ -29,6 +30,10 @@ bool ParseTestTime(const char* text, int64_t* seconds);
 
 class ListLog {
 public:
+    ListLog() = default;
+    ListLog(const ListLog&) = delete;
+    ListLog& operator=(const ListLog&) = delete;
+    ~ListLog();
     // Finds the log of a list with these card keys (the state folder is made when missing); false
     // when there is no state folder to keep it in. take_over: a log found by most of the cards gets
     // the list's name (otherwise it is only read).
@@ -44,7 +49,9 @@ public:
     bool Append(const std::vector<Entry>& entries) const;
 
 private:
+    void CloseFound() const;
     std::string folder_, path_;
+    mutable HFILE found_ = HFILE_ERROR;  // the log as Find opened it, until the replay that reads it
 };
 
 }  // namespace review

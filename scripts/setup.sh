@@ -8,10 +8,10 @@ preset="${1:-release}"
 packages=(build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libmspack-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf libutf8proc-dev
   xvfb xdotool imagemagick x11-utils mscompress desktop-file-utils libglib2.0-bin python3-xdg
   libsqlite3-dev libzip-dev libzstd-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libmpg123-dev
-  libvorbis-dev nettle-dev python3 zstd lame vorbis-tools unzip nodejs
+  libvorbis-dev nettle-dev libexpat1-dev python3 zstd lame vorbis-tools unzip nodejs mnemosyne
   libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev at-spi2-core dbus-daemon python3-pyatspi
   clang libclang-rt-14-dev clang-format
   dpkg-dev lintian appstream shared-mime-info libxml2-utils xdg-utils)

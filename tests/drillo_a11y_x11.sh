@@ -24,6 +24,11 @@ for _ in $(seq 50); do
 done
 
 cd "$work"
+# The card list the test drills: Complex mode, four answer buttons, the horizontal card, All cards.
+perl -e 'sub side { my ($color, $text) = @_; return pack("CCa21a13a13", $color, 0, $text, "", ""); }
+  print pack("v12", 0x0A1D, 100, 4, 1, 0, 12, 0, 4, 0, 0, 4, 4);
+  print side(12, "Norway") . side(4, "Oslo") . side(12, "Finland") . side(4, "Helsinki");
+  print side(12, "Czechia") . side(4, "Prague") . side(12, "Poland") . side(4, "Warsaw");' >capitals.crd
 x11_run "Quizzle" "$drillo"
 status=0
 /usr/bin/python3 "$here/a11y/drillo_a11y.py" || status=$?

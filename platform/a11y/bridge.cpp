@@ -11,6 +11,7 @@
 #include "a11y/describe.h"
 #include "a11y/drawn_text.h"
 #include "a11y/events.h"
+#include "a11y/keys.h"
 #include "a11y/node.h"
 #include "a11y/wait.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 Host host{};
 bool running = false;
+guint retell = 0;  // the timer that tells the first window again
+constexpr guint kRetellMs = 1000;
 
 // ---- ATK's toolkit hooks ----
 
@@ -69,6 +72,8 @@ void HookUtil() {
     util->get_toolkit_version = []() -> const gchar* { return "1.0"; };
     util->add_global_event_listener = AddGlobalListener;
     util->remove_global_event_listener = RemoveGlobalListener;
+    util->add_key_event_listener = AddKeyListener;
+    util->remove_key_event_listener = RemoveKeyListener;
     // The interfaces whose signals the bridge listens to must be known by name before it asks.
     g_type_ensure(ATK_TYPE_OBJECT);
     g_type_ensure(ATK_TYPE_WINDOW);
@@ -111,17 +116,30 @@ bool Start(const Host& given) {
         StopWaiting();
         return false;
     }
+    // A program's first window (Drillo's About box) shows before the registry has announced the
+    // application; it is told again once a screen reader can know whose it is.
+    retell = g_timeout_add(
+        kRetellMs,
+        [](gpointer) -> gboolean {
+            retell = 0;
+            if (running) TellActiveAgain();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
     return true;
 }
 
 void Stop() {
     if (!running) return;
+    if (retell) g_source_remove(retell);
+    retell = 0;
     atk_bridge_adaptor_cleanup();
     running = false;
     StopWaiting();
     ForgetTold();
     ForgetAll();
     ForgetAllDrawn();
+    ForgetKeyListeners();
     host = Host{};
 }
 

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "a11y/drawn_text.h"
+#include "a11y/interfaces.h"
+#include "a11y/labels.h"
 #include "win16/user.h"
 
 namespace a11y {
@@ -30,22 +32,6 @@ std::string ListItemText(const NodeKey& key) {
     SendMessage(key.hwnd, LB_GETTEXT, WPARAM(key.index), LPARAM(text.data()));
     text.resize(size_t(length));
     return text;
-}
-
-// Windows' rule for a control without a text of its own: the static text before it in the dialog.
-std::string LabelBefore(HWND ctl) {
-    HWND parent = GetParent(ctl);
-    if (!parent) return std::string();
-    std::string label;
-    for (HWND c = GetWindow(parent, GW_CHILD); c && c != ctl; c = GetWindow(c, GW_HWNDNEXT)) {
-        Control kind = ControlOf(c);
-        if (kind == Control::Label) {
-            label = TextOf(c);
-        } else if (kind != Control::GroupBox && kind != Control::Filler && kind != Control::Icon) {
-            label.clear();  // another control stands between
-        }
-    }
-    return label;
 }
 
 bool TakesFocus(Control kind) {
@@ -96,7 +82,8 @@ void AddWindowStates(HWND hwnd, AtkStateSet* set) {
         break;
     case Control::List:
         if (style & LBS_MULTIPLESEL) atk_state_set_add_state(set, ATK_STATE_MULTISELECTABLE);
-        atk_state_set_add_state(set, ATK_STATE_MANAGES_DESCENDANTS);
+        // Not "manages descendants": its items are real children, and atk-bridge would drop the
+        // children-changed events that tell a refill.
         break;
     default: break;
     }
@@ -201,11 +188,16 @@ Control ControlOf(HWND hwnd) {
 
 bool IsDialog(HWND hwnd) { return ClassOf(hwnd) == "#32770"; }
 
+bool IsDocument(HWND hwnd) {
+    return (StyleOf(hwnd) & WS_CHILD) && ControlOf(hwnd) == Control::Other && ContentOf(hwnd) != TextOf(hwnd);
+}
+
 AtkRole RoleOf(const NodeKey& key) {
     switch (key.kind) {
     case NodeKind::Application: return ATK_ROLE_APPLICATION;
     case NodeKind::MenuBar: return ATK_ROLE_MENU_BAR;
     case NodeKind::ListItem: return ATK_ROLE_LIST_ITEM;
+    case NodeKind::Link: return ATK_ROLE_LINK;
     case NodeKind::MenuEntry: {
         UINT state = EntryState(key);
         if (state & MF_SEPARATOR) return ATK_ROLE_SEPARATOR;
@@ -233,7 +225,7 @@ AtkRole RoleOf(const NodeKey& key) {
     case Control::ScrollBar: return ATK_ROLE_SCROLL_BAR;
     case Control::Other: break;
     }
-    return ContentOf(hwnd) != TextOf(hwnd) ? ATK_ROLE_DOCUMENT_TEXT : ATK_ROLE_PANEL;
+    return IsDocument(hwnd) ? ATK_ROLE_DOCUMENT_TEXT : ATK_ROLE_PANEL;
 }
 
 std::string NameOf(const NodeKey& key) {
@@ -242,13 +234,19 @@ std::string NameOf(const NodeKey& key) {
     case NodeKind::MenuBar: return std::string();
     case NodeKind::MenuEntry: return ToUtf8(Spoken(EntryText(key)));
     case NodeKind::ListItem: return ToUtf8(ListItemText(key));
+    case NodeKind::Link: {
+        int start = 0, end = 0;
+        std::string content = ContentOf(key.hwnd);
+        if (!LinkSpan(key.hwnd, key.index, &start, &end) || end > int(content.size()) || start > end) return "";
+        return ToUtf8(content.substr(size_t(start), size_t(end - start)));
+    }
     case NodeKind::Window: break;
     }
     switch (ControlOf(key.hwnd)) {
     case Control::Edit:
     case Control::List:
     case Control::Combo:
-    case Control::ScrollBar: return ToUtf8(Spoken(LabelBefore(key.hwnd)));
+    case Control::ScrollBar: return ToUtf8(LabelName(key.hwnd));
     default: return ToUtf8(Spoken(TextOf(key.hwnd)));
     }
 }
@@ -266,7 +264,16 @@ std::string DescriptionOf(const NodeKey& key) {
         return ToUtf8(text);
     }
     if (StyleOf(key.hwnd) & WS_CHILD) return std::string();
-    return ToUtf8(DrawnTextOf(key.hwnd));
+    // What the window drew (a flash card's face), then the buttons it keeps out of the Tab order
+    // numbered as they read (its answers, pressed by their digits); else its texts in group boxes.
+    std::string text = DrawnTextOf(key.hwnd);
+    if (text.empty()) return ToUtf8(GroupedTexts(key.hwnd));
+    std::vector<HWND> answers = ButtonsOutOfTabOrder(key.hwnd);
+    for (size_t i = 0; i < answers.size(); ++i) {
+        text += i == 0 ? ". " : ", ";
+        text += std::to_string(i + 1) + " " + Spoken(TextOf(answers[i]));
+    }
+    return ToUtf8(text);
 }
 
 void AddStates(const NodeKey& key, AtkStateSet* set) {
@@ -299,6 +306,15 @@ void AddStates(const NodeKey& key, AtkStateSet* set) {
         }
         return;
     }
+    case NodeKind::Link:
+        atk_state_set_add_state(set, ATK_STATE_ENABLED);
+        atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
+        atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
+        atk_state_set_add_state(set, ATK_STATE_VISIBLE);
+        if (IsWindowVisible(key.hwnd)) atk_state_set_add_state(set, ATK_STATE_SHOWING);
+        if (ChosenLink(key.hwnd) == key.index && GetFocus() == key.hwnd)
+            atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+        return;
     case NodeKind::ListItem: {
         atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
         atk_state_set_add_state(set, ATK_STATE_VISIBLE);

@@ -40,6 +40,8 @@ enum class Control {
 };
 Control ControlOf(HWND hwnd);
 bool IsDialog(HWND hwnd);
+// A program's own window that keeps a content apart from its text (the help topic): a document.
+bool IsDocument(HWND hwnd);
 
 AtkRole RoleOf(const NodeKey& key);
 std::string NameOf(const NodeKey& key);  // UTF-8

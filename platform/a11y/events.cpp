@@ -3,6 +3,7 @@
 #include "a11y/events.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "a11y/a11y.h"
@@ -20,6 +21,13 @@ HWND told_focus = 0;
 AtkObject* told_entry = nullptr;  // the menu entry last told as selected (a reference)
 HWND told_active = 0;
 std::map<HWND, std::string> texts;  // edits' texts as last told, for what an edit's change was
+struct Caret {
+    gint offset = -1, start = -1, end = -1;
+};
+std::map<HWND, Caret> carets;  // edits' carets and selections as last told
+std::set<HWND> refilled;       // list boxes whose items changed since the program was last idle
+std::set<HWND> repainted;      // documents painted since the program was last idle
+std::map<HWND, int> chosen;    // documents' chosen jumps as last told
 
 void ChildrenChanged(AtkObject* parent, AtkObject* child, bool added) {
     if (!parent || !child) return;
@@ -32,6 +40,10 @@ void ForgetTree(HWND hwnd) {
     if (told_focus == hwnd) told_focus = 0;
     if (told_active == hwnd) told_active = 0;
     texts.erase(hwnd);
+    carets.erase(hwnd);
+    refilled.erase(hwnd);
+    repainted.erase(hwnd);
+    chosen.erase(hwnd);
     ForgetDrawn(hwnd);
     UnmarkAlert(hwnd);
     ForgetLinks(hwnd);
@@ -40,17 +52,18 @@ void ForgetTree(HWND hwnd) {
 
 bool IsTopLevel(HWND hwnd) { return !(StyleOf(hwnd) & WS_CHILD); }
 
-// An edit's (or a combo box's) change as a removal and an insertion: what lies between the common start and end.
-void TellEditChange(AtkObject* node, HWND hwnd) {
-    std::string now = TextOf(hwnd);
+// An edit's (a combo box's, a document's) change as a removal and an insertion: what lies between
+// the common start and end.
+bool TellEditChange(AtkObject* node, HWND hwnd) {
+    std::string now = ContentOf(hwnd);
     auto known = texts.find(hwnd);
     if (known == texts.end()) {  // made before the bridge kept its text: nothing to compare with
         texts[hwnd] = now;
-        return;
+        return false;
     }
     std::string before = known->second;
     known->second = now;
-    if (now == before) return;
+    if (now == before) return false;
     size_t head = 0;
     while (head < now.size() && head < before.size() && now[head] == before[head]) ++head;
     size_t tail = 0;
@@ -64,6 +77,60 @@ void TellEditChange(AtkObject* node, HWND hwnd) {
     if (inserted)
         g_signal_emit_by_name(node, "text-insert", gint(head), gint(inserted),
                               ToUtf8(now.substr(head, inserted)).c_str());
+    return true;
+}
+
+// An edit's caret and selection against the ones last told.
+void TellCaret(AtkObject* node, HWND hwnd) {
+    LRESULT sel = SendMessage(hwnd, EM_GETSEL, 0, 0);
+    Caret now{gint(HIWORD(sel)), gint(LOWORD(sel)), gint(HIWORD(sel))};
+    Caret& told = carets[hwnd];
+    bool moved = now.offset != told.offset;
+    bool selection = (now.start != now.end || told.start != told.end) &&
+                     (now.start != told.start || now.end != told.end);
+    told = now;
+    if (moved) g_signal_emit_by_name(node, "text-caret-moved", now.offset);
+    if (selection) g_signal_emit_by_name(node, "text-selection-changed");
+}
+
+// A document's jump chosen from the keyboard: the jump's node takes the focus, the caret its start.
+void TellChosenLink(AtkObject* document, HWND hwnd) {
+    int now = ChosenLink(hwnd);
+    auto known = chosen.find(hwnd);
+    int before = known == chosen.end() ? -1 : known->second;
+    chosen[hwnd] = now;
+    if (now == before) return;
+    if (before >= 0) TellStateChanges(LinkNode(hwnd, before));
+    int start = 0, end = 0;
+    if (now < 0 || GetFocus() != hwnd || !LinkSpan(hwnd, now, &start, &end)) return;
+    AtkObject* link = LinkNode(hwnd, now);
+    AsNode(link)->states &= ~(guint64(1) << ATK_STATE_FOCUSED);
+    TellStateChanges(link);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    atk_focus_tracker_notify(link);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_signal_emit_by_name(document, "text-caret-moved", gint(start));
+}
+
+// A refilled list box: its old items go, the new ones come, and the item it has chosen is told.
+void TellRefill(HWND list) {
+    AtkObject* node = ExistingWindowNode(list);
+    if (!node) return;
+    ForgetItems(list);
+    g_signal_emit_by_name(node, "children-changed::remove", -1, nullptr);
+    gint count = gint(std::max<LRESULT>(0, SendMessage(list, LB_GETCOUNT, 0, 0)));
+    // Each new item by itself while there are few; a long list as one change.
+    constexpr gint kItemsTold = 64;
+    if (count > kItemsTold) {
+        g_signal_emit_by_name(node, "children-changed::add", -1, nullptr);
+    } else {
+        for (gint i = 0; i < count; ++i)
+            g_signal_emit_by_name(node, "children-changed::add", i, ListItemNode(list, i, node));
+    }
+    g_object_notify(G_OBJECT(node), "accessible-name");
+    LRESULT current = SendMessage(list, LB_GETCURSEL, 0, 0);
+    if (current >= 0 && GetFocus() == list)
+        g_signal_emit_by_name(node, "active-descendant-changed", ListItemNode(list, int(current), node));
 }
 
 // The node holding menu's entries: owner's menu bar, or the entry whose popup menu is.
@@ -179,6 +246,18 @@ void SelectionChanged(HWND hwnd) {
     }
 }
 
+void ItemsChanged(HWND list) {
+    if (Running() && ExistingWindowNode(list)) refilled.insert(list);
+}
+
+void CaretMoved(HWND hwnd) {
+    if (!Running() || ControlOf(hwnd) != Control::Edit) return;
+    AtkObject* node = ExistingWindowNode(hwnd);
+    if (!node) return;
+    TellEditChange(node, hwnd);  // a change of the text first, then where the caret went
+    TellCaret(node, hwnd);
+}
+
 void StateChanged(HWND hwnd) {
     if (!Running()) return;
     if (AtkObject* node = ExistingWindowNode(hwnd)) TellStateChanges(node);
@@ -213,7 +292,32 @@ void TextDrawn(HWND hwnd, const char* text, int length) {
 }
 
 void PaintBegun(HWND hwnd) {
-    if (Running()) NotePaint(hwnd);
+    if (!Running()) return;
+    NotePaint(hwnd);
+    // A document's content and chosen jump are compared once the program is idle again.
+    if (ExistingWindowNode(hwnd) && IsDocument(hwnd)) repainted.insert(hwnd);
+}
+
+void HostFocusChanged(bool focused) {
+    if (!Running()) return;
+    if (focused) {
+        TellActiveAgain();
+    } else if (AtkObject* node = ExistingWindowNode(told_active)) {
+        g_signal_emit_by_name(node, "deactivate");
+    }
+}
+
+void TellActiveAgain() {
+    // The registry tells screen readers about the application only once it has it, a moment after
+    // the bridge starts: what became active and focused before that is told again.
+    if (AtkObject* node = ExistingWindowNode(told_active)) {
+        if (OffersTopLevel(told_active)) g_signal_emit_by_name(node, "activate");
+    }
+    if (AtkObject* node = ExistingWindowNode(told_focus)) {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        atk_focus_tracker_notify(node);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
 }
 
 void ForgetTold() {
@@ -221,16 +325,43 @@ void ForgetTold() {
     told_entry = nullptr;
     told_focus = told_active = 0;
     texts.clear();
+    carets.clear();
+    refilled.clear();
+    repainted.clear();
+    chosen.clear();
 }
 
 void NodeMade(HWND hwnd) {
     Control kind = ControlOf(hwnd);
-    if (kind == Control::Edit || kind == Control::Combo) texts[hwnd] = TextOf(hwnd);
+    if (kind == Control::Edit || kind == Control::Combo || IsDocument(hwnd)) texts[hwnd] = ContentOf(hwnd);
+    if (IsDocument(hwnd)) chosen[hwnd] = ChosenLink(hwnd);
 }
 
 void TellIdleChanges() {
-    for (HWND hwnd : TakeChangedDrawings())
-        if (AtkObject* node = ExistingWindowNode(hwnd)) g_object_notify(G_OBJECT(node), "accessible-description");
+    std::set<HWND> lists;
+    lists.swap(refilled);
+    for (HWND list : lists)
+        if (IsWindow(list)) TellRefill(list);
+    std::set<HWND> documents;
+    documents.swap(repainted);
+    for (HWND hwnd : documents) {
+        AtkObject* node = ExistingWindowNode(hwnd);
+        if (!node) continue;
+        if (TellEditChange(node, hwnd)) {  // a new topic: new jumps
+            ForgetItems(hwnd);
+            g_signal_emit_by_name(node, "children-changed::remove", -1, nullptr);
+            g_signal_emit_by_name(node, "children-changed::add", -1, nullptr);
+        }
+        TellChosenLink(node, hwnd);
+    }
+    for (HWND hwnd : TakeChangedDrawings()) {
+        AtkObject* node = ExistingWindowNode(hwnd);
+        if (!node) continue;
+        // A screen reader that asked since the drawing (on the window's activation) has it already.
+        auto* given = static_cast<const char*>(g_object_get_data(G_OBJECT(node), "win16-description"));
+        if (given && DescriptionOf(AsNode(node)->key) == given) continue;
+        g_object_notify(G_OBJECT(node), "accessible-description");
+    }
 }
 
 }  // namespace a11y

@@ -7,6 +7,8 @@ namespace a11y {
 
 // Tells what piled up while the program was busy (a card drawn anew: the window's description).
 void TellIdleChanges();
+// Tells the active window and the focus again (for a screen reader that learnt of the program late).
+void TellActiveAgain();
 // Forgets what was told (the bridge ends).
 void ForgetTold();
 // A window's node was made: what later changes are told against starts now.

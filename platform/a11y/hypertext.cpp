@@ -29,10 +29,10 @@ Win16Link* AsLink(gpointer object) { return reinterpret_cast<Win16Link*>(object)
 // The link's span in the content; false when the window does not tell it.
 bool Span(gpointer link, gint* start, gint* end) {
     Win16Link* l = AsLink(link);
-    LRESULT span = SendMessage(l->hwnd, LinkMessage(), WPARAM(l->index), 0);
-    if (span < 0) return false;
-    *start = LOWORD(span);
-    *end = HIWORD(span);
+    int s = 0, e = 0;
+    if (!LinkSpan(l->hwnd, l->index, &s, &e)) return false;
+    *start = s;
+    *end = e;
     return true;
 }
 
@@ -50,13 +50,14 @@ gboolean IsValid(AtkHyperlink* link) { return IsWindow(AsLink(link)->hwnd); }
 gint AnchorCount(AtkHyperlink*) { return 1; }
 gchar* Uri(AtkHyperlink*, gint) { return g_strdup(""); }
 
-AtkObject* Anchor(AtkHyperlink* link, gint i) { return i == 0 ? WindowNode(AsLink(link)->hwnd) : nullptr; }
+// The jump's own node (a link in the document's children).
+AtkObject* Anchor(AtkHyperlink* link, gint i) {
+    return i == 0 ? LinkNode(AsLink(link)->hwnd, AsLink(link)->index) : nullptr;
+}
 
 gboolean Follow(AtkAction* action, gint i) {
     Win16Link* l = AsLink(action);
-    if (i != 0 || !IsWindow(l->hwnd)) return FALSE;
-    // Posted: the topic changes once the bus call is answered.
-    return PostMessage(l->hwnd, LinkMessage(), WPARAM(l->index), 1);
+    return i == 0 && FollowLink(l->hwnd, l->index);
 }
 
 void LinkClassInit(gpointer klass, gpointer) {
@@ -89,14 +90,10 @@ GType LinkType() {
 
 HWND WindowOf(AtkHypertext* text) { return AsNode(text)->key.hwnd; }
 
-gint LinkCount(AtkHypertext* text) {
-    LRESULT n = SendMessage(WindowOf(text), LinkMessage(), 0xFFFF, 0);
-    return n > 0 && n < 0xFFFF ? gint(n) : 0;
-}
+gint HypertextLinkCount(AtkHypertext* text) { return LinkCount(WindowOf(text)); }
 
-AtkHyperlink* LinkAt(AtkHypertext* text, gint i) {
-    if (i < 0 || i >= LinkCount(text)) return nullptr;
-    HWND hwnd = WindowOf(text);
+AtkHyperlink* HyperlinkOf(HWND hwnd, gint i) {
+    if (i < 0 || i >= LinkCount(hwnd)) return nullptr;
     AtkHyperlink*& link = links[{hwnd, i}];
     if (!link) {
         link = ATK_HYPERLINK(g_object_new(LinkType(), nullptr));
@@ -106,8 +103,10 @@ AtkHyperlink* LinkAt(AtkHypertext* text, gint i) {
     return link;
 }
 
+AtkHyperlink* LinkAt(AtkHypertext* text, gint i) { return HyperlinkOf(WindowOf(text), i); }
+
 gint LinkIndexAt(AtkHypertext* text, gint offset) {
-    gint n = LinkCount(text);
+    gint n = LinkCount(WindowOf(text));
     for (gint i = 0; i < n; ++i) {
         gint start = 0, end = 0;
         if (Span(LinkAt(text, i), &start, &end) && offset >= start && offset < end) return i;
@@ -118,9 +117,41 @@ gint LinkIndexAt(AtkHypertext* text, gint offset) {
 }  // namespace
 
 void InitHypertext(AtkHypertextIface* iface) {
-    iface->get_n_links = LinkCount;
+    iface->get_n_links = HypertextLinkCount;
     iface->get_link = LinkAt;
     iface->get_link_index = LinkIndexAt;
+}
+
+void InitHyperlinkImpl(AtkHyperlinkImplIface* iface) {
+    iface->get_hyperlink = [](AtkHyperlinkImpl* impl) -> AtkHyperlink* {
+        const NodeKey& key = AsNode(impl)->key;
+        AtkHyperlink* link = HyperlinkOf(key.hwnd, key.index);
+        return link ? ATK_HYPERLINK(g_object_ref(link)) : nullptr;
+    };
+}
+
+int LinkCount(HWND hwnd) {
+    LRESULT n = SendMessage(hwnd, LinkMessage(), 0xFFFF, 0);
+    return n > 0 && n < 0xFFFE ? int(n) : 0;
+}
+
+bool LinkSpan(HWND hwnd, int index, int* start, int* end) {
+    if (!IsWindow(hwnd) || index < 0) return false;
+    LRESULT span = SendMessage(hwnd, LinkMessage(), WPARAM(index), 0);
+    if (span < 0) return false;
+    *start = LOWORD(span);
+    *end = HIWORD(span);
+    return true;
+}
+
+int ChosenLink(HWND hwnd) {
+    LRESULT chosen = SendMessage(hwnd, LinkMessage(), 0xFFFE, 0);
+    return chosen >= 0 && chosen < LinkCount(hwnd) ? int(chosen) : -1;
+}
+
+bool FollowLink(HWND hwnd, int index) {
+    // Posted: the topic changes once the bus call is answered.
+    return IsWindow(hwnd) && index >= 0 && PostMessage(hwnd, LinkMessage(), WPARAM(index), 1);
 }
 
 void ForgetLinks(HWND hwnd) {

@@ -3,6 +3,7 @@
 // mouse input, a menu command as WM_COMMAND, so that nothing runs a modal loop inside a bus call.
 #include "a11y/interfaces.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -40,6 +41,7 @@ bool ScreenRect(const NodeKey& key, RECT* r) {
         *r = RECT{client.left, int16_t(client.top - GetSystemMetrics(SM_CYMENU)), client.right, client.top};
         return true;
     }
+    case NodeKind::Link: GetWindowRect(key.hwnd, r); return true;  // jumps are not placed one by one
     case NodeKind::ListItem: {
         if (SendMessage(key.hwnd, LB_GETITEMRECT, WPARAM(key.index), LPARAM(r)) == LB_ERR) return false;
         POINT origin{0, 0};
@@ -88,6 +90,7 @@ gboolean DoAction(AtkAction* action, gint i) {
     if (i != 0) return FALSE;
     const NodeKey& key = KeyOf(action);
     if (!IsWindow(key.hwnd) || !IsWindowEnabled(key.hwnd)) return FALSE;
+    if (key.kind == NodeKind::Link) return FollowLink(key.hwnd, key.index);
     if (key.kind == NodeKind::MenuEntry) {
         UINT state = GetMenuState(key.menu, UINT(key.index), MF_BYPOSITION);
         if (state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR) || GetSubMenu(key.menu, key.index)) return FALSE;
@@ -131,7 +134,12 @@ gunichar CharacterAt(AtkText* text, gint offset) {
 bool IsEdit(gpointer text) { return ControlOf(KeyOf(text).hwnd) == Control::Edit; }
 
 gint CaretOffset(AtkText* text) {
-    if (!IsEdit(text)) return 0;
+    if (!IsEdit(text)) {
+        // A document's caret stands at the start of the jump its keyboard chose.
+        int start = 0, end = 0;
+        HWND hwnd = KeyOf(text).hwnd;
+        return IsDocument(hwnd) && LinkSpan(hwnd, ChosenLink(hwnd), &start, &end) ? start : 0;
+    }
     return HIWORD(SendMessage(KeyOf(text).hwnd, EM_GETSEL, 0, 0));
 }
 
@@ -212,6 +220,54 @@ gboolean SetSelectionOf(AtkText* text, gint n, gint start, gint end) {
 gboolean AddSelection(AtkText* text, gint start, gint end) { return SetSelectionOf(text, 0, start, end); }
 gboolean RemoveSelection(AtkText* text, gint n) {
     return SetSelectionOf(text, n, CaretOffset(text), CaretOffset(text));
+}
+
+// The whole text is one run: a control draws it in one font and colour.
+AtkAttributeSet* RunAttributes(AtkText* text, gint offset, gint* start, gint* end) {
+    gint length = gint(Content(text).size());
+    *start = 0;
+    *end = length;
+    if (offset < 0 || offset > length) *start = *end = -1;
+    return nullptr;
+}
+
+// Where a character lies: measured in the window's font from the start of its line, the lines one
+// font height apart (a single-line edit's scrolling aside).
+void CharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    *x = *y = *width = *height = -1;
+    HWND hwnd = KeyOf(text).hwnd;
+    std::string s = Content(text);
+    if (!IsWindow(hwnd) || offset < 0 || size_t(offset) > s.size()) return;
+    size_t line_start = s.rfind('\n', offset > 0 ? size_t(offset - 1) : 0);
+    line_start = (line_start == std::string::npos || offset == 0) ? 0 : line_start + 1;
+    int line = int(std::count(s.begin(), s.begin() + gint(line_start), '\n'));
+    HDC hdc = GetDC(hwnd);
+    HGDIOBJ font = HGDIOBJ(SendMessage(hwnd, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(hdc, font) : 0;
+    TEXTMETRIC tm{};
+    GetTextMetrics(hdc, &tm);
+    std::string before = s.substr(line_start, size_t(offset) - line_start);
+    std::string one = size_t(offset) < s.size() && s[size_t(offset)] != '\r' && s[size_t(offset)] != '\n'
+                          ? s.substr(size_t(offset), 1)
+                          : std::string(" ");
+    int left = LOWORD(GetTextExtent(hdc, before.c_str(), int(before.size())));
+    int wide = LOWORD(GetTextExtent(hdc, one.c_str(), 1));
+    if (old) SelectObject(hdc, old);
+    ReleaseDC(hwnd, hdc);
+    gint wx = 0, wy = 0, ww = 0, wh = 0;
+    GetExtents(ATK_COMPONENT(text), &wx, &wy, &ww, &wh, coords);
+    if (ww < 0) return;
+    int host_x = 0, host_y = 0, scale = 1;
+    const Host& host = CurrentHost();
+    if (!host.host_place || !host.host_place(&host_x, &host_y, &scale) || scale < 1) scale = 1;
+    POINT client{0, 0};
+    ClientToScreen(hwnd, &client);
+    RECT frame{};
+    GetWindowRect(hwnd, &frame);
+    *x = wx + (client.x - frame.left + left) * scale;
+    *y = wy + (client.y - frame.top + line * tm.tmHeight) * scale;
+    *width = wide * scale;
+    *height = tm.tmHeight * scale;
 }
 
 // ---- EditableText: as typing would, through the edit's selection ----
@@ -344,6 +400,8 @@ void InitText(AtkTextIface* iface) {
     iface->set_selection = SetSelectionOf;
     iface->add_selection = AddSelection;
     iface->remove_selection = RemoveSelection;
+    iface->get_run_attributes = RunAttributes;
+    iface->get_character_extents = CharacterExtents;
 }
 
 void InitEditableText(AtkEditableTextIface* iface) {

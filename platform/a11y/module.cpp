@@ -3,8 +3,25 @@
 
 extern "C" __attribute__((visibility("default"))) const a11y::BridgeTable* win16_a11y_bridge() {
     using namespace a11y;
-    static const BridgeTable table = {Start,      Stop,         BeforeWait, AfterWait,   Created,          Destroyed,
-                                      Shown,      Focused,      Activated,  TextChanged, SelectionChanged, StateChanged,
-                                      AlertShown, MenuSelected, TextDrawn,  PaintBegun};
+    static const BridgeTable table = {[](const Host* host) { return Start(*host); },
+                                      Stop,
+                                      BeforeWait,
+                                      AfterWait,
+                                      Created,
+                                      Destroyed,
+                                      Shown,
+                                      Focused,
+                                      Activated,
+                                      TextChanged,
+                                      SelectionChanged,
+                                      StateChanged,
+                                      AlertShown,
+                                      MenuSelected,
+                                      TextDrawn,
+                                      PaintBegun,
+                                      [](const Key* key) { return KeyOffered(*key); },
+                                      ItemsChanged,
+                                      CaretMoved,
+                                      HostFocusChanged};
     return &table;
 }

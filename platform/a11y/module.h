@@ -1,6 +1,8 @@
 // The bridge is a module of its own (libwin16_a11y.so), loaded only when the session has an
 // accessibility bus, so that GLib, ATK and atk-bridge cost nothing without one. Its one exported
-// function gives the loader this table of the a11y.h calls.
+// function gives the loader this table of the a11y.h calls. The program and the module each have a C++
+// runtime of their own, so the table and what it lends carry C types alone: pointers, numbers, structs
+// of them.
 #pragma once
 
 #include "a11y/a11y.h"
@@ -8,7 +10,7 @@
 namespace a11y {
 
 struct BridgeTable {
-    bool (*start)(const Host& host);
+    bool (*start)(const Host* host);
     void (*stop)();
     int (*before_wait)(int timeout_ms);
     void (*after_wait)();
@@ -24,6 +26,10 @@ struct BridgeTable {
     void (*menu_selected)(HWND owner, HMENU menu, int index);
     void (*text_drawn)(HWND hwnd, const char* text, int length);
     void (*paint_begun)(HWND hwnd);
+    bool (*key_offered)(const Key* key);
+    void (*items_changed)(HWND list);
+    void (*caret_moved)(HWND hwnd);
+    void (*host_focus_changed)(bool focused);
 };
 
 }  // namespace a11y

@@ -3,13 +3,16 @@
 // questions meet the same object.
 #include "a11y/node.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "a11y/bridge.h"
 #include "a11y/describe.h"
 #include "a11y/events.h"
 #include "a11y/interfaces.h"
+#include "a11y/labels.h"
 #include "win16/user.h"
 
 namespace a11y {
@@ -30,8 +33,17 @@ const NodeKey& KeyOf(AtkObject* object) { return AsNode(object)->key; }
 
 std::vector<HWND> WindowChildren(HWND hwnd) {
     const Host& host = CurrentHost();
-    if (host.children) return host.children(hwnd);
     std::vector<HWND> out;
+    if (host.children) {
+        out.resize(32);
+        int count = host.children(hwnd, out.data(), int(out.size()));
+        if (count > int(out.size())) {
+            out.resize(size_t(count));
+            count = host.children(hwnd, out.data(), count);
+        }
+        out.resize(size_t(std::clamp(count, 0, int(out.size()))));
+        return out;
+    }
     for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
     return out;
 }
@@ -53,12 +65,14 @@ gint ChildCount(AtkObject* object) {
         HMENU menu = EntriesOf(key);
         return menu ? std::max(0, GetMenuItemCount(menu)) : 0;
     }
-    case NodeKind::ListItem: return 0;
+    case NodeKind::ListItem:
+    case NodeKind::Link: return 0;
     case NodeKind::Window: break;
     }
     if (!IsWindow(key.hwnd)) return 0;
     if (ControlOf(key.hwnd) == Control::List)
         return gint(std::max<LRESULT>(0, SendMessage(key.hwnd, LB_GETCOUNT, 0, 0)));
+    if (IsDocument(key.hwnd)) return LinkCount(key.hwnd);
     return gint(WindowChildren(key.hwnd).size()) + (HasMenuBar(key.hwnd) ? 1 : 0);
 }
 
@@ -76,7 +90,8 @@ AtkObject* ChildAt(AtkObject* object, gint i) {
         if (!menu || i >= GetMenuItemCount(menu)) return nullptr;
         return EntryNode(key.hwnd, menu, i, object);
     }
-    case NodeKind::ListItem: return nullptr;
+    case NodeKind::ListItem:
+    case NodeKind::Link: return nullptr;
     case NodeKind::Window: break;
     }
     if (!IsWindow(key.hwnd)) return nullptr;
@@ -84,6 +99,7 @@ AtkObject* ChildAt(AtkObject* object, gint i) {
         if (i >= SendMessage(key.hwnd, LB_GETCOUNT, 0, 0)) return nullptr;
         return ListItemNode(key.hwnd, i, object);
     }
+    if (IsDocument(key.hwnd)) return i < LinkCount(key.hwnd) ? LinkNode(key.hwnd, i) : nullptr;
     if (HasMenuBar(key.hwnd)) {
         if (i == 0) return MenuBarNode(key.hwnd);
         --i;
@@ -117,6 +133,7 @@ AtkObject* ParentOf(AtkObject* object) {
     case NodeKind::MenuBar: return WindowNode(key.hwnd);
     case NodeKind::MenuEntry:
     case NodeKind::ListItem: return AsNode(object)->container;
+    case NodeKind::Link: return WindowNode(key.hwnd);
     case NodeKind::Window: break;
     }
     if (!(StyleOf(key.hwnd) & WS_CHILD)) return Application();
@@ -129,7 +146,8 @@ gint GetIndexInParent(AtkObject* object) {
     case NodeKind::Application: return -1;
     case NodeKind::MenuBar: return 0;
     case NodeKind::MenuEntry:
-    case NodeKind::ListItem: return key.index;
+    case NodeKind::ListItem:
+    case NodeKind::Link: return key.index;
     case NodeKind::Window: break;
     }
     if (!(StyleOf(key.hwnd) & WS_CHILD)) {
@@ -158,6 +176,49 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     return set;
 }
 
+// ---- Relations: what names a control, and the radio buttons of one group ----
+
+void Relate(AtkRelationSet* set, AtkRelationType type, const std::vector<HWND>& targets) {
+    std::vector<AtkObject*> objects;
+    for (HWND t : targets)
+        if (AtkObject* o = WindowNode(t)) objects.push_back(o);
+    if (objects.empty()) return;
+    AtkRelation* relation = atk_relation_new(objects.data(), gint(objects.size()), type);
+    atk_relation_set_add(set, relation);
+    g_object_unref(relation);
+}
+
+AtkRelationSet* RefRelationSet(AtkObject* object) {
+    AtkRelationSet* set = atk_relation_set_new();
+    const NodeKey& key = KeyOf(object);
+    if (key.kind != NodeKind::Window || !IsWindow(key.hwnd) || !(StyleOf(key.hwnd) & WS_CHILD)) return set;
+    HWND hwnd = key.hwnd;
+    switch (ControlOf(hwnd)) {
+    case Control::RadioButton: Relate(set, ATK_RELATION_MEMBER_OF, RadioGroupOf(hwnd)); [[fallthrough]];
+    case Control::CheckBox:
+        if (HWND group = GroupAround(hwnd)) Relate(set, ATK_RELATION_LABELLED_BY, {group});
+        break;
+    case Control::Edit:
+    case Control::List:
+    case Control::Combo:
+    case Control::ScrollBar: {
+        // A label inside a group box names with the group (the name says both); alone it is the label.
+        HWND label = LabelBefore(hwnd);
+        if (label && !GroupAround(label)) Relate(set, ATK_RELATION_LABELLED_BY, {label});
+        break;
+    }
+    case Control::Label: {
+        HWND named = LabelledByLabel(hwnd);
+        if (named && !GroupAround(hwnd)) Relate(set, ATK_RELATION_LABEL_FOR, {named});
+        else if (!named)
+            if (HWND group = GroupAround(hwnd)) Relate(set, ATK_RELATION_LABELLED_BY, {group});
+        break;
+    }
+    default: break;
+    }
+    return set;
+}
+
 // ---- The types ----
 
 void ClassInit(gpointer klass, gpointer) {
@@ -173,6 +234,7 @@ void ClassInit(gpointer klass, gpointer) {
     };
     c->get_index_in_parent = GetIndexInParent;
     c->ref_state_set = RefStateSet;
+    c->ref_relation_set = RefRelationSet;
 }
 
 template <typename Iface>
@@ -187,7 +249,7 @@ void AddInterface(GType type, GType iface_type, void (*init)(Iface*)) {
 
 void NoInit(AtkWindowIface*) {}
 
-enum class Family { Plain, Window, Action, Text, Edit, List, Document };
+enum class Family { Plain, Window, Action, Text, Edit, List, Document, Link };
 
 GType BaseType() {
     static GType type = 0;
@@ -200,7 +262,7 @@ GType BaseType() {
 }
 
 GType TypeOf(Family family) {
-    static GType types[7] = {};
+    static GType types[8] = {};
     GType& type = types[int(family)];
     if (type) return type;
     if (family == Family::Plain) return type = BaseType();
@@ -210,7 +272,8 @@ GType TypeOf(Family family) {
                                         "Win16TextNode",
                                         "Win16EditNode",
                                         "Win16ListNode",
-                                        "Win16DocumentNode"};
+                                        "Win16DocumentNode",
+                                        "Win16LinkNode"};
     static_assert(sizeof names / sizeof names[0] == sizeof types / sizeof types[0]);
     type = g_type_register_static_simple(BaseType(), names[int(family)], sizeof(AtkObjectClass), nullptr,
                                          sizeof(Win16Node), nullptr, GTypeFlags(0));
@@ -227,6 +290,10 @@ GType TypeOf(Family family) {
         AddInterface(type, ATK_TYPE_TEXT, InitText);
         AddInterface(type, ATK_TYPE_HYPERTEXT, InitHypertext);
         break;
+    case Family::Link:
+        AddInterface(type, ATK_TYPE_ACTION, InitAction);
+        AddInterface(type, ATK_TYPE_HYPERLINK_IMPL, InitHyperlinkImpl);
+        break;
     case Family::Plain: break;
     }
     return type;
@@ -235,6 +302,7 @@ GType TypeOf(Family family) {
 Family FamilyOf(const NodeKey& key) {
     switch (key.kind) {
     case NodeKind::MenuEntry: return Family::Action;
+    case NodeKind::Link: return Family::Link;
     case NodeKind::Window: break;
     default: return Family::Plain;
     }
@@ -311,6 +379,8 @@ AtkObject* ListItemNode(HWND list, int index, AtkObject* container) {
     return Make(NodeKey{NodeKind::ListItem, list, 0, index}, container);
 }
 
+AtkObject* LinkNode(HWND document, int index) { return Make(NodeKey{NodeKind::Link, document, 0, index}, nullptr); }
+
 void ForgetWindow(HWND hwnd) {
     for (auto it = nodes.begin(); it != nodes.end();) {
         auto next = std::next(it);
@@ -319,10 +389,11 @@ void ForgetWindow(HWND hwnd) {
     }
 }
 
-void ForgetListItems(HWND list) {
+void ForgetItems(HWND hwnd) {
     for (auto it = nodes.begin(); it != nodes.end();) {
         auto next = std::next(it);
-        if (it->first.hwnd == list && it->first.kind == NodeKind::ListItem) Drop(it);
+        NodeKind kind = it->first.kind;
+        if (it->first.hwnd == hwnd && (kind == NodeKind::ListItem || kind == NodeKind::Link)) Drop(it);
         it = next;
     }
 }

@@ -11,10 +11,11 @@
 
 namespace a11y {
 
-enum class NodeKind { Application, Window, MenuBar, MenuEntry, ListItem };
+enum class NodeKind { Application, Window, MenuBar, MenuEntry, ListItem, Link };
 
 // What a node stands for. MenuEntry: the entry at index in menu, of hwnd's menu bar; ListItem: the
-// item at index of the list box hwnd; MenuBar: hwnd's menu bar.
+// item at index of the list box hwnd; MenuBar: hwnd's menu bar; Link: the jump at index of the
+// document window hwnd (the help topic).
 struct NodeKey {
     NodeKind kind = NodeKind::Window;
     HWND hwnd = 0;
@@ -47,10 +48,11 @@ AtkObject* ExistingWindowNode(HWND hwnd);
 AtkObject* MenuBarNode(HWND hwnd);
 AtkObject* EntryNode(HWND hwnd, HMENU menu, int index, AtkObject* container);
 AtkObject* ListItemNode(HWND list, int index, AtkObject* container);
+AtkObject* LinkNode(HWND document, int index);
 // Forgets a window's nodes (its own, its menu's and its list items'): they turn defunct.
 void ForgetWindow(HWND hwnd);
-// Forgets a list box's item nodes (its items changed).
-void ForgetListItems(HWND list);
+// Forgets a list box's item nodes or a document's jump nodes (its items or content changed).
+void ForgetItems(HWND hwnd);
 // Forgets every node (the bridge ends).
 void ForgetAll();
 // Whether a top-level window is one the application offers (visible, not a menu's popup).

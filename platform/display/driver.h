@@ -12,7 +12,7 @@ namespace display {
 
 enum class EventKind {
     None,
-    KeyDown,     // vk, ch (the Windows-1252 character the key types, 0 if none), mods, repeat
+    KeyDown,     // vk, ch (the ANSI byte the key types, 0 if none: display/text_input.h), mods, repeat
     KeyUp,       // vk, mods
     MouseMove,   // x, y (screen coordinates), buttons
     MouseDown,   // x, y, button, buttons, mods
@@ -21,6 +21,7 @@ enum class EventKind {
     Resize,      // width, height: the screen is to take this size
     Quit,        // the host window was closed by its user
     EndSession,  // the host asked the program to end (the desktop session ends, a signal to quit)
+    HostFocus,   // focused: the host window gained (1) or lost (0) the host's keyboard focus
 };
 
 enum class MouseButton { None, Left, Right, Middle };
@@ -39,11 +40,13 @@ struct Event {
     unsigned char ch = 0;
     unsigned mods = 0;
     bool repeat = false;
+    int scancode = 0;  // keys: the key's place on the keyboard as a USB HID usage (SDL's), 0 unknown
     int x = 0, y = 0;
     MouseButton button = MouseButton::None;
     unsigned buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle held
     int wheel = 0;
     int width = 0, height = 0;
+    int focused = 0;
 };
 
 // A decoded PCM sound.
@@ -90,6 +93,9 @@ struct DisplayDriver {
     // Where the screen lies on the host's: the top-left corner of its picture in host pixels and the
     // scale it is shown at. May be null (the screen is the host's, at scale 1).
     bool (*host_place)(int* x, int* y, int* scale);
+    // Where text is being typed (the caret, screen coordinates), for an input method to show its
+    // composition there. May be null.
+    void (*set_text_input_place)(int x, int y, int height);
 };
 
 // The driver in use (chosen by Select); null before.

@@ -71,7 +71,7 @@ private:
 bool ReadQuery(FieldReader* in, FontQuery* query) {
     long face_class = 0, weight = 0, italic = 0;
     if (!in->Field(&query->family) || !in->Number(0, 2, &face_class) || !in->Number(1, 1000, &weight) ||
-        !in->Number(0, 1, &italic))
+        !in->Number(0, 1, &italic) || !in->Field(&query->language))
         return false;
     query->face_class = FaceClass(face_class);
     query->weight = int(weight);
@@ -137,6 +137,7 @@ std::string EncodeAnswers(const std::vector<FontAnswer>& answers) {
         PutNumber(&out, long(answer.query.face_class));
         PutNumber(&out, answer.query.weight);
         PutNumber(&out, answer.query.italic);
+        PutField(&out, answer.query.language);
         PutNumber(&out, answer.face ? 1 : 0);
         if (!answer.face) continue;
         PutField(&out, answer.face->file);

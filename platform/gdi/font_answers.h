@@ -21,9 +21,10 @@ struct FontQuery {
     FaceClass face_class = FaceClass::Sans;
     int weight = FW_NORMAL;
     bool italic = false;
+    std::string language;  // fontconfig's name of the code page's language; empty: none asked
     bool operator<(const FontQuery& other) const {
-        return std::tie(family, face_class, weight, italic) <
-               std::tie(other.family, other.face_class, other.weight, other.italic);
+        return std::tie(family, face_class, weight, italic, language) <
+               std::tie(other.family, other.face_class, other.weight, other.italic, other.language);
     }
 };
 

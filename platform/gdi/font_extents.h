@@ -7,12 +7,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gdi {
 
-// The glyph a byte shows (ANSI, or code page 437 with oem): its own, else the missing-glyph box
-// (glyph 0), loaded into the face's slot with flags. False when neither loads.
-bool LoadByte(FT_Face face, uint8_t byte, bool oem, FT_Int32 flags);
+// The code point a character of the platform's code page shows: a byte (ANSI, or the OEM page's with
+// oem) or a double-byte pair as lead << 8 | trail.
+uint32_t CodePoint(uint16_t code, bool oem);
+
+// The glyph a code point shows: its own, else the missing-glyph box (glyph 0), loaded into the face's
+// slot with flags. False when neither loads.
+bool LoadCodePoint(FT_Face face, uint32_t code_point, FT_Int32 flags);
 
 // Whole rows above and below the baseline.
 struct InkRows {
@@ -20,11 +25,13 @@ struct InkRows {
     int below = 0;
 };
 
-// The rows the glyphs of bytes 0x20 to 0xFF cover at the face's current size, loaded with flags as
-// they are drawn: a glyph's bitmap is its outline's box rounded out to whole pixels. `face_key` names
-// the face (file and index): its glyphs' unscaled boxes are read once and say which glyphs can be the
-// highest and the lowest, so only those are hinted. The answers are kept on disk between runs
-// (font_rows_store.h).
+// The rows the glyphs of the code page's characters cover at the face's current size (bytes 0x20 to
+// 0xFF, and every pair of a double-byte page), loaded with flags as they are drawn: a glyph's bitmap is its outline's
+// box rounded out to whole pixels. `face_key` names the face (file and index): its glyphs' unscaled boxes are read once
+// and say which glyphs can be the highest and the lowest, so only those are hinted. The answers are kept on disk
+// between runs (font_rows_store.h).
 InkRows GlyphRows(FT_Face face, const std::string& face_key, bool oem, FT_Int32 flags);
+// The characters whose rows count: the code page's printable bytes, and its pairs.
+std::vector<uint16_t> CharactersOfPage(bool oem);
 
 }  // namespace gdi

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "gdi/font_extents.h"
-#include "kernel/charset.h"
+#include "kernel/code_page.h"
 
 namespace gdi {
 namespace {
@@ -48,9 +48,27 @@ void CellExtent(FT_Face face, double* ascent, double* descent) {
     }
 }
 
-double UnscaledAdvance(FT_Face face, uint8_t byte) {
+// The character set number a font of a code page reports (tmCharSet).
+BYTE CharSetOfPage(int code_page) {
+    switch (code_page) {
+    case 932: return 128;   // Shift JIS
+    case 949: return 129;   // Hangeul
+    case 936: return 134;   // GB2312
+    case 950: return 136;   // Big5
+    case 1253: return 161;  // Greek
+    case 1254: return 162;  // Turkish
+    case 1258: return 163;  // Vietnamese
+    case 1257: return 186;  // Baltic
+    case 1251: return 204;  // Russian
+    case 874: return 222;   // Thai
+    case 1250: return 238;  // Eastern Europe
+    default: return ANSI_CHARSET;
+    }
+}
+
+double UnscaledAdvance(FT_Face face, char ascii) {
     FT_Fixed advance = 0;
-    const FT_UInt index = FT_Get_Char_Index(face, kernel::AnsiToUnicode(byte));
+    const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(ascii));
     if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
     return double(advance);
 }
@@ -143,6 +161,7 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
 
     antialias_ = antialias;
     oem_ = lf.lfCharSet == OEM_CHARSET;
+    code_page_ = kernel::AnsiCodePage().Number();
 
     // lfWidth asks for an average character width; the face is stretched to give it. The width
     // needed does not depend on the height.
@@ -220,7 +239,7 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
     if (choice.face_class == FaceClass::Serif) family = FF_ROMAN;
     if (choice.face_class == FaceClass::Mono) family = FF_MODERN;
     tm.tmPitchAndFamily = BYTE(family | TMPF_VECTOR | TMPF_TRUETYPE | (FT_IS_FIXED_WIDTH(face) ? 0 : TMPF_FIXED_PITCH));
-    tm.tmCharSet = oem_ ? OEM_CHARSET : ANSI_CHARSET;
+    tm.tmCharSet = oem_ ? OEM_CHARSET : CharSetOfPage(code_page_);
     tm.tmOverhang = 0;  // synthesised bold widens the advances themselves
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
@@ -242,17 +261,20 @@ int32_t RealizedFont::LoadFlags() const {
     return FT_LOAD_NO_BITMAP | (antialias_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
 }
 
-const GlyphImage& RealizedFont::Glyph(uint8_t byte) {
-    if (!rendered_[byte]) {
-        Render(byte, &glyphs_[byte]);
-        rendered_[byte] = true;
+const GlyphImage& RealizedFont::RenderedGlyph(uint16_t code) {
+    if (code < 256) {
+        Render(code, &glyphs_[code]);
+        rendered_[code] = true;
+        return glyphs_[code];
     }
-    return glyphs_[byte];
+    auto [pair, fresh] = pairs_.try_emplace(code);
+    if (fresh) Render(code, &pair->second);
+    return pair->second;
 }
 
-void RealizedFont::Render(uint8_t byte, GlyphImage* glyph) {
+void RealizedFont::Render(uint16_t code, GlyphImage* glyph) {
     FT_Face face = face_->Activate();
-    if (!LoadByte(face, byte, oem_, LoadFlags())) return;
+    if (!LoadCodePoint(face, CodePoint(code, oem_), LoadFlags())) return;
     FT_GlyphSlot slot = face->glyph;
     int advance = int((slot->advance.x + 32) >> 6);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {

@@ -84,6 +84,48 @@ int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size) {
     return kernel::ReplaceHostFile(hostpath, bytes, &error) ? 0 : error ? error : EIO;
 }
 
+int ReplaceHostFilesWith(const char* const* hostpaths, const void* const* data, const size_t* sizes, int count,
+                         int* errors) {
+    std::vector<std::unique_ptr<kernel::HostReplacement>> replacements;
+    std::vector<kernel::HostReplacement*> batch;
+    std::vector<int> place;  // batch[k] is file place[k]
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        errors[i] = 0;
+        auto replacement = std::make_unique<kernel::HostReplacement>();
+        int dos_error = 0;
+        bool ok = hostpaths[i] && (data[i] || !sizes[i]) && replacement->Begin(hostpaths[i], 0666, &dos_error);
+        int host_error = ok ? 0 : hostpaths[i] ? replacement->host_error() : EINVAL;
+        const char* bytes = static_cast<const char*>(data[i]);
+        for (size_t at = 0; ok && at < sizes[i];) {
+            const ssize_t n = write(replacement->fd(), bytes + at, sizes[i] - at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                host_error = n < 0 ? errno : ENOSPC;
+                ok = false;
+            } else {
+                at += size_t(n);
+            }
+        }
+        if (!ok) {
+            errors[i] = host_error ? host_error : EIO;
+            failed++;
+            continue;  // the replacement discards itself
+        }
+        batch.push_back(replacement.get());
+        place.push_back(i);
+        replacements.push_back(std::move(replacement));
+    }
+    std::vector<int> dos_errors;
+    kernel::CommitTogether(batch, &dos_errors);
+    for (size_t k = 0; k < batch.size() && k < dos_errors.size(); ++k) {
+        if (!dos_errors[k]) continue;
+        errors[place[k]] = batch[k]->host_error() ? batch[k]->host_error() : EIO;
+        failed++;
+    }
+    return failed;
+}
+
 namespace {
 
 // The replacements written whole that wait to be committed together, in the order they came.

@@ -20,9 +20,10 @@ void Wake() {
 bool HostPlace(int* x, int* y, int* scale) { return woken && woken->host_place && woken->host_place(x, y, scale); }
 
 // A dialog's controls in their tab order; another window's children in the order they were made.
-std::vector<HWND> TabOrder(HWND parent) {
-    if (dialogs::StateOf(parent)) return dialogs::Controls(parent);
-    return ChildWindows(parent);
+int TabOrder(HWND parent, HWND* out, int capacity) {
+    const std::vector<HWND> order = dialogs::StateOf(parent) ? dialogs::Controls(parent) : ChildWindows(parent);
+    for (int i = 0; i < capacity && i < int(order.size()); ++i) out[i] = order[size_t(i)];
+    return int(order.size());
 }
 
 void TextDrawn(HDC hdc, const char* text, int length) {

@@ -1,4 +1,5 @@
 // The caret: one for the system, drawn by inverting its rectangle, blinking on the driver's clock.
+#include "a11y/a11y.h"
 #include "user/core.h"
 #include "user/user_internal.h"
 
@@ -30,6 +31,15 @@ void Invert() {
     }
     ReleaseDC(caret.owner, hdc);
     caret.drawn = !caret.drawn;
+}
+
+// Tells the host's input method where text is typed, so its composition window stands at the caret.
+void PlaceTextInput() {
+    display::DisplayDriver* driver = display::Current();
+    if (!driver || !driver->set_text_input_place || !caret.owner) return;
+    POINT at = caret.pos;
+    ClientToScreen(caret.owner, &at);
+    driver->set_text_input_place(at.x, at.y, caret.height);
 }
 
 void Erase() {
@@ -112,7 +122,10 @@ void HideCaret(HWND hwnd) {
 void ShowCaret(HWND hwnd) {
     if (!caret.owner || (hwnd && hwnd != caret.owner) || caret.hide_count == 0) return;
     caret.hide_count--;
-    if (caret.hide_count == 0) Restart();
+    if (caret.hide_count == 0) {
+        Restart();
+        PlaceTextInput();
+    }
 }
 
 void SetCaretPos(int x, int y) {
@@ -121,6 +134,8 @@ void SetCaretPos(int x, int y) {
     Erase();
     caret.pos = POINT{int16_t(x), int16_t(y)};
     if (was_drawn || caret.hide_count == 0) Restart();
+    if (caret.hide_count == 0) PlaceTextInput();
+    a11y::CaretMoved(caret.owner);
 }
 
 void GetCaretPos(POINT* pt) {

@@ -298,6 +298,25 @@ void ScrollByWheel(const display::Event& e) {
 }
 }  // namespace
 
+namespace {
+bool IsKey(const display::Event& e) {
+    return e.kind == display::EventKind::KeyDown || e.kind == display::EventKind::KeyUp;
+}
+
+// Each key goes to the screen reader before the program, as a toolkit's keys do (nothing without one).
+bool OfferedToScreenReader(const display::Event& e) {
+    a11y::Key key{e.kind == display::EventKind::KeyDown ? 1 : 0,
+                  e.vk,
+                  e.ch,
+                  (e.mods & display::kModShift) ? 1 : 0,
+                  (e.mods & display::kModCtrl) ? 1 : 0,
+                  (e.mods & display::kModAlt) ? 1 : 0,
+                  e.scancode,
+                  unsigned(Now())};
+    return a11y::KeyOffered(key);
+}
+}  // namespace
+
 void PullDriverEvents(int timeout_ms) {
     display::DisplayDriver* driver = display::Current();
     if (!driver || !driver->wait_event) return;
@@ -310,8 +329,12 @@ void PullDriverEvents(int timeout_ms) {
     while (got) {
         if (e.kind == display::EventKind::Resize) {
             if (e.width > 0 && e.height > 0) ScreenResized(e.width, e.height);
+        } else if (e.kind == display::EventKind::HostFocus) {
+            a11y::HostFocusChanged(e.focused != 0);  // the screen reader follows the host's window switches
         } else if (e.kind == display::EventKind::MouseWheel) {
             ScrollByWheel(e);
+        } else if (IsKey(e) && OfferedToScreenReader(e)) {
+            // The screen reader took the key (a command of its own): the program never sees it.
         } else if (e.kind != display::EventKind::None) {
             raw.push_back(RawEvent{e, Now()});
         }

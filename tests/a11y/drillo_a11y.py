@@ -1,6 +1,8 @@
 """Drillo read and driven through the accessibility bus, as a screen reader does: the frame and its
 menus, the card list editor's buttons and list, a click through the Action interface, typed text read
-back through the Text interface, a focus event on Tab, a message box read as an alert.
+back through the Text interface with its events and attribute run, a key the screen reader takes, a
+focus event on Tab, the help topic's links, a message box read as an alert, and a drill of four
+answers spoken and answered through Action.
 Usage: drillo_a11y.py  (Drillo running on $DISPLAY with an accessibility bus)"""
 import subprocess
 import sys
@@ -37,8 +39,17 @@ def wait_for(what, find, seconds=10):
     fail(what)
 
 
+def xdotool(*args):
+    """Runs xdotool while answering the bus: a key listener of ours is asked about each key."""
+    process = subprocess.Popen(["xdotool", *args])
+    while process.poll() is None:
+        pump(0.02)
+    if process.returncode != 0:
+        fail("xdotool %r failed" % (args,))
+
+
 def key(*names):
-    subprocess.run(["xdotool", "key", "--delay", "80", *names], check=True)
+    xdotool("key", "--delay", "80", *names)
 
 
 def application():
@@ -68,6 +79,20 @@ def click(node):
 
 app = wait_for("no application named drillo on the bus", application)
 pyatspi.Registry.registerEventListener(events.append, "object:state-changed:focused")
+pyatspi.Registry.registerEventListener(events.append, "object:text-changed:insert")
+pyatspi.Registry.registerEventListener(events.append, "object:text-caret-moved")
+
+# A screen reader's key listener, asked before the program: it takes every q.
+keys = []
+
+
+def on_key(event):
+    keys.append((event.type, event.event_string, event.hw_code))
+    return event.event_string == "q"
+
+
+pyatspi.Registry.registerKeystrokeListener(on_key, kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+                                           mask=pyatspi.allModifiers(), synchronous=True, preemptive=True)
 
 # The main window and its menu bar.
 frame = wait_for("no frame Quizzle", lambda: next((w for w in windows(pyatspi.ROLE_FRAME) if w.name == "Quizzle"), None))
@@ -112,11 +137,32 @@ card = wait_for("Add opened no card editor", lambda: next(
 entries = descendants(card, pyatspi.ROLE_ENTRY)
 if [e.name for e in entries] != ["Front text:", "Back text:"]:
     fail("the card editor's entries are named %r" % [e.name for e in entries])
-subprocess.run(["xdotool", "type", "--delay", "60", "hola"], check=True)
+labels = [r.getTarget(0).name for r in entries[0].getRelationSet()
+          if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+if labels != ["Front text:"]:
+    fail("the front text is labelled by %r" % labels)
+del events[:]
+del keys[:]
+xdotool("type", "--delay", "60", "hoqla")  # the listener takes the q: the program never sees it
 front = entries[0].queryText()
 wait_for("the front text reads %r" % front.getText(0, -1), lambda: front.getText(0, -1) == "hola")
+if ("q", 24) not in [(k[1], k[2]) for k in keys] or ("o", 32) not in [(k[1], k[2]) for k in keys]:
+    fail("the key listener heard %r" % keys)
+inserted = [(e.detail1, e.any_data) for e in events if e.type == "object:text-changed:insert"]
+if inserted != [(0, "h"), (1, "o"), (2, "l"), (3, "a")]:
+    fail("the front text's insertions were %r" % inserted)
+wait_for("no caret move to 4 after typing", lambda: any(
+    e.type == "object:text-caret-moved" and e.detail1 == 4 for e in events))
+key("Home")
+wait_for("no caret move to 0 after Home", lambda: front.caretOffset == 0 and any(
+    e.type == "object:text-caret-moved" and e.detail1 == 0 for e in events))
+if list(front.getAttributeRun(2, False))[1:] != [0, 4]:
+    fail("the front text's attribute run is %r" % (front.getAttributeRun(2, False),))
+place = front.getCharacterExtents(1, pyatspi.DESKTOP_COORDS)
+if place[2] <= 0 or place[3] <= 0:
+    fail("the front text's second character has no extents: %r" % (place,))
 key("Tab")
-subprocess.run(["xdotool", "type", "--delay", "60", "hello"], check=True)
+xdotool("type", "--delay", "60", "hello")
 key("Return")
 wait_for("the card editor did not close", lambda: len(windows(pyatspi.ROLE_DIALOG)) == 1)
 items = [i.name for i in lists[0]]
@@ -144,6 +190,23 @@ jumps = [hypertext.getLink(i) for i in range(hypertext.getNLinks())]
 jump_words = [words[j.startIndex:j.endIndex] for j in jumps]
 if not jump_words or not all(w.strip() for w in jump_words):
     fail("the help topic's jumps read %r" % jump_words)
+# Each jump is a link object of its own, the topic's child; Tab chooses one: focus and caret follow.
+links = [topic.getChildAtIndex(i) for i in range(topic.childCount)]
+if [(l.getRole(), l.name) for l in links] != [(pyatspi.ROLE_LINK, w) for w in jump_words]:
+    fail("the topic's children are %r" % [(l.getRoleName(), l.name) for l in links])
+if jumps[1].getObject(0).name != jump_words[1]:
+    fail("the second jump's object is %r" % jumps[1].getObject(0).name)
+del events[:]
+key("Tab", "Tab")
+wait_for("no focus event for the second link after Tab, Tab", lambda: any(
+    e.type == "object:state-changed:focused" and e.detail1 == 1 and e.source.getRole() == pyatspi.ROLE_LINK
+    and e.source.name == jump_words[1] for e in events))
+if topic.queryText().caretOffset != jumps[1].startIndex:
+    fail("the topic's caret is at %d, not at the second link (%d)" % (topic.queryText().caretOffset,
+                                                                      jumps[1].startIndex))
+links[0].queryAction().doAction(0)
+wait_for("following the first link through Action changed nothing",
+         lambda: (helps() or [topic])[0].queryText().getText(0, -1) != words)
 key("alt+F4")
 wait_for("the help viewer did not close", lambda: not helps())
 
@@ -169,4 +232,54 @@ focused = [e.source for e in events if e.detail1 == 1 and e.source.name == "Open
 if focused.getRole() != pyatspi.ROLE_MENU_ITEM or focused.parent.name != "File":
     fail("the focused entry is a %s in %r" % (focused.getRoleName(), focused.parent.name))
 key("Escape", "Escape")
+
+# A drill of four answers (capitals.crd, written by the test's script): the flash card is named by
+# its card list, its description is the front and the answers by their digits; the answer buttons
+# are pressed through Action and stay out of the Tab order; the back tells whether it was right.
+capitals = {"Norway": "Oslo", "Finland": "Helsinki", "Czechia": "Prague", "Poland": "Warsaw"}
+key("alt+f", "o")
+wait_for("File > Open showed nothing", lambda: windows(pyatspi.ROLE_ALERT) or dialog_named("File Open"))
+if windows(pyatspi.ROLE_ALERT):
+    key("n")  # the changed list is not saved
+opener = wait_for("no File Open dialog", lambda: dialog_named("File Open"))
+# A new pattern refills the file list: its items are told as children going and coming.
+files = [l for l in descendants(opener, pyatspi.ROLE_LIST) if l.name == "Files:"]
+if not files or [i.name for i in files[0]] != ["CAPITALS.CRD"]:
+    fail("the File Open dialog's file list is %r" % [[i.name for i in l] for l in files])
+pyatspi.Registry.registerEventListener(events.append, "object:children-changed")
+del events[:]
+xdotool("type", "--delay", "60", "*.log")
+key("Return")
+wait_for("no children told for the refilled file list", lambda: any(
+    e.type == "object:children-changed:add" and e.source.name == "Files:" and e.any_data is not None
+    and e.any_data.name == "LAUNCHER.LOG" for e in events))
+if not any(e.type == "object:children-changed:remove" and e.source.name == "Files:" for e in events):
+    fail("the refilled file list told no removal")
+xdotool("type", "--delay", "60", "capitals.crd")
+key("Return")
+wait_for("capitals.crd did not open", lambda: not windows(pyatspi.ROLE_DIALOG))
+key("ctrl+r")
+card = wait_for("no flash card named CAPITALS.CRD", lambda: dialog_named("CAPITALS.CRD"))
+wait_for("the flash card has no description", lambda: card.description)
+front, _, told = card.description.partition(". ")
+answers = [a.split(" ", 1) for a in told.split(", ")]
+if front not in capitals or [n for n, _ in answers] != ["1", "2", "3", "4"] or \
+        sorted(a for _, a in answers) != sorted(capitals.values()):
+    fail("the flash card reads %r" % card.description)
+buttons = {b.name: b for b in descendants(card, pyatspi.ROLE_PUSH_BUTTON)}
+if sorted(buttons) != sorted(capitals.values()):
+    fail("the answer buttons are %r" % sorted(buttons))
+del events[:]
+key("Tab")
+pump(0.5)
+if any(e.type == "object:state-changed:focused" and e.source.name in buttons for e in events):
+    fail("Tab gave an answer button the focus")
+click(buttons[capitals[front]])
+back = wait_for("no back after the right answer", lambda: dialog_named("Right answer"))
+wait_for("the back reads %r" % back.description, lambda: back.description == capitals[front])
+key("Escape")
+wait_for("no Results after the drill", lambda: dialog_named("Results"))
+if dialog_named("Results").description != "Results: 1 out of 1. Percentage: 100":
+    fail("the results read %r" % dialog_named("Results").description)
+key("Return")
 print("PASS: Drillo read and driven through the accessibility bus")

@@ -5,7 +5,9 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -219,6 +221,33 @@ TEST(ReviewLog, LinesRoundTripAndDamageIsSkipped) {
     // Keys: by texts, not by order or place.
     EXPECT_NE(review::CardKey("uno", "one"), review::CardKey("one", "uno"));
     EXPECT_EQ(review::ListKey({a.key, b.key}), review::ListKey({b.key, a.key, b.key}));
+}
+
+// A card keeps the key logs already hold, whatever the length of its texts (words of eight bytes, whole
+// fields, none); in a card record, the bytes past a text's terminator do not count.
+TEST(ReviewLog, CardKeysStayAsLogsHoldThem) {
+    struct Case {
+        const char* front;
+        const char* back;
+        uint64_t key;
+    };
+    const Case cases[] = {
+        {"", "", 0xf6a8fd66e8854397ull},
+        {"uno", "one", 0xe5b9768ba29266c9ull},
+        {"abcdefg", "abcdefgh", 0x252a0e6cffb323a1ull},
+        {"abcdefghi", "0123456789abcdef", 0x62643254cb25d55full},
+        {"0123456789abcdefghi", "0123456789abcdefghij", 0x107834177dc375acull},
+        {"0123456789abcdefghijk", "x", 0xadfe62d94688e687ull},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(review::CardKey(c.front, c.back), c.key) << c.front << " / " << c.back;
+        char front[review::kCardTextField], back[review::kCardTextField];
+        std::memset(front, 'Z', sizeof front);
+        std::memset(back, 0x80, sizeof back);
+        std::memcpy(front, c.front, std::min(sizeof front, std::strlen(c.front) + 1));
+        std::memcpy(back, c.back, std::min(sizeof back, std::strlen(c.back) + 1));
+        EXPECT_EQ(review::CardKeyOfFields(front, back), c.key) << c.front << " / " << c.back << " in a record";
+    }
 }
 
 class ReviewLogFile : public PrefixTest {

@@ -61,7 +61,7 @@ Fixture MakeFixture(const std::string& root) {
     std::filesystem::create_directories(f.fonts);
     Write(f.config, "<fontconfig/>");
     Write(f.face, "not really a face");
-    f.queries = {{"", gdi::FaceClass::Sans, FW_NORMAL, false}, {"", gdi::FaceClass::Mono, FW_BOLD, true}};
+    f.queries = {{"", gdi::FaceClass::Sans, FW_NORMAL, false, "en"}, {"", gdi::FaceClass::Mono, FW_BOLD, true, "en"}};
     gdi::FaceChoice face;
     face.file = f.face;
     face.index = 2;
@@ -88,6 +88,9 @@ TEST_F(AnswersStoreTest, AKeptAnswerIsUsedForItsOwnConfigurationOnly) {
     other[1].weight = FW_NORMAL;
     EXPECT_FALSE(gdi::ReadAnswersStore(text, other, &read));
     EXPECT_FALSE(gdi::ReadAnswersStore(text, {f.queries[0]}, &read));
+    other = f.queries;
+    other[0].language = "el";  // another code page's language
+    EXPECT_FALSE(gdi::ReadAnswersStore(text, other, &read));
 
     // Each change to what decided the answers makes them be worked out again.
     struct Change {

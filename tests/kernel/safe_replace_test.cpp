@@ -153,6 +153,39 @@ TEST_F(SafeReplaceTest, ABatchPutsEachFileInPlaceOrLeavesItsTargetAsItWas) {
     EXPECT_TRUE(Temporaries("dir").empty());
 }
 
+TEST_F(SafeReplaceTest, ToolsReplaceManyFilesAtOnceEachWholeOrAsItWas) {
+    // Through the tools' call: a file in a folder that does not exist and a target a folder holds
+    // fail with their host errors; the others are in place, in a batch large enough for one sync.
+    WriteHost("dir/f2", "old");
+    ASSERT_EQ(mkdir(Host("dir/f4").c_str(), 0777), 0);
+    std::vector<std::string> paths, texts;
+    for (int i = 0; i < 12; ++i) {
+        paths.push_back(Host(i == 6 ? "missing/f6" : "dir/f" + std::to_string(i)));
+        texts.push_back("new " + std::to_string(i));
+    }
+    std::vector<const char*> names;
+    std::vector<const void*> data;
+    std::vector<size_t> sizes;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back(paths[i].c_str());
+        data.push_back(texts[i].data());
+        sizes.push_back(texts[i].size());
+    }
+    std::vector<int> errors(12, -1);
+    EXPECT_EQ(ReplaceHostFilesWith(names.data(), data.data(), sizes.data(), 12, errors.data()), 2);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        if (i == 4 || i == 6) {
+            EXPECT_NE(errors[i], 0);
+            continue;
+        }
+        EXPECT_EQ(errors[i], 0);
+        EXPECT_EQ(ReadHost("dir/f" + std::to_string(i)), texts[i]);
+    }
+    EXPECT_EQ(errors[6], ENOENT);
+    EXPECT_TRUE(Temporaries("dir").empty());
+}
+
 TEST_F(SafeReplaceTest, AWriteThatDoesNotFitLeavesTheTargetAndNoTemporary) {
     WriteHost("dir/list.crd", "old");
     pid_t child = fork();

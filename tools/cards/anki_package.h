@@ -5,10 +5,16 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "bounded_zip.h"
+#include "input_limits.h"
+
 struct zip;
+struct zip_source;
+struct zip_error;
 
 namespace cards {
 
@@ -16,12 +22,14 @@ struct AnkiNoteType {
     std::string name;
     std::vector<std::string> fields;  // in their order
     int templates = 0;                // two or more: the note type makes reversed cards too
+    bool cloze = false;               // a cloze note type: each cloze number of a note is a card
 };
 
 struct AnkiNote {
     int64_t id = 0;
     int64_t type = 0;
     std::vector<std::string> fields;  // HTML
+    int64_t deck = 0;                 // the deck of its first card; 0 when the package says none
 };
 
 // One review of the package's review log (revlog), with the note and card template it was of.
@@ -44,24 +52,39 @@ public:
     // Reads the note types, the notes (in the order they were made) and the media list; false with
     // *error when bytes are no package this can read. The bytes must outlive the package.
     bool Open(const std::string& bytes, std::string* error);
+    // The same for the package file at path, read from the file as it is needed, never whole.
+    bool OpenFile(const std::string& path, std::string* error);
 
     const std::map<int64_t, AnkiNoteType>& types() const { return types_; }
     const std::vector<AnkiNote>& notes() const { return notes_; }
+    // Deck ids to their names, subdecks as "Parent::Child".
+    const std::map<int64_t, std::string>& decks() const { return decks_; }
     // The review log, oldest first; empty for a package without one.
     const std::vector<AnkiReview>& reviews() const { return reviews_; }
     // The bytes of the media file of that name; false with *problem when the package lacks it.
+    // Threads may ask at once: each reads through a zip handle of its own.
     bool Media(const std::string& name, std::string* bytes, std::string* problem);
 
 private:
     bool ReadEntry(const std::string& name, std::string* bytes, std::string* problem);
     bool ReadCollection(const std::string& sqlite, std::string* error);
+    bool OpenSource(struct zip_source* source, zip_error* ze, std::string* error);
+    zip* TakeReader();  // a spare handle on the same package, or a new one; nullptr when none opens
+    void GiveBack(zip* reader);
 
     zip* zip_ = nullptr;
+    BoundedZip entries_{kMaxPackageUnpacked};
+    std::map<std::string, std::string> refused_;  // zip entries that could not be read, to why
+    std::string path_;                            // the package file, or
+    const std::string* bytes_ = nullptr;          // its bytes
+    std::mutex readers_mutex_;                    // for refused_ and spare_
+    std::vector<zip*> spare_;
     bool current_ = false;  // the current form: the media files are zstd-compressed
     std::map<int64_t, AnkiNoteType> types_;
     std::vector<AnkiNote> notes_;
     std::vector<AnkiReview> reviews_;
     std::map<std::string, std::string> media_;  // media names to zip entry names
+    std::map<int64_t, std::string> decks_;
 };
 
 // zstd-compressed bytes decompressed (any number of frames); false for damaged data or more than

@@ -12,9 +12,15 @@
 #include <sstream>
 
 #include "card_rows.h"
+#include "card_text.h"
 #include "drilloc.h"
 #include "export_anki.h"
 #include "import_sources.h"
+#include "html_text.h"
+#include "input_limits.h"
+#include "media_writer.h"
+#include "mnemosyne_cards.h"
+#include "note_fields.h"
 #include "review_history.h"
 #include "drillof.h"
 #include "drillog.h"
@@ -29,21 +35,23 @@ GLOBAL_CLASS drill;
 const char kUsage[] =
     "usage: cards import IN.csv|IN.tsv|IN.txt|IN.apkg|- -o OUT.crd [options]\n"
     "       cards export IN.crd -o OUT.csv|OUT.tsv|- [--columns LIST] [--tsv] [--no-header]\n"
-    "       cards export IN.crd -o DECK.apkg | -o DECK.txt --to anki\n"
+    "       cards export IN.crd -o DECK.apkg | -o DECK.txt --to anki|mnemosyne\n"
+    "       cards list-decks IN.apkg\n"
     "       cards show IN.crd\n"
     "       cards check IN.crd\n"
     "       cards due IN.crd\n"
     "       cards history IN.crd\n"
     "\n"
     "Makes Drillo's card list files from CSV or tab-separated text (one card a row), Anki packages\n"
-    "and text exports, and Mnemosyne's tab-separated files; and back to text or an Anki package.\n"
+    "and text exports, and Mnemosyne's .cards exports and tab-separated files; and back to text, an\n"
+    "Anki package, or the tab-separated text Mnemosyne imports.\n"
     "\n"
     "import options:\n"
     "  --columns LIST   which field each column holds (default front,back): front, back, frontcolor,\n"
     "                   backcolor (colour names BLACK..WHITE or 0..15), frontbmp, backbmp, frontwav,\n"
     "                   backwav (file names), frontitalic, backitalic (1 or 0); - skips a column\n"
-    "                   For a package: the two note fields (by name) that are front and back\n"
-    "                   (default the note type's first two)\n"
+    "                   For a package: the note fields of each side, by name:\n"
+    "                   front=Word,Image back=Meaning,Audio (default: by the note type's field names)\n"
     "  --header         the first row names the columns (as --columns does); without it a first\n"
     "                   row of column names only is taken as the header (--no-header: never)\n"
     "  --tsv, --csv     the input's kind (default: a \"#separator:\" line, else by its extension,\n"
@@ -51,11 +59,17 @@ const char kUsage[] =
     "  --from mnemosyne Mnemosyne's tab-separated file (front, back; or foreign word,\n"
     "                   pronunciation, translation, notes). An Anki package (.apkg) is known by itself;\n"
     "                   --from csv, tsv are --csv, --tsv; --from anki is Anki's text or package\n"
-    "  --reverse        a package's note types that make reversed cards give those cards too\n"
+    "  --reverse        a package's note types that make reversed cards give those cards too (one\n"
+    "                   with an Add Reverse field where it is filled)\n"
+    "  --split          more than 668 cards become numbered card lists (OUT1.crd, OUT2.crd, ...)\n"
+    "  --deck NAME      only that deck of a package, with its subdecks (Spanish::Verbs)\n"
+    "  --verbose        name, note by note, the media that no side keeps\n"
+    "  --jobs N         media converted at once (default one for each core)\n"
     "  --html, --no-html  fields hold HTML (tags dropped, entities decoded); default: as a \"#html:\"\n"
     "                   header line says, else yes for tab-separated text and no for CSV\n"
-    "  --cut            cut texts over 20 characters and file names over 12, with a warning\n"
+    "  --cut            cut texts over 20 bytes and file names over 12, with a warning\n"
     "                   (otherwise they are refused and nothing is written)\n"
+    "  --skip-bad       write the notes that fit, leaving out (and counting) those refused\n"
     "  --complex        complex cards (default simple)\n"
     "  --buttons N      answer buttons of complex cards: 0, 2, 3 or 4 (default 0)\n"
     "  --count N|all    cards one drill shows (default all)\n"
@@ -65,10 +79,18 @@ const char kUsage[] =
     "Pictures (<img src=...>: PNG, JPEG, GIF) and sounds ([sound:...]: MP3, Ogg Vorbis, WAV) that\n"
     "HTML fields name become 24-bit BMP (at most 640x480) and 16-bit WAV files beside OUT.crd, under\n"
     "8.3 names; a missing or undecodable one is reported and its card keeps its text.\n"
-    "Texts are UTF-8 and become Windows-1252; a character it lacks is an error. At most 668 rows.\n"
+    "Texts are UTF-8 (made NFC) and become the card list's code page, a double-byte character two\n"
+    "bytes of a text's 20; a character the code page lacks is an error. At most 668 cards a\n"
+    "list. Cloze notes give a card for each cloze number; a card with nothing on it is left out.\n"
+    "Inputs are bounded (see the man page's LIMITS); one that is no regular file is refused.\n"
+    "  --codepage N     the card list's code page (every command): 1250 1251 1252 1253 1254 1257 1258\n"
+    "                   874 932 936 949 950; default the platform's (platform.ini codepage=, else\n"
+    "                   from the locale). A card list is read in the code page it was written in.\n"
     "\n"
     "export writes every field with a header row unless --columns chooses some; UTF-8. To an .apkg\n"
-    "file it writes an Anki package with the cards' bitmaps and waves; with --to anki, Anki's text.\n"
+    "file it writes an Anki package with the cards' bitmaps and waves; with --to anki, Anki's text;\n"
+    "with --to mnemosyne, two columns for Mnemosyne's tab-separated importer, the media beside it.\n"
+    "list-decks names a package's decks with their notes.\n"
     "check lists what the reader refuses (wrong type, cut short, over 668 cards), texts without a\n"
     "terminator and colours above 15.\n"
     "due prints \"due N, new M, next YYYY-MM-DD\" (cards due now, new cards today's limit lets in,\n"
@@ -85,8 +107,9 @@ struct Arguments {
     std::string output;
     std::string columns;
     bool header = false, no_header = false, tsv = false, csv = false, html = false, no_html = false, cut = false;
-    bool complex = false, horizontal = false, reverse = false;
-    std::string buttons, count, front_color, back_color, from, to;
+    bool complex = false, horizontal = false, reverse = false, split = false, verbose = false, skip_bad = false;
+    int jobs = 0;  // media converted at once; 0: one for each core
+    std::string buttons, count, front_color, back_color, from, to, deck, jobs_text, codepage;
 };
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::string* error) {
@@ -114,6 +137,10 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::str
         else if (arg == "--back-color") ok = value(&a->back_color);
         else if (arg == "--from") ok = value(&a->from);
         else if (arg == "--to") ok = value(&a->to);
+        else if (arg == "--deck") ok = value(&a->deck);
+        else if (arg == "--jobs") ok = value(&a->jobs_text);
+        else if (arg == "--split") a->split = true;
+        else if (arg == "--verbose") a->verbose = true;
         else if (arg == "--reverse") a->reverse = true;
         else if (arg == "--header") a->header = true;
         else if (arg == "--no-header") a->no_header = true;
@@ -122,6 +149,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::str
         else if (arg == "--html") a->html = true;
         else if (arg == "--no-html") a->no_html = true;
         else if (arg == "--cut") a->cut = true;
+        else if (arg == "--skip-bad") a->skip_bad = true;
+        else if (arg == "--codepage") ok = value(&a->codepage);
         else if (arg == "--complex") a->complex = true;
         else if (arg == "--horizontal") a->horizontal = true;
         else if (arg.size() > 1 && arg[0] == '-') {
@@ -131,6 +160,15 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::str
             a->files.push_back(arg);
         }
         if (!ok) return false;
+    }
+    if (!a->jobs_text.empty()) {
+        char* end = nullptr;
+        const long n = std::strtol(a->jobs_text.c_str(), &end, 10);
+        if (*end || n < 1 || n > 256) {
+            *error = "--jobs takes a number from 1 to 256";
+            return false;
+        }
+        a->jobs = int(n);
     }
     return true;
 }
@@ -146,33 +184,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
         char c = s[s.size() - tail.size() + i];
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
         if (c != tail[i]) return false;
-    }
-    return true;
-}
-
-bool ReadWhole(const std::string& path, std::istream& in, std::string* data, std::string* error) {
-    if (path == "-") {
-        data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (size > 0) {
-        data->resize(size_t(size));
-        file.read(data->data(), size);
-        data->resize(size_t(file.gcount()));
-    } else {
-        data->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());  // a pipe
-    }
-    if (file.bad()) {
-        *error = "cannot read " + path;
-        return false;
     }
     return true;
 }
@@ -210,7 +221,7 @@ const char* ProblemText(int problem) {
 
 // Reads a card list file into card and drill, as Drillo's reader takes it.
 bool LoadCardFile(const std::string& path, std::istream& in, std::string* error, std::string* bytes) {
-    if (!ReadWhole(path, in, bytes, error)) return false;
+    if (!ReadInput(path, in, kMaxCardFile, 0, bytes, error)) return false;
     WORD n = 0;
     const int problem = CardFileProblem(reinterpret_cast<const BYTE*>(bytes->data()), DWORD(bytes->size()), &n);
     if (problem != CARDFILE_FITS) {
@@ -352,8 +363,8 @@ FetchMedia FolderMedia(const std::string& folder) {
         const std::filesystem::path path = std::filesystem::path(folder.empty() ? "." : folder) / name;
         std::string error;
         std::istringstream none;
-        if (!std::filesystem::is_regular_file(path) || !ReadWhole(path.string(), none, bytes, &error)) {
-            *problem = "cannot read " + path.string();
+        if (!ReadInput(path.string(), none, kMaxMediaFile, 0, bytes, &error)) {
+            *problem = error;
             return false;
         }
         return true;
@@ -368,6 +379,90 @@ std::string Reasons(const std::map<std::string, int>& why) {
 
 bool IsZip(const std::string& data) { return data.compare(0, 4, "PK\x03\x04") == 0; }
 
+// Pads a UTF-8 text with blanks to width columns of a terminal (an ideograph takes two); line breaks
+// and tabs show as \n, \r and \t.
+std::string Pad(const std::string& text, size_t width) {
+    std::string shown;
+    for (char c : text) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
+    const size_t columns = TerminalColumns(shown);
+    return shown + std::string(columns < width ? width - columns : 1, ' ');
+}
+
+// The name of card list k of n that --split writes: the number after the stem, which is shortened
+// to keep an 8.3 name 8.3 (SPANISH.CRD: SPANISH1.CRD ... SPANIS10.CRD).
+std::string SplitName(const std::string& output, int k) {
+    const std::filesystem::path path(output);
+    std::string stem = path.stem().string();
+    const std::string number = std::to_string(k);
+    if (stem.size() <= 8) stem = stem.substr(0, 8 - std::min<size_t>(8, number.size()));
+    return (path.parent_path() / (stem + number + path.extension().string())).string();
+}
+
+// Rows in lists of at most 668 cards.
+std::vector<std::vector<std::vector<Field>>> Lists(std::vector<std::vector<Field>> rows) {
+    std::vector<std::vector<std::vector<Field>>> lists;
+    for (size_t at = 0; at < rows.size(); at += CARDFILE_MAXCARDS) {
+        const size_t end = std::min(rows.size(), at + size_t(CARDFILE_MAXCARDS));
+        lists.emplace_back(std::make_move_iterator(rows.begin() + long(at)),
+                           std::make_move_iterator(rows.begin() + long(end)));
+    }
+    if (lists.empty()) lists.emplace_back();
+    return lists;
+}
+
+// Whether a row would give a card with no text and no media on either side.
+bool EmptyCard(const std::vector<Field>& row, const ImportRules& rules) {
+    for (const Field& f : row) {
+        const size_t k = size_t(f.column - 1);
+        const int column = k < rules.columns.size() ? rules.columns[k] : kSkip;
+        if (column == kSkip) continue;
+        const bool text = column == kFront || column == kBack;
+        const std::string shown = text && rules.html ? PlainFromHtml(f.text) : f.text;
+        if (shown.find_first_not_of(" \t\r\n") != std::string::npos) return false;
+    }
+    return true;
+}
+
+bool OpenPackage(const std::string& input, std::istream& in, AnkiPackage* package, std::string* data,
+                 std::ostream& err) {
+    std::string error;
+    bool zip = false;
+    if (input != "-") {
+        if (!CheckZipFile(input, kMaxPackageFile, &zip, &error)) {
+            err << "cards: " << error << "\n";
+            return false;
+        }
+        if (zip && !package->OpenFile(input, &error)) {
+            err << "cards: " << input << ": " << error << "\n";
+            return false;
+        }
+        if (!zip) err << "cards: " << input << ": not an Anki package\n";
+        return zip;
+    }
+    if (!ReadInput(input, in, kMaxTextFile, kMaxLine, data, &error, kMaxPackageFile)) {
+        err << "cards: " << error << "\n";
+        return false;
+    }
+    if (!IsZip(*data) || !package->Open(*data, &error)) {
+        err << "cards: " << input << ": " << (IsZip(*data) ? error : "not an Anki package") << "\n";
+        return false;
+    }
+    return true;
+}
+
+int ListDecks(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (a.files.size() != 1) {
+        err << "cards: list-decks takes one package\n";
+        return kExitUsage;
+    }
+    AnkiPackage package;
+    std::string data;
+    if (!OpenPackage(a.files[0], in, &package, &data, err)) return kExitData;
+    for (const auto& [name, notes] : DeckCounts(package))
+        out << Pad(name, 40) << notes << (notes == 1 ? " note" : " notes") << "\n";
+    return kExitOk;
+}
+
 int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
     if (a.files.size() != 1 || a.output.empty()) {
         err << "cards: import takes one input and -o OUT.crd\n";
@@ -380,7 +475,14 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     }
     const std::string& input = a.files[0];
     std::string data, error;
-    if (!ReadWhole(input, in, &data, &error)) {
+    // A package file is read from the file as its entries are needed, not held whole.
+    bool zip_file = false;
+    if (input != "-" && !CheckZipFile(input, kMaxPackageFile, &zip_file, &error)) {
+        err << "cards: " << error << "\n";
+        return kExitData;
+    }
+    const bool package_file = zip_file && from != "mnemosyne" && !MnemosyneCards::IsFile(input);
+    if (!package_file && !ReadInput(input, in, kMaxTextFile, kMaxLine, &data, &error, kMaxPackageFile)) {
         err << "cards: " << error << "\n";
         return kExitData;
     }
@@ -388,28 +490,47 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     rules.cut = a.cut;
     NoteRows rows;
     AnkiPackage package;
+    PackageRows notes;
     FetchMedia fetch = FolderMedia(input == "-" ? "" : Folder(input));
-    const bool is_package = IsZip(data) && from != "mnemosyne";
-    if (is_package) {
-        if (!package.Open(data, &error)) {
+    MnemosyneCards mnemosyne;
+    const bool is_cards = IsZip(data) && MnemosyneCards::Is(data);
+    const bool is_package = package_file || (IsZip(data) && !is_cards && from != "mnemosyne");
+    if (is_cards) {
+        if (!mnemosyne.Open(data, &error)) {
             err << "cards: " << input << ": " << error << "\n";
             return kExitData;
         }
-        std::vector<std::string> names;
-        if (!a.columns.empty()) {
-            for (size_t start = 0;;) {
-                const size_t comma = a.columns.find(',', start);
-                names.push_back(
-                    a.columns.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-            if (names.size() != 2) {
-                err << "cards: for a package --columns names two note fields: front and back\n";
-                return kExitUsage;
-            }
+        rows.rows = mnemosyne.rows();
+        rows.notes = mnemosyne.cards();
+        rows.skipped = mnemosyne.skipped();
+        rows.messages = mnemosyne.messages();
+        rules.columns = {kFront, kBack};
+        rules.html = true;
+        rules.unit = "card";
+        fetch = [&mnemosyne](const std::string& name, std::string* bytes, std::string* problem) {
+            return mnemosyne.Media(name, bytes, problem);
+        };
+    } else if (is_package) {
+        if (!(package_file ? package.OpenFile(input, &error) : package.Open(data, &error))) {
+            err << "cards: " << input << ": " << error << "\n";
+            return kExitData;
         }
-        RowsFromPackage(package, names, a.reverse, &rows);
+        PackageChoice choice;
+        choice.reverse = a.reverse;
+        choice.deck = a.deck;
+        if (!a.columns.empty() && !ParseSideFields(a.columns, &choice.sides, &error)) {
+            err << "cards: " << error << "\n";
+            return kExitUsage;
+        }
+        if (!a.deck.empty() && !HasDeck(package, a.deck)) {
+            err << "cards: " << input << ": the package has no deck " << a.deck << " (cards list-decks names them)\n";
+            return kExitData;
+        }
+        RowsOfNotes(package, choice, &notes);
+        rows.rows = std::move(notes.rows);
+        rows.notes = notes.notes;
+        rows.skipped = notes.skipped;
+        rows.messages = std::move(notes.messages);
         rules.columns = {kFront, kBack};
         rules.html = true;
         rules.unit = "note";
@@ -428,78 +549,183 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         return error.compare(0, input.size() + 1, input + ":") == 0 ? kExitData : kExitUsage;
     }
     for (const std::string& m : rows.messages) err << "cards: " << input << ": " << m << "\n";
-    if (!Settings(a, int(rows.rows.size()), &error)) {
+    if (a.verbose)
+        for (const std::string& m : notes.left_out_notes) err << "cards: " << input << ": " << m << "\n";
+    if (!Settings(a, 0, &error)) {
         err << "cards: " << error << "\n";
         return kExitUsage;
     }
     rules.frontcolor = drill.Getdfrontcolor();
     rules.backcolor = drill.Getdbackcolor();
+    const std::string unit = " " + (rules.unit == "line" ? std::string("row") : rules.unit) + "s";
+    if (rows.rows.size() > CARDFILE_MAXCARDS && !a.split) {
+        err << "cards: " << input << ": " << rows.notes << unit << " make " << rows.rows.size()
+            << " cards, more than the " << CARDFILE_MAXCARDS
+            << " a card list holds; --split writes them to numbered card lists (" << SplitName(a.output, 1) << ", "
+            << SplitName(a.output, 2) << ", ...); nothing written\n";
+        return kExitData;
+    }
 
     // The texts first, without their media: a refused note leaves nothing written.
     std::vector<std::string> messages;
     RowCounts counts;
-    std::vector<std::vector<Field>> texts = rows.rows;
-    if (rules.html) StripMedia(&texts, rules.columns);
-    const bool fits = CardsFromRows(texts, rules, &messages, &counts);
-    card.Free();
-    texts.clear();
-    const std::string folder = Folder(a.output);
-    MediaConverter converter(
-        folder, fetch, [&folder](const std::string& name, const std::string& bytes, std::string* problem) {
-            return WriteAtomically((std::filesystem::path(folder.empty() ? "." : folder) / name).string(), bytes,
-                                   problem);
-        });
-    MediaCounts media;
-    // The note and template of each row, for the package's review log: a reversed card follows its note's.
-    std::vector<int> note_of_card;
-    std::vector<bool> reversed;
-    if (is_package) {
-        for (const auto& row : rows.rows) {
-            const int number = row.empty() ? 0 : row.front().line;
-            reversed.push_back(!note_of_card.empty() && note_of_card.back() == number);
-            note_of_card.push_back(number);
+    bool fits = true;
+    RowCounts skipped_bad;  // --skip-bad: the refused rows, named in the messages and counted
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::vector<Field>> texts = rows.rows;
+        if (rules.html) StripMedia(&texts, rules.columns);
+        size_t offset = 0;  // of the list in the rows
+        for (const auto& list : Lists(std::move(texts))) {
+            const size_t before = counts.refused_rows.size();
+            fits = CardsFromRows(list, rules, &messages, &counts) && fits;
+            for (size_t k = before; k < counts.refused_rows.size(); ++k) counts.refused_rows[k] += offset;
+            offset += list.size();
         }
+        card.Free();
+        if (fits || !a.skip_bad || counts.refused_rows.empty() || pass == 1) break;
+        for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
+        messages.clear();
+        skipped_bad = counts;
+        for (auto row = counts.refused_rows.rbegin(); row != counts.refused_rows.rend(); ++row)
+            rows.rows.erase(rows.rows.begin() + ptrdiff_t(*row));
+        counts = RowCounts();
+        fits = true;
     }
-    bool made = fits;
+    const std::string folder = Folder(a.output);
+    MediaWriter writer(folder);
+    MediaConverter converter(folder, fetch,
+                             [&writer](const std::string& name, const std::string& bytes, std::string* problem) {
+                                 return writer.Add(name, bytes, problem);
+                             });
+    converter.set_jobs(a.jobs);
+    MediaCounts media;
+    int empty = 0, made = 0;
+    bool pictures = false;
+    std::vector<std::pair<std::string, std::string>> lists;  // the card lists' names and bytes
+    // For the package's review log, each list's cards' notes (their place in the package, from 1;
+    // 0 for none) and whether each is its note's second card, the reversed one.
+    std::vector<std::vector<int>> notes_of_lists;
+    std::vector<std::vector<bool>> reversed_of_lists;
     if (fits) {
         messages.clear();
         counts = RowCounts();
         if (rules.html) AttachMedia(&rows.rows, &rules.columns, &converter, rules.unit, &messages, &media);
-        made = converter.write_error().empty() && CardsFromRows(rows.rows, rules, &messages, &counts);
+        std::string write_error;
+        if (!writer.Flush(&write_error) && converter.write_error().empty()) converter.set_write_error(write_error);
+        // A card with nothing to show (a note whose only field was a sound that could not be read).
+        const size_t before = rows.rows.size();
+        rows.rows.erase(std::remove_if(rows.rows.begin(), rows.rows.end(),
+                                       [&](const std::vector<Field>& row) { return EmptyCard(row, rules); }),
+                        rows.rows.end());
+        empty = int(before - rows.rows.size());
+        for (const auto& list : Lists(std::move(rows.rows))) {
+            if (!converter.write_error().empty() || !CardsFromRows(list, rules, &messages, &counts)) {
+                fits = false;
+                break;
+            }
+            int frontflag = 0, backflag = 0;
+            SideFlagsOfCards(&frontflag, &backflag);
+            drill.Setfrontflag(int16_t(frontflag));
+            drill.Setbackflag(int16_t(backflag));
+            pictures = pictures || ((frontflag | backflag) & 2);
+            if (drill.Getall()) drill.Setcards(int16_t(card.Getlen()));
+            made += card.Getlen();
+            lists.emplace_back(lists.empty() && !a.split ? a.output : SplitName(a.output, int(lists.size()) + 1),
+                               CardFileBytes());
+            card.Free();
+            std::vector<int> note_of_card;
+            std::vector<bool> reversed;
+            int same = 0;  // cards of the same note so far
+            for (const auto& row : list) {
+                const int number = is_package && !row.empty() ? row.front().line : 0;
+                same = !note_of_card.empty() && number && number == note_of_card.back() ? same + 1 : 0;
+                // A third card of one note (a cloze's) has no template the log can name: none is carried.
+                note_of_card.push_back(same <= 1 ? number : 0);
+                reversed.push_back(same == 1);
+            }
+            notes_of_lists.push_back(std::move(note_of_card));
+            reversed_of_lists.push_back(std::move(reversed));
+        }
     }
+    counts.refused += skipped_bad.refused;
+    for (const auto& [why, n] : skipped_bad.refused_why) counts.refused_why[why] += n;
     for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
-    const std::string unit = rules.unit == "note" ? " notes" : " rows";
-    out << input << ": " << rows.notes << unit << " became " << (made ? int(card.Getlen()) : 0) << " cards";
+    out << input << ": " << rows.notes << unit << " became " << (fits ? made : 0) << " cards";
+    if (a.split && fits) out << " in " << lists.size() << " card lists";
     if (rows.skipped) out << ", " << rows.skipped << " skipped";
+    if (empty) out << ", " << empty << " empty left out";
     out << "; " << counts.cut << " cut" << Reasons(counts.cut_why) << ", " << counts.refused << " refused"
         << Reasons(counts.refused_why) << "; " << converter.converted() << " media files converted";
     if (media.missing || media.undecodable)
         out << ", " << media.missing << " missing, " << media.undecodable << " undecodable";
+    int left_out = 0;
+    for (const auto& [why, n] : notes.left_out) left_out += n;
+    if (left_out) out << ", " << left_out << " left out" << Reasons(notes.left_out);
     out << "\n";
     if (!converter.write_error().empty()) {
-        card.Free();
         err << "cards: " << converter.write_error() << "; the card list is not written\n";
         return kExitData;
     }
-    if (!made) {
+    if (!fits) {
         err << "cards: nothing written\n";
         return kExitData;
     }
-    int frontflag = 0, backflag = 0;
-    SideFlagsOfCards(&frontflag, &backflag);
-    drill.Setfrontflag(int16_t(frontflag));
-    drill.Setbackflag(int16_t(backflag));
-    if (((frontflag | backflag) & 2) && drill.Getsimple())
+    if (pictures && drill.Getsimple())
         err << "cards: note: Drillo shows the cards' pictures on complex cards only (--complex)\n";
-    // The media are written by now: the card list never names a file that is not there.
-    bool ok = WriteAtomically(a.output, CardFileBytes(), &error);
-    int carried = 0;
-    if (ok && is_package && !package.reviews().empty()) {
-        ok = CarryReviews(package, note_of_card, reversed, &carried, &error);
-        if (ok) out << input << ": " << carried << " reviews carried into the review log\n";
+    // The media are written by now: a card list never names a file that is not there.
+    for (const auto& [name, bytes] : lists) {
+        if (!WriteAtomically(name, bytes, &error)) {
+            err << "cards: " << error << "\n";
+            return kExitData;
+        }
     }
+    if (!is_package || package.reviews().empty()) return kExitOk;
+    int carried = 0;
+    for (size_t i = 0; i < lists.size(); i++) {
+        int more = 0;
+        const std::string& bytes = lists[i].second;
+        const WORD n = WORD((bytes.size() - CARDFILE_HEADER) / sizeof(CARD_CLASS::CARD_STRUCT));
+        bool ok = card.Alloc(int16_t(n));
+        if (ok && n) {
+            card.LockUp();
+            std::memcpy(card.Getp_mem(), bytes.data() + CARDFILE_HEADER, size_t(n) * sizeof(CARD_CLASS::CARD_STRUCT));
+            card.LockDown();
+        }
+        ok = ok && CarryReviews(package, notes_of_lists[i], reversed_of_lists[i], &more, &error);
+        card.Free();
+        if (!ok) {
+            err << "cards: " << error << "\n";
+            return kExitData;
+        }
+        carried += more;
+    }
+    out << input << ": " << carried << " reviews carried into the review log\n";
+    return kExitOk;
+}
+
+// The card list in hand as Mnemosyne's tab-separated text, its media copied beside it.
+int ExportMnemosyne(const Arguments& a, std::ostream& out, std::ostream& err) {
+    std::vector<MediaFile> media;
+    std::vector<std::string> messages;
+    const std::string text = MnemosyneTextOfCards(Folder(a.files[0]), &media, &messages);
     card.Free();
-    if (!ok) {
+    for (const std::string& m : messages) err << "cards: " << a.files[0] << ": " << m << "\n";
+    std::string error;
+    if (a.output == "-") return (out << text) ? kExitOk : kExitData;
+    const std::filesystem::path beside = std::filesystem::path(Folder(a.output).empty() ? "." : Folder(a.output));
+    for (const MediaFile& m : media) {
+        const std::filesystem::path to = beside / m.name;
+        std::error_code ec;
+        if (std::filesystem::equivalent(to, m.path, ec)) continue;
+        std::string bytes;
+        std::istringstream none;
+        if (!ReadInput(m.path, none, kMaxMediaFile, 0, &bytes, &error) ||
+            !WriteAtomically(to.string(), bytes, &error)) {
+            err << "cards: " << error << "\n";
+            return kExitData;
+        }
+    }
+    if (!WriteAtomically(a.output, text, &error)) {
         err << "cards: " << error << "\n";
         return kExitData;
     }
@@ -522,11 +748,12 @@ int Export(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         return kExitData;
     }
     const std::string to = Lower(a.to);
-    if (!to.empty() && to != "anki" && to != "csv" && to != "tsv") {
+    if (!to.empty() && to != "anki" && to != "csv" && to != "tsv" && to != "mnemosyne") {
         card.Free();
-        err << "cards: --to takes anki, csv or tsv\n";
+        err << "cards: --to takes anki, mnemosyne, csv or tsv\n";
         return kExitUsage;
     }
+    if (to == "mnemosyne") return ExportMnemosyne(a, out, err);
     const bool package = EndsWith(a.output, ".apkg");
     if (package || to == "anki") {
         std::string deck = a.files[0] == "-" ? "Drillo" : std::filesystem::path(a.files[0]).stem().string();
@@ -573,15 +800,6 @@ std::string FlagNames(BYTE flags) {
 }
 
 std::string ColourName(BYTE c) { return c < 16 ? colornames[c] : std::to_string(c); }
-
-// Pads a UTF-8 text with blanks to width characters; line breaks and tabs show as \n, \r and \t.
-std::string Pad(const std::string& text, size_t width) {
-    std::string shown;
-    for (char c : text) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
-    size_t chars = 0;
-    for (unsigned char c : shown) chars += (c & 0xC0) != 0x80;
-    return shown + std::string(chars < width ? width - chars : 1, ' ');
-}
 
 int Show(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
     if (a.files.size() != 1) {
@@ -685,7 +903,17 @@ int RunCards(const std::vector<std::string>& args, std::istream& in, std::ostrea
         err << "cards: " << error << "\n" << kUsage;
         return kExitUsage;
     }
+    UseCardCodePage(0);
+    if (!a.codepage.empty()) {
+        char* end = nullptr;
+        const unsigned long number = std::strtoul(a.codepage.c_str(), &end, 10);
+        if (end == a.codepage.c_str() || *end || !UseCardCodePage(unsigned(number))) {
+            err << "cards: --codepage takes 1250, 1251, 1252, 1253, 1254, 1257, 1258, 874, 932, 936, 949 or 950\n";
+            return kExitUsage;
+        }
+    }
     if (a.command == "import") return Import(a, in, out, err);
+    if (a.command == "list-decks") return ListDecks(a, in, out, err);
     if (a.command == "export") return Export(a, in, out, err);
     if (a.command == "show") return Show(a, in, out, err);
     if (a.command == "check") return Check(a, in, out, err);

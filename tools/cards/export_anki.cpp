@@ -104,4 +104,40 @@ std::string AnkiTextOfCards(const std::string& deck) {
     return text;
 }
 
+std::string MnemosyneTextOfCards(const std::string& folder, std::vector<MediaFile>* media,
+                                 std::vector<std::string>* messages) {
+    std::map<std::string, std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec))
+        files[Upper(e.path().filename().string())] = e.path();
+    std::map<std::string, bool> have;
+    // Mnemosyne's importer splits at every tab and takes a line of three fields as a vocabulary
+    // card, and refuses an empty front: a side is one line of HTML, "<br>" when it is empty.
+    auto side = [&](int i, const Side& s) {
+        std::string html = Escaped(s.text);
+        for (char& c : html) c = c == '\t' ? ' ' : c;
+        for (const auto& [name, tag] : {std::pair{s.bmp, "img"}, std::pair{s.wav, "audio"}}) {
+            if (name.empty()) continue;
+            const std::string key = Upper(name);
+            if (!have.count(key)) {
+                const auto it = files.find(key);
+                have[key] = it != files.end();
+                if (it != files.end()) media->push_back(MediaFile{name, it->second.string()});
+            }
+            if (have[key]) html += std::string(html.empty() ? "" : " ") + "<" + tag + " src=\"" + Escaped(name) + "\">";
+            else
+                messages->push_back("card " + std::to_string(i + 1) + ": " + name +
+                                    " is missing; the card keeps its text");
+        }
+        return html.empty() ? std::string("<br>") : html;
+    };
+    std::string text;
+    for (int i = 0; i < int(card.Getlen()); i++) {
+        Side front, back;
+        SidesOfCard(i, &front, &back);
+        text += side(i, front) + "\t" + side(i, back) + "\n";
+    }
+    return text;
+}
+
 }  // namespace cards

@@ -15,4 +15,15 @@ bool AnkiPackageOfCards(const std::string& folder, const std::string& deck, std:
 
 std::string AnkiTextOfCards(const std::string& deck);
 
+struct MediaFile {
+    std::string name;  // as the card names it
+    std::string path;  // where it is
+};
+
+// The card list as the tab-separated text Mnemosyne's importer reads as front-to-back cards: two
+// columns of HTML, no header row, the media as <img src> and <audio src> of the files in media,
+// which must lie beside the text.
+std::string MnemosyneTextOfCards(const std::string& folder, std::vector<MediaFile>* media,
+                                 std::vector<std::string>* messages);
+
 }  // namespace cards

@@ -1,6 +1,7 @@
 #include "import_sources.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "card_rows.h"
 
@@ -8,49 +9,11 @@ namespace cards {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return s;
-}
-
-int FieldNamed(const AnkiNoteType& type, const std::string& name) {
-    for (size_t i = 0; i < type.fields.size(); i++)
-        if (Lower(type.fields[i]) == Lower(name)) return int(i);
-    return -1;
-}
-
 std::vector<Field> Row(const std::string& front, const std::string& back, int line) {
     return {Field{front, line, 1}, Field{back, line, 2}};
 }
 
 }  // namespace
-
-void RowsFromPackage(const AnkiPackage& package, const std::vector<std::string>& names, bool reverse, NoteRows* out) {
-    const auto& types = package.types();
-    for (const AnkiNote& note : package.notes()) {
-        const int number = ++out->notes;
-        const auto type = types.find(note.type);
-        if (type == types.end()) {
-            out->skipped++;
-            out->messages.push_back("note " + std::to_string(number) + ": its note type is not in the package");
-            continue;
-        }
-        int front = 0, back = 1;
-        if (names.size() >= 2) {
-            front = FieldNamed(type->second, names[0]);
-            back = FieldNamed(type->second, names[1]);
-        }
-        if (front < 0 || back < 0) {
-            out->skipped++;
-            out->messages.push_back("note " + std::to_string(number) + ": its note type " + type->second.name +
-                                    " has no field " + (front < 0 ? names[0] : names[1]));
-            continue;
-        }
-        auto field = [&](int i) { return size_t(i) < note.fields.size() ? note.fields[size_t(i)] : std::string(); };
-        out->rows.push_back(Row(field(front), field(back), number));
-        if (reverse && type->second.templates >= 2) out->rows.push_back(Row(field(back), field(front), number));
-    }
-}
 
 bool RowsFromMnemosyne(const std::string& text, NoteRows* out, std::string* error) {
     size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -118,7 +81,27 @@ void AttachMedia(std::vector<std::vector<Field>>* rows, std::vector<int>* column
     const bool front_wav = place(kFrontWav) < 0, back_wav = place(kBackWav) < 0;
     for (int c : {kFrontBmp, kBackBmp, kFrontWav, kBackWav})
         if (place(c) < 0) columns->push_back(c);
-    for (auto& row : *rows) {
+    // The media a row takes, in the order it takes them.
+    auto sources = [&](const std::vector<Field>& row, std::vector<std::pair<std::string, bool>>* into) {
+        for (const Field& f : row) {
+            const size_t k = size_t(f.column - 1);
+            if (k >= columns->size() || ((*columns)[k] != kFront && (*columns)[k] != kBack)) continue;
+            const bool front = (*columns)[k] == kFront;
+            const SideMedia media = MediaOfSide(f.text);
+            if ((front ? front_bmp : back_bmp) && !media.picture.empty()) into->emplace_back(media.picture, true);
+            if ((front ? front_wav : back_wav) && !media.sound.empty()) into->emplace_back(media.sound, false);
+        }
+    };
+    // Converted a few at a time on all cores: no more than a batch is held before it is written.
+    const size_t batch = std::max(1u, std::thread::hardware_concurrency());
+    size_t prepared = 0;
+    for (size_t r = 0; r < rows->size(); r++) {
+        if (r == prepared) {
+            std::vector<std::pair<std::string, bool>> ahead;
+            while (prepared < rows->size() && ahead.size() < batch) sources((*rows)[prepared++], &ahead);
+            converter->Prepare(ahead);
+        }
+        std::vector<Field>& row = (*rows)[r];
         std::vector<Field> added;
         for (Field& f : row) {
             const size_t k = size_t(f.column - 1);

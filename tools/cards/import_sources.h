@@ -18,11 +18,6 @@ struct NoteRows {
     std::vector<std::string> messages;     // why they were skipped
 };
 
-// The package's notes as rows of front and back: the note type's first two fields, or the fields
-// named in names (by name, without regard to case). With reverse, a note type of two or more card
-// templates gives the reversed card too.
-void RowsFromPackage(const AnkiPackage& package, const std::vector<std::string>& names, bool reverse, NoteRows* out);
-
 // Mnemosyne's tab-separated lines: two fields are front and back; three or four a vocabulary card
 // (foreign word, pronunciation, translation, notes) giving the foreign word and the translation.
 // False with *error for a line of another number of fields.

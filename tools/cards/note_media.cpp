@@ -1,8 +1,11 @@
 #include "note_media.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "picture_convert.h"
 #include "sound_convert.h"
@@ -21,13 +24,18 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The value of the src attribute of the first <img> tag, "" for none. Quotes may be double, single
-// or none; the percent-escapes of a URL are not decoded, as note fields hold plain names.
-std::string FirstImage(const std::string& html) {
+// The values of the src attribute of every tag of that name (lower case: "<img"), in order. Quotes may
+// be double, single or none; the percent-escapes of a URL are not decoded, as note fields hold plain
+// names.
+std::vector<std::string> SourcesOf(const std::string& html, const std::string& tag_name) {
+    std::vector<std::string> sources;
     const std::string lower = Lower(html);
-    for (size_t at = lower.find("<img"); at != std::string::npos; at = lower.find("<img", at + 4)) {
+    for (size_t at = lower.find(tag_name); at != std::string::npos; at = lower.find(tag_name, at + tag_name.size())) {
         const size_t end = lower.find('>', at);
         const std::string tag = lower.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (tag.size() > tag_name.size() && tag[tag_name.size()] != ' ' && tag[tag_name.size()] != '\t' &&
+            tag[tag_name.size()] != '\n')
+            continue;  // <imgx>, <audiofoo>
         for (size_t src = tag.find("src"); src != std::string::npos; src = tag.find("src", src + 3)) {
             const char before = tag[src - 1];
             if (before != ' ' && before != '\t' && before != '\n') continue;
@@ -41,10 +49,11 @@ std::string FirstImage(const std::string& html) {
             if (quote) p++;
             size_t q = p;
             while (q < tag.size() && (quote ? tag[q] != quote : tag[q] != ' ' && tag[q] != '/')) q++;
-            return html.substr(at + p, q - p);
+            sources.push_back(html.substr(at + p, q - p));
+            break;
         }
     }
-    return "";
+    return sources;
 }
 
 // A name the note may give: a plain file name, never a path that could reach outside its folder.
@@ -55,9 +64,28 @@ bool PlainName(const std::string& name) {
 
 }  // namespace
 
+std::vector<std::string> PicturesOf(const std::string& html) { return SourcesOf(html, "<img"); }
+
+std::vector<std::string> SoundsOf(const std::string& html) {
+    std::vector<std::string> sounds;
+    for (size_t at = 0;;) {
+        const size_t start = html.find("[sound:", at);
+        const size_t end = start == std::string::npos ? std::string::npos : html.find(']', start);
+        if (end == std::string::npos) break;
+        sounds.push_back(html.substr(start + 7, end - start - 7));
+        at = end + 1;
+    }
+    // Mnemosyne's tags (<sound src> in its older files).
+    for (const char* tag : {"<audio", "<sound"})
+        for (const std::string& s : SourcesOf(html, tag)) sounds.push_back(s);
+    return sounds;
+}
+
 SideMedia MediaOfSide(const std::string& html) {
     SideMedia media;
-    media.picture = FirstImage(html);
+    const std::vector<std::string> pictures = PicturesOf(html), sounds = SoundsOf(html);
+    if (!pictures.empty()) media.picture = pictures.front();
+    if (!sounds.empty()) media.sound = sounds.front();
     for (size_t at = 0;;) {
         const size_t start = html.find("[sound:", at);
         const size_t end = start == std::string::npos ? std::string::npos : html.find(']', start);
@@ -65,7 +93,6 @@ SideMedia MediaOfSide(const std::string& html) {
             media.text += html.substr(at);
             return media;
         }
-        if (media.sound.empty()) media.sound = html.substr(start + 7, end - start - 7);
         media.text += html.substr(at, start - at) + " ";
         at = end + 1;
     }
@@ -96,10 +123,16 @@ std::string MediaConverter::Convert(const std::string& source, bool picture, std
         return "";
     }
     std::string bytes, converted;
-    bool ok = PlainName(source);
-    if (!ok) *problem = "is not a plain file name";
-    ok = ok && fetch_(source, &bytes, problem);
-    ok = ok && (picture ? PictureToBmp(bytes, &converted, problem) : SoundToWav(bytes, &converted, problem));
+    bool ok = true;
+    if (const auto it = prepared_.find(key); it != prepared_.end()) {
+        converted = std::move(it->second);
+        prepared_.erase(it);
+    } else {
+        ok = PlainName(source);
+        if (!ok) *problem = "is not a plain file name";
+        ok = ok && fetch_(source, &bytes, problem);
+        ok = ok && (picture ? PictureToBmp(bytes, &converted, problem) : SoundToWav(bytes, &converted, problem));
+    }
     if (!ok) {
         problems_[key] = *problem;
         return "";
@@ -108,6 +141,46 @@ std::string MediaConverter::Convert(const std::string& source, bool picture, std
     converted_++;
     done_[key] = name;
     return name;
+}
+
+void MediaConverter::Prepare(const std::vector<std::pair<std::string, bool>>& sources) {
+    struct Job {
+        std::string key, bytes, converted, problem;
+        bool picture, ok;
+    };
+    std::vector<Job> jobs;
+    std::set<std::string> keys;
+    for (const auto& [source, picture] : sources) {
+        Job job{(picture ? "p:" : "s:") + source, "", "", "", picture, true};
+        if (done_.count(job.key) || problems_.count(job.key) || prepared_.count(job.key) ||
+            !keys.insert(job.key).second)
+            continue;
+        job.ok = PlainName(source);
+        if (!job.ok) job.problem = "is not a plain file name";
+        jobs.push_back(std::move(job));
+    }
+    // Each worker fetches its source and decodes it.
+    std::atomic<size_t> next{0};
+    auto work = [this, &jobs, &next]() {
+        for (size_t i; (i = next++) < jobs.size();) {
+            Job& j = jobs[i];
+            j.ok = j.ok && fetch_(j.key.substr(2), &j.bytes, &j.problem);
+            if (j.ok)
+                j.ok = j.picture ? PictureToBmp(j.bytes, &j.converted, &j.problem)
+                                 : SoundToWav(j.bytes, &j.converted, &j.problem);
+            j.bytes = std::string();
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min(jobs.size(), size_t(jobs_ > 0 ? unsigned(jobs_) : cores));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; t++) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (Job& j : jobs) {
+        if (j.ok) prepared_[j.key] = std::move(j.converted);
+        else problems_[j.key] = j.problem;
+    }
 }
 
 // Up to eight letters and digits of the source's name, in capitals; a number at the end tells apart

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace cards {
 
@@ -15,8 +16,12 @@ struct SideMedia {
 };
 
 SideMedia MediaOfSide(const std::string& html);
+// Every picture (<img src>) and every sound ([sound:...], and Mnemosyne's <audio src>) html names, in order.
+std::vector<std::string> PicturesOf(const std::string& html);
+std::vector<std::string> SoundsOf(const std::string& html);
 
-// Gives the bytes of a media file by the name a note uses; false with *problem.
+// Gives the bytes of a media file by the name a note uses; false with *problem. Called from several
+// threads at once.
 using FetchMedia = std::function<bool(const std::string& name, std::string* bytes, std::string* problem)>;
 // Writes a converted file of that name into the folder; false with *error.
 using WriteMedia = std::function<bool(const std::string& name, const std::string& bytes, std::string* error)>;
@@ -32,9 +37,16 @@ public:
     std::string Picture(const std::string& source, std::string* problem);
     std::string Sound(const std::string& source, std::string* problem);
 
+    // Converts these sources (true: a picture) ahead, on jobs threads at once (0: one for each core),
+    // so that Picture and Sound then only name and write them, in the order they are asked for: the
+    // files and their names are the same as one thread's. Fetch is called from those threads.
+    void Prepare(const std::vector<std::pair<std::string, bool>>& sources);
+    void set_jobs(int jobs) { jobs_ = jobs; }
+
     // How many sources were converted; why a file could not be written ("" when all were).
     int converted() const { return converted_; }
     const std::string& write_error() const { return write_error_; }
+    void set_write_error(const std::string& error) { write_error_ = error; }
 
 private:
     std::string Convert(const std::string& source, bool picture, std::string* problem);
@@ -46,9 +58,11 @@ private:
     std::string write_error_;
     std::map<std::string, std::string> done_;      // "p:" or "s:" and the source, to its name
     std::map<std::string, std::string> problems_;  // the same, to why it failed
+    std::map<std::string, std::string> prepared_;  // the same, to the converted bytes not yet written
     std::set<std::string> taken_;                  // names in upper case, in this run
     std::map<std::string, std::string> existing_;  // upper-case names of the folder's files, to their names
     int converted_ = 0;
+    int jobs_ = 0;
 };
 
 }  // namespace cards

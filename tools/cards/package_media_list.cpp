@@ -78,4 +78,13 @@ bool ReadMediaEntries(const std::string& bytes, std::map<std::string, std::strin
     return true;
 }
 
+bool NotetypeIsCloze(const std::string& config) {
+    FieldValue f;
+    for (size_t at = 0; at < config.size();) {
+        if (!NextField(config, &at, &f)) return false;
+        if (f.number == 1 && f.wire == 0) return f.varint == 1;
+    }
+    return false;
+}
+
 }  // namespace cards

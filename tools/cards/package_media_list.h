@@ -18,4 +18,8 @@ bool ReadPackageVersion(const std::string& bytes, uint64_t* version);
 // MediaEntries message.
 bool ReadMediaEntries(const std::string& bytes, std::map<std::string, std::string>* files);
 
+// Whether a current collection's note type config (Notetype.Config, whose field 1 is its kind: 0
+// normal, 1 cloze) is of the cloze kind.
+bool NotetypeIsCloze(const std::string& config);
+
 }  // namespace cards

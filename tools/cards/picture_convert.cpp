@@ -54,6 +54,20 @@ bool DecodePng(const std::string& bytes, Rgb* out, std::string* problem) {
     return true;
 }
 
+// The size a picture of width x height is shrunk to, to fit 640x480.
+void FitSize(int width, int height, int* fit_width, int* fit_height) {
+    if (width <= kMaxWidth && height <= kMaxHeight) {
+        *fit_width = width;
+        *fit_height = height;
+        return;
+    }
+    const double scale = std::min(double(kMaxWidth) / width, double(kMaxHeight) / height);
+    *fit_width = std::clamp(int(width * scale + 0.5), 1, kMaxWidth);
+    *fit_height = std::clamp(int(height * scale + 0.5), 1, kMaxHeight);
+}
+
+// A large JPEG is decoded straight at the smallest of libjpeg-turbo's DCT scales (1/8, 1/4, ...) that
+// still covers the size it is shrunk to, instead of whole and then shrunk.
 bool DecodeJpeg(const std::string& bytes, Rgb* out, std::string* problem) {
     tjhandle tj = tjInitDecompress();
     if (!tj) {
@@ -67,11 +81,22 @@ bool DecodeJpeg(const std::string& bytes, Rgb* out, std::string* problem) {
     if (!ok) *problem = std::string("a damaged JPEG file (") + tjGetErrorStr2(tj) + ")";
     ok = ok && SizeFits(uint64_t(width), uint64_t(height), problem);
     if (ok) {
+        int fit_width = 0, fit_height = 0, factors = 0;
+        FitSize(width, height, &fit_width, &fit_height);
         out->width = width;
         out->height = height;
-        out->pixels.resize(size_t(width) * size_t(height) * 3);
-        if (tjDecompress2(tj, data, (unsigned long)bytes.size(), out->pixels.data(), width, 0, height, TJPF_RGB, 0) !=
-                0 &&
+        const tjscalingfactor* scales = tjGetScalingFactors(&factors);
+        for (int i = 0; scales && i < factors; i++) {
+            const int w = TJSCALED(width, scales[i]), h = TJSCALED(height, scales[i]);
+            if (w >= fit_width && h >= fit_height &&
+                uint64_t(w) * uint64_t(h) < uint64_t(out->width) * uint64_t(out->height)) {
+                out->width = w;
+                out->height = h;
+            }
+        }
+        out->pixels.resize(size_t(out->width) * size_t(out->height) * 3);
+        if (tjDecompress2(tj, data, (unsigned long)bytes.size(), out->pixels.data(), out->width, 0, out->height,
+                          TJPF_RGB, 0) != 0 &&
             tjGetErrorCode(tj) == TJERR_FATAL) {
             *problem = std::string("a damaged JPEG file (") + tjGetErrorStr2(tj) + ")";
             ok = false;
@@ -189,10 +214,8 @@ std::vector<int> Spans(int size, int n) {
 // Shrinks the picture to fit 640x480, each new pixel the average of the pixels it covers.
 Rgb Fit(const Rgb& in) {
     if (in.width <= kMaxWidth && in.height <= kMaxHeight) return in;
-    const double scale = std::min(double(kMaxWidth) / in.width, double(kMaxHeight) / in.height);
     Rgb out;
-    out.width = std::clamp(int(in.width * scale + 0.5), 1, kMaxWidth);
-    out.height = std::clamp(int(in.height * scale + 0.5), 1, kMaxHeight);
+    FitSize(in.width, in.height, &out.width, &out.height);
     out.pixels.resize(size_t(out.width) * size_t(out.height) * 3);
     const std::vector<int> xs = Spans(in.width, out.width), ys = Spans(in.height, out.height);
     std::vector<uint32_t> rows(size_t(in.width) * 3);

@@ -90,7 +90,7 @@ bool Start(const Host& host) {
     if (bridge) return true;
     if (!HasAccessibilityBus()) return false;
     const BridgeTable* table = LoadModule();
-    if (!table || !table->start(host)) return false;
+    if (!table || !table->start(&host)) return false;
     bridge = table;
     return true;
 }
@@ -142,6 +142,16 @@ void TextDrawn(HWND hwnd, const char* text, int length) {
 }
 void PaintBegun(HWND hwnd) {
     if (bridge) bridge->paint_begun(hwnd);
+}
+bool KeyOffered(const Key& key) { return bridge && bridge->key_offered(&key); }
+void ItemsChanged(HWND list) {
+    if (bridge) bridge->items_changed(list);
+}
+void CaretMoved(HWND hwnd) {
+    if (bridge) bridge->caret_moved(hwnd);
+}
+void HostFocusChanged(bool focused) {
+    if (bridge) bridge->host_focus_changed(focused);
 }
 
 }  // namespace a11y

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "display/driver.h"
 #include "display/keymap.h"
@@ -16,6 +17,7 @@
 #include "display/sdl/sdl_present.h"
 #include "display/sdl/sdl_scale.h"
 #include "display/sdl/sdl_x11_errors.h"
+#include "display/text_input.h"
 #include "win16/kernel.h"
 
 namespace display {
@@ -60,6 +62,9 @@ int ChooseScale(int width, int height) {
 bool Open(int width, int height, std::string* error) {
     sdl::HostAllocations host_allocations;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // An input method (IBus, Fcitx) shows its composition in a window of its own, which
+    // set_text_input_place puts at the caret; the text composed comes as SDL_TEXTINPUT.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
@@ -107,12 +112,18 @@ void Present(const gdi::Surface& screen, const RECT* dirty) {
 uint32_t* FrameBuffer(int width, int height) { return window ? sdl::FrameBufferFor(width, height, scale) : nullptr; }
 
 // The character a key event types: the text SDL sends right after the key, else what the key types
-// by itself. Text beyond the first character becomes key events of its own (vk 0).
+// by itself. The text's further bytes (more characters, a double-byte character's trail byte) become
+// key events of their own (vk 0). Text with a character the code page lacks is refused with a beep:
+// the key then types nothing, rather than the letter printed on it.
 unsigned char TypedChar(const SDL_KeyboardEvent& key, int vk, unsigned* mods) {
     SDL_PumpEvents();
+    // The accessibility bridge's wake, pushed from its thread, may have come in between.
+    SDL_Event ahead[8];
+    int count = SDL_PeepEvents(ahead, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    int first = 0;
+    while (first < count && wake_event != 0 && ahead[first].type == wake_event) ++first;
     SDL_Event next;
-    bool has_text = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-                    next.type == SDL_TEXTINPUT;
+    bool has_text = first < count && ahead[first].type == SDL_TEXTINPUT;
     // Left Alt makes menu keys and Ctrl control codes, whose text is dropped; AltGr types characters
     // of its own, and they come without the Ctrl and Alt it reports.
     bool altgr = (key.keysym.mod & KMOD_RALT) != 0;
@@ -120,20 +131,13 @@ unsigned char TypedChar(const SDL_KeyboardEvent& key, int vk, unsigned* mods) {
     if (has_text) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         if (!command) {
-            char ansi[SDL_TEXTINPUTEVENT_TEXT_SIZE] = "";
-            if (Utf8ToAnsi(next.text.text, ansi, sizeof ansi) && ansi[0]) {
-                if (altgr) *mods &= ~unsigned(kModAlt | kModCtrl);
-                for (const char* c = ansi + 1; *c; ++c) {
-                    Event extra;
-                    extra.kind = EventKind::KeyDown;
-                    extra.ch = static_cast<unsigned char>(*c);
-                    pending.push_back(extra);
-                    extra.kind = EventKind::KeyUp;
-                    extra.ch = 0;
-                    pending.push_back(extra);
-                }
-                return static_cast<unsigned char>(ansi[0]);
-            }
+            std::vector<Event> typed;
+            if (display::TextInputEvents(next.text.text, 0, &typed) > 0) sdl::BeepAudio();
+            if (typed.empty()) return 0;
+            if (altgr) *mods &= ~unsigned(kModAlt | kModCtrl);
+            // The first byte is this key's; the key up after it is the key's own.
+            pending.insert(pending.end(), typed.begin() + 2, typed.end());
+            return typed.front().ch;
         }
     }
     return CharForKey(vk, *mods);
@@ -175,6 +179,9 @@ bool Translate(const SDL_Event& e) {
             out.kind = EventKind::Resize;
             out.width = std::max(1, e.window.data1 / scale);
             out.height = std::max(1, e.window.data2 / scale);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            out.kind = EventKind::HostFocus;
+            out.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1 : 0;
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             sdl::ShowAgain();  // the frame buffer still holds the screen: nothing to draw again
             return false;
@@ -188,25 +195,18 @@ bool Translate(const SDL_Event& e) {
         out.vk = sdl::VirtualKey(e.key.keysym);
         out.mods = sdl::Modifiers(e.key.keysym.mod);
         out.repeat = e.key.repeat != 0;
+        out.scancode = int(e.key.keysym.scancode);
         if (e.type == SDL_KEYDOWN) out.ch = TypedChar(e.key, out.vk, &out.mods);
         if (out.vk == 0 && out.ch == 0) return false;
         pending.push_front(out);
         return true;
     }
     case SDL_TEXTINPUT: {
-        // Text with no key before it (an input method): each character as a key of its own.
-        char ansi[SDL_TEXTINPUTEVENT_TEXT_SIZE] = "";
-        if (!Utf8ToAnsi(e.text.text, ansi, sizeof ansi)) return false;
-        for (const char* c = ansi; *c; ++c) {
-            Event key;
-            key.kind = EventKind::KeyDown;
-            key.ch = static_cast<unsigned char>(*c);
-            pending.push_back(key);
-            key.kind = EventKind::KeyUp;
-            key.ch = 0;
-            pending.push_back(key);
-        }
-        return !pending.empty();
+        // Text with no key before it (an input method): each byte as a key of its own.
+        std::vector<Event> typed;
+        if (display::TextInputEvents(e.text.text, 0, &typed) > 0) sdl::BeepAudio();
+        pending.insert(pending.end(), typed.begin(), typed.end());
+        return !typed.empty();
     }
     case SDL_MOUSEMOTION:
         out.kind = EventKind::MouseMove;
@@ -321,6 +321,11 @@ bool HostPlace(int* x, int* y, int* shown_scale) {
     return true;
 }
 
+void SetTextInputPlace(int x, int y, int height) {
+    SDL_Rect place{x * scale, y * scale, scale, std::max(1, height) * scale};
+    SDL_SetTextInputRect(&place);
+}
+
 DisplayDriver driver = {
     .name = "sdl",
     .open = Open,
@@ -340,6 +345,7 @@ DisplayDriver driver = {
     .wave_playing = sdl::AudioPlaying,
     .wake = Wake,
     .host_place = HostPlace,
+    .set_text_input_place = SetTextInputPlace,
 };
 
 }  // namespace

@@ -151,10 +151,11 @@ LRESULT CopyContent(const std::string& text, WPARAM size, LPARAM buffer) {
     return LRESULT(n);
 }
 
-// "Win16AccessibleLink" asks about the jumps in that content: wparam 0xFFFF for how many; else
-// wparam a jump's index and lparam 0 for where it lies (MAKELRESULT(start, end), -1 when it lies
-// past 65535), 1 to follow it.
+// "Win16AccessibleLink" asks about the jumps in that content: wparam 0xFFFF for how many, 0xFFFE
+// for the one Tab chose (-1 none); else wparam a jump's index and lparam 0 for where it lies
+// (MAKELRESULT(start, end), -1 when it lies past 65535), 1 to follow it.
 LRESULT AnswerLink(Viewer* v, WPARAM index, LPARAM what) {
+    if (index == 0xFFFE) return v->selected;
     PlainTopic topic = PlainText(v->layout);
     if (index == 0xFFFF) return LRESULT(topic.jumps.size());
     if (index >= topic.jumps.size()) return -1;

@@ -106,6 +106,7 @@ int InsertEntry(HWND hwnd, ListData* d, int at, LPCSTR text) {
     if (d->caret >= at && Count(*d) > 1) ++d->caret;
     UpdateScrollBar(hwnd, d);
     Invalidate(hwnd, *d);
+    a11y::ItemsChanged(hwnd);
     return at;
 }
 
@@ -117,6 +118,7 @@ int DeleteEntry(HWND hwnd, ListData* d, int i) {
     if (d->caret > i || d->caret >= Count(*d)) d->caret = std::max(0, d->caret - 1);
     UpdateScrollBar(hwnd, d);
     Invalidate(hwnd, *d);
+    a11y::ItemsChanged(hwnd);
     return Count(*d);
 }
 
@@ -126,9 +128,16 @@ char Upper(char c) {
     return s[0];
 }
 
+// Without regard to case; a double-byte character must be the very same.
 bool StartsWith(const std::string& text, LPCSTR prefix) {
     for (size_t i = 0; prefix[i]; ++i) {
-        if (i >= text.size() || Upper(text[i]) != Upper(prefix[i])) return false;
+        if (i >= text.size()) return false;
+        if (IsDBCSLeadByte(BYTE(prefix[i])) && prefix[i + 1]) {
+            if (text.compare(i, 2, prefix + i, 2) != 0) return false;
+            ++i;
+            continue;
+        }
+        if (IsDBCSLeadByte(BYTE(text[i])) || Upper(text[i]) != Upper(prefix[i])) return false;
     }
     return true;
 }
@@ -227,8 +236,16 @@ void OnKey(HWND hwnd, ListData* d, int vk) {
     else SelectByUser(hwnd, d, target);
 }
 
-int NextStartingWith(const ListData& d, int after, unsigned char ch) {
-    char prefix[2] = {char(ch), 0};
+int NextStartingWith(ListData& d, int after, unsigned char ch) {
+    char prefix[3] = {char(ch), 0, 0};
+    if (d.typed_lead) {
+        prefix[0] = char(d.typed_lead);
+        prefix[1] = char(ch);
+        d.typed_lead = 0;
+    } else if (IsDBCSLeadByte(ch)) {
+        d.typed_lead = ch;
+        return LB_ERR;
+    }
     return FindPrefix(d, after, prefix);
 }
 
@@ -383,6 +400,7 @@ LRESULT OnListMessage(HWND hwnd, ListData* d, UINT msg, WPARAM wparam, LPARAM lp
         d->top = 0;
         UpdateScrollBar(hwnd, d);
         Invalidate(hwnd, *d);
+        a11y::ItemsChanged(hwnd);
         return 0;
     case LB_SETCURSEL:
         if (IsMulti(hwnd)) return LB_ERR;  // for lists of one selection only
