@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi/font_answers.h"
+#include "gdi/font_answers_store.h"
 #include "kernel/code_page.h"
 #include "kernel/settings.h"
 
@@ -83,7 +84,8 @@ bool LoadConfiguration() {
     return FcInit() == FcTrue;
 }
 
-bool setup_asked = false;  // StartFontSetup was called, or the configuration loaded here
+bool setup_asked = false;              // StartFontSetup was called, or the configuration loaded here
+std::vector<FontAnswer> kept_answers;  // the start-up answers found on disk by StartFontSetup
 
 // fontconfig's configuration in this process, loaded once, when a query the start-up child did not
 // answer needs it.
@@ -207,6 +209,7 @@ bool Answer(const FontQuery& query, FaceChoice* choice) {
     static bool child_heard = false;
     if (!child_heard) {
         child_heard = true;
+        for (FontAnswer& answer : kept_answers) answers.emplace(answer.query, answer.face);
         for (FontAnswer& answer : TakeAnswers()) answers.emplace(answer.query, answer.face);
     }
     auto [answer, fresh] = answers.try_emplace(query);
@@ -243,9 +246,12 @@ bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 void StartFontSetup() {
     if (setup_asked) return;
     setup_asked = true;
-    // The child matches with a configuration of its own, loaded there; where it cannot be started,
-    // the first match loads the configuration here.
-    if (kernel::SpeedFeatureOn("font_child")) StartAnswerProcess(ClassQueries(), MatchWithFontconfig);
+    // Answers kept from an earlier start, while still true, need neither fontconfig nor a child.
+    const std::vector<FontQuery> queries = ClassQueries();
+    if (StoredAnswers(queries, &kept_answers)) return;
+    // The child matches with a configuration of its own, loaded there, and keeps its answers for the
+    // next start; where it cannot be started, the first match loads the configuration here.
+    if (kernel::SpeedFeatureOn("font_child")) StartAnswerProcess(queries, MatchWithFontconfig, StoreAnswers);
 }
 
 bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
