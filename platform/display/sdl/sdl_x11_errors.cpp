@@ -16,12 +16,17 @@ XErrorHandler previous = nullptr;
 unsigned long watched = 0;
 bool gone = false;
 
+constexpr unsigned char kSendEvent = 25;  // X_SendEvent's major opcode
+
 int OnError(Display* display, XErrorEvent* error) {
-    if (watched && error->resourceid == watched &&
-        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    const bool no_window = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (watched && error->resourceid == watched && no_window) {
         gone = true;
         return 0;
     }
+    // An event sent to a window that is gone by then (SDL wakes its waits and answers other
+    // clients' selection requests so) changes nothing for anyone; Xlib's default would end the program.
+    if (no_window && error->request_code == kSendEvent) return 0;
     return previous ? previous(display, error) : 0;
 }
 
