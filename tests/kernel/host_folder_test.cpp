@@ -9,35 +9,19 @@
 #include <chrono>
 #include <thread>
 
+#include "confined_prefix_test.h"
 #include "kernel/host_folder.h"
 #include "kernel/write_policy.h"
-#include "prefix_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class HostFolderTest : public PrefixTest {
+class HostFolderTest : public ConfinedPrefixTest {
 protected:
     void SetUp() override {
-        PrefixTest::SetUp();
-        // The temporary folder inside the prefix, so the folder outside is no place to write at all.
-        MakeHostDir("tmp");
-        const char* tmp = getenv("TMPDIR");
-        saved_tmp_ = tmp ? tmp : "";
-        had_tmp_ = tmp != nullptr;
-        setenv("TMPDIR", Host("tmp").c_str(), 1);
-        outside_ = prefix_ + "-outside";
-        fs::create_directories(outside_);
+        ConfinedPrefixTest::SetUp();
         for (int i = 0; i < kVictims; ++i) std::ofstream(outside_ + "/V" + std::to_string(i) + ".TXT") << "mine\n";
-    }
-    void TearDown() override {
-        if (had_tmp_) setenv("TMPDIR", saved_tmp_.c_str(), 1);
-        else unsetenv("TMPDIR");
-        kernel::SetWritesConfined(false);
-        std::error_code ec;
-        fs::remove_all(outside_, ec);
-        PrefixTest::TearDown();
     }
     // The names outside, sorted.
     std::set<std::string> Outside() const {
@@ -47,8 +31,6 @@ protected:
     }
     static const int kVictims = 8;
     static const int kRounds = 1000;
-    std::string outside_, saved_tmp_;
-    bool had_tmp_ = false;
 };
 
 TEST_F(HostFolderTest, AFolderSwappedForALinkOutsideNeverTakesAWrite) {

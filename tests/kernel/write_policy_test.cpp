@@ -9,33 +9,13 @@
 
 #include "kernel/debug_output.h"
 #include "kernel/landlock.h"
+#include "confined_prefix_test.h"
 #include "kernel/write_policy.h"
-#include "prefix_test.h"
 
 namespace {
 
-class WritePolicyTest : public PrefixTest {
+class WritePolicyTest : public ConfinedPrefixTest {
 protected:
-    void SetUp() override {
-        PrefixTest::SetUp();
-        // The temporary folder apart from the prefix, so the prefix is not writable through it.
-        MakeHostDir("tmp");
-        const char* tmp = getenv("TMPDIR");
-        saved_tmp_ = tmp ? tmp : "";
-        had_tmp_ = tmp != nullptr;
-        setenv("TMPDIR", Host("tmp").c_str(), 1);
-        outside_ = Host("../") + std::filesystem::path(prefix_).filename().string() + "-outside";
-        std::filesystem::create_directories(outside_);
-    }
-    void TearDown() override {
-        if (had_tmp_) setenv("TMPDIR", saved_tmp_.c_str(), 1);
-        else unsetenv("TMPDIR");
-        std::error_code ec;
-        std::filesystem::remove_all(outside_, ec);
-        kernel::SetWritesConfined(false);
-        PrefixTest::TearDown();
-    }
-
     // Runs the body in a child process; what it reports (empty when all went well).
     static std::string InChild(const std::function<std::string()>& body) {
         int pipe_fds[2];
@@ -64,9 +44,6 @@ protected:
         close(fd);
         return 0;
     }
-
-    std::string outside_, saved_tmp_;
-    bool had_tmp_ = false;
 };
 
 TEST_F(WritePolicyTest, TheStateFolderIsNoPlaceForAProgramsFiles) {
