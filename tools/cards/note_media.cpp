@@ -14,6 +14,9 @@ namespace cards {
 
 namespace {
 
+// What a job holds while it converts: about a picture of 640x480.
+const size_t kJobGuess = 1024 * 1024;
+
 std::string Upper(std::string s) {
     for (char& c : s) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return s;
@@ -163,12 +166,14 @@ void MediaConverter::Work() {
         const size_t i = next_++;
         if (stop_ || i >= end_) return;
         Job& j = queue_[i];
+        budget_->Take(kJobGuess);  // held from the start, so that the workers together keep to the budget
         std::string bytes;
         j.ok = j.ok && fetch_(j.key.substr(2), &bytes, &j.problem);
         if (j.ok)
             j.ok = j.picture ? PictureToBmp(bytes, &j.converted, &j.problem)
                              : SoundToWav(bytes, &j.converted, &j.problem);
         budget_->Take(j.converted.size());
+        budget_->Give(kJobGuess);
         std::lock_guard<std::mutex> lock(jobs_mutex_);
         j.done = true;
         job_done_.notify_all();

@@ -33,9 +33,9 @@ using FetchMedia = std::function<bool(const std::string& name, std::string* byte
 // Writes a converted file of that name into the folder (taking its bytes); false with *error.
 using WriteMedia = std::function<bool(const std::string& name, std::string bytes, std::string* error)>;
 
-// The converted bytes that may wait to be written: the writer frees each file as soon as it is
-// written beside its place, so a few files ahead keep it busy.
-const size_t kMediaBytesInFlight = 8 * 1024 * 1024;
+// The bytes converted or being converted (1 MiB a job) and not yet written: room for a job on each
+// of 16 cores, the writer freeing each file as soon as it is written beside its place.
+const size_t kMediaBytesInFlight = 16 * 1024 * 1024;
 
 class MediaConverter {
 public:
