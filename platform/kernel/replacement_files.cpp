@@ -84,37 +84,54 @@ int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size) {
     return kernel::ReplaceHostFile(hostpath, bytes, &error) ? 0 : error ? error : EIO;
 }
 
-int ReplaceHostFilesWith(const char* const* hostpaths, const void* const* data, const size_t* sizes, int count,
-                         int* errors) {
-    std::vector<std::unique_ptr<kernel::HostReplacement>> replacements;
+struct HOSTREPLACEMENT {
+    kernel::HostReplacement replacement;
+};
+
+HOSTREPLACEMENT* WriteHostReplacement(const char* hostpath, const void* data, size_t size, int* host_error) {
+    *host_error = 0;
+    if (!hostpath || (!data && size)) {
+        *host_error = EINVAL;
+        return nullptr;
+    }
+    auto waiting = std::make_unique<HOSTREPLACEMENT>();
+    int dos_error = 0;
+    if (!waiting->replacement.Begin(hostpath, 0666, &dos_error)) {
+        *host_error = waiting->replacement.host_error() ? waiting->replacement.host_error() : EIO;
+        return nullptr;
+    }
+    const char* bytes = static_cast<const char*>(data);
+    for (size_t at = 0; at < size;) {
+        const ssize_t n = write(waiting->replacement.fd(), bytes + at, size - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *host_error = n < 0 ? errno : ENOSPC;
+            return nullptr;  // the replacement discards itself
+        }
+        at += size_t(n);
+    }
+    // The disk starts on the bytes now, while more files are written: the sync that commits them
+    // then waits for less.
+    sync_file_range(waiting->replacement.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return waiting.release();
+}
+
+void DiscardHostReplacement(HOSTREPLACEMENT* replacement) { delete replacement; }
+
+int CommitHostReplacements(HOSTREPLACEMENT* const* waiting, int count, int* errors) {
+    std::vector<std::unique_ptr<HOSTREPLACEMENT>> owned;
     std::vector<kernel::HostReplacement*> batch;
     std::vector<int> place;  // batch[k] is file place[k]
     int failed = 0;
     for (int i = 0; i < count; ++i) {
-        errors[i] = 0;
-        auto replacement = std::make_unique<kernel::HostReplacement>();
-        int dos_error = 0;
-        bool ok = hostpaths[i] && (data[i] || !sizes[i]) && replacement->Begin(hostpaths[i], 0666, &dos_error);
-        int host_error = ok ? 0 : hostpaths[i] ? replacement->host_error() : EINVAL;
-        const char* bytes = static_cast<const char*>(data[i]);
-        for (size_t at = 0; ok && at < sizes[i];) {
-            const ssize_t n = write(replacement->fd(), bytes + at, sizes[i] - at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                host_error = n < 0 ? errno : ENOSPC;
-                ok = false;
-            } else {
-                at += size_t(n);
-            }
-        }
-        if (!ok) {
-            errors[i] = host_error ? host_error : EIO;
+        owned.emplace_back(waiting[i]);
+        errors[i] = waiting[i] ? 0 : EINVAL;
+        if (!waiting[i]) {
             failed++;
-            continue;  // the replacement discards itself
+            continue;
         }
-        batch.push_back(replacement.get());
+        batch.push_back(&waiting[i]->replacement);
         place.push_back(i);
-        replacements.push_back(std::move(replacement));
     }
     std::vector<int> dos_errors;
     kernel::CommitTogether(batch, &dos_errors);
@@ -123,6 +140,27 @@ int ReplaceHostFilesWith(const char* const* hostpaths, const void* const* data, 
         errors[place[k]] = batch[k]->host_error() ? batch[k]->host_error() : EIO;
         failed++;
     }
+    return failed;
+}
+
+int ReplaceHostFilesWith(const char* const* hostpaths, const void* const* data, const size_t* sizes, int count,
+                         int* errors) {
+    std::vector<HOSTREPLACEMENT*> written;
+    std::vector<int> place;  // written[k] is file place[k]
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        HOSTREPLACEMENT* one = WriteHostReplacement(hostpaths[i], data[i], sizes[i], &errors[i]);
+        if (!one) {
+            failed++;
+            continue;
+        }
+        written.push_back(one);
+        place.push_back(i);
+    }
+    std::vector<int> commit_errors(written.size());
+    failed += CommitHostReplacements(written.data(), int(written.size()), commit_errors.data());
+    for (size_t k = 0; k < written.size(); ++k)
+        if (commit_errors[k]) errors[place[k]] = commit_errors[k];
     return failed;
 }
 

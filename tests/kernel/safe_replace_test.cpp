@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -183,6 +184,31 @@ TEST_F(SafeReplaceTest, ToolsReplaceManyFilesAtOnceEachWholeOrAsItWas) {
         EXPECT_EQ(ReadHost("dir/f" + std::to_string(i)), texts[i]);
     }
     EXPECT_EQ(errors[6], ENOENT);
+    EXPECT_TRUE(Temporaries("dir").empty());
+}
+
+TEST_F(SafeReplaceTest, FilesWrittenOneAtATimeWaitUntilCommittedTogether) {
+    WriteHost("dir/a", "old a");
+    WriteHost("dir/c", "old c");
+    int error = -1;
+    HOSTREPLACEMENT* a = WriteHostReplacement(Host("dir/a").c_str(), "new a", 5, &error);
+    EXPECT_EQ(error, 0);
+    HOSTREPLACEMENT* b = WriteHostReplacement(Host("dir/b").c_str(), "new b", 5, &error);
+    HOSTREPLACEMENT* c = WriteHostReplacement(Host("dir/c").c_str(), "new c", 5, &error);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(WriteHostReplacement(Host("none/d").c_str(), "d", 1, &error), nullptr);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(ReadHost("dir/a"), "old a");  // written beside, not yet in place
+    EXPECT_FALSE(std::filesystem::exists(Host("dir/b")));
+    DiscardHostReplacement(c);
+    HOSTREPLACEMENT* waiting[] = {a, b};
+    int errors[2] = {-1, -1};
+    EXPECT_EQ(CommitHostReplacements(waiting, 2, errors), 0);
+    EXPECT_EQ(errors[0], 0);
+    EXPECT_EQ(errors[1], 0);
+    EXPECT_EQ(ReadHost("dir/a"), "new a");
+    EXPECT_EQ(ReadHost("dir/b"), "new b");
+    EXPECT_EQ(ReadHost("dir/c"), "old c");
     EXPECT_TRUE(Temporaries("dir").empty());
 }
 

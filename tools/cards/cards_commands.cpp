@@ -592,11 +592,14 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
         fits = true;
     }
     const std::string folder = Folder(a.output);
-    MediaWriter writer(folder);
-    MediaConverter converter(folder, fetch,
-                             [&writer](const std::string& name, const std::string& bytes, std::string* problem) {
-                                 return writer.Add(name, bytes, problem);
-                             });
+    MediaBudget budget(kMediaBytesInFlight);
+    MediaWriter writer(folder, &budget);
+    MediaConverter converter(
+        folder, fetch,
+        [&writer](const std::string& name, std::string bytes, std::string* problem) {
+            return writer.Add(name, std::move(bytes), problem);
+        },
+        &budget);
     converter.set_jobs(a.jobs);
     MediaCounts media;
     int empty = 0, made = 0;

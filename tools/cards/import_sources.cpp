@@ -1,7 +1,6 @@
 #include "import_sources.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "card_rows.h"
 
@@ -92,15 +91,11 @@ void AttachMedia(std::vector<std::vector<Field>>* rows, std::vector<int>* column
             if ((front ? front_wav : back_wav) && !media.sound.empty()) into->emplace_back(media.sound, false);
         }
     };
-    // Converted a few at a time on all cores: no more than a batch is held before it is written.
-    const size_t batch = std::max(1u, std::thread::hardware_concurrency());
-    size_t prepared = 0;
+    // Converted on all cores ahead of their use, as far as the converter's budget lets.
+    std::vector<std::pair<std::string, bool>> ahead;
+    for (const auto& row : *rows) sources(row, &ahead);
+    converter->Prepare(ahead);
     for (size_t r = 0; r < rows->size(); r++) {
-        if (r == prepared) {
-            std::vector<std::pair<std::string, bool>> ahead;
-            while (prepared < rows->size() && ahead.size() < batch) sources((*rows)[prepared++], &ahead);
-            converter->Prepare(ahead);
-        }
         std::vector<Field>& row = (*rows)[r];
         std::vector<Field> added;
         for (Field& f : row) {

@@ -14,6 +14,9 @@ namespace cards {
 
 namespace {
 
+// What a job holds while it converts: about a picture of 640x480.
+const size_t kJobGuess = 1024 * 1024;
+
 std::string Upper(std::string s) {
     for (char& c : s) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return s;
@@ -98,13 +101,19 @@ SideMedia MediaOfSide(const std::string& html) {
     }
 }
 
-MediaConverter::MediaConverter(const std::string& folder, FetchMedia fetch, WriteMedia write)
-    : folder_(folder), fetch_(std::move(fetch)), write_(std::move(write)) {
+MediaConverter::MediaConverter(const std::string& folder, FetchMedia fetch, WriteMedia write, MediaBudget* budget)
+    : budget_(budget ? budget : &own_budget_), folder_(folder), fetch_(std::move(fetch)), write_(std::move(write)) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
         const std::string name = e.path().filename().string();
         existing_[Upper(name)] = name;
     }
+}
+
+MediaConverter::~MediaConverter() {
+    stop_ = true;
+    budget_->Wake();
+    for (std::thread& t : workers_) t.join();
 }
 
 std::string MediaConverter::Picture(const std::string& source, std::string* problem) {
@@ -124,9 +133,15 @@ std::string MediaConverter::Convert(const std::string& source, bool picture, std
     }
     std::string bytes, converted;
     bool ok = true;
-    if (const auto it = prepared_.find(key); it != prepared_.end()) {
-        converted = std::move(it->second);
-        prepared_.erase(it);
+    size_t held = 0;  // the budget's bytes this file took
+    if (const auto it = job_of_.find(key); it != job_of_.end()) {
+        Await(it->second);
+        Job& job = queue_[it->second];
+        job_of_.erase(it);
+        ok = job.ok;
+        converted = std::move(job.converted);
+        held = converted.size();
+        if (!ok) *problem = job.problem;
     } else {
         ok = PlainName(source);
         if (!ok) *problem = "is not a plain file name";
@@ -134,58 +149,73 @@ std::string MediaConverter::Convert(const std::string& source, bool picture, std
         ok = ok && (picture ? PictureToBmp(bytes, &converted, problem) : SoundToWav(bytes, &converted, problem));
     }
     if (!ok) {
+        budget_->Give(held);
         problems_[key] = *problem;
         return "";
     }
-    const std::string name = NameFor(source, picture ? ".BMP" : ".WAV", converted);
+    const std::string name = NameFor(source, picture ? ".BMP" : ".WAV", std::move(converted));
+    budget_->Give(held);  // the writer holds them now, in the budget, or they are gone
     converted_++;
     done_[key] = name;
     return name;
 }
 
+void MediaConverter::Work() {
+    for (;;) {
+        budget_->WaitForRoom([this] { return stop_ || next_ <= wanted_; });
+        const size_t i = next_++;
+        if (stop_ || i >= end_) return;
+        Job& j = queue_[i];
+        budget_->Take(kJobGuess);  // held from the start, so that the workers together keep to the budget
+        std::string bytes;
+        j.ok = j.ok && fetch_(j.key.substr(2), &bytes, &j.problem);
+        if (j.ok)
+            j.ok = j.picture ? PictureToBmp(bytes, &j.converted, &j.problem)
+                             : SoundToWav(bytes, &j.converted, &j.problem);
+        budget_->Take(j.converted.size());
+        budget_->Give(kJobGuess);
+        std::lock_guard<std::mutex> lock(jobs_mutex_);
+        j.done = true;
+        job_done_.notify_all();
+    }
+}
+
+void MediaConverter::Await(size_t i) {
+    if (wanted_ < i) wanted_ = i;
+    budget_->Wake();
+    std::unique_lock<std::mutex> lock(jobs_mutex_);
+    job_done_.wait(lock, [&] { return queue_[i].done; });
+}
+
+void MediaConverter::Finish() {
+    if (end_) Await(end_ - 1);
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+}
+
 void MediaConverter::Prepare(const std::vector<std::pair<std::string, bool>>& sources) {
-    struct Job {
-        std::string key, bytes, converted, problem;
-        bool picture, ok;
-    };
-    std::vector<Job> jobs;
-    std::set<std::string> keys;
+    Finish();  // the workers of an earlier call: the queue grows only while none runs
+    const size_t first = queue_.size();
     for (const auto& [source, picture] : sources) {
-        Job job{(picture ? "p:" : "s:") + source, "", "", "", picture, true};
-        if (done_.count(job.key) || problems_.count(job.key) || prepared_.count(job.key) ||
-            !keys.insert(job.key).second)
-            continue;
+        Job job;
+        job.key = (picture ? "p:" : "s:") + source;
+        job.picture = picture;
+        if (done_.count(job.key) || problems_.count(job.key) || job_of_.count(job.key)) continue;
         job.ok = PlainName(source);
         if (!job.ok) job.problem = "is not a plain file name";
-        jobs.push_back(std::move(job));
+        job_of_[job.key] = queue_.size();
+        queue_.push_back(std::move(job));
     }
-    // Each worker fetches its source and decodes it.
-    std::atomic<size_t> next{0};
-    auto work = [this, &jobs, &next]() {
-        for (size_t i; (i = next++) < jobs.size();) {
-            Job& j = jobs[i];
-            j.ok = j.ok && fetch_(j.key.substr(2), &j.bytes, &j.problem);
-            if (j.ok)
-                j.ok = j.picture ? PictureToBmp(j.bytes, &j.converted, &j.problem)
-                                 : SoundToWav(j.bytes, &j.converted, &j.problem);
-            j.bytes = std::string();
-        }
-    };
+    end_ = queue_.size();
+    next_ = first;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min(jobs.size(), size_t(jobs_ > 0 ? unsigned(jobs_) : cores));
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; t++) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    for (Job& j : jobs) {
-        if (j.ok) prepared_[j.key] = std::move(j.converted);
-        else problems_[j.key] = j.problem;
-    }
+    const size_t threads = std::min(end_ - first, size_t(jobs_ > 0 ? unsigned(jobs_) : cores));
+    for (size_t t = 0; t < threads; t++) workers_.emplace_back([this] { Work(); });
 }
 
 // Up to eight letters and digits of the source's name, in capitals; a number at the end tells apart
 // sources that share them. A file of that name in the folder is never overwritten with other bytes.
-std::string MediaConverter::NameFor(const std::string& source, const std::string& extension, const std::string& bytes) {
+std::string MediaConverter::NameFor(const std::string& source, const std::string& extension, std::string bytes) {
     std::string stem;
     const size_t dot = source.rfind('.');
     for (char c : source.substr(0, dot)) {
@@ -208,7 +238,7 @@ std::string MediaConverter::NameFor(const std::string& source, const std::string
             continue;
         }
         taken_.insert(name);
-        if (write_error_.empty() && !write_(name, bytes, &write_error_) && write_error_.empty())
+        if (write_error_.empty() && !write_(name, std::move(bytes), &write_error_) && write_error_.empty())
             write_error_ = "cannot write " + name;
         return name;
     }

@@ -211,34 +211,6 @@ std::vector<int> Spans(int size, int n) {
     return bounds;
 }
 
-// Shrinks the picture to fit 640x480, each new pixel the average of the pixels it covers.
-Rgb Fit(const Rgb& in) {
-    if (in.width <= kMaxWidth && in.height <= kMaxHeight) return in;
-    Rgb out;
-    FitSize(in.width, in.height, &out.width, &out.height);
-    out.pixels.resize(size_t(out.width) * size_t(out.height) * 3);
-    const std::vector<int> xs = Spans(in.width, out.width), ys = Spans(in.height, out.height);
-    std::vector<uint32_t> rows(size_t(in.width) * 3);
-    for (int y = 0; y < out.height; y++) {
-        // Sum the covered rows column by column, then each new pixel's columns.
-        std::fill(rows.begin(), rows.end(), 0);
-        for (int sy = ys[size_t(y)]; sy < ys[size_t(y) + 1]; sy++) {
-            const uint8_t* p = &in.pixels[size_t(sy) * size_t(in.width) * 3];
-            for (size_t i = 0; i < rows.size(); i++) rows[i] += p[i];
-        }
-        const uint32_t height = uint32_t(ys[size_t(y) + 1] - ys[size_t(y)]);
-        uint8_t* o = &out.pixels[size_t(y) * size_t(out.width) * 3];
-        for (int x = 0; x < out.width; x++) {
-            uint32_t sum[3] = {0, 0, 0};
-            for (int sx = xs[size_t(x)]; sx < xs[size_t(x) + 1]; sx++)
-                for (int c = 0; c < 3; c++) sum[c] += rows[size_t(sx) * 3 + size_t(c)];
-            const uint32_t n = height * uint32_t(xs[size_t(x) + 1] - xs[size_t(x)]);
-            for (int c = 0; c < 3; c++) *o++ = uint8_t((sum[c] + n / 2) / n);
-        }
-    }
-    return out;
-}
-
 void Put16(std::string* s, unsigned v) {
     s->push_back(char(v & 0xFF));
     s->push_back(char((v >> 8) & 0xFF));
@@ -249,17 +221,19 @@ void Put32(std::string* s, uint32_t v) {
     Put16(s, v >> 16);
 }
 
-// A bottom-up 24-bit BMP: file header, 40-byte information header, rows padded to four bytes.
-std::string BmpOf(const Rgb& picture) {
-    const uint32_t row = (uint32_t(picture.width) * 3 + 3) & ~3u;
-    const uint32_t image = row * uint32_t(picture.height);
+// A bottom-up 24-bit BMP of width x height, its pixels left for the caller: file header, 40-byte
+// information header, rows padded to four bytes.
+std::string BmpHeader(int width, int height, uint32_t* row) {
+    *row = (uint32_t(width) * 3 + 3) & ~3u;
+    const uint32_t image = *row * uint32_t(height);
     std::string bmp = "BM";
+    bmp.reserve(54 + image);
     Put32(&bmp, 54 + image);
     Put32(&bmp, 0);
     Put32(&bmp, 54);
     Put32(&bmp, 40);
-    Put32(&bmp, uint32_t(picture.width));
-    Put32(&bmp, uint32_t(picture.height));
+    Put32(&bmp, uint32_t(width));
+    Put32(&bmp, uint32_t(height));
     Put16(&bmp, 1);
     Put16(&bmp, 24);
     Put32(&bmp, 0);  // BI_RGB
@@ -269,13 +243,46 @@ std::string BmpOf(const Rgb& picture) {
     Put32(&bmp, 0);
     Put32(&bmp, 0);
     bmp.resize(54 + image, '\0');
-    char* out = &bmp[54];
-    for (int y = picture.height - 1; y >= 0; y--, out += row) {
-        const uint8_t* p = &picture.pixels[size_t(y) * size_t(picture.width) * 3];
-        for (int x = 0; x < picture.width; x++, p += 3) {
-            out[x * 3] = char(p[2]);
-            out[x * 3 + 1] = char(p[1]);
-            out[x * 3 + 2] = char(p[0]);
+    return bmp;
+}
+
+// The picture as a BMP, shrunk to fit 640x480 where larger, each new pixel the average of the pixels
+// it covers. The shrunk rows go straight into the file's.
+std::string BmpOf(const Rgb& in) {
+    uint32_t row = 0;
+    if (in.width <= kMaxWidth && in.height <= kMaxHeight) {
+        std::string bmp = BmpHeader(in.width, in.height, &row);
+        char* out = &bmp[54];
+        for (int y = in.height - 1; y >= 0; y--, out += row) {
+            const uint8_t* p = &in.pixels[size_t(y) * size_t(in.width) * 3];
+            for (int x = 0; x < in.width; x++, p += 3) {
+                out[x * 3] = char(p[2]);
+                out[x * 3 + 1] = char(p[1]);
+                out[x * 3 + 2] = char(p[0]);
+            }
+        }
+        return bmp;
+    }
+    int width = 0, height = 0;
+    FitSize(in.width, in.height, &width, &height);
+    std::string bmp = BmpHeader(width, height, &row);
+    const std::vector<int> xs = Spans(in.width, width), ys = Spans(in.height, height);
+    std::vector<uint32_t> rows(size_t(in.width) * 3);
+    for (int y = 0; y < height; y++) {
+        // Sum the covered rows column by column, then each new pixel's columns.
+        std::fill(rows.begin(), rows.end(), 0);
+        for (int sy = ys[size_t(y)]; sy < ys[size_t(y) + 1]; sy++) {
+            const uint8_t* p = &in.pixels[size_t(sy) * size_t(in.width) * 3];
+            for (size_t i = 0; i < rows.size(); i++) rows[i] += p[i];
+        }
+        const uint32_t span = uint32_t(ys[size_t(y) + 1] - ys[size_t(y)]);
+        char* o = &bmp[54 + size_t(height - 1 - y) * row];
+        for (int x = 0; x < width; x++, o += 3) {
+            uint32_t sum[3] = {0, 0, 0};
+            for (int sx = xs[size_t(x)]; sx < xs[size_t(x) + 1]; sx++)
+                for (int c = 0; c < 3; c++) sum[c] += rows[size_t(sx) * 3 + size_t(c)];
+            const uint32_t n = span * uint32_t(xs[size_t(x) + 1] - xs[size_t(x)]);
+            for (int c = 0; c < 3; c++) o[2 - c] = char(uint8_t((sum[c] + n / 2) / n));  // BMP keeps blue first
         }
     }
     return bmp;
@@ -299,7 +306,7 @@ bool PictureToBmp(const std::string& bytes, std::string* bmp, std::string* probl
     else if (StartsWith(bytes, "GIF8", 4)) ok = DecodeGif(bytes, &picture, problem);
     else *problem = "not a PNG, JPEG, GIF or BMP picture";
     if (!ok) return false;
-    *bmp = BmpOf(Fit(picture));
+    *bmp = BmpOf(picture);
     return true;
 }
 

@@ -226,6 +226,7 @@ std::string WavOf(const Pcm& pcm) {
     const size_t frames = pcm.samples.size() / size_t(pcm.channels);
     const uint32_t data = uint32_t(frames * size_t(pcm.channels) * 2);
     std::string wav = "RIFF";
+    wav.reserve(44 + size_t(data));  // made once at its size, not grown sample by sample
     Put(&wav, 36 + data, 4);
     wav += "WAVEfmt ";
     Put(&wav, 16, 4);

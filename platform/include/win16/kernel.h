@@ -170,6 +170,16 @@ int ReplaceHostFileWith(const char* hostpath, const void* data, size_t size);
 // host's error number of that file's failure (that file stays as it was). Returns how many failed.
 int ReplaceHostFilesWith(const char* const* hostpaths, const void* const* data, const size_t* sizes, int count,
                          int* errors);
+// ReplaceHostFilesWith for files that come one at a time, so that their bytes need not be held
+// until a batch is whole: WriteHostReplacement writes the new version of the host file at hostpath
+// beside it and keeps it waiting (the file stays as it was); null with *host_error (errno) when it
+// cannot. CommitHostReplacements puts count waiting ones in place, in the order given, as
+// ReplaceHostFilesWith does (one sync of their disk, errors[i] as there), frees them and returns how
+// many failed. A waiting one keeps two host files open; DiscardHostReplacement drops it.
+struct HOSTREPLACEMENT;
+HOSTREPLACEMENT* WriteHostReplacement(const char* hostpath, const void* data, size_t size, int* host_error);
+int CommitHostReplacements(HOSTREPLACEMENT* const* waiting, int count, int* errors);
+void DiscardHostReplacement(HOSTREPLACEMENT* replacement);
 // DOS path of a host path ("Z:\..." unless it lies under another drive's folder).
 bool HostPathToDos(const char* hostpath, LPSTR dospath, size_t size);
 
