@@ -42,6 +42,7 @@ bool ScreenRect(const NodeKey& key, RECT* r) {
         return true;
     }
     case NodeKind::Link: GetWindowRect(key.hwnd, r); return true;  // jumps are not placed one by one
+    case NodeKind::Face: *r = ClientOnScreen(key.hwnd); return true;
     case NodeKind::ListItem: {
         if (SendMessage(key.hwnd, LB_GETITEMRECT, WPARAM(key.index), LPARAM(r)) == LB_ERR) return false;
         POINT origin{0, 0};
@@ -79,7 +80,9 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
 
 gboolean GrabFocus(AtkComponent* component) {
     const NodeKey& key = KeyOf(component);
-    if (key.kind != NodeKind::Window || !IsWindowEnabled(key.hwnd) || !IsWindowVisible(key.hwnd)) return FALSE;
+    if ((key.kind != NodeKind::Window && key.kind != NodeKind::Face) || !IsWindowEnabled(key.hwnd) ||
+        !IsWindowVisible(key.hwnd))
+        return FALSE;
     SetFocus(key.hwnd);
     return GetFocus() == key.hwnd;
 }

@@ -266,6 +266,15 @@ answers = [a.split(" ", 1) for a in told.split(", ")]
 if front not in capitals or [n for n, _ in answers] != ["1", "2", "3", "4"] or \
         sorted(a for _, a in answers) != sorted(capitals.values()):
     fail("the flash card reads %r" % card.description)
+# The focus lies on the card's face, a label below the dialog (a screen reader finds the dialog's
+# title above the focus); it reads as the dialog's description.
+face = wait_for("no focused face in the flash card", lambda: next(
+    (c for c in card if c.getState().contains(pyatspi.STATE_FOCUSED)), None))
+if (face.getRole(), face.name, face.parent.name) != (pyatspi.ROLE_LABEL, card.description, "CAPITALS.CRD"):
+    fail("the flash card's focus is a %s %r (%r) in %r" % (face.getRoleName(), face.name, face.description,
+                                                          face.parent.name))
+if card.getState().contains(pyatspi.STATE_FOCUSED):
+    fail("the flash card claims the focus beside its face")
 buttons = {b.name: b for b in descendants(card, pyatspi.ROLE_PUSH_BUTTON)}
 if sorted(buttons) != sorted(capitals.values()):
     fail("the answer buttons are %r" % sorted(buttons))
@@ -277,6 +286,10 @@ if any(e.type == "object:state-changed:focused" and e.source.name in buttons for
 click(buttons[capitals[front]])
 back = wait_for("no back after the right answer", lambda: dialog_named("Right answer"))
 wait_for("the back reads %r" % back.description, lambda: back.description == capitals[front])
+back_face = wait_for("no focused face on the back", lambda: next(
+    (c for c in back if c.getState().contains(pyatspi.STATE_FOCUSED)), None))
+wait_for("the back's face reads %r" % ((back_face.name, back_face.description),), lambda: (
+    back_face.name, back_face.description) == (capitals[front], "Right answer"))
 key("Escape")
 wait_for("no Results after the drill", lambda: dialog_named("Results"))
 if dialog_named("Results").description != "Results: 1 out of 1. Percentage: 100":
