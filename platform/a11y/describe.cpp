@@ -199,7 +199,7 @@ AtkRole RoleOf(const NodeKey& key) {
     case NodeKind::MenuBar: return ATK_ROLE_MENU_BAR;
     case NodeKind::ListItem: return ATK_ROLE_LIST_ITEM;
     case NodeKind::Link: return ATK_ROLE_LINK;
-    case NodeKind::Face: return ATK_ROLE_LABEL;
+    case NodeKind::Face: return ATK_ROLE_PANEL;  // Orca reads a dialog's labels with it: a label would be read twice
     case NodeKind::MenuEntry: {
         UINT state = EntryState(key);
         if (state & MF_SEPARATOR) return ATK_ROLE_SEPARATOR;
@@ -230,30 +230,6 @@ AtkRole RoleOf(const NodeKey& key) {
     return IsDocument(hwnd) ? ATK_ROLE_DOCUMENT_TEXT : ATK_ROLE_PANEL;
 }
 
-std::string NameOf(const NodeKey& key) {
-    switch (key.kind) {
-    case NodeKind::Application:
-    case NodeKind::MenuBar: return std::string();
-    case NodeKind::MenuEntry: return ToUtf8(Spoken(EntryText(key)));
-    case NodeKind::ListItem: return ToUtf8(ListItemText(key));
-    case NodeKind::Link: {
-        int start = 0, end = 0;
-        std::string content = ContentOf(key.hwnd);
-        if (!LinkSpan(key.hwnd, key.index, &start, &end) || end > int(content.size()) || start > end) return "";
-        return ToUtf8(content.substr(size_t(start), size_t(end - start)));
-    }
-    case NodeKind::Face: return DescriptionOf(NodeKey{NodeKind::Window, key.hwnd, 0, 0});
-    case NodeKind::Window: break;
-    }
-    switch (ControlOf(key.hwnd)) {
-    case Control::Edit:
-    case Control::List:
-    case Control::Combo:
-    case Control::ScrollBar: return ToUtf8(LabelName(key.hwnd));
-    default: return ToUtf8(Spoken(TextOf(key.hwnd)));
-    }
-}
-
 // The push buttons a window shows but keeps out of the Tab order (its answers, pressed by their
 // digits), numbered as they read: "1 Oslo, 2 Helsinki".
 std::string NumberedAnswers(HWND hwnd) {
@@ -266,12 +242,46 @@ std::string NumberedAnswers(HWND hwnd) {
     return text;
 }
 
+// What the window drew (a flash card's face), then its answers.
+std::string FaceText(HWND hwnd) {
+    std::string text = DrawnTextOf(hwnd);
+    std::string answers = NumberedAnswers(hwnd);
+    if (!text.empty() && !answers.empty()) text += ". ";
+    return text + answers;
+}
+
+std::string NameOf(const NodeKey& key) {
+    switch (key.kind) {
+    case NodeKind::Application:
+    case NodeKind::MenuBar: return std::string();
+    case NodeKind::MenuEntry: return ToUtf8(Spoken(EntryText(key)));
+    case NodeKind::ListItem: return ToUtf8(ListItemText(key));
+    case NodeKind::Link: {
+        int start = 0, end = 0;
+        std::string content = ContentOf(key.hwnd);
+        if (!LinkSpan(key.hwnd, key.index, &start, &end) || end > int(content.size()) || start > end) return "";
+        return ToUtf8(content.substr(size_t(start), size_t(end - start)));
+    }
+    case NodeKind::Face: return ToUtf8(FaceText(key.hwnd));
+    case NodeKind::Window: break;
+    }
+    switch (ControlOf(key.hwnd)) {
+    case Control::Edit:
+    case Control::List:
+    case Control::Combo:
+    case Control::ScrollBar: return ToUtf8(LabelName(key.hwnd));
+    default: return ToUtf8(Spoken(TextOf(key.hwnd)));
+    }
+}
+
 std::string DescriptionOf(const NodeKey& key) {
     // A face reads as its window's description; its own says the window's name when the window has
     // no answers to choose from (a card's back: whether the answer was right).
     if (key.kind == NodeKind::Face)
         return ButtonsOutOfTabOrder(key.hwnd).empty() ? ToUtf8(Spoken(TextOf(key.hwnd))) : std::string();
     if (key.kind != NodeKind::Window) return std::string();
+    // A dialog with a face leaves it to the face (it describes the dialog), so that it is read once.
+    if (HasFace(key.hwnd)) return std::string();
     if (IsAlert(key.hwnd)) {
         // A message box's description is its message: the texts of its labels.
         std::string text;
@@ -283,12 +293,9 @@ std::string DescriptionOf(const NodeKey& key) {
         return ToUtf8(text);
     }
     if (StyleOf(key.hwnd) & WS_CHILD) return std::string();
-    // What the window drew (a flash card's face), then its answers; else its texts in group boxes.
-    std::string text = DrawnTextOf(key.hwnd);
-    if (text.empty()) return ToUtf8(GroupedTexts(key.hwnd));
-    std::string answers = NumberedAnswers(key.hwnd);
-    if (!answers.empty()) text += ". " + answers;
-    return ToUtf8(text);
+    // What the window drew, then its answers; else its texts in group boxes.
+    if (!DrawnTextOf(key.hwnd).empty()) return ToUtf8(FaceText(key.hwnd));
+    return ToUtf8(GroupedTexts(key.hwnd));
 }
 
 void AddStates(const NodeKey& key, AtkStateSet* set) {
