@@ -5,6 +5,8 @@
 // (matched, sized, measured so that its cell holds every glyph of the set), with and without each
 // glyph of the set drawn once as a list of every character would: anchor, FreeType making a size of
 // the face it has open, reading its metrics, and loading and rendering the same glyphs.
+// And 20 double-byte characters under code page 932, drawn (TextOut) and measured (GetTextExtent)
+// against the same FreeType cache drawing them and summing their advances.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,6 +16,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "common/alternate.h"
@@ -47,7 +51,11 @@ void Blend(std::vector<uint32_t>* screen, const FT_Bitmap& bitmap, int x0, int y
 // characters' glyph indices and the rendered glyphs kept in its caches.
 class FreeTypeCachedLine {
 public:
-    FreeTypeCachedLine(const gdi::FaceChoice& face, int pixels) : face_(face), screen_(1024 * 768, 0xFFFFFF) {
+    // The characters of kText, or others given by their code points.
+    FreeTypeCachedLine(const gdi::FaceChoice& face, int pixels, std::vector<uint32_t> code_points = {})
+        : face_(face), code_points_(std::move(code_points)), screen_(1024 * 768, 0xFFFFFF) {
+        if (code_points_.empty())
+            for (const char* c = kText; *c; ++c) code_points_.push_back(uint8_t(*c));
         ok_ = FT_Init_FreeType(&library_) == 0 &&
               FTC_Manager_New(library_, 0, 0, 0, Requester, &face_, &manager_) == 0 &&
               FTC_CMapCache_New(manager_, &cmaps_) == 0 && FTC_ImageCache_New(manager_, &images_) == 0;
@@ -67,8 +75,8 @@ public:
     bool ok() const { return ok_; }
     void Draw() {
         int pen = 0;
-        for (const char* c = kText; *c; ++c) {
-            const FT_UInt index = FTC_CMapCache_Lookup(cmaps_, &face_, -1, FT_UInt32(uint8_t(*c)));
+        for (uint32_t u : code_points_) {
+            const FT_UInt index = FTC_CMapCache_Lookup(cmaps_, &face_, -1, FT_UInt32(u));
             FT_Glyph glyph = nullptr;
             if (FTC_ImageCache_Lookup(images_, &type_, index, &glyph, nullptr) != 0 ||
                 glyph->format != FT_GLYPH_FORMAT_BITMAP)
@@ -78,6 +86,17 @@ public:
             pen += int(glyph->advance.x >> 16);
         }
     }
+    // The line's advance, the glyphs looked up in the caches.
+    int Measure() {
+        int pen = 0;
+        for (uint32_t u : code_points_) {
+            FT_Glyph glyph = nullptr;
+            if (FTC_ImageCache_Lookup(images_, &type_, FTC_CMapCache_Lookup(cmaps_, &face_, -1, FT_UInt32(u)), &glyph,
+                                      nullptr) == 0)
+                pen += int(glyph->advance.x >> 16);
+        }
+        return pen;
+    }
 
 private:
     static FT_Error Requester(FTC_FaceID id, FT_Library library, FT_Pointer, FT_Face* face) {
@@ -85,6 +104,7 @@ private:
         return FT_New_Face(library, choice->file.c_str(), choice->index, face);
     }
     gdi::FaceChoice face_;
+    std::vector<uint32_t> code_points_;
     FT_Library library_ = nullptr;
     FTC_Manager manager_ = nullptr;
     FTC_CMapCache cmaps_ = nullptr;
@@ -195,5 +215,61 @@ void BM_FontMade(benchmark::State& state) { MakeFonts(state, false); }
 void BM_FontMadeAndTheSetDrawn(benchmark::State& state) { MakeFonts(state, true); }
 BENCHMARK(BM_FontMade)->Arg(8)->Arg(60)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FontMadeAndTheSetDrawn)->Arg(8)->Arg(60)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+// 20 Japanese characters in code page 932: 日本語の文字を二十個並べて速さを測るための行です
+const char kDoubleByteText[] =
+    "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8E\x9A\x82\xF0\x93\xF1\x8F\x5C\x8C\xC2"
+    "\x95\xC0\x82\xD7\x82\xC4\x91\xAC\x82\xB3\x82\xF0\x91\xAA\x82\xE9\x8D\x73\x82\xC5";
+const uint32_t kDoubleByteCodePoints[] = {0x65E5, 0x672C, 0x8A9E, 0x306E, 0x6587, 0x5B57, 0x3092,
+                                          0x4E8C, 0x5341, 0x500B, 0x4E26, 0x3079, 0x3066, 0x901F,
+                                          0x3055, 0x3092, 0x6E2C, 0x308B, 0x884C, 0x3067};
+
+// TextOut against FreeType's cache drawing the glyphs; GetTextExtent against it summing their advances.
+enum class Line { Draw, Measure };
+void DoubleByteLine(benchmark::State& state, Line what) {
+    ScopedPrefix prefix("bench-text-932");
+    std::ofstream(prefix.Path() + "/platform.ini") << "[platform]\ncodepage=932\n";
+    prefix.Reload();
+    gdi::Surface surface(1024, 768, 0xFFFFFF);
+    RECT all;
+    SetRect(&all, 0, 0, surface.width, surface.height);
+    HDC hdc = gdi::CreateSurfaceDC(&surface, POINT{0, 0}, {all});
+    LOGFONT lf{};
+    lf.lfHeight = int16_t(state.range(0));
+    std::strcpy(lf.lfFaceName, "HELV");
+    HFONT font = CreateFontIndirect(&lf);
+    SelectObject(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, RGB(0, 0, 128));
+    TEXTMETRIC tm;
+    GetTextMetrics(hdc, &tm);
+    gdi::FaceChoice face;
+    if (!gdi::MatchFace(lf, &face)) state.SkipWithError("no face");
+    FreeTypeCachedLine anchor(
+        face, tm.tmHeight - tm.tmInternalLeading,
+        std::vector<uint32_t>(std::begin(kDoubleByteCodePoints), std::end(kDoubleByteCodePoints)));
+    if (!anchor.ok()) state.SkipWithError("FreeType cannot open the face");
+    const int bytes = int(sizeof kDoubleByteText - 1);
+    TextOut(hdc, 0, 0, kDoubleByteText, bytes);  // renders the glyphs once, into each cache
+    anchor.Draw();
+    SIZE size;
+    if (what != Line::Draw) {
+        bench::Alternate(
+            state, 200, [&] { benchmark::DoNotOptimize(GetTextExtentPoint(hdc, kDoubleByteText, bytes, &size)); },
+            [&] { benchmark::DoNotOptimize(anchor.Measure()); });
+    } else {
+        bench::Alternate(
+            state, 100, [&] { benchmark::DoNotOptimize(TextOut(hdc, 0, 0, kDoubleByteText, bytes)); },
+            [&] { anchor.Draw(); });
+    }
+    SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    DeleteDC(hdc);
+}
+
+void BM_TextOutDoubleByte(benchmark::State& state) { DoubleByteLine(state, Line::Draw); }
+void BM_GetTextExtentDoubleByte(benchmark::State& state) { DoubleByteLine(state, Line::Measure); }
+BENCHMARK(BM_TextOutDoubleByte)->Arg(32)->UseManualTime()->Iterations(200);
+BENCHMARK(BM_GetTextExtentDoubleByte)->Arg(32)->UseManualTime()->Iterations(200);
 
 }  // namespace

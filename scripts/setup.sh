@@ -8,7 +8,7 @@ preset="${1:-release}"
 packages=(build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libmspack-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf libutf8proc-dev
   xvfb xdotool imagemagick x11-utils mscompress desktop-file-utils libglib2.0-bin python3-xdg
   libsqlite3-dev libzip-dev libzstd-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libmpg123-dev
   libvorbis-dev nettle-dev libexpat1-dev python3 zstd lame vorbis-tools unzip nodejs mnemosyne

@@ -22,15 +22,16 @@ LPSTR lstrrchr(LPCSTR str, int chr) {
     }
 }
 
+// ASCII letters only; a double-byte character is stepped over whole, as its trail byte may be one.
 LPSTR lstrtolower(LPSTR str) {
-    for (LPSTR p = str; *p; p++) {
+    for (LPSTR p = str; *p; p = AnsiNext(p)) {
         if (*p >= 'A' && *p <= 'Z') *p = char(*p - 'A' + 'a');
     }
     return str;
 }
 
 LPSTR lstrtoupper(LPSTR str) {
-    for (LPSTR p = str; *p; p++) {
+    for (LPSTR p = str; *p; p = AnsiNext(p)) {
         if (*p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');
     }
     return str;

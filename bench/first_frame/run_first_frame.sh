@@ -13,15 +13,31 @@
 # measured too. Then Drillo's idle CPU over 10 s and the CPU of 40 resizes. Processes left behind by
 # any run are counted (time_run kills them), and the script checks that no dbus-daemon, dbus-launch
 # or AT-SPI process is running after it that was not before.
-# Usage: bench/first_frame/run_first_frame.sh BUILD_DIR [RUNS] [DRILLO_TO_COMPARE]
+# With --switches, Drillo through the window frame buffer also runs with each speed feature named
+# switched (platform.ini's [debug] NAME=0 for NAME, NAME=1 for NAME=1, a feature off by default; "a+b"
+# switches both at once) in the same rounds, the order turning, and each feature's share is printed:
+# switched over the default, per round, and switched over the anchor.
+# Usage: bench/first_frame/run_first_frame.sh BUILD_DIR [RUNS] [--switches A,B,...] [DRILLO_TO_COMPARE]
 #   BUILD_DIR          a release build (build/release)
 #   RUNS               runs of each program and of its anchor (default 11, at least 11)
+#   --switches         speed features to switch one at a time: font_child, glyph_rows_store,
+#                      folder_notices, font_answers_store (on by default) off; frame_pages=1 on
 #   DRILLO_TO_COMPARE  another drillo binary (an older build) whose idle and resize costs are measured too
 set -uo pipefail
 build="$1"
-runs="${2:-11}"
+shift
+runs=11
+if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then runs="$1"; shift; fi
 [ "$runs" -lt 11 ] && runs=11
-other="${3:-}"
+switches=()
+if [ $# -gt 1 ] && [ "$1" = "--switches" ]; then
+  IFS=',' read -r -a switches <<<"$2"
+  shift 2
+fi
+for s in "${switches[@]}"; do
+  [[ "$s" =~ ^[a-z_]+(=[01])?(\+[a-z_]+(=[01])?)*$ ]] || { echo "not a switch: $s" >&2; exit 2; }
+done
+other="${1:-}"
 work="$(mktemp -d /tmp/firstframe.XXXXXX)"
 xvfb_pid=""
 bus_pid=""
@@ -29,7 +45,9 @@ bus_pid=""
 # bus and registry) that were started from this script's runs: they carry its WIN16_PREFIX.
 bus_processes() {
   local pid
-  for pid in $(pgrep -x 'dbus-daemon|dbus-launch|at-spi-bus-laun|at-spi2-registr'); do
+  # By /proc and not pgrep: pgrep matches nothing at all with a pattern longer than 15 characters.
+  for pid in $(grep -lEx 'dbus-daemon|dbus-launch|at-spi-bus-laun|at-spi2-registr' /proc/[0-9]*/comm 2>/dev/null |
+    cut -d/ -f3); do
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WIN16_PREFIX=$WIN16_PREFIX" && echo "$pid"
   done
 }
@@ -91,6 +109,18 @@ pair_ratio() {
     awk '{a[NR]=$1} END {printf "%.2fx (%.2f-%.2f)", a[int((NR+1)/2)], a[1], a[NR]}'
 }
 
+# Runs a command with the speed features named ("a+b=1") switched, a bare name off: platform.ini
+# gains a [debug] section for that run only.
+with_off() {
+  local names="$1" ini="$WIN16_PREFIX/platform.ini"
+  shift
+  cp "$ini" "$work/platform.ini.on"
+  { printf '[debug]\n'; tr '+' '\n' <<<"$names" | sed '/=/!s/$/=0/'; } >>"$ini"
+  "$@"
+  mv "$work/platform.ini.on" "$ini"
+}
+pair_switches=()
+
 # A program and its anchor, run by turns (the order turning at every round) after one warm-up each:
 # two rows of medians, then the program's ratios to its anchor.
 #   pair NAME ANCHOR_NAME PROGRAM... -- ANCHOR...
@@ -105,14 +135,24 @@ pair() {
   "$bin/time_run" "${anchor[@]}" >/dev/null 2>&1
   : >"$work/program"
   : >"$work/anchor"
+  # The slots of a round: the program, its anchor and the program with each switch off; each round
+  # starts one slot further on.
+  local -a slots=(program anchor)
+  local s k
+  for k in "${!pair_switches[@]}"; do
+    slots+=("off$k")
+    : >"$work/off$k"
+    with_off "${pair_switches[$k]}" "$bin/time_run" "${program[@]}" >/dev/null 2>&1
+  done
   for i in $(seq 1 "$runs"); do
-    if (( i % 2 )); then
-      one_run "$work/program" "${program[@]}"
-      one_run "$work/anchor" "${anchor[@]}"
-    else
-      one_run "$work/anchor" "${anchor[@]}"
-      one_run "$work/program" "${program[@]}"
-    fi
+    for j in $(seq 0 $(( ${#slots[@]} - 1 ))); do
+      s="${slots[$(( (i + j) % ${#slots[@]} ))]}"
+      case "$s" in
+        program) one_run "$work/program" "${program[@]}" ;;
+        anchor) one_run "$work/anchor" "${anchor[@]}" ;;
+        *) with_off "${pair_switches[${s#off}]}" one_run "$work/$s" "${program[@]}" ;;
+      esac
+    done
   done
   local m
   m="$(mem_col "$work/program")"
@@ -126,6 +166,18 @@ pair() {
   printf '| %s vs anchor | %s | %s | %s | %s | %s |\n' "$name" "$(pair_ratio "$work/program" "$work/anchor" 1 6)" \
     "$(pair_ratio "$work/program" "$work/anchor" 2 6)" "$(pair_ratio "$work/program" "$work/anchor" 4 6)" \
     "$(pair_ratio "$work/program" "$work/anchor" "$m" 6)" "$(pair_ratio "$work/program" "$work/anchor" 3 6)"
+  for k in "${!pair_switches[@]}"; do
+    local off="$work/off$k" what
+    what="$(tr '+' '\n' <<<"${pair_switches[$k]}" | sed -e 's/=1$/ on/' -e 's/=0$//' -e '/ on$/!s/$/ off/' | paste -sd,)"
+    printf '| %s, %s | %s ms | %s ms | %s ms | %s MiB | %s MiB |\n' "$name" "$what" "$(col "$off" 1 1000)" \
+      "$(col "$off" 2 1000)" "$(col "$off" 4 1000)" "$(col "$off" "$m" 1024)" "$(col "$off" 3 1024)"
+    printf '| %s: vs default (its share) | %s | %s | %s | %s | %s |\n' "$what" "$(pair_ratio "$off" "$work/program" 1 6)" \
+      "$(pair_ratio "$off" "$work/program" 2 6)" "$(pair_ratio "$off" "$work/program" 4 6)" \
+      "$(pair_ratio "$off" "$work/program" "$m" 6)" "$(pair_ratio "$off" "$work/program" 3 6)"
+    printf '| %s: vs anchor | %s | %s | %s | %s | %s |\n' "$what" "$(pair_ratio "$off" "$work/anchor" 1 6)" \
+      "$(pair_ratio "$off" "$work/anchor" 2 6)" "$(pair_ratio "$off" "$work/anchor" 4 6)" \
+      "$(pair_ratio "$off" "$work/anchor" "$m" 6)" "$(pair_ratio "$off" "$work/anchor" 3 6)"
+  done
 }
 
 for size in "1024 768" "1920 1080"; do
@@ -135,8 +187,10 @@ for size in "1024 768" "1920 1080"; do
   echo "First full frame at $1x$2 (medians of $runs runs, each program alternating with its anchor; ratios per round)"
   echo "| program | first frame | process ended | CPU of the tree | memory of the tree | largest resident set |"
   echo "|---|---|---|---|---|---|"
+  pair_switches=("${switches[@]}")
   pair "Drillo, window frame buffer" "bare SDL window, window surface" "$bin/first_frame_drillo" -- \
     "$bin/first_frame_sdl" surface "$1" "$2"
+  pair_switches=()
   WIN16_PRESENT=renderer pair "Drillo, renderer fallback" "bare SDL window, renderer" "$bin/first_frame_drillo" -- \
     "$bin/first_frame_sdl" renderer "$1" "$2"
   if [ -x "$bin/first_frame_xlib" ]; then

@@ -94,6 +94,10 @@ public:
     void KeyDown(int vk, unsigned mods = 0);
     void KeyUp(int vk, unsigned mods = 0);
     void Type(const std::string& text);  // characters, each as its key press
+    // UTF-8 text as the host's input method sends it (SDL's text input): converted to the code page,
+    // each byte a key event of its own (a double-byte character's lead byte, then its trail byte); a
+    // character the code page lacks types nothing and beeps.
+    void TypeText(const std::string& utf8);
     void Ctrl(char letter) { Press(LetterKey(letter), display::kModCtrl); }
     void Alt(char letter) { Press(LetterKey(letter), display::kModAlt); }
     // Chooses a menu item with the mouse: path of item texts without "&" and without the accelerator
@@ -121,6 +125,7 @@ public:
     uint32_t ClientPixel(HWND hwnd, int x, int y) const;  // pixel at client coordinates
     const std::vector<display::Wave>& Played() const;     // waves played so far
     int Beeps() const;                                    // MessageBeep calls so far
+    RECT TextInputPlace() const;  // where the driver was last told text is typed (screen coordinates)
 
 private:
     struct Impl;

@@ -5,6 +5,7 @@
 
 #include "automation/session_impl.h"
 #include "display/keymap.h"
+#include "display/text_input.h"
 #include "user/user_internal.h"
 
 namespace automation {
@@ -250,7 +251,7 @@ void Session::Type(const std::string& text) {
     Impl& s = *impl_;
     std::string ansi;
     if (!ToAnsi(text, &ansi)) {
-        ADD_FAILURE() << "\"" << text << "\" cannot be typed: it is not UTF-8 text of Windows-1252 characters";
+        ADD_FAILURE() << "\"" << text << "\" cannot be typed: it is not UTF-8 text of the code page's characters";
         return;
     }
     for (char c : ansi) {
@@ -265,6 +266,14 @@ void Session::Type(const std::string& text) {
             s.Give(KeyEvent(display::EventKind::KeyUp, 0, 0, s.mods), "typing a character");
         }
     }
+}
+
+void Session::TypeText(const std::string& utf8) {
+    Impl& s = *impl_;
+    std::vector<display::Event> events;
+    if (display::TextInputEvents(utf8.c_str(), s.mods, &events) > 0 && display::Current())
+        display::Current()->beep(MB_OK);
+    for (const display::Event& event : events) s.Give(event, "typing text");
 }
 
 void Session::ChooseMenu(HWND window, std::initializer_list<std::string> path) {

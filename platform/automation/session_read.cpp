@@ -167,6 +167,7 @@ const std::vector<display::Wave>& Session::Played() const {
 }
 
 int Session::Beeps() const { return display::headless::Beeps(); }
+RECT Session::TextInputPlace() const { return display::headless::TextInputPlace(); }
 
 std::vector<std::string> Session::DebugOutput() const { return kernel::DebugLines(); }
 

@@ -12,7 +12,7 @@ namespace display {
 
 enum class EventKind {
     None,
-    KeyDown,     // vk, ch (the Windows-1252 character the key types, 0 if none), mods, repeat
+    KeyDown,     // vk, ch (the ANSI byte the key types, 0 if none: display/text_input.h), mods, repeat
     KeyUp,       // vk, mods
     MouseMove,   // x, y (screen coordinates), buttons
     MouseDown,   // x, y, button, buttons, mods
@@ -93,6 +93,9 @@ struct DisplayDriver {
     // Where the screen lies on the host's: the top-left corner of its picture in host pixels and the
     // scale it is shown at. May be null (the screen is the host's, at scale 1).
     bool (*host_place)(int* x, int* y, int* scale);
+    // Where text is being typed (the caret, screen coordinates), for an input method to show its
+    // composition there. May be null.
+    void (*set_text_input_place)(int x, int y, int height);
 };
 
 // The driver in use (chosen by Select); null before.

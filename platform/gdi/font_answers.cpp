@@ -17,6 +17,8 @@ namespace {
 
 pid_t child = -1;
 int from_child = -1;
+bool child_keeps = false;  // the child goes on, after sending its answers, to keep them
+pid_t reap_at_exit = -1;   // a child still keeping its answers when they were taken
 
 constexpr size_t kLongestField = 4096;  // a path or a family name longer than this is not read back
 constexpr size_t kMostBytes = size_t(1) << 20;
@@ -69,7 +71,7 @@ private:
 bool ReadQuery(FieldReader* in, FontQuery* query) {
     long face_class = 0, weight = 0, italic = 0;
     if (!in->Field(&query->family) || !in->Number(0, 2, &face_class) || !in->Number(1, 1000, &weight) ||
-        !in->Number(0, 1, &italic))
+        !in->Number(0, 1, &italic) || !in->Field(&query->language))
         return false;
     query->face_class = FaceClass(face_class);
     query->weight = int(weight);
@@ -135,6 +137,7 @@ std::string EncodeAnswers(const std::vector<FontAnswer>& answers) {
         PutNumber(&out, long(answer.query.face_class));
         PutNumber(&out, answer.query.weight);
         PutNumber(&out, answer.query.italic);
+        PutField(&out, answer.query.language);
         PutNumber(&out, answer.face ? 1 : 0);
         if (!answer.face) continue;
         PutField(&out, answer.face->file);
@@ -165,8 +168,16 @@ bool DecodeAnswers(const std::string& bytes, std::vector<FontAnswer>* answers) {
     return true;
 }
 
+void ReapAtExit() {
+    if (reap_at_exit < 0) return;
+    while (waitpid(reap_at_exit, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    reap_at_exit = -1;
+}
+
 bool StartAnswerProcess(const std::vector<FontQuery>& queries,
-                        const std::function<bool(const FontQuery&, FaceChoice*)>& match) {
+                        const std::function<bool(const FontQuery&, FaceChoice*)>& match,
+                        const std::function<void(const std::vector<FontAnswer>&)>& keep) {
     // Only a process without other threads can go on safely in a forked child.
     if (child >= 0 || !__libc_single_threaded) return false;
     int pipe_ends[2];
@@ -186,11 +197,15 @@ bool StartAnswerProcess(const std::vector<FontQuery>& queries,
             if (match(query, &face)) answer.face = face;
             answers.push_back(answer);
         }
+        const bool sent = WriteAll(pipe_ends[1], EncodeAnswers(answers));
+        close(pipe_ends[1]);
+        if (sent && keep) keep(answers);
         // The child ends at once: nothing of the program's (its exit handlers, its buffers) runs twice.
-        _exit(WriteAll(pipe_ends[1], EncodeAnswers(answers)) ? 0 : 1);
+        _exit(sent ? 0 : 1);
     }
     close(pipe_ends[1]);
     child = pid;
+    child_keeps = bool(keep);
     from_child = pipe_ends[0];
     return true;
 }
@@ -203,11 +218,24 @@ std::vector<FontAnswer> TakeAnswers() {
     close(from_child);
     from_child = -1;
     if (!whole) kill(child, SIGKILL);
+    // A child that sent its answers whole and is still keeping them is not waited for now (keeping
+    // syncs a file); it is reaped when the program ends.
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped = 0;
+    if (whole && child_keeps) {
+        while ((reaped = waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        if (reaped == 0 && reap_at_exit < 0) {
+            reap_at_exit = child;
+            std::atexit(ReapAtExit);
+        }
+    } else {
+        while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+        }
     }
+    const bool failed = reaped == child && (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
     child = -1;
-    if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !DecodeAnswers(bytes, &answers)) answers.clear();
+    if (!whole || failed || !DecodeAnswers(bytes, &answers)) answers.clear();
     return answers;
 }
 

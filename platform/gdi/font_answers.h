@@ -21,9 +21,10 @@ struct FontQuery {
     FaceClass face_class = FaceClass::Sans;
     int weight = FW_NORMAL;
     bool italic = false;
+    std::string language;  // fontconfig's name of the code page's language; empty: none asked
     bool operator<(const FontQuery& other) const {
-        return std::tie(family, face_class, weight, italic) <
-               std::tie(other.family, other.face_class, other.weight, other.italic);
+        return std::tie(family, face_class, weight, italic, language) <
+               std::tie(other.family, other.face_class, other.weight, other.italic, other.language);
     }
 };
 
@@ -32,13 +33,17 @@ struct FontAnswer {
     std::optional<FaceChoice> face;  // none: fontconfig found no face for it
 };
 
-// Forks the child, which calls match for each query (after loading the configuration itself) and
-// ends. False, and nothing started, when the process has other threads or the fork fails.
+// Forks the child, which calls match for each query (after loading the configuration itself), sends
+// the answers, calls keep with them (when given: the answers are the parent's already, and keep may
+// take its time) and ends. False, and nothing started, when the process has other threads or the fork
+// fails.
 bool StartAnswerProcess(const std::vector<FontQuery>& queries,
-                        const std::function<bool(const FontQuery&, FaceChoice*)>& match);
+                        const std::function<bool(const FontQuery&, FaceChoice*)>& match,
+                        const std::function<void(const std::vector<FontAnswer>&)>& keep = nullptr);
 
-// The child's answers, waited for (at most two seconds) the first time and the child reaped; empty
-// when no child was started, it failed, or what it sent does not read back whole.
+// The child's answers, waited for (at most two seconds) the first time and the child reaped (one still
+// keeping its answers is reaped when the program ends); empty when no child was started, it failed,
+// or what it sent does not read back whole.
 std::vector<FontAnswer> TakeAnswers();
 
 // What a child sends for its answers, and reading it back (false for anything damaged or cut short).

@@ -23,6 +23,7 @@ std::string KeyOf(const LOGFONT& lf, bool antialias) {
         lf.lfUnderline, lf.lfStrikeOut, lf.lfPitchAndFamily, int16_t(lf.lfCharSet == OEM_CHARSET)};
     key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
     key += antialias ? 'a' : 'm';
+    key += std::to_string(GetAnsiCodePage());
     for (size_t i = 0; i < sizeof lf.lfFaceName && lf.lfFaceName[i]; ++i)
         key += char(std::tolower(static_cast<unsigned char>(lf.lfFaceName[i])));
     return key;
@@ -40,6 +41,7 @@ struct HandleEntry {
     std::string key;
     LOGFONT asked;  // the description it was realized for, byte for byte
     bool antialias;
+    UINT code_page;  // the glyphs of the bytes, and the face that has them
     std::shared_ptr<RealizedFont> font;
 };
 std::map<HFONT, HandleEntry>& HandleFonts() {
@@ -90,7 +92,8 @@ std::shared_ptr<RealizedFont> FontFor(HFONT hfont, const LOGFONT& lf) {
     auto& handles = HandleFonts();
     auto found = hfont ? handles.find(hfont) : handles.end();
     // The same handle with the very same description: no key to make.
-    if (found != handles.end() && found->second.antialias == antialias &&
+    const UINT code_page = GetAnsiCodePage();
+    if (found != handles.end() && found->second.antialias == antialias && found->second.code_page == code_page &&
         memcmp(&found->second.asked, &lf, sizeof lf) == 0)
         return found->second.font;
     const std::string key = KeyOf(lf, antialias);
@@ -98,7 +101,7 @@ std::shared_ptr<RealizedFont> FontFor(HFONT hfont, const LOGFONT& lf) {
     // A handle whose description changed was deleted and reused for another font.
     if (found != handles.end() && found->second.key == key) return found->second.font;
     std::shared_ptr<RealizedFont> font = Realize(key, lf, antialias);
-    if (font) handles[hfont] = HandleEntry{key, lf, antialias, font};
+    if (font) handles[hfont] = HandleEntry{key, lf, antialias, code_page, font};
     return font;
 }
 

@@ -13,7 +13,7 @@
 #include <map>
 
 #include "gdi/font_extents.h"
-#include "kernel/charset.h"
+#include "kernel/code_page.h"
 
 namespace gdi {
 namespace {
@@ -48,9 +48,27 @@ void CellExtent(FT_Face face, double* ascent, double* descent) {
     }
 }
 
-double UnscaledAdvance(FT_Face face, uint8_t byte) {
+// The character set number a font of a code page reports (tmCharSet).
+BYTE CharSetOfPage(int code_page) {
+    switch (code_page) {
+    case 932: return 128;   // Shift JIS
+    case 949: return 129;   // Hangeul
+    case 936: return 134;   // GB2312
+    case 950: return 136;   // Big5
+    case 1253: return 161;  // Greek
+    case 1254: return 162;  // Turkish
+    case 1258: return 163;  // Vietnamese
+    case 1257: return 186;  // Baltic
+    case 1251: return 204;  // Russian
+    case 874: return 222;   // Thai
+    case 1250: return 238;  // Eastern Europe
+    default: return ANSI_CHARSET;
+    }
+}
+
+double UnscaledAdvance(FT_Face face, char ascii) {
     FT_Fixed advance = 0;
-    const FT_UInt index = FT_Get_Char_Index(face, kernel::AnsiToUnicode(byte));
+    const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(ascii));
     if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
     return double(advance);
 }
@@ -72,24 +90,22 @@ void CopyBitmap(const FT_Bitmap& bitmap, GlyphImage* glyph) {
 // One face file, opened and parsed once however many sizes of it are realized.
 struct OpenFace {
     FT_Face face = nullptr;
-    std::string key;  // file#index
+    FaceId id;
     ~OpenFace() {
         if (face) FT_Done_Face(face);
     }
 };
 
-std::string FaceKey(const FaceChoice& choice) { return choice.file + "#" + std::to_string(choice.index); }
-
 // The open face of a file, shared while any realized font uses it; null when it cannot be read.
 std::shared_ptr<OpenFace> FaceOf(const FaceChoice& choice) {
-    static std::map<std::string, std::weak_ptr<OpenFace>> open;
-    const std::string key = FaceKey(choice);
-    std::weak_ptr<OpenFace>& slot = open[key];
+    static std::map<FaceId, std::weak_ptr<OpenFace>> open;
+    const FaceId id{choice.file, choice.index};
+    std::weak_ptr<OpenFace>& slot = open[id];
     if (std::shared_ptr<OpenFace> face = slot.lock()) return face;
     FT_Library library = Library();
     if (!library) return nullptr;
     auto face = std::make_shared<OpenFace>();
-    face->key = key;
+    face->id = id;
     if (FT_New_Face(library, choice.file.c_str(), choice.index, &face->face) != 0) {
         face->face = nullptr;
         return nullptr;
@@ -143,6 +159,7 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
 
     antialias_ = antialias;
     oem_ = lf.lfCharSet == OEM_CHARSET;
+    code_page_ = kernel::AnsiCodePage().Number();
 
     // lfWidth asks for an average character width; the face is stretched to give it. The width
     // needed does not depend on the height.
@@ -161,23 +178,23 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
     // a row past the face's rounded ascent and descent.
     int request = lf.lfHeight == 0 ? 16 : lf.lfHeight;
     request = std::clamp(request, -kMaxFontPixels, kMaxFontPixels);
-    const std::string& face_key = open->key;
+    const FaceId& face_id = open->id;
     int cell, ascent;
     InkRows ink;
     if (request > 0) {
         cell = request;
         if (!size_face(cell * upem / unit_cell)) return false;
-        ink = GlyphRows(face, face_key, oem_, LoadFlags());
+        ink = GlyphRows(face, face_id, oem_, LoadFlags());
         // The cell is what was asked for: a face that overflows it is made smaller until it fits.
         for (int tries = 0; ink.above + ink.below > cell && tries < 4; ++tries) {
             if (!size_face(ppem * cell / (ink.above + ink.below))) return false;
-            ink = GlyphRows(face, face_key, oem_, LoadFlags());
+            ink = GlyphRows(face, face_id, oem_, LoadFlags());
         }
         const int lowest = std::min(ink.above, cell);  // the accents keep their rows before the descenders
         ascent = std::clamp(Round(cell * unit_ascent / unit_cell), lowest, std::max(lowest, cell - ink.below));
     } else {
         if (!size_face(-request)) return false;
-        ink = GlyphRows(face, face_key, oem_, LoadFlags());
+        ink = GlyphRows(face, face_id, oem_, LoadFlags());
         const int natural_cell = std::max(1, Round(ppem * unit_cell / upem));
         const int natural_ascent = std::min(natural_cell, Round(ppem * unit_ascent / upem));
         ascent = std::max(natural_ascent, ink.above);
@@ -220,7 +237,7 @@ bool RealizedFont::Setup(const FaceChoice& choice, const LOGFONT& lf, bool antia
     if (choice.face_class == FaceClass::Serif) family = FF_ROMAN;
     if (choice.face_class == FaceClass::Mono) family = FF_MODERN;
     tm.tmPitchAndFamily = BYTE(family | TMPF_VECTOR | TMPF_TRUETYPE | (FT_IS_FIXED_WIDTH(face) ? 0 : TMPF_FIXED_PITCH));
-    tm.tmCharSet = oem_ ? OEM_CHARSET : ANSI_CHARSET;
+    tm.tmCharSet = oem_ ? OEM_CHARSET : CharSetOfPage(code_page_);
     tm.tmOverhang = 0;  // synthesised bold widens the advances themselves
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
@@ -242,17 +259,20 @@ int32_t RealizedFont::LoadFlags() const {
     return FT_LOAD_NO_BITMAP | (antialias_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
 }
 
-const GlyphImage& RealizedFont::Glyph(uint8_t byte) {
-    if (!rendered_[byte]) {
-        Render(byte, &glyphs_[byte]);
-        rendered_[byte] = true;
+const GlyphImage& RealizedFont::RenderedGlyph(uint16_t code) {
+    if (code < 256) {
+        Render(code, &glyphs_[code]);
+        rendered_[code] = true;
+        return glyphs_[code];
     }
-    return glyphs_[byte];
+    auto [pair, fresh] = pairs_.try_emplace(code);
+    if (fresh) Render(code, &pair->second);
+    return pair->second;
 }
 
-void RealizedFont::Render(uint8_t byte, GlyphImage* glyph) {
+void RealizedFont::Render(uint16_t code, GlyphImage* glyph) {
     FT_Face face = face_->Activate();
-    if (!LoadByte(face, byte, oem_, LoadFlags())) return;
+    if (!LoadCodePoint(face, CodePoint(code, oem_), LoadFlags())) return;
     FT_GlyphSlot slot = face->glyph;
     int advance = int((slot->advance.x + 32) >> 6);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {

@@ -1,11 +1,13 @@
 // A realized font: one FreeType face at one pixel size and style, its metrics, and the rendered
-// glyphs of the 256 ANSI bytes, kept so that repeated text does not render again.
+// glyphs of the characters of the platform's code page (single bytes, and a double-byte page's pairs),
+// kept so that repeated text does not render again.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gdi/font_match.h"
@@ -49,14 +51,21 @@ public:
     TextLine Underline() const { return underline_; }
     TextLine StrikeOut() const { return strike_out_; }
 
-    // The glyph of one byte (ANSI, or OEM for an OEM_CHARSET font), rendered on first use.
-    const GlyphImage& Glyph(uint8_t byte);
-    int Advance(uint8_t byte) { return Glyph(byte).advance; }
+    // The glyph of one character, rendered on first use: a byte (ANSI, or OEM for an OEM_CHARSET font)
+    // or a double-byte character as lead << 8 | trail.
+    const GlyphImage& Glyph(uint16_t code) {
+        if (code < 256 && rendered_[code]) return glyphs_[code];
+        return RenderedGlyph(code);
+    }
+    int Advance(uint16_t code) { return Glyph(code).advance; }
+    // The code page the font's bytes are in (its number).
+    int CodePage() const { return code_page_; }
 
 private:
     RealizedFont() = default;
     bool Setup(const FaceChoice& face, const LOGFONT& lf, bool antialias);
-    void Render(uint8_t byte, GlyphImage* glyph);
+    const GlyphImage& RenderedGlyph(uint16_t code);
+    void Render(uint16_t code, GlyphImage* glyph);
     int32_t LoadFlags() const;  // how glyphs are loaded for drawing (hinting, anti-aliasing)
 
     struct FaceHandle;
@@ -66,12 +75,14 @@ private:
     bool antialias_ = true;
     bool embolden_ = false;  // the face is not bold but bold was asked for
     bool slant_ = false;     // the face is upright but italic was asked for
-    bool oem_ = false;       // an OEM_CHARSET font: bytes are code page 437, not Windows-1252
+    bool oem_ = false;       // an OEM_CHARSET font: bytes are in the OEM code page
+    int code_page_ = 1252;
     int embolden_pixels_ = 0;
     TextLine underline_;
     TextLine strike_out_;
     std::array<bool, 256> rendered_{};
     std::array<GlyphImage, 256> glyphs_;
+    std::unordered_map<uint16_t, GlyphImage> pairs_;
 };
 
 }  // namespace gdi

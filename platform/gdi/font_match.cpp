@@ -7,8 +7,11 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "gdi/font_answers.h"
+#include "gdi/font_answers_store.h"
+#include "kernel/code_page.h"
 #include "kernel/settings.h"
 
 #if defined(__has_feature)
@@ -72,12 +75,6 @@ const char* const kSansFamilies[] = {"Liberation Sans", "Arimo", "Arial", "Helve
 const char* const kSerifFamilies[] = {"Liberation Serif", "Tinos", "Times New Roman", "Times", "serif"};
 const char* const kMonoFamilies[] = {"Liberation Mono", "Cousine", "Courier New", "Courier", "monospace"};
 
-template <size_t N>
-void AddFamilies(FcPattern* pattern, const char* const (&families)[N]) {
-    for (const char* family : families)
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-}
-
 bool LoadConfiguration() {
 #ifdef FONT_MATCH_LEAK_CHECKED
     // fontconfig loses a few bytes while it parses its configuration, once per process; that is the
@@ -87,7 +84,8 @@ bool LoadConfiguration() {
     return FcInit() == FcTrue;
 }
 
-bool setup_asked = false;  // StartFontSetup was called, or the configuration loaded here
+bool setup_asked = false;              // StartFontSetup was called, or the configuration loaded here
+std::vector<FontAnswer> kept_answers;  // the start-up answers found on disk by StartFontSetup
 
 // fontconfig's configuration in this process, loaded once, when a query the start-up child did not
 // answer needs it.
@@ -112,30 +110,71 @@ bool HasFamily(FcPattern* match, const std::string& lower_request) {
     return false;
 }
 
-// One fontconfig match, with the configuration loaded in this process. The family, when not empty,
-// is tried before the class's families and must be what fontconfig matched.
-bool MatchWithFontconfig(const FontQuery& query, FaceChoice* choice) {
-    if (!Initialized()) return false;
-    const std::string& family = query.family;
-    const FaceClass face_class = query.face_class;
+// fontconfig's best face for the families (tried in order) and the query's weight, slant and
+// language; null when it has none.
+FcPattern* MatchFamilies(const std::vector<const char*>& families, const FontQuery& query) {
     FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return false;
-    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    switch (face_class) {
-    case FaceClass::Sans: AddFamilies(pattern, kSansFamilies); break;
-    case FaceClass::Serif: AddFamilies(pattern, kSerifFamilies); break;
-    case FaceClass::Mono: AddFamilies(pattern, kMonoFamilies); break;
-    }
+    if (!pattern) return nullptr;
+    for (const char* family : families)
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(query.weight));
     FcPatternAddInteger(pattern, FC_SLANT, query.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    if (!query.language.empty()) {
+        FcLangSet* languages = FcLangSetCreate();
+        if (languages) {
+            FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(query.language.c_str()));
+            FcPatternAddLangSet(pattern, FC_LANG, languages);
+            FcLangSetDestroy(languages);
+        }
+    }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
-
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
+    return match;
+}
+
+bool Covers(FcPattern* match, const std::string& language) {
+    FcLangSet* languages = nullptr;
+    return FcPatternGetLangSet(match, FC_LANG, 0, &languages) == FcResultMatch &&
+           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language.c_str())) != FcLangDifferentLang;
+}
+
+template <size_t N>
+std::vector<const char*> FamilyList(const char* const (&families)[N]) {
+    return std::vector<const char*>(families, families + N);
+}
+
+// One fontconfig match, with the configuration loaded in this process. The family, when not empty,
+// is tried before the class's families and must be what fontconfig matched. A language the class's
+// families lack (the ideographs, Thai) is asked of the class's generic name alone, which fontconfig
+// resolves to a face that has it.
+bool MatchWithFontconfig(const FontQuery& query, FaceChoice* choice) {
+    if (!Initialized()) return false;
+    const std::string& family = query.family;
+    const FaceClass face_class = query.face_class;
+    std::vector<const char*> families;
+    if (!family.empty()) families.push_back(family.c_str());
+    std::vector<const char*> class_families;
+    switch (face_class) {
+    case FaceClass::Sans: class_families = FamilyList(kSansFamilies); break;
+    case FaceClass::Serif: class_families = FamilyList(kSerifFamilies); break;
+    case FaceClass::Mono: class_families = FamilyList(kMonoFamilies); break;
+    }
+    families.insert(families.end(), class_families.begin(), class_families.end());
+    FcPattern* match = MatchFamilies(families, query);
+    if (match && family.empty() && !query.language.empty() && !Covers(match, query.language)) {
+        FcPattern* generic = MatchFamilies({class_families.back()}, query);
+        if (generic && Covers(generic, query.language)) {
+            FcPatternDestroy(match);
+            match = generic;
+        } else if (generic) {
+            FcPatternDestroy(generic);
+        }
+    }
     if (!match) return false;
 
     bool ok = false;
@@ -170,6 +209,7 @@ bool Answer(const FontQuery& query, FaceChoice* choice) {
     static bool child_heard = false;
     if (!child_heard) {
         child_heard = true;
+        for (FontAnswer& answer : kept_answers) answers.emplace(answer.query, answer.face);
         for (FontAnswer& answer : TakeAnswers()) answers.emplace(answer.query, answer.face);
     }
     auto [answer, fresh] = answers.try_emplace(query);
@@ -188,7 +228,8 @@ std::vector<FontQuery> ClassQueries() {
     std::vector<FontQuery> queries;
     for (FaceClass face_class : {FaceClass::Sans, FaceClass::Serif, FaceClass::Mono})
         for (int weight : {FW_NORMAL, FW_BOLD})
-            for (bool italic : {false, true}) queries.push_back({std::string(), face_class, weight, italic});
+            for (bool italic : {false, true})
+                queries.push_back({std::string(), face_class, weight, italic, kernel::AnsiCodePage().Language()});
     return queries;
 }
 
@@ -205,9 +246,12 @@ bool WantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 void StartFontSetup() {
     if (setup_asked) return;
     setup_asked = true;
-    // The child matches with a configuration of its own, loaded there; where it cannot be started,
-    // the first match loads the configuration here.
-    if (kernel::SpeedFeatureOn("font_child")) StartAnswerProcess(ClassQueries(), MatchWithFontconfig);
+    // Answers kept from an earlier start, while still true, need neither fontconfig nor a child.
+    const std::vector<FontQuery> queries = ClassQueries();
+    if (StoredAnswers(queries, &kept_answers)) return;
+    // The child matches with a configuration of its own, loaded there, and keeps its answers for the
+    // next start; where it cannot be started, the first match loads the configuration here.
+    if (kernel::SpeedFeatureOn("font_child")) StartAnswerProcess(queries, MatchWithFontconfig, StoreAnswers);
 }
 
 bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
@@ -218,7 +262,8 @@ bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
 
     // Matching is slow next to drawing, and programs ask for the same few fonts again and again.
     static std::map<FontQuery, FaceChoice> matched;
-    const FontQuery key{name, face_class, weight, italic};
+    const std::string& language = kernel::AnsiCodePage().Language();
+    const FontQuery key{name, face_class, weight, italic, language};
     auto found = matched.find(key);
     if (found != matched.end()) {
         *choice = found->second;
@@ -232,8 +277,9 @@ bool MatchFace(const LOGFONT& lf, FaceChoice* choice) {
         // An installed family asked for by its own name is used as it is.
         ok = Answer(key, &result);
     }
-    if (!ok) ok = Answer({std::string(), face_class, weight, italic}, &result);
-    if (!ok && face_class != FaceClass::Sans) ok = Answer({std::string(), FaceClass::Sans, weight, italic}, &result);
+    if (!ok) ok = Answer({std::string(), face_class, weight, italic, language}, &result);
+    if (!ok && face_class != FaceClass::Sans)
+        ok = Answer({std::string(), FaceClass::Sans, weight, italic, language}, &result);
     if (!ok) return false;
     matched[key] = result;
     *choice = result;

@@ -25,10 +25,10 @@ FaceClass ClassifyRequest(const LOGFONT& lf);
 // Whether a request asks for a bold face.
 bool WantsBold(const LOGFONT& lf);
 
-// Starts working out fontconfig's answers for the old face names in a child process
-// (font_answers.h), called once by the program start while the process is still single-threaded,
-// before the display opens. Without the child (a process with threads already, [debug]
-// font_child=0, a program started otherwise) the first match loads the configuration in the
+// Takes fontconfig's answers for the old face names kept by an earlier start while they are still
+// true (font_answers_store.h), else starts working them out in a child process (font_answers.h), called once by the
+// program start while the process is still single-threaded, before the display opens. Without the child (a process with
+// threads already, [debug] font_child=0, a program started otherwise) the first match loads the configuration in the
 // process. Only the first call in a process, before any match, does anything.
 void StartFontSetup();
 

@@ -79,7 +79,7 @@ std::string RowsStorePath() {
 
 void ForgetStoredRows() { Store() = Loaded(); }
 
-std::string RowsKey(FT_Face face, const std::string& file, bool oem, FT_Int32 flags) {
+std::string RowsKey(FT_Face face, const std::string& file, bool oem, int code_page, FT_Int32 flags) {
     struct stat info;
     if (!face || !face->size || file.find_first_of("\t\n") != std::string::npos || stat(file.c_str(), &info) != 0)
         return "";
@@ -94,7 +94,7 @@ std::string RowsKey(FT_Face face, const std::string& file, bool oem, FT_Int32 fl
            std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
            std::to_string(face->face_index) + " " + std::to_string(m.x_scale) + " " + std::to_string(m.y_scale) + " " +
            std::to_string(m.x_ppem) + " " + std::to_string(m.y_ppem) + " " + std::to_string(flags) +
-           (oem ? " oem " : " ansi ") + file;
+           (oem ? " oem" : " ansi") + (code_page == 1252 ? "" : std::to_string(code_page)) + " " + file;
 }
 
 std::optional<InkRows> StoredRows(const std::string& key) {

@@ -17,7 +17,7 @@ namespace gdi {
 
 // The key of the rows of a face at its current size for these flags; empty when they cannot be kept
 // (the file cannot be examined, or its name would not fit a line).
-std::string RowsKey(FT_Face face, const std::string& file, bool oem, FT_Int32 flags);
+std::string RowsKey(FT_Face face, const std::string& file, bool oem, int code_page, FT_Int32 flags);
 
 // The rows kept for a key, read from the cache file at the first call.
 std::optional<InkRows> StoredRows(const std::string& key);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kernel/code_page.h"
+
 namespace gdi {
 namespace {
 
@@ -22,8 +24,33 @@ int TabStops::Next(int pen) const {
     return NextMultiple(pen, origin, default_width);
 }
 
+uint16_t PairCode(const char* pair) { return uint16_t(uint8_t(pair[0]) << 8 | uint8_t(pair[1])); }
+
+size_t CharAt(const char* text, size_t count, size_t i, uint16_t* code) {
+    if (kernel::AnsiCodePage().CharLength(text + i, count - i) == 2) {
+        *code = PairCode(text + i);
+        return 2;
+    }
+    *code = uint8_t(text[i]);
+    return 1;
+}
+
 int PenAfter(RealizedFont& font, uint8_t byte, int pen, const TabStops* tabs) {
     return (byte == '\t' && tabs) ? tabs->Next(pen) : pen + font.Advance(byte);
+}
+
+int RunWidth(RealizedFont& font, const char* text, size_t count) {
+    const kernel::CodePage& page = kernel::AnsiCodePage();
+    int pen = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (page.CharLength(text + i, count - i) == 2) {
+            pen += font.Advance(PairCode(text + i));
+            ++i;
+        } else {
+            pen += font.Advance(uint8_t(text[i]));
+        }
+    }
+    return pen;
 }
 
 TextRun LayoutRun(RealizedFont& font, const char* text, size_t count, const int16_t* dx, const TabStops* tabs,
@@ -32,6 +59,7 @@ TextRun LayoutRun(RealizedFont& font, const char* text, size_t count, const int1
     run.bytes.reserve(count);
     run.pen.reserve(count);
     int pen = 0;
+    const kernel::CodePage& page = kernel::AnsiCodePage();
     for (size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<uint8_t>(text[i]);
         if (byte == '\t' && tabs) {
@@ -39,6 +67,18 @@ TextRun LayoutRun(RealizedFont& font, const char* text, size_t count, const int1
             continue;
         }
         if (marks && i < marks->size() && (*marks)[i]) run.underlined.push_back(run.bytes.size());
+        if (page.CharLength(text + i, count - i) == 2) {
+            // A double-byte character is one glyph: its trail byte's pen lies where the glyph ends (or,
+            // with dx, where the lead byte's advance puts it).
+            const uint16_t code = PairCode(text + i);
+            const int advance = font.Advance(code);
+            run.bytes.append(text + i, 2);
+            run.pen.push_back(pen);
+            run.pen.push_back(pen + (dx ? dx[i] : advance));
+            pen += dx ? dx[i] + dx[i + 1] : advance;
+            ++i;
+            continue;
+        }
         run.bytes += char(byte);
         run.pen.push_back(pen);
         pen += dx ? dx[i] : font.Advance(byte);

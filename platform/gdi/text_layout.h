@@ -26,8 +26,16 @@ struct TextRun {
     std::vector<size_t> underlined;  // indexes into bytes of characters with a prefix underline
 };
 
+// The character code of a double-byte pair (lead << 8 | trail).
+uint16_t PairCode(const char* pair);
+// The character at text[i] of count bytes: its code (a byte, or a pair's) and its length, 1 or 2.
+size_t CharAt(const char* text, size_t count, size_t i, uint16_t* code);
+
 // The pen after one byte: the next tab stop for a tab when tabs are given, else the byte's advance.
 int PenAfter(RealizedFont& font, uint8_t byte, int pen, const TabStops* tabs);
+
+// The advance of count bytes laid out without tabs, dx or marks: LayoutRun's width, measured only.
+int RunWidth(RealizedFont& font, const char* text, size_t count);
 
 // Lays out count bytes. dx: one advance per byte instead of the font's. tabs: tab bytes move the pen to
 // the next stop. marks: one flag per byte, set for a character drawn with a prefix underline.

@@ -47,13 +47,21 @@ void WrapLine(RealizedFont& font, const DrawTextLine& line, int width, const Tab
         while (i < n && IsBlank(bytes[i])) ++i;
         return i;
     };
+    // A double-byte character is a word of its own: the scripts that have them break between any two.
     auto skip_word = [&](size_t i) {
-        while (i < n && !IsBlank(bytes[i])) ++i;
+        uint16_t code;
+        if (i < n && CharAt(bytes.data(), n, i, &code) == 2) return i + 2;
+        while (i < n && !IsBlank(bytes[i]) && CharAt(bytes.data(), n, i, &code) == 1) ++i;
         return i;
     };
     // The pen after bytes [from, to), starting from pen; measured on, so a line costs one pass.
     auto pen_after = [&](size_t from, size_t to, int pen) {
-        for (size_t i = from; i < to; ++i) pen = PenAfter(font, static_cast<uint8_t>(bytes[i]), pen, tabs);
+        for (size_t i = from; i < to;) {
+            uint16_t code;
+            const size_t length = CharAt(bytes.data(), n, i, &code);
+            pen = length == 2 ? pen + font.Advance(code) : PenAfter(font, uint8_t(code), pen, tabs);
+            i += length;
+        }
         return pen;
     };
 

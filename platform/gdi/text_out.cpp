@@ -61,8 +61,7 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
     if (!size || count < 0 || (count > 0 && !text)) return FALSE;
     gdi::TextTarget target;
     if (!gdi::OpenTextTarget(hdc, &target)) return FALSE;
-    const gdi::TextRun run = gdi::LayoutRun(*target.font, text, size_t(count));
-    size->cx = int16_t(std::min(run.width, 0x7FFF));
+    size->cx = int16_t(std::min(gdi::RunWidth(*target.font, text, size_t(count)), 0x7FFF));
     size->cy = target.font->Metrics().tmHeight;
     return TRUE;
 }

@@ -126,10 +126,13 @@ void DrawRun(const TextContext& context, RealizedFont& font, const TextRun& run,
 
     const TEXTMETRIC& tm = font.Metrics();
     const int baseline = box.top + tm.tmAscent;
-    for (size_t i = 0; i < run.bytes.size(); ++i) {
-        const GlyphImage& glyph = font.Glyph(static_cast<uint8_t>(run.bytes[i]));
+    for (size_t i = 0; i < run.bytes.size();) {
+        uint16_t code;
+        const size_t length = CharAt(run.bytes.data(), run.bytes.size(), i, &code);
+        const GlyphImage& glyph = font.Glyph(code);
         if (glyph.width > 0 && glyph.rows > 0)
             painter.Blend(glyph, box.left + run.pen[i] + glyph.left, baseline - glyph.top, context.text_color);
+        i += length;
     }
 
     auto draw_line = [&](TextLine line, int left, int right) {
@@ -141,7 +144,9 @@ void DrawRun(const TextContext& context, RealizedFont& font, const TextRun& run,
     for (size_t index : run.underlined) {
         if (index >= run.bytes.size()) continue;
         const int left = box.left + run.pen[index];
-        draw_line(font.Underline(), left, left + font.Advance(static_cast<uint8_t>(run.bytes[index])));
+        uint16_t code;
+        CharAt(run.bytes.data(), run.bytes.size(), index, &code);
+        draw_line(font.Underline(), left, left + font.Advance(code));
     }
     painter.Finish();
 }

@@ -1,6 +1,10 @@
 #include "kernel/charset.h"
 
+#include "kernel/code_page.h"
+#include "kernel/western_text.h"
+
 namespace kernel {
+namespace western {
 namespace {
 
 // Tables laid out by hand, a row a line.
@@ -166,19 +170,6 @@ const Tables& GetTables() {
     return tables;
 }
 
-void AppendUtf8(std::string* out, uint32_t u) {
-    if (u < 0x80) {
-        out->push_back(char(u));
-    } else if (u < 0x800) {
-        out->push_back(char(0xC0 | (u >> 6)));
-        out->push_back(char(0x80 | (u & 0x3F)));
-    } else {
-        out->push_back(char(0xE0 | (u >> 12)));
-        out->push_back(char(0x80 | ((u >> 6) & 0x3F)));
-        out->push_back(char(0x80 | (u & 0x3F)));
-    }
-}
-
 }  // namespace
 
 uint32_t AnsiToUnicode(unsigned char c) {
@@ -235,67 +226,103 @@ unsigned char AnsiCharLower(unsigned char c) {
     return c;
 }
 
-std::string AnsiStringToUtf8(const std::string& ansi) {
-    std::string out;
-    out.reserve(ansi.size());
-    for (unsigned char c : ansi) AppendUtf8(&out, AnsiToUnicode(c));
-    return out;
+}  // namespace western
+
+namespace {
+const CodePage& Page() { return AnsiCodePage(); }
+}  // namespace
+
+uint32_t AnsiToUnicode(unsigned char c) { return Page().CharToUnicode(c); }
+uint32_t OemToUnicode(unsigned char c) { return Page().OemCharToUnicode(c); }
+
+bool UnicodeToAnsi(uint32_t u, unsigned char* c) {
+    const CodePage& page = Page();
+    if (page.Number() == 1252) return western::UnicodeToAnsi(u, c);
+    if (u < 0x80) {
+        *c = uint8_t(u);
+        return true;
+    }
+    std::string utf8, bytes;
+    AppendUtf8(&utf8, u);
+    if (!page.FromUtf8(utf8, &bytes) || bytes.size() != 1) return false;
+    *c = uint8_t(bytes[0]);
+    return true;
 }
 
-bool Utf8StringToAnsi(const std::string& utf8, std::string* ansi) {
-    ansi->clear();
-    bool exact = true;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char lead = uint8_t(utf8[i]);
-        uint32_t u;
-        size_t extra;
-        if (lead < 0x80) {
-            u = lead;
-            extra = 0;
-        } else if ((lead & 0xE0) == 0xC0) {
-            u = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            u = lead & 0x0F;
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            u = lead & 0x07;
-            extra = 3;
-        } else {
-            ansi->push_back('?');
-            exact = false;
-            ++i;
-            continue;
-        }
-        bool valid = i + extra < utf8.size() || extra == 0;
-        for (size_t k = 1; valid && k <= extra; ++k) {
-            unsigned char next = uint8_t(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            u = (u << 6) | (next & 0x3F);
-        }
-        unsigned char c;
-        if (valid && UnicodeToAnsi(u, &c)) {
-            ansi->push_back(char(c));
-        } else {
-            ansi->push_back('?');
-            exact = false;
-        }
-        i += valid ? extra + 1 : 1;
+unsigned char OemCharToAnsi(unsigned char c) { return Page().OemToAnsi(c); }
+unsigned char AnsiCharToOem(unsigned char c) { return Page().AnsiToOem(c); }
+unsigned char AnsiCharUpper(unsigned char c) { return Page().Upper(c); }
+unsigned char AnsiCharLower(unsigned char c) { return Page().Lower(c); }
+bool AnsiCharIsUpper(unsigned char c) { return Page().IsUpper(c); }
+bool AnsiCharIsLower(unsigned char c) { return Page().IsLower(c); }
+bool AnsiCharIsAlpha(unsigned char c) { return Page().IsAlpha(c); }
+bool IsAnsiLeadByte(unsigned char c) { return Page().IsLead(c); }
+
+std::string AnsiStringToUtf8(const std::string& ansi) { return Page().ToUtf8(ansi); }
+bool Utf8StringToAnsi(const std::string& utf8, std::string* ansi) { return Page().FromUtf8(utf8, ansi); }
+
+void AnsiCaseInPlace(char* text, size_t length, bool upper) {
+    const CodePage& page = Page();
+    for (size_t i = 0; i < length;) {
+        const size_t n = page.CharLength(text + i, length - i);
+        if (n == 1) text[i] = char(upper ? page.Upper(uint8_t(text[i])) : page.Lower(uint8_t(text[i])));
+        i += n;
     }
-    return exact;
 }
 
 std::string AnsiStringUpper(std::string s) {
-    for (char& c : s) c = char(AnsiCharUpper(uint8_t(c)));
+    AnsiCaseInPlace(s.data(), s.size(), true);
     return s;
 }
 
 bool AnsiEqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (AnsiCharUpper(uint8_t(a[i])) != AnsiCharUpper(uint8_t(b[i]))) return false;
+    return a.size() == b.size() && AnsiStringUpper(a) == AnsiStringUpper(b);
+}
+
+void AppendUtf8(std::string* out, uint32_t u) {
+    if (u < 0x80) {
+        out->push_back(char(u));
+    } else if (u < 0x800) {
+        out->push_back(char(0xC0 | (u >> 6)));
+        out->push_back(char(0x80 | (u & 0x3F)));
+    } else if (u < 0x10000) {
+        out->push_back(char(0xE0 | (u >> 12)));
+        out->push_back(char(0x80 | ((u >> 6) & 0x3F)));
+        out->push_back(char(0x80 | (u & 0x3F)));
+    } else {
+        out->push_back(char(0xF0 | (u >> 18)));
+        out->push_back(char(0x80 | ((u >> 12) & 0x3F)));
+        out->push_back(char(0x80 | ((u >> 6) & 0x3F)));
+        out->push_back(char(0x80 | (u & 0x3F)));
     }
+}
+
+bool NextUtf8(const std::string& utf8, size_t* at, uint32_t* u) {
+    const unsigned char lead = uint8_t(utf8[*at]);
+    size_t extra;
+    uint32_t value;
+    if (lead < 0x80) extra = 0, value = lead;
+    else if ((lead & 0xE0) == 0xC0) extra = 1, value = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0) extra = 2, value = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0) extra = 3, value = lead & 0x07;
+    else {
+        ++*at;
+        return false;
+    }
+    if (*at + extra >= utf8.size() && extra > 0) {
+        ++*at;
+        return false;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+        const unsigned char next = uint8_t(utf8[*at + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++*at;
+            return false;
+        }
+        value = (value << 6) | (next & 0x3F);
+    }
+    *at += extra + 1;
+    *u = value;
     return true;
 }
 

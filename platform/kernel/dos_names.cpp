@@ -22,8 +22,17 @@ bool IsValid83(const std::string& name) {
     std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
     if (dot != std::string::npos && ext.empty()) return false;
-    for (unsigned char c : base + ext) {
-        if (!IsDosNameChar(c)) return false;
+    // The limits count bytes; a double-byte character is two, and its pair must lie whole in the
+    // part (its trail byte is never a mark of its own).
+    for (const std::string& part : {base, ext}) {
+        for (size_t i = 0; i < part.size(); ++i) {
+            const auto c = uint8_t(part[i]);
+            if (IsAnsiLeadByte(c)) {
+                if (++i == part.size()) return false;
+                continue;
+            }
+            if (!IsDosNameChar(c)) return false;
+        }
     }
     return true;
 }
@@ -40,6 +49,8 @@ bool ShortForm(const std::string& host, std::string* dos) {
 }
 
 std::string AliasLetters(const std::string& text, size_t most) {
+    // The host name is UTF-8, whose bytes of other characters are never ASCII: an alias holds no part
+    // of a character that is not a letter or digit.
     std::string out;
     for (unsigned char c : text) {
         if (out.size() == most) break;

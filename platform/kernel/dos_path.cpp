@@ -103,6 +103,21 @@ DriveState& State() {
     return *cached;
 }
 
+// The bytes of the character at text[i]: 2 for a double-byte character, whose trail byte may look like
+// a backslash or another mark but is none.
+size_t CharLength(const std::string& text, size_t i) {
+    return i + 1 < text.size() && IsAnsiLeadByte(uint8_t(text[i])) ? 2 : 1;
+}
+
+bool EndsInPair(const std::string& text) {
+    size_t i = 0, last = 0;
+    while (i < text.size()) {
+        last = CharLength(text, i);
+        i += last;
+    }
+    return last == 2;
+}
+
 bool IsBadNameChar(unsigned char c, bool allow_wildcards) {
     if (c < 0x20) return true;
     switch (c) {
@@ -120,10 +135,12 @@ bool IsBadNameChar(unsigned char c, bool allow_wildcards) {
 // A name of the path as DOS sees it: trailing dots and blanks mean nothing ("NAME." is "NAME").
 bool CleanPart(std::string* part, bool allow_wildcards) {
     if (*part == "." || *part == "..") return true;
-    while (!part->empty() && (part->back() == '.' || part->back() == ' ')) part->pop_back();
+    while (!part->empty() && (part->back() == '.' || part->back() == ' ') && !EndsInPair(*part)) part->pop_back();
     if (part->empty()) return false;
-    for (unsigned char c : *part) {
-        if (IsBadNameChar(c, allow_wildcards)) return false;
+    for (size_t i = 0; i < part->size();) {
+        const size_t length = CharLength(*part, i);
+        if (length == 1 && IsBadNameChar(uint8_t((*part)[i]), allow_wildcards)) return false;
+        i += length;
     }
     return true;
 }
@@ -151,6 +168,9 @@ int ParseDosPath(const std::string& path, DosPath* out, bool allow_wildcards) {
         if (i == path.size() || path[i] == '\\' || path[i] == '/') {
             if (!current.empty()) given.push_back(current);
             current.clear();
+        } else if (CharLength(path, i) == 2) {
+            current.append(path, i, 2);
+            ++i;
         } else {
             current += path[i];
         }
@@ -278,7 +298,10 @@ bool HostToDosPath(const std::string& host, DosPath* out) {
             std::string name = rest.substr(start, slash - start);
             std::string ansi;
             bool usable = Utf8StringToAnsi(name, &ansi);
-            for (unsigned char c : ansi) usable = usable && c != '\\' && !IsBadNameChar(c, false);
+            for (size_t i = 0; usable && i < ansi.size(); i += CharLength(ansi, i)) {
+                const auto c = uint8_t(ansi[i]);
+                usable = CharLength(ansi, i) == 2 || (c != '\\' && !IsBadNameChar(c, false));
+            }
             // A name no DOS path can hold (not in ANSI, or with : * ? " < > |) goes by its alias, as the
             // directory listings show it.
             if (!usable) ansi = DosNameOf(folder, name);

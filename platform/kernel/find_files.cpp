@@ -44,6 +44,13 @@ void ToFcb(const std::string& text, FcbName out) {
         for (int pos = 0; i < text.size() && text[i] != '.'; ++i) {
             if (text[i] == '*') {
                 while (pos < width) out[start + pos++] = '?';
+            } else if (kernel::IsAnsiLeadByte(uint8_t(text[i])) && i + 1 < text.size()) {
+                // A double-byte character keeps its bytes, and fits whole or not at all.
+                if (pos + 2 <= width) {
+                    out[start + pos++] = text[i];
+                    out[start + pos++] = text[i + 1];
+                }
+                ++i;
             } else if (pos < width) {
                 out[start + pos++] = char(kernel::AnsiCharUpper(uint8_t(text[i])));
             }

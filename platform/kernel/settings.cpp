@@ -85,9 +85,12 @@ bool PlatformSettingValue(const std::string& section, const std::string& key, st
     return Load().ini.Find(section, key, value);
 }
 
-bool SpeedFeatureOn(const char* name) {
+bool SpeedFeatureOn(const char* name, bool by_default) {
     std::string value;
-    return !PlatformSettingValue("debug", name, &value) || value.empty() || value[0] != '0';
+    if (!PlatformSettingValue("debug", name, &value) || value.empty()) return by_default;
+    if (value[0] == '0') return false;
+    if (value[0] == '1') return true;
+    return by_default;
 }
 
 int PlatformSettingInRange(const char* key, int def, int low, int high) {

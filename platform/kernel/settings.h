@@ -23,10 +23,11 @@ bool PlatformSettingValue(const std::string& section, const std::string& key, st
 // A whole number of [platform] from low to high, else def. A value that is set but is no such number
 // is reported on stderr, once per key and value, so a mistyped setting does not pass unseen.
 int PlatformSettingInRange(const char* key, int def, int low, int high);
-// Whether a speed feature is on. Each is, unless platform.ini's [debug] section names it with 0
-// (font_child=0, frame_pages=0, glyph_rows_store=0, folder_notices=0): then its plain path runs, so
-// that a benchmark can say what the feature buys. docs/performance.md lists them.
-bool SpeedFeatureOn(const char* name);
+// Whether a speed feature is on: platform.ini's [debug] section names it with 0 (off: its plain path
+// runs, so that a benchmark can say what the feature buys) or 1 (on); otherwise by_default.
+// font_child, glyph_rows_store, folder_notices and font_answers_store are on by default, frame_pages
+// off. docs/performance.md lists them with what each buys.
+bool SpeedFeatureOn(const char* name, bool by_default = true);
 // A number that changes whenever the settings are read afresh (ResetPlatformState), for those who
 // keep what a setting said.
 unsigned SettingsGeneration();

@@ -1,7 +1,10 @@
-// The string functions of the API: single-byte ANSI (Windows-1252) text.
+// The string functions of the API: ANSI text in the platform's code page, whose double-byte characters
+// are stepped over whole.
 #include <cstring>
+#include <string>
 
 #include "kernel/charset.h"
+#include "kernel/code_page.h"
 #include "win16/kernel.h"
 
 using kernel::AnsiCharLower;
@@ -52,44 +55,69 @@ int lstrcmp(LPCSTR a, LPCSTR b) {
     return Compare(a, b, [](unsigned char c) { return c; });
 }
 
-int lstrcmpi(LPCSTR a, LPCSTR b) { return Compare(a, b, AnsiCharLower); }
+int lstrcmpi(LPCSTR a, LPCSTR b) {
+    const kernel::CodePage& page = kernel::AnsiCodePage();
+    if (!page.DoubleByte()) return Compare(a, b, [&page](unsigned char c) { return page.Lower(c); });
+    // The trail bytes of pairs are not letters: fold each string by its own characters first.
+    std::string x = a ? a : "", y = b ? b : "";
+    kernel::AnsiCaseInPlace(x.data(), x.size(), false);
+    kernel::AnsiCaseInPlace(y.data(), y.size(), false);
+    return lstrcmp(x.c_str(), y.c_str());
+}
+
+BOOL IsDBCSLeadByte(BYTE c) { return kernel::IsAnsiLeadByte(c); }
+
+BOOL IsDBCSLeadByteEx(UINT codepage, BYTE c) {
+    const kernel::CodePage* page = kernel::CodePage::Of(int(codepage));
+    return page && page->IsLead(c);
+}
 
 LPSTR AnsiNext(LPCSTR s) {
     if (!s) return nullptr;
-    return const_cast<LPSTR>(*s ? s + 1 : s);
+    if (!*s) return const_cast<LPSTR>(s);
+    return const_cast<LPSTR>(s + (kernel::IsAnsiLeadByte(uint8_t(s[0])) && s[1] ? 2 : 1));
 }
 
 LPSTR AnsiPrev(LPCSTR start, LPCSTR s) {
     if (!s || !start || s <= start) return const_cast<LPSTR>(start);
-    return const_cast<LPSTR>(s - 1);
+    if (!kernel::AnsiCodePage().DoubleByte()) return const_cast<LPSTR>(s - 1);
+    // A trail byte can look like a lead byte: only a walk from the start tells where characters begin.
+    LPCSTR p = start;
+    for (;;) {
+        LPCSTR next = AnsiNext(p);
+        if (next >= s || next == p) return const_cast<LPSTR>(p);
+        p = next;
+    }
 }
 
 namespace {
 // A "string" below 0x10000 is one character in the low byte, and the result is that character.
-template <typename Fold>
-LPSTR CaseString(LPSTR s, Fold fold) {
+LPSTR CaseString(LPSTR s, bool upper) {
     uintptr_t value = reinterpret_cast<uintptr_t>(s);
-    if ((value >> 16) == 0) return reinterpret_cast<LPSTR>(uintptr_t(fold(uint8_t(value & 0xFF))));
-    for (char* p = s; *p; ++p) *p = char(fold(uint8_t(*p)));
+    if ((value >> 16) == 0) {
+        const auto c = uint8_t(value & 0xFF);
+        return reinterpret_cast<LPSTR>(uintptr_t(upper ? AnsiCharUpper(c) : AnsiCharLower(c)));
+    }
+    kernel::AnsiCaseInPlace(s, strlen(s), upper);
     return s;
 }
 
-template <typename Fold>
-UINT CaseBuff(LPSTR s, UINT len, Fold fold) {
+UINT CaseBuff(LPSTR s, UINT len, bool upper) {
     if (!s) return 0;
-    for (UINT i = 0; i < len; ++i) s[i] = char(fold(uint8_t(s[i])));
+    kernel::AnsiCaseInPlace(s, len, upper);
     return len;
 }
 }  // namespace
 
-LPSTR AnsiUpper(LPSTR s) { return CaseString(s, AnsiCharUpper); }
-LPSTR AnsiLower(LPSTR s) { return CaseString(s, AnsiCharLower); }
-UINT AnsiUpperBuff(LPSTR s, UINT len) { return CaseBuff(s, len, AnsiCharUpper); }
-UINT AnsiLowerBuff(LPSTR s, UINT len) { return CaseBuff(s, len, AnsiCharLower); }
+LPSTR AnsiUpper(LPSTR s) { return CaseString(s, true); }
+LPSTR AnsiLower(LPSTR s) { return CaseString(s, false); }
+UINT AnsiUpperBuff(LPSTR s, UINT len) { return CaseBuff(s, len, true); }
+UINT AnsiLowerBuff(LPSTR s, UINT len) { return CaseBuff(s, len, false); }
 
 BOOL IsCharAlpha(char c) { return kernel::AnsiCharIsAlpha(uint8_t(c)); }
 BOOL IsCharAlphaNumeric(char c) { return kernel::AnsiCharIsAlpha(uint8_t(c)) || (c >= '0' && c <= '9'); }
 BOOL IsCharUpper(char c) { return kernel::AnsiCharIsUpper(uint8_t(c)); }
+UINT GetKBCodePage() { return UINT(kernel::AnsiCodePage().OemNumber()); }
 BOOL IsCharLower(char c) { return kernel::AnsiCharIsLower(uint8_t(c)); }
 
 // The conversions may work in place (source and destination the same buffer).
@@ -135,4 +163,20 @@ bool Utf8ToAnsi(const char* utf8, LPSTR ansi, size_t size) {
     std::string out;
     bool exact = kernel::Utf8StringToAnsi(utf8, &out);
     return CopyOut(out, ansi, size, exact);
+}
+
+UINT GetAnsiCodePage() { return UINT(kernel::AnsiCodePage().Number()); }
+
+bool CodePageToUtf8(UINT codepage, const char* bytes, char* utf8, size_t size) {
+    const kernel::CodePage* page = kernel::CodePage::Of(int(codepage));
+    if (!page || !bytes) return false;
+    return CopyOut(page->ToUtf8(bytes), utf8, size, true);
+}
+
+bool Utf8ToCodePage(UINT codepage, const char* utf8, char* bytes, size_t size) {
+    const kernel::CodePage* page = kernel::CodePage::Of(int(codepage));
+    if (!page || !utf8) return false;
+    std::string out;
+    const bool exact = page->FromUtf8(utf8, &out);
+    return CopyOut(out, bytes, size, exact);
 }

@@ -33,6 +33,15 @@ void Invert() {
     caret.drawn = !caret.drawn;
 }
 
+// Tells the host's input method where text is typed, so its composition window stands at the caret.
+void PlaceTextInput() {
+    display::DisplayDriver* driver = display::Current();
+    if (!driver || !driver->set_text_input_place || !caret.owner) return;
+    POINT at = caret.pos;
+    ClientToScreen(caret.owner, &at);
+    driver->set_text_input_place(at.x, at.y, caret.height);
+}
+
 void Erase() {
     if (caret.drawn && caret.owner && Find(caret.owner)) Invert();
     caret.drawn = false;
@@ -113,7 +122,10 @@ void HideCaret(HWND hwnd) {
 void ShowCaret(HWND hwnd) {
     if (!caret.owner || (hwnd && hwnd != caret.owner) || caret.hide_count == 0) return;
     caret.hide_count--;
-    if (caret.hide_count == 0) Restart();
+    if (caret.hide_count == 0) {
+        Restart();
+        PlaceTextInput();
+    }
 }
 
 void SetCaretPos(int x, int y) {
@@ -122,6 +134,7 @@ void SetCaretPos(int x, int y) {
     Erase();
     caret.pos = POINT{int16_t(x), int16_t(y)};
     if (was_drawn || caret.hide_count == 0) Restart();
+    if (caret.hide_count == 0) PlaceTextInput();
     a11y::CaretMoved(caret.owner);
 }
 

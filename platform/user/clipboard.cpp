@@ -47,16 +47,19 @@ bool ReadBlock(HGLOBAL h, std::string* out) {
     return true;
 }
 
-// The host's clipboard, when the driver shares one and it holds text.
-bool HostText(std::string* ansi) {
+// The host's clipboard, when the driver shares one and it holds text: kHostText with it in ANSI, or
+// kHostForeign when the code page cannot hold it (then the program is offered no text, rather than
+// an older text of its own or one with characters replaced).
+enum HostClip { kNoHostText, kHostText, kHostForeign };
+HostClip HostText(std::string* ansi) {
     display::DisplayDriver* driver = display::Current();
-    if (!driver || !driver->get_clipboard) return false;
+    if (!driver || !driver->get_clipboard) return kNoHostText;
     std::string utf8;
-    if (!driver->get_clipboard(&utf8) || utf8.empty()) return false;
+    if (!driver->get_clipboard(&utf8) || utf8.empty()) return kNoHostText;
     std::vector<char> buffer(utf8.size() + 1);
-    if (!Utf8ToAnsi(utf8.c_str(), buffer.data(), buffer.size())) return false;
+    if (!Utf8ToAnsi(utf8.c_str(), buffer.data(), buffer.size())) return kHostForeign;
     *ansi = buffer.data();
-    return true;
+    return kHostText;
 }
 
 void ShareWithHost(const std::string& ansi) {
@@ -119,9 +122,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 HANDLE GetClipboardData(UINT format) {
     if (!open || (format != CF_TEXT && format != CF_OEMTEXT)) return 0;
     std::string host;
-    if (HostText(&host)) {
-        text = host;
-        have_text = true;
+    const HostClip clip = HostText(&host);
+    if (clip != kNoHostText) {
+        text = clip == kHostText ? host : std::string();
+        have_text = clip == kHostText;
     }
     if (!have_text) return 0;
     if (format == CF_TEXT) return BlockOf(text);
@@ -133,5 +137,6 @@ HANDLE GetClipboardData(UINT format) {
 BOOL IsClipboardFormatAvailable(UINT format) {
     if (format != CF_TEXT && format != CF_OEMTEXT) return FALSE;
     std::string host;
-    return have_text || HostText(&host) ? TRUE : FALSE;
+    const HostClip clip = HostText(&host);
+    return clip == kHostText || (clip == kNoHostText && have_text) ? TRUE : FALSE;
 }

@@ -1,4 +1,4 @@
-// A frame buffer's pages are faulted in by a helper while the program draws in it.
+// A frame buffer's pages are faulted in by a helper while the program draws in it, when asked for.
 #ifdef WIN16_WITH_SDL
 
 #include <sys/mman.h>
@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "display/sdl/frame_pages.h"
+#include "win16/scoped_prefix.h"
 
 namespace {
 
@@ -34,7 +36,16 @@ TEST(FramePages, FaultsInEveryPageAndLeavesTheContents) {
     munmap(probe, page);
     if (!populates) GTEST_SKIP() << "the kernel cannot populate pages (before 5.14)";
 
+    // Off by default: nothing is faulted in but what the program touches.
+    ScopedPrefix prefix("pages");
+    ASSERT_TRUE(prefix.Made());
+    display::sdl::StartFaultingIn(bytes + 100, pages * page - 200);
+    display::sdl::FinishFaultingIn();
+    EXPECT_EQ(ResidentPages(memory, pages, page), 0u);
+
     // Not page-aligned, as a frame buffer's pixels need not be: the pages it touches are made present.
+    std::ofstream(prefix.Host("platform.ini")) << "[debug]\nframe_pages=1\n";
+    prefix.Reload();
     display::sdl::StartFaultingIn(bytes + 100, pages * page - 200);
     bytes[5 * page] = 0x5A;  // drawn in while the helper works
     display::sdl::FinishFaultingIn();

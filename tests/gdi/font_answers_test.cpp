@@ -39,6 +39,7 @@ std::vector<gdi::FontAnswer> SomeAnswers() {
     answers.push_back(
         Answer("named:family", gdi::FaceClass::Serif, FW_BOLD, true, Face("/fonts/12:34.ttc", 3, "", true)));
     answers.push_back(Answer("", gdi::FaceClass::Mono, 1000, true, std::nullopt));
+    answers[1].query.language = "zh-tw";
     return answers;
 }
 
@@ -49,6 +50,7 @@ void ExpectSame(const std::vector<gdi::FontAnswer>& got, const std::vector<gdi::
         EXPECT_EQ(got[i].query.face_class, want[i].query.face_class);
         EXPECT_EQ(got[i].query.weight, want[i].query.weight);
         EXPECT_EQ(got[i].query.italic, want[i].query.italic);
+        EXPECT_EQ(got[i].query.language, want[i].query.language);
         ASSERT_EQ(got[i].face.has_value(), want[i].face.has_value());
         if (!want[i].face) continue;
         EXPECT_EQ(got[i].face->file, want[i].face->file);
@@ -110,7 +112,7 @@ TEST(FontAnswers, TheChildsAnswersAreTakenAndTheChildReaped) {
 }
 
 TEST(FontAnswers, AChildThatFailsGivesNoAnswers) {
-    const std::vector<gdi::FontQuery> queries = {{"", gdi::FaceClass::Sans, FW_NORMAL, false}};
+    const std::vector<gdi::FontQuery> queries = {{"", gdi::FaceClass::Sans, FW_NORMAL, false, ""}};
     ASSERT_TRUE(
         gdi::StartAnswerProcess(queries, [](const gdi::FontQuery&, gdi::FaceChoice*) -> bool { std::_Exit(3); }));
     EXPECT_TRUE(gdi::TakeAnswers().empty());
@@ -118,7 +120,7 @@ TEST(FontAnswers, AChildThatFailsGivesNoAnswers) {
 
 TEST(FontAnswers, NoChildIsForkedFromAProcessWithThreads) {
     std::thread([] {}).join();
-    const std::vector<gdi::FontQuery> queries = {{"", gdi::FaceClass::Sans, FW_NORMAL, false}};
+    const std::vector<gdi::FontQuery> queries = {{"", gdi::FaceClass::Sans, FW_NORMAL, false, ""}};
     EXPECT_FALSE(gdi::StartAnswerProcess(queries, [](const gdi::FontQuery&, gdi::FaceChoice*) { return true; }));
     EXPECT_TRUE(gdi::TakeAnswers().empty());
 }

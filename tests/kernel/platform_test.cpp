@@ -25,6 +25,24 @@ TEST_F(PlatformTest, SettingsComeFromThePrefix) {
     EXPECT_EQ(GetPlatformSettingInt("bad", 7), 7);
 }
 
+// A speed feature is switched by 0 or 1 in [debug]; unset, empty or anything else leaves its default.
+TEST_F(PlatformTest, SpeedFeaturesAreSwitchedByZeroOrOne) {
+    Settings("[debug]\noff=0\non=1\nempty=\nother=yes\n");
+    struct Case {
+        const char* name;
+        bool by_default_on, by_default_off;
+    };
+    const Case cases[] = {{"off", false, false},
+                          {"on", true, true},
+                          {"empty", true, false},
+                          {"other", true, false},
+                          {"unset", true, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(kernel::SpeedFeatureOn(c.name), c.by_default_on) << c.name;
+        EXPECT_EQ(kernel::SpeedFeatureOn(c.name, false), c.by_default_off) << c.name;
+    }
+}
+
 TEST_F(PlatformTest, IgnoredNumbersAreReportedOnce) {
     Settings("[platform]\nwidth=-5\nheight=abc\nscale=12px\nantialias= 0 \nbig=99999999999\n");
     struct Case {

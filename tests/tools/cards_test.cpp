@@ -104,7 +104,7 @@ TEST_F(CardsTool, RefusalsNameTheirLineAndColumnAndWriteNothing) {
         {"a character Windows-1252 lacks",
          "a,b\n\"x\ny\",\u0151\n",
          {},
-         "line 3, column 2: \"\u0151\" (U+0151) has no character in the cards' character set (Windows-1252)"},
+         "line 3, column 2: \"\u0151\" (U+0151) has no character in the cards' code page (1252)"},
         {"a colour that is none",
          "a,b,PINK\n",
          {"--columns", "front,back,backcolor"},
@@ -231,3 +231,62 @@ TEST_F(CardsTool, CheckAndShowReportTheReadersRefusalsAndDamagedCards) {
 }
 
 }  // namespace
+
+// The card texts in other code pages: UTF-8 made NFC first, a double-byte character two bytes of a
+// text's twenty, the refused notes named and, with --skip-bad, left out and counted.
+TEST_F(CardsTool, TextsInTheCardListsCodePage) {
+    // "café" with its accent as a combining mark beside "слово"; 1251 has the one, 1250 the other.
+    Put("in.tsv", "cafe\xCC\x81\t\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE\nok\tfine\n");
+    Put("old.crd", "the old file");
+    ASSERT_EQ(Run({"import", Path("in.tsv"), "-o", Path("old.crd"), "--codepage", "1251"}), cards::kExitData);
+    EXPECT_NE(err_.find("line 1, column 1: \"\xC3\xA9\" (U+00E9) has no character in the cards' code page (1251)"),
+              std::string::npos)
+        << err_;
+    EXPECT_EQ(ReadHostFile(Path("old.crd")), "the old file");
+    ASSERT_EQ(Run({"import", Path("in.tsv"), "-o", Path("old.crd"), "--codepage", "1250"}), cards::kExitData);
+    EXPECT_NE(err_.find("line 1, column 2: \"\xD1\x81\" (U+0441) has no character in the cards' code page (1250)"),
+              std::string::npos)
+        << err_;
+
+    // --skip-bad writes the notes that fit and counts the rest.
+    ASSERT_EQ(Run({"import", Path("in.tsv"), "-o", Path("skip.crd"), "--codepage", "1251", "--skip-bad"}),
+              cards::kExitOk)
+        << err_;
+    EXPECT_NE(err_.find("line 1, column 1: \"\xC3\xA9\" (U+00E9)"), std::string::npos) << err_;
+    EXPECT_NE(out_.find("became 1 cards; 0 cut, 1 refused"), std::string::npos) << out_;
+    ASSERT_EQ(Run({"export", Path("skip.crd"), "-o", "-", "--columns", "front,back", "--codepage", "1251"}),
+              cards::kExitOk);
+    EXPECT_EQ(out_, "ok,fine\r\n");
+
+    // The NFD input is stored as its one byte, and printed back as UTF-8.
+    for (const char* page : {"1252", "1251"}) {
+        const bool western = std::string(page) == "1252";
+        Put("in.tsv", western ? "cafe\xCC\x81\tok\n" : "\xD0\xB8\xCC\x86\tok\n");  // café; й as и + breve
+        ASSERT_EQ(Run({"import", Path("in.tsv"), "-o", Path("n.crd"), "--codepage", page}), cards::kExitOk) << err_;
+        EXPECT_NE(ReadHostFile(Path("n.crd")).find(western ? "caf\xE9" : "\xE9"), std::string::npos) << page;
+        ASSERT_EQ(Run({"export", Path("n.crd"), "-o", "-", "--columns", "front", "--codepage", page}), cards::kExitOk);
+        EXPECT_EQ(out_, western ? "caf\xC3\xA9\r\n" : "\xD0\xB9\r\n") << page;
+    }
+
+    // 932: twenty bytes hold ten double-byte characters; --cut never leaves half of one.
+    const std::string eleven =
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97\xE3\x81\xA7"
+        "\xE3\x81\x99\xE3\x82\x88\xE3\x80\x82"
+        "a";  // 日本語の文字ですよ。a
+    Put("ja.tsv", eleven + "\tx\n");
+    ASSERT_EQ(Run({"import", Path("ja.tsv"), "-o", Path("ja.crd"), "--codepage", "932"}), cards::kExitData);
+    EXPECT_NE(err_.find("the text of 21 characters, at most 20"), std::string::npos) << err_;
+    ASSERT_EQ(Run({"import", Path("ja.tsv"), "-o", Path("ja.crd"), "--codepage", "932", "--cut"}), cards::kExitOk);
+    ASSERT_EQ(Run({"export", Path("ja.crd"), "-o", "-", "--columns", "front", "--codepage", "932"}), cards::kExitOk);
+    EXPECT_EQ(out_, eleven.substr(0, eleven.size() - 1) + "\r\n");
+    // show prints UTF-8, its columns lined up for a terminal where an ideograph takes two.
+    ASSERT_EQ(Run({"show", Path("ja.crd"), "--codepage", "932"}), cards::kExitOk);
+    EXPECT_NE(out_.find("1   " + eleven.substr(0, 30) + " x" + std::string(20, ' ') + "DARKBLUE"), std::string::npos)
+        << out_;
+    Put("ja.tsv", "a" + eleven + "\tx\n");
+    ASSERT_EQ(Run({"import", Path("ja.tsv"), "-o", Path("odd.crd"), "--codepage", "932", "--cut"}), cards::kExitOk);
+    ASSERT_EQ(Run({"export", Path("odd.crd"), "-o", "-", "--columns", "front", "--codepage", "932"}), cards::kExitOk);
+    EXPECT_EQ(out_, "a" + eleven.substr(0, 27) + "\r\n") << "nine characters and the a: nineteen bytes";
+
+    EXPECT_EQ(Run({"show", Path("ja.crd"), "--codepage", "1255"}), cards::kExitUsage);
+}

@@ -2,6 +2,9 @@
 // clipboard, with its notifications and styles.
 #include "controls_fixture.h"
 #include "user/controls/edit_buffer.h"
+#include "win16/scoped_prefix.h"
+
+#include <fstream>
 
 namespace ctltest {
 namespace {
@@ -410,6 +413,100 @@ TEST_F(EditTest, AFocusedSelectionShowsInTheHighlightColour) {
     EXPECT_GT(PixelsOf(e, hilite, rc), 10);
     S().Press(VK_TAB);  // without the focus the selection is hidden
     EXPECT_EQ(PixelsOf(e, hilite, rc), 0);
+}
+
+}  // namespace
+}  // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+// ---- Double-byte text -------------------------------------------------------------------------------------
+
+// 932: 日 is 0x93 0xFA, 本 0x96 0x7B, ア 0x83 0x41 (its trail byte is an 'A').
+TEST(EditBufferTest, ADoubleByteCharacterIsNeverSplit) {
+    ScopedPrefix prefix("edit-dbcs");
+    std::ofstream(prefix.Path() + "/platform.ini") << "[platform]\ncodepage=932\n";
+    prefix.Reload();
+    EditBuffer b;
+    b.SetText(
+        "\x93\xFA\x96\x7B"
+        "a");
+    b.MoveCaret(1, false);
+    EXPECT_EQ(b.Caret(), 0) << "inside a pair means its start";
+    EXPECT_EQ(b.NextChar(0), 2);
+    EXPECT_EQ(b.NextChar(2), 4);
+    EXPECT_EQ(b.PrevChar(4), 2);
+    b.Select(1, 3);
+    EXPECT_EQ(b.Selected(), "\x93\xFA");
+    b.MoveCaret(4, false);
+    ASSERT_TRUE(b.DeleteBack());
+    EXPECT_EQ(b.Text(),
+              "\x93\xFA"
+              "a");
+    b.MoveCaret(0, false);
+    ASSERT_TRUE(b.DeleteForward());
+    EXPECT_EQ(b.Text(), "a");
+
+    // The limit counts bytes: a pair goes in whole or not at all.
+    b.SetText("ab");
+    b.SetLimit(5);
+    b.MoveCaret(2, false);
+    EXPECT_TRUE(b.Type('\x83'));
+    EXPECT_EQ(b.Text(), "ab") << "the lead byte waits for its trail byte";
+    EXPECT_TRUE(b.Type('\x41'));
+    EXPECT_EQ(b.Text(), "ab\x83\x41");
+    EXPECT_FALSE(b.Type('\x93')) << "one byte of room is no room for a pair";
+    EXPECT_FALSE(b.Type('\xFA')) << "and its trail byte is no character of its own";
+    EXPECT_TRUE(b.Type('c'));
+    EXPECT_EQ(b.Text(),
+              "ab\x83\x41"
+              "c");
+    bool cut = false;
+    b.Select(0, 2);
+    EXPECT_EQ(b.ReplaceSelection("\x93\xFA\x96\x7B", &cut), 2);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(b.Text(),
+              "\x93\xFA\x83\x41"
+              "c");
+}
+
+TEST_F(EditTest, TypedTextReachesTheFieldInTheCodePage) {
+    struct Case {
+        const char* codepage;
+        const char* utf8;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"codepage=1251", "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE", "\xF1\xEB\xEE\xE2\xEE"},  // слово
+        {"codepage=932", "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x82\xA2", "\x93\xFA\x96\x7B\x83\x41"},   // 日本ア
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codepage);
+        settings_ = {c.codepage};
+        HWND e = StartEdit();
+        int beeps = S().Beeps();
+        S().TypeText(c.utf8);
+        EXPECT_EQ(TextOf(e), c.bytes);
+        S().TypeText("\xC3\xA9");  // é: in neither page
+        EXPECT_EQ(TextOf(e), c.bytes);
+        EXPECT_EQ(S().Beeps() - beeps, 1);
+        // An input method would show its composition at the caret.
+        POINT caret;
+        GetCaretPos(&caret);
+        ClientToScreen(e, &caret);
+        const RECT place = S().TextInputPlace();
+        EXPECT_EQ(place.left, caret.x);
+        EXPECT_EQ(place.top, caret.y);
+        EXPECT_GT(place.bottom, place.top);
+        // Left and Backspace step over a pair whole.
+        S().Press(VK_LEFT);
+        S().Press(VK_BACK);
+        const std::string bytes = c.bytes;
+        const size_t last = std::string(c.codepage) == "codepage=932" ? 2 : 1;
+        EXPECT_EQ(TextOf(e), bytes.substr(0, bytes.size() - 2 * last) + bytes.substr(bytes.size() - last));
+        TearDown();
+    }
 }
 
 }  // namespace

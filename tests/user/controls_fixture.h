@@ -101,11 +101,15 @@ protected:
         g_resources.dialogcount = 1;
         g_resources.icons = g_icons.empty() ? nullptr : g_icons.data();
         g_resources.iconcount = int(g_icons.size());
-        session_ = std::make_unique<automation::Session>(TestWinMain, &g_resources);
+        automation::Options options;
+        options.settings = settings_;
+        session_ = std::make_unique<automation::Session>(TestWinMain, &g_resources, options);
         dialog_ = session_->Window(kCaption);
         g_notes.clear();
         g_scrolls.clear();
     }
+
+    std::vector<std::string> settings_;  // more [platform] lines for the next Start ("codepage=932")
 
     void TearDown() override {
         session_.reset();

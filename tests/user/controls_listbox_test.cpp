@@ -332,19 +332,10 @@ TEST_F(ListBoxTest, IntegralHeightShowsWholeEntriesUnlessTurnedOff) {
 // The Windows-1252 set, sixteen characters an entry, in a list box: each row shows exactly what the
 // same text drawn alone, unclipped, shows, and none of that lies outside the row. So no glyph is cut at
 // the row's edge or painted over by the rows around it.
-TEST_F(ListBoxTest, EveryWindows1252GlyphLiesWithinItsRow) {
-    std::vector<std::string> rows;
-    for (int first = 0x20; first <= 0xFF; first += 16) {
-        std::string row;
-        for (int c = first; c < first + 16; ++c) row += char(c);
-        rows.push_back(row);
-    }
-    HWND list = StartList(WS_VSCROLL, 130, rows, 210);
-    const int height = ItemHeight(list);
-    const int width = ClientOf(list).right;
-    ASSERT_GE(ClientOf(list).bottom, height * int(rows.size())) << "every row is shown";
-
-    // Each row alone in a memory bitmap, with a row's height free above and below it.
+// Each row alone in a memory bitmap, with a row's height free above and below it: nothing of it is
+// drawn outside the row, and the list shows the very same pixels.
+void ExpectRowsHoldTheirGlyphs(automation::Session& session, HWND list, const std::vector<std::string>& rows, int width,
+                               int height) {
     HDC screen = GetDC(list);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, 3 * height);
@@ -363,7 +354,7 @@ TEST_F(ListBoxTest, EveryWindows1252GlyphLiesWithinItsRow) {
                     outside += alone != RGB(255, 255, 255);
                     continue;
                 }
-                const uint32_t shown = S().ClientPixel(list, x, int(i) * height + y - height);
+                const uint32_t shown = session.ClientPixel(list, x, int(i) * height + y - height);
                 differ += RGB((shown >> 16) & 0xFF, (shown >> 8) & 0xFF, shown & 0xFF) != alone;
             }
         }
@@ -375,6 +366,57 @@ TEST_F(ListBoxTest, EveryWindows1252GlyphLiesWithinItsRow) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(list, screen);
+}
+
+TEST_F(ListBoxTest, EveryWindows1252GlyphLiesWithinItsRow) {
+    std::vector<std::string> rows;
+    for (int first = 0x20; first <= 0xFF; first += 16) {
+        std::string row;
+        for (int c = first; c < first + 16; ++c) row += char(c);
+        rows.push_back(row);
+    }
+    HWND list = StartList(WS_VSCROLL, 130, rows, 210);
+    const int height = ItemHeight(list);
+    ASSERT_GE(ClientOf(list).bottom, height * int(rows.size())) << "every row is shown";
+    ExpectRowsHoldTheirGlyphs(S(), list, rows, ClientOf(list).right, height);
+}
+
+// The same in the other code pages: their upper halves, and double-byte characters from across
+// their lead bytes.
+TEST_F(ListBoxTest, EveryCodePagesGlyphsLieWithinTheirRows) {
+    for (UINT page : {1250u, 1251u, 1253u, 1254u, 1257u, 1258u, 874u, 932u, 936u, 949u, 950u}) {
+        SCOPED_TRACE(page);
+        std::vector<int> leads;
+        for (int b = 0x81; b <= 0xFE; ++b)
+            if (IsDBCSLeadByteEx(page, BYTE(b))) leads.push_back(b);
+        std::vector<std::string> rows;
+        for (int k = 0; k < 8; ++k) {
+            std::string row;
+            if (leads.empty()) {
+                for (int c = 0x80 + 16 * k; c < 0x90 + 16 * k; ++c) row += char(c);
+            } else {
+                const int lead = leads[size_t(k) * leads.size() / 8];
+                for (int trail = 0x41; trail <= 0xF1; trail += 0x18) row += std::string{char(lead), char(trail)};
+            }
+            rows.push_back(row);
+        }
+        settings_ = {"codepage=" + std::to_string(page)};
+        HWND list = StartList(WS_VSCROLL, 160, rows, 210);
+        const int height = ItemHeight(list);
+        ASSERT_GE(ClientOf(list).bottom, height * int(rows.size())) << "every row is shown";
+        ExpectRowsHoldTheirGlyphs(S(), list, rows, ClientOf(list).right, height);
+        // Type-ahead: a lowercase Cyrillic letter finds the entry of its capital; a double-byte
+        // character, typed as its two bytes, the entry it starts.
+        if (page == 1251 || page == 932) {
+            const std::string first = page == 1251 ? "\xE0" : rows[5].substr(0, 2);  // а; a pair
+            char utf8[8];
+            ASSERT_TRUE(CodePageToUtf8(page, first.c_str(), utf8, sizeof utf8));
+            SetFocus(list);
+            S().TypeText(utf8);
+            EXPECT_EQ(S().Selection(list), page == 1251 ? 4 : 5);
+        }
+        TearDown();
+    }
 }
 
 TEST_F(ListBoxTest, TabStopsLineEntriesUp) {

@@ -1,5 +1,6 @@
 // The caret, the clipboard, resources (icons, bitmaps, strings), the system keys, and starting without
 // a display.
+#include <fstream>
 #include <cstdlib>
 
 #include "core_fixture.h"
@@ -166,6 +167,28 @@ TEST_F(CoreServices, ClipboardTextIsSharedWithTheHostAndConverted) {
     ASSERT_TRUE(display::HeadlessDriver()->set_clipboard("na\xC3\xAFve"));
     ASSERT_TRUE(OpenClipboard(main_));
     EXPECT_EQ(BlockText(GetClipboardData(CF_TEXT)), "na\xEFve");
+    CloseClipboard();
+}
+
+// In a double-byte code page CF_TEXT holds the page's bytes, the host's side UTF-8 both ways; host
+// text with a character the page lacks gives no CF_TEXT at all.
+TEST_F(CoreServices, ClipboardTextInTheCodePage) {
+    std::ofstream(prefix_->Path() + "/platform.ini") << "[platform]\ncodepage=932\n";
+    prefix_->Reload();
+    ASSERT_TRUE(OpenClipboard(main_));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_NE(SetClipboardData(CF_TEXT, TextBlock("\x93\xFA\x96\x7B")), 0);  // 日本
+    ASSERT_TRUE(CloseClipboard());
+    std::string host;
+    ASSERT_TRUE(display::HeadlessDriver()->get_clipboard(&host));
+    EXPECT_EQ(host, "\xE6\x97\xA5\xE6\x9C\xAC");
+    ASSERT_TRUE(display::HeadlessDriver()->set_clipboard("\xE6\x9D\xB1\xE4\xBA\xAC"));  // 東京
+    ASSERT_TRUE(OpenClipboard(main_));
+    EXPECT_EQ(BlockText(GetClipboardData(CF_TEXT)), "\x93\x8C\x8B\x9E");
+    CloseClipboard();
+    ASSERT_TRUE(display::HeadlessDriver()->set_clipboard("caf\xC3\xA9"));
+    ASSERT_TRUE(OpenClipboard(main_));
+    EXPECT_EQ(GetClipboardData(CF_TEXT), 0);
     CloseClipboard();
 }
 

@@ -8,6 +8,7 @@
 #include "drilloc.h"
 #include "drillof.h"
 #include "drillog.h"
+#include "card_text.h"
 #include "html_text.h"
 
 namespace cards {
@@ -24,53 +25,6 @@ std::string Lower(std::string s) {
 
 std::string Where(const Field& f, const ImportRules& rules) {
     return rules.unit + " " + std::to_string(f.line) + ", column " + std::to_string(f.column);
-}
-
-// The length of the UTF-8 sequence starting at s[i]; 0 when it is not valid UTF-8.
-size_t SequenceLength(const std::string& s, size_t i) {
-    const unsigned char c = (unsigned char)s[i];
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; k++)
-        if ((((unsigned char)s[i + k]) >> 6) != 2) return 0;
-    return n;
-}
-
-// UTF-8 to the card's character set. False with *problem naming the first character that has none.
-bool ToAnsi(const std::string& utf8, std::string* ansi, std::string* problem) {
-    std::vector<char> out(utf8.size() + 1);
-    if (Utf8ToAnsi(utf8.c_str(), out.data(), out.size())) {
-        *ansi = out.data();
-        return true;
-    }
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t n = SequenceLength(utf8, i);
-        if (n == 0) {
-            *problem = "the text is not UTF-8";
-            return false;
-        }
-        const std::string one = utf8.substr(i, n);
-        char c[2];
-        if (!Utf8ToAnsi(one.c_str(), c, sizeof c)) {
-            uint32_t u = n == 1 ? uint32_t((unsigned char)one[0]) : uint32_t((unsigned char)one[0]) & (0x7F >> n);
-            for (size_t k = 1; k < n; k++) u = (u << 6) | (uint32_t((unsigned char)one[k]) & 0x3F);
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", unsigned(u));
-            *problem = "\"" + one + "\" (" + code + ") has no character in the cards' character set (Windows-1252)";
-            return false;
-        }
-        i += n;
-    }
-    *problem = "the text holds a NUL";
-    return false;
-}
-
-// A Windows-1252 text in UTF-8; at most width bytes of it (a field without its terminator stops there).
-std::string ToUtf8(const char* ansi, size_t width) {
-    const std::string text(ansi, strnlen(ansi, width));
-    std::vector<char> out(text.size() * 3 + 1);
-    AnsiToUtf8(text.c_str(), out.data(), out.size());
-    return out.data();
 }
 
 bool ColourOf(const std::string& text, BYTE* colour) {
@@ -126,8 +80,8 @@ bool Store(int column, const std::string& value, const ImportRules& rules, std::
         *why = "a NUL in the text";
         return false;
     }
-    if (!ToAnsi(text, &ansi, problem)) {
-        *why = "a character outside Windows-1252";
+    if (!CardBytesFromUtf8(text, &ansi, problem)) {
+        *why = "a character outside code page " + std::to_string(CardCodePage());
         return false;
     }
     if (ansi.size() >= width) {
@@ -139,8 +93,8 @@ bool Store(int column, const std::string& value, const ImportRules& rules, std::
             *problem = "the " + limit;
             return false;
         }
-        ansi.resize(width - 1);
-        *warning = "the " + limit + ": cut to \"" + ToUtf8(ansi.c_str(), width) + "\"";
+        ansi.resize(CardBytesThatFit(ansi, width - 1));
+        *warning = "the " + limit + ": cut to \"" + Utf8FromCardBytes(ansi.c_str(), width) + "\"";
     }
     std::memcpy(target, ansi.c_str(), ansi.size() + 1);
     return true;
@@ -228,8 +182,10 @@ bool CardsFromRows(const std::vector<std::vector<Field>>& rows, const ImportRule
                 cut.insert(why);
             }
         }
-        if (!refused.empty()) counts->refused++;
-        else if (!cut.empty()) counts->cut++;
+        if (!refused.empty()) {
+            counts->refused++;
+            counts->refused_rows.push_back(i);
+        } else if (!cut.empty()) counts->cut++;
         for (const std::string& why : refused) counts->refused_why[why]++;
         if (refused.empty())
             for (const std::string& why : cut) counts->cut_why[why]++;
@@ -262,18 +218,18 @@ std::vector<std::string> RowOfCard(int i, const std::vector<int>& columns) {
             continue;
         }
         switch (column) {
-        case kFront: row.push_back(ToUtf8(c->fronttext, sizeof c->fronttext)); break;
-        case kBack: row.push_back(ToUtf8(c->backtext, sizeof c->backtext)); break;
+        case kFront: row.push_back(Utf8FromCardBytes(c->fronttext, sizeof c->fronttext)); break;
+        case kBack: row.push_back(Utf8FromCardBytes(c->backtext, sizeof c->backtext)); break;
         case kFrontColor:
         case kBackColor: {
             const BYTE colour = column == kFrontColor ? c->frontcolor : c->backcolor;
             row.push_back(colour < 16 ? colornames[colour] : std::to_string(colour));
             break;
         }
-        case kFrontBmp: row.push_back(ToUtf8(c->frontbmp, sizeof c->frontbmp)); break;
-        case kBackBmp: row.push_back(ToUtf8(c->backbmp, sizeof c->backbmp)); break;
-        case kFrontWav: row.push_back(ToUtf8(c->frontwav, sizeof c->frontwav)); break;
-        case kBackWav: row.push_back(ToUtf8(c->backwav, sizeof c->backwav)); break;
+        case kFrontBmp: row.push_back(Utf8FromCardBytes(c->frontbmp, sizeof c->frontbmp)); break;
+        case kBackBmp: row.push_back(Utf8FromCardBytes(c->backbmp, sizeof c->backbmp)); break;
+        case kFrontWav: row.push_back(Utf8FromCardBytes(c->frontwav, sizeof c->frontwav)); break;
+        case kBackWav: row.push_back(Utf8FromCardBytes(c->backwav, sizeof c->backwav)); break;
         case kFrontItalic: row.push_back((c->frontflag & 1) ? "1" : "0"); break;
         case kBackItalic: row.push_back((c->backflag & 1) ? "1" : "0"); break;
         default: row.push_back(""); break;

@@ -1,5 +1,5 @@
 // Rows of text and the card list: which column holds which card field, and the conversions both ways
-// (UTF-8 and the card's Windows-1252 texts, colour names, italics), with the card's field widths.
+// (UTF-8 and the card's code-page texts, colour names, italics), with the card's field widths.
 #pragma once
 
 #include <map>
@@ -43,6 +43,7 @@ struct ImportRules {
 struct RowCounts {
     int cut = 0, refused = 0;
     std::map<std::string, int> cut_why, refused_why;
+    std::vector<size_t> refused_rows;  // the indexes of the refused rows, in order
 };
 
 // Makes the card list from the rows, in order.

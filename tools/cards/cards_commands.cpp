@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "card_rows.h"
+#include "card_text.h"
 #include "drilloc.h"
 #include "export_anki.h"
 #include "import_sources.h"
@@ -66,8 +67,9 @@ const char kUsage[] =
     "  --jobs N         media converted at once (default one for each core)\n"
     "  --html, --no-html  fields hold HTML (tags dropped, entities decoded); default: as a \"#html:\"\n"
     "                   header line says, else yes for tab-separated text and no for CSV\n"
-    "  --cut            cut texts over 20 characters and file names over 12, with a warning\n"
+    "  --cut            cut texts over 20 bytes and file names over 12, with a warning\n"
     "                   (otherwise they are refused and nothing is written)\n"
+    "  --skip-bad       write the notes that fit, leaving out (and counting) those refused\n"
     "  --complex        complex cards (default simple)\n"
     "  --buttons N      answer buttons of complex cards: 0, 2, 3 or 4 (default 0)\n"
     "  --count N|all    cards one drill shows (default all)\n"
@@ -77,9 +79,13 @@ const char kUsage[] =
     "Pictures (<img src=...>: PNG, JPEG, GIF) and sounds ([sound:...]: MP3, Ogg Vorbis, WAV) that\n"
     "HTML fields name become 24-bit BMP (at most 640x480) and 16-bit WAV files beside OUT.crd, under\n"
     "8.3 names; a missing or undecodable one is reported and its card keeps its text.\n"
-    "Texts are UTF-8 and become Windows-1252; a character it lacks is an error. At most 668 cards a\n"
+    "Texts are UTF-8 (made NFC) and become the card list's code page, a double-byte character two\n"
+    "bytes of a text's 20; a character the code page lacks is an error. At most 668 cards a\n"
     "list. Cloze notes give a card for each cloze number; a card with nothing on it is left out.\n"
     "Inputs are bounded (see the man page's LIMITS); one that is no regular file is refused.\n"
+    "  --codepage N     the card list's code page (every command): 1250 1251 1252 1253 1254 1257 1258\n"
+    "                   874 932 936 949 950; default the platform's (platform.ini codepage=, else\n"
+    "                   from the locale). A card list is read in the code page it was written in.\n"
     "\n"
     "export writes every field with a header row unless --columns chooses some; UTF-8. To an .apkg\n"
     "file it writes an Anki package with the cards' bitmaps and waves; with --to anki, Anki's text;\n"
@@ -101,9 +107,9 @@ struct Arguments {
     std::string output;
     std::string columns;
     bool header = false, no_header = false, tsv = false, csv = false, html = false, no_html = false, cut = false;
-    bool complex = false, horizontal = false, reverse = false, split = false, verbose = false;
+    bool complex = false, horizontal = false, reverse = false, split = false, verbose = false, skip_bad = false;
     int jobs = 0;  // media converted at once; 0: one for each core
-    std::string buttons, count, front_color, back_color, from, to, deck, jobs_text;
+    std::string buttons, count, front_color, back_color, from, to, deck, jobs_text, codepage;
 };
 
 bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::string* error) {
@@ -143,6 +149,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments* a, std::str
         else if (arg == "--html") a->html = true;
         else if (arg == "--no-html") a->no_html = true;
         else if (arg == "--cut") a->cut = true;
+        else if (arg == "--skip-bad") a->skip_bad = true;
+        else if (arg == "--codepage") ok = value(&a->codepage);
         else if (arg == "--complex") a->complex = true;
         else if (arg == "--horizontal") a->horizontal = true;
         else if (arg.size() > 1 && arg[0] == '-') {
@@ -371,13 +379,13 @@ std::string Reasons(const std::map<std::string, int>& why) {
 
 bool IsZip(const std::string& data) { return data.compare(0, 4, "PK\x03\x04") == 0; }
 
-// Pads a UTF-8 text with blanks to width characters; line breaks and tabs show as \n, \r and \t.
+// Pads a UTF-8 text with blanks to width columns of a terminal (an ideograph takes two); line breaks
+// and tabs show as \n, \r and \t.
 std::string Pad(const std::string& text, size_t width) {
     std::string shown;
     for (char c : text) shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
-    size_t chars = 0;
-    for (unsigned char c : shown) chars += (c & 0xC0) != 0x80;
-    return shown + std::string(chars < width ? width - chars : 1, ' ');
+    const size_t columns = TerminalColumns(shown);
+    return shown + std::string(columns < width ? width - columns : 1, ' ');
 }
 
 // The name of card list k of n that --split writes: the number after the stem, which is shortened
@@ -562,11 +570,26 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
     std::vector<std::string> messages;
     RowCounts counts;
     bool fits = true;
-    {
+    RowCounts skipped_bad;  // --skip-bad: the refused rows, named in the messages and counted
+    for (int pass = 0; pass < 2; ++pass) {
         std::vector<std::vector<Field>> texts = rows.rows;
         if (rules.html) StripMedia(&texts, rules.columns);
-        for (const auto& list : Lists(std::move(texts))) fits = CardsFromRows(list, rules, &messages, &counts) && fits;
+        size_t offset = 0;  // of the list in the rows
+        for (const auto& list : Lists(std::move(texts))) {
+            const size_t before = counts.refused_rows.size();
+            fits = CardsFromRows(list, rules, &messages, &counts) && fits;
+            for (size_t k = before; k < counts.refused_rows.size(); ++k) counts.refused_rows[k] += offset;
+            offset += list.size();
+        }
         card.Free();
+        if (fits || !a.skip_bad || counts.refused_rows.empty() || pass == 1) break;
+        for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
+        messages.clear();
+        skipped_bad = counts;
+        for (auto row = counts.refused_rows.rbegin(); row != counts.refused_rows.rend(); ++row)
+            rows.rows.erase(rows.rows.begin() + ptrdiff_t(*row));
+        counts = RowCounts();
+        fits = true;
     }
     const std::string folder = Folder(a.output);
     MediaWriter writer(folder);
@@ -624,6 +647,8 @@ int Import(const Arguments& a, std::istream& in, std::ostream& out, std::ostream
             reversed_of_lists.push_back(std::move(reversed));
         }
     }
+    counts.refused += skipped_bad.refused;
+    for (const auto& [why, n] : skipped_bad.refused_why) counts.refused_why[why] += n;
     for (const std::string& m : messages) err << "cards: " << input << ": " << m << "\n";
     out << input << ": " << rows.notes << unit << " became " << (fits ? made : 0) << " cards";
     if (a.split && fits) out << " in " << lists.size() << " card lists";
@@ -877,6 +902,15 @@ int RunCards(const std::vector<std::string>& args, std::istream& in, std::ostrea
     if (!ParseArguments(args, &a, &error)) {
         err << "cards: " << error << "\n" << kUsage;
         return kExitUsage;
+    }
+    UseCardCodePage(0);
+    if (!a.codepage.empty()) {
+        char* end = nullptr;
+        const unsigned long number = std::strtoul(a.codepage.c_str(), &end, 10);
+        if (end == a.codepage.c_str() || *end || !UseCardCodePage(unsigned(number))) {
+            err << "cards: --codepage takes 1250, 1251, 1252, 1253, 1254, 1257, 1258, 874, 932, 936, 949 or 950\n";
+            return kExitUsage;
+        }
     }
     if (a.command == "import") return Import(a, in, out, err);
     if (a.command == "list-decks") return ListDecks(a, in, out, err);

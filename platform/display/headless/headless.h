@@ -31,6 +31,9 @@ int Beeps();
 int Stops();                    // stop_wave calls
 CursorShape LastCursorShape();  // the last set_cursor shape
 std::string Title();            // the last set_title text
+// The last set_text_input_place: where an input method would show its composition (screen
+// coordinates, one pixel wide and the caret's height); left -1 before any.
+RECT TextInputPlace();
 
 // ---- Turn-taking ----------------------------------------------------------------------------------------
 enum class Turn {

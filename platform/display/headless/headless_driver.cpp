@@ -27,6 +27,7 @@ struct State {
     int stops = 0;
     CursorShape cursor = CursorShape::Arrow;
     std::string title;
+    int text_input_x = -1, text_input_y = -1, text_input_height = 0;
     bool has_clipboard = false;
     std::string clipboard;
 
@@ -146,6 +147,14 @@ void Beep(unsigned) {
     Locked([&](State& s) { ++s.beeps; });
 }
 
+void SetTextInputPlace(int x, int y, int height) {
+    Locked([&](State& s) {
+        s.text_input_x = x;
+        s.text_input_y = y;
+        s.text_input_height = height;
+    });
+}
+
 bool SetClipboard(const std::string& text) {
     State& s = S();
     Lock lock(s.mutex);
@@ -189,6 +198,7 @@ DisplayDriver driver = {
     .wave_playing = WavePlaying,
     .wake = nullptr,
     .host_place = nullptr,
+    .set_text_input_place = SetTextInputPlace,
 };
 
 }  // namespace
@@ -210,6 +220,8 @@ void Reset() {
     s.stops = 0;
     s.cursor = CursorShape::Arrow;
     s.title.clear();
+    s.text_input_x = s.text_input_y = -1;
+    s.text_input_height = 0;
     s.has_clipboard = false;
     s.clipboard.clear();
     s.wake = false;
@@ -235,6 +247,13 @@ std::vector<Wave> Played() {
 
 int Beeps() {
     return Locked([&](State& s) { return s.beeps; });
+}
+
+RECT TextInputPlace() {
+    return Locked([&](State& s) {
+        return RECT{int16_t(s.text_input_x), int16_t(s.text_input_y), int16_t(s.text_input_x + 1),
+                    int16_t(s.text_input_y + s.text_input_height)};
+    });
 }
 
 int Stops() {

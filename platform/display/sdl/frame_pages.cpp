@@ -27,7 +27,9 @@ Job job;
 
 void StartFaultingIn(void* pixels, size_t bytes) {
     FinishFaultingIn();
-    if (!pixels || bytes == 0 || !kernel::SpeedFeatureOn("frame_pages")) return;
+    // Off unless asked for ([debug] frame_pages=1): it takes a first frame's faults off the paint (the
+    // frame 2-8 % sooner) but costs more CPU than it saves the paint (1-7 % of the start's).
+    if (!pixels || bytes == 0 || !kernel::SpeedFeatureOn("frame_pages", false)) return;
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t start = uintptr_t(pixels) & ~(page - 1);
     const uintptr_t end = (uintptr_t(pixels) + bytes + page - 1) & ~(page - 1);

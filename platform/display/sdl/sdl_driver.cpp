@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "display/driver.h"
 #include "display/keymap.h"
@@ -16,6 +17,7 @@
 #include "display/sdl/sdl_present.h"
 #include "display/sdl/sdl_scale.h"
 #include "display/sdl/sdl_x11_errors.h"
+#include "display/text_input.h"
 #include "win16/kernel.h"
 
 namespace display {
@@ -60,6 +62,9 @@ int ChooseScale(int width, int height) {
 bool Open(int width, int height, std::string* error) {
     sdl::HostAllocations host_allocations;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // An input method (IBus, Fcitx) shows its composition in a window of its own, which
+    // set_text_input_place puts at the caret; the text composed comes as SDL_TEXTINPUT.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
@@ -107,7 +112,9 @@ void Present(const gdi::Surface& screen, const RECT* dirty) {
 uint32_t* FrameBuffer(int width, int height) { return window ? sdl::FrameBufferFor(width, height, scale) : nullptr; }
 
 // The character a key event types: the text SDL sends right after the key, else what the key types
-// by itself. Text beyond the first character becomes key events of its own (vk 0).
+// by itself. The text's further bytes (more characters, a double-byte character's trail byte) become
+// key events of their own (vk 0). Text with a character the code page lacks is refused with a beep:
+// the key then types nothing, rather than the letter printed on it.
 unsigned char TypedChar(const SDL_KeyboardEvent& key, int vk, unsigned* mods) {
     SDL_PumpEvents();
     // The accessibility bridge's wake, pushed from its thread, may have come in between.
@@ -124,20 +131,13 @@ unsigned char TypedChar(const SDL_KeyboardEvent& key, int vk, unsigned* mods) {
     if (has_text) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         if (!command) {
-            char ansi[SDL_TEXTINPUTEVENT_TEXT_SIZE] = "";
-            if (Utf8ToAnsi(next.text.text, ansi, sizeof ansi) && ansi[0]) {
-                if (altgr) *mods &= ~unsigned(kModAlt | kModCtrl);
-                for (const char* c = ansi + 1; *c; ++c) {
-                    Event extra;
-                    extra.kind = EventKind::KeyDown;
-                    extra.ch = static_cast<unsigned char>(*c);
-                    pending.push_back(extra);
-                    extra.kind = EventKind::KeyUp;
-                    extra.ch = 0;
-                    pending.push_back(extra);
-                }
-                return static_cast<unsigned char>(ansi[0]);
-            }
+            std::vector<Event> typed;
+            if (display::TextInputEvents(next.text.text, 0, &typed) > 0) sdl::BeepAudio();
+            if (typed.empty()) return 0;
+            if (altgr) *mods &= ~unsigned(kModAlt | kModCtrl);
+            // The first byte is this key's; the key up after it is the key's own.
+            pending.insert(pending.end(), typed.begin() + 2, typed.end());
+            return typed.front().ch;
         }
     }
     return CharForKey(vk, *mods);
@@ -202,19 +202,11 @@ bool Translate(const SDL_Event& e) {
         return true;
     }
     case SDL_TEXTINPUT: {
-        // Text with no key before it (an input method): each character as a key of its own.
-        char ansi[SDL_TEXTINPUTEVENT_TEXT_SIZE] = "";
-        if (!Utf8ToAnsi(e.text.text, ansi, sizeof ansi)) return false;
-        for (const char* c = ansi; *c; ++c) {
-            Event key;
-            key.kind = EventKind::KeyDown;
-            key.ch = static_cast<unsigned char>(*c);
-            pending.push_back(key);
-            key.kind = EventKind::KeyUp;
-            key.ch = 0;
-            pending.push_back(key);
-        }
-        return !pending.empty();
+        // Text with no key before it (an input method): each byte as a key of its own.
+        std::vector<Event> typed;
+        if (display::TextInputEvents(e.text.text, 0, &typed) > 0) sdl::BeepAudio();
+        pending.insert(pending.end(), typed.begin(), typed.end());
+        return !typed.empty();
     }
     case SDL_MOUSEMOTION:
         out.kind = EventKind::MouseMove;
@@ -329,6 +321,11 @@ bool HostPlace(int* x, int* y, int* shown_scale) {
     return true;
 }
 
+void SetTextInputPlace(int x, int y, int height) {
+    SDL_Rect place{x * scale, y * scale, scale, std::max(1, height) * scale};
+    SDL_SetTextInputRect(&place);
+}
+
 DisplayDriver driver = {
     .name = "sdl",
     .open = Open,
@@ -348,6 +345,7 @@ DisplayDriver driver = {
     .wave_playing = sdl::AudioPlaying,
     .wake = Wake,
     .host_place = HostPlace,
+    .set_text_input_place = SetTextInputPlace,
 };
 
 }  // namespace

@@ -60,6 +60,7 @@ DisplayDriver driver = {
     .wave_playing = nullptr,
     .wake = nullptr,
     .host_place = nullptr,
+    .set_text_input_place = nullptr,
 };
 
 }  // namespace

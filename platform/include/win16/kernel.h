@@ -215,6 +215,10 @@ LPSTR lstrcpyn(LPSTR dst, LPCSTR src, int count);  // at most count - 1 characte
 LPSTR lstrcat(LPSTR dst, LPCSTR src);
 int lstrcmp(LPCSTR a, LPCSTR b);
 int lstrcmpi(LPCSTR a, LPCSTR b);
+// The ANSI code page may be double-byte (932, 936, 949, 950): a lead byte and the byte after it make one
+// character, which these step over whole.
+BOOL IsDBCSLeadByte(BYTE c);
+BOOL IsDBCSLeadByteEx(UINT codepage, BYTE c);  // in a code page named by its number
 LPSTR AnsiNext(LPCSTR s);
 LPSTR AnsiPrev(LPCSTR start, LPCSTR s);
 LPSTR AnsiUpper(LPSTR s);  // a pointer below 0x10000 is one character in the low byte
@@ -237,9 +241,16 @@ int wvsprintf(LPSTR out, LPCSTR format, va_list args);
 // The same with a buffer size of our own: nothing is written past size bytes.
 int wsprintfn(LPSTR out, size_t size, LPCSTR format, ...);
 
-// Host text conversions at the boundary (UTF-8 <-> Windows-1252, code page 437).
+// Host text conversions at the boundary: UTF-8 <-> the platform's ANSI code page (platform.ini's
+// `codepage=`: auto from the locale, else 1250 1251 1252 1253 1254 1257 1258 874 932 936 949 950).
+// False when the text does not fit, is not valid UTF-8 or holds a character the code page lacks.
 bool AnsiToUtf8(LPCSTR ansi, char* utf8, size_t size);
 bool Utf8ToAnsi(const char* utf8, LPSTR ansi, size_t size);
+UINT GetAnsiCodePage();  // the platform's ANSI code page
+UINT GetKBCodePage();    // its OEM code page (437, 852, 866, ...)
+// The same conversions in a code page named by its number; false too for a number not listed above.
+bool CodePageToUtf8(UINT codepage, const char* bytes, char* utf8, size_t size);
+bool Utf8ToCodePage(UINT codepage, const char* utf8, char* bytes, size_t size);
 
 // ---- Time and chance -------------------------------------------------------------------------------
 DWORD GetTickCount();  // milliseconds since the platform started, wrapping at 32 bits

@@ -18,6 +18,7 @@ struct Fragment {
     std::string text;
     FontKind font;
     int hotspot;
+    bool tight = false;  // the first of a word that no space parts from the one before (double-byte text)
 };
 
 // A word: fragments with no space between them.
@@ -45,18 +46,38 @@ FontKind FontFor(const Run& run, bool heading) {
 std::vector<Word> WordsOf(const Block& block, std::vector<int>* targets, bool title, const std::string& title_text) {
     std::vector<Word> words;
     bool glue = false;  // the next fragment continues the last word
+    // One piece of a word, glued to the word before when glue says so.
+    auto piece = [&](std::string text, FontKind font, int hotspot, bool tight) {
+        Fragment f{std::move(text), font, hotspot, tight};
+        if (glue && !words.empty()) words.back().push_back(f);
+        else words.push_back({f});
+    };
     auto add = [&](const std::string& text, FontKind font, int hotspot) {
         size_t i = 0;
         while (i <= text.size()) {
             size_t space = text.find(' ', i);
             if (space == std::string::npos) space = text.size();
             // A word longer than any line is cut into pieces that may wrap, so that no measure outgrows
-            // the 16 bits of a text extent.
-            for (size_t start = i; start < space; start += kLongestWord) {
-                Fragment f{text.substr(start, std::min(kLongestWord, space - start)), font, hotspot};
-                if (glue && !words.empty()) words.back().push_back(f);
-                else words.push_back({f});
-                glue = start + kLongestWord >= space;
+            // the 16 bits of a text extent; a double-byte character is a word of its own (the scripts
+            // that have them break between any two) and is never cut.
+            size_t start = i;
+            const bool joins_before = glue;  // the run before ended without a space
+            while (start < space) {
+                const bool tight = start > i || joins_before;
+                if (IsDBCSLeadByte(BYTE(text[start])) && start + 1 < space) {
+                    glue = false;
+                    piece(text.substr(start, 2), font, hotspot, tight);
+                    start += 2;
+                    continue;
+                }
+                size_t end = start;
+                while (end < space && end - start < kLongestWord &&
+                       !(IsDBCSLeadByte(BYTE(text[end])) && end + 1 < space))
+                    ++end;
+                piece(text.substr(start, end - start), font, hotspot, tight);
+                // The word's last piece joins what follows without a space; a piece cut off does not.
+                glue = end == space || end - start < kLongestWord;
+                start = end;
             }
             if (space < text.size()) glue = false;
             i = space + 1;
@@ -101,7 +122,7 @@ public:
             int x = left;
             while (i < words.size()) {
                 int w = WordWidth(words[i]);
-                int space = line.empty() ? 0 : metrics_.space[words[i].front().font];
+                int space = line.empty() || words[i].front().tight ? 0 : metrics_.space[words[i].front().font];
                 if (!line.empty() && x + space + w > right) break;
                 x += space;
                 line.push_back({&words[i], x});
@@ -138,7 +159,7 @@ private:
                 Piece* joined = last >= 0 ? &out_->pieces[size_t(last)] : nullptr;
                 if (joined && joined->font == f.font && joined->hotspot == f.hotspot) {
                     // The gap to this fragment (a space, or nothing inside a word) becomes part of the piece.
-                    if (first) joined->text += ' ';
+                    if (first && !f.tight) joined->text += ' ';
                     joined->text += f.text;
                     joined->rect.right = x + w;
                 } else {

@@ -68,6 +68,7 @@ void KeepCaretVisible(HWND hwnd, EditData* d) {
         }
         if (m.Width(shown, lo, caret) <= width) d->scroll = lo;
     }
+    d->scroll = CharStartIn(d->buf.Text(), 0, d->scroll);  // never the trail byte of a pair
 }
 
 // The character boundary nearest to client x.
@@ -195,7 +196,12 @@ bool Insert(HWND hwnd, EditData* d, const std::string& raw, bool typed) {
     } else {
         d->buf.ReplaceSelection(text, &cut);
     }
-    if (!Fits(hwnd, *d)) {
+    if (!Fits(hwnd, *d) && typed && text.size() == 1) {
+        // A typed character (or a double-byte one, completed by this trail byte) goes in whole or not.
+        cut = true;
+        d->buf = before;
+        d->buf.Select(d->buf.Anchor(), d->buf.Caret());
+    } else if (!Fits(hwnd, *d)) {
         // The most of the insertion that still fits the field.
         cut = true;
         size_t lo = 0, hi = text.size();
@@ -281,7 +287,7 @@ void OnKey(HWND hwnd, EditData* d, int vk) {
         } else if (b.HasSelection() && !shift) {
             b.MoveCaret(b.SelStart(), false);
         } else {
-            b.MoveCaret(b.Caret() - 1, shift);
+            b.MoveCaret(b.PrevChar(b.Caret()), shift);
         }
         break;
     case VK_RIGHT:
@@ -290,7 +296,7 @@ void OnKey(HWND hwnd, EditData* d, int vk) {
         } else if (b.HasSelection() && !shift) {
             b.MoveCaret(b.SelEnd(), false);
         } else {
-            b.MoveCaret(b.Caret() + 1, shift);
+            b.MoveCaret(b.NextChar(b.Caret()), shift);
         }
         break;
     case VK_HOME: b.MoveCaret(0, shift); break;

@@ -1,12 +1,52 @@
 // The text model of the edit control.
 #include "user/controls/edit_buffer.h"
 
+#include "win16/kernel.h"
+
 namespace controls {
+
+int CharLengthAt(const std::string& text, int pos) {
+    return size_t(pos) + 1 < text.size() && IsDBCSLeadByte(BYTE(text[size_t(pos)])) ? 2 : 1;
+}
+
+int CharStartIn(const std::string& text, int from, int pos) {
+    int at = from;
+    while (at < pos) {
+        const int next = at + CharLengthAt(text, at);
+        if (next > pos) return at;
+        at = next;
+    }
+    return pos;
+}
+
+namespace {
+// Text cut to at most room bytes at a character boundary; a lead byte left without its trail byte
+// at the end goes too.
+size_t FittingBytes(const std::string& text, size_t room) {
+    size_t n = 0;
+    while (n < text.size()) {
+        const size_t length = IsDBCSLeadByte(BYTE(text[n])) ? 2 : 1;
+        if (n + length > room || n + length > text.size()) break;
+        n += length;
+    }
+    return n;
+}
+}  // namespace
 
 int EditBuffer::Clamp(int pos) const {
     if (pos < 0) return 0;
     if (pos > Length()) return Length();
-    return pos;
+    return CharStartIn(text_, 0, pos);
+}
+
+int EditBuffer::NextChar(int pos) const {
+    pos = Clamp(pos);
+    return pos < Length() ? pos + CharLengthAt(text_, pos) : pos;
+}
+
+int EditBuffer::PrevChar(int pos) const {
+    pos = Clamp(pos);
+    return pos > 0 ? Clamp(pos - 1) : 0;
 }
 
 bool EditBuffer::IsBlank(int pos) const {
@@ -25,12 +65,16 @@ void EditBuffer::Select(int anchor, int caret) {
     anchor_ = Clamp(anchor);
     caret_ = Clamp(caret);
     typing_ = false;
+    lead_ = 0;
+    drop_trail_ = false;
 }
 
 void EditBuffer::MoveCaret(int pos, bool extend) {
     caret_ = Clamp(pos);
     if (!extend) anchor_ = caret_;
     typing_ = false;
+    lead_ = 0;
+    drop_trail_ = false;
 }
 
 void EditBuffer::Remember() {
@@ -48,7 +92,7 @@ void EditBuffer::Replace(int start, int end, const std::string& with) {
 int EditBuffer::ReplaceSelection(const std::string& text, bool* cut) {
     int room = limit_ - (Length() - (SelEnd() - SelStart()));
     if (room < 0) room = 0;
-    size_t n = text.size() < size_t(room) ? text.size() : size_t(room);
+    const size_t n = FittingBytes(text, size_t(room));
     if (cut) *cut = n < text.size();
     if (n == 0 && !HasSelection()) return 0;
     Remember();
@@ -58,10 +102,26 @@ int EditBuffer::ReplaceSelection(const std::string& text, bool* cut) {
 }
 
 bool EditBuffer::Type(char c) {
-    int room = limit_ - (Length() - (SelEnd() - SelStart()));
-    if (room < 1) return false;
+    if (drop_trail_) {
+        drop_trail_ = false;
+        return false;
+    }
+    const int room = limit_ - (Length() - (SelEnd() - SelStart()));
+    if (!lead_ && IsDBCSLeadByte(BYTE(c))) {
+        if (room < 2) {
+            drop_trail_ = true;
+            return false;
+        }
+        lead_ = c;  // goes in with its trail byte
+        return true;
+    }
+    std::string typed;
+    if (lead_) typed += lead_;
+    typed += c;
+    lead_ = 0;
+    if (room < int(typed.size())) return false;
     if (!typing_ || HasSelection()) Remember();
-    Replace(SelStart(), SelEnd(), std::string(1, c));
+    Replace(SelStart(), SelEnd(), typed);
     typing_ = true;
     return true;
 }
@@ -69,7 +129,7 @@ bool EditBuffer::Type(char c) {
 bool EditBuffer::DeleteBack() {
     if (!HasSelection()) {
         if (caret_ == 0) return false;
-        anchor_ = caret_ - 1;
+        anchor_ = PrevChar(caret_);
     }
     Remember();
     typing_ = false;
@@ -80,7 +140,7 @@ bool EditBuffer::DeleteBack() {
 bool EditBuffer::DeleteForward() {
     if (!HasSelection()) {
         if (caret_ >= Length()) return false;
-        anchor_ = caret_ + 1;
+        anchor_ = NextChar(caret_);
     }
     Remember();
     typing_ = false;

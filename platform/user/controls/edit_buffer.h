@@ -1,10 +1,17 @@
 // The text of a single-line edit control with its selection, length limit and one level of undo.
-// Positions are character indexes 0..length; the selection runs from the anchor to the caret.
+// Positions are byte indexes 0..length that never fall inside a double-byte character (a position
+// given there means the character's start); the selection runs from the anchor to the caret. The
+// limit counts bytes, so a double-byte character takes two.
 #pragma once
 
 #include <string>
 
 namespace controls {
+
+// The start of the character of text that holds byte pos, walking from from (a character's start).
+int CharStartIn(const std::string& text, int from, int pos);
+// The bytes of the character at pos: 2 for a lead byte with a byte after it, else 1.
+int CharLengthAt(const std::string& text, int pos);
 
 class EditBuffer {
 public:
@@ -32,8 +39,13 @@ public:
     // Replaces the selection with text, cut to what the limit leaves room for. Returns how many
     // characters of text went in; *cut is set when some did not fit. A change can be undone.
     int ReplaceSelection(const std::string& text, bool* cut);
-    // Typing one character: consecutive typing is undone as one change. False when the limit is full.
+    // Typing one character: consecutive typing is undone as one change. A double-byte character comes
+    // as its lead byte then its trail byte, and goes in whole when the second comes. False when the
+    // limit is full (for a lead byte: has no room for two), and its trail byte is then dropped.
     bool Type(char c);
+    // The character boundaries after and before pos.
+    int NextChar(int pos) const;
+    int PrevChar(int pos) const;
     // Backspace and Delete: the selection, or the character before / after the caret. False when
     // there was nothing to delete.
     bool DeleteBack();
@@ -66,6 +78,8 @@ private:
     Snapshot undo_;
     bool has_undo_ = false;
     bool typing_ = false;  // the last change was typing at the caret
+    char lead_ = 0;        // a lead byte typed, waiting for its trail byte
+    bool drop_trail_ = false;
 };
 
 }  // namespace controls

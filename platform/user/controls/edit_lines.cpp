@@ -1,6 +1,8 @@
 // Breaking a multi-line edit's text into lines.
 #include "user/controls/edit_lines.h"
 
+#include "user/controls/edit_buffer.h"
+
 namespace controls {
 
 namespace {
@@ -17,7 +19,9 @@ void WrapParagraph(const std::string& text, int from, int to, int width, const s
             if (width_of(start, mid) <= width) lo = mid;
             else hi = mid - 1;
         }
-        int fit = lo;
+        // Not inside a double-byte character, which goes whole to the next line.
+        int fit = CharStartIn(text, start, lo);
+        if (fit == start) fit = start + CharLengthAt(text, start);
         // Back to just after the last blank in it, when there is one; the blank stays on this line.
         int brk = fit;
         while (brk > start && text[size_t(brk) - 1] != ' ') --brk;

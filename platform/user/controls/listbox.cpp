@@ -128,9 +128,16 @@ char Upper(char c) {
     return s[0];
 }
 
+// Without regard to case; a double-byte character must be the very same.
 bool StartsWith(const std::string& text, LPCSTR prefix) {
     for (size_t i = 0; prefix[i]; ++i) {
-        if (i >= text.size() || Upper(text[i]) != Upper(prefix[i])) return false;
+        if (i >= text.size()) return false;
+        if (IsDBCSLeadByte(BYTE(prefix[i])) && prefix[i + 1]) {
+            if (text.compare(i, 2, prefix + i, 2) != 0) return false;
+            ++i;
+            continue;
+        }
+        if (IsDBCSLeadByte(BYTE(text[i])) || Upper(text[i]) != Upper(prefix[i])) return false;
     }
     return true;
 }
@@ -229,8 +236,16 @@ void OnKey(HWND hwnd, ListData* d, int vk) {
     else SelectByUser(hwnd, d, target);
 }
 
-int NextStartingWith(const ListData& d, int after, unsigned char ch) {
-    char prefix[2] = {char(ch), 0};
+int NextStartingWith(ListData& d, int after, unsigned char ch) {
+    char prefix[3] = {char(ch), 0, 0};
+    if (d.typed_lead) {
+        prefix[0] = char(d.typed_lead);
+        prefix[1] = char(ch);
+        d.typed_lead = 0;
+    } else if (IsDBCSLeadByte(ch)) {
+        d.typed_lead = ch;
+        return LB_ERR;
+    }
     return FindPrefix(d, after, prefix);
 }
 

@@ -25,6 +25,7 @@ struct ListData : user::WindowState {
     int item_height = 16;
     std::vector<int16_t> tabs_du;  // LB_SETTABSTOPS, dialog units
     bool focus = false;
+    unsigned char typed_lead = 0;  // a lead byte typed, waiting for its trail byte
     bool captured = false;
     POINT drag_point{0, 0};  // where the pointer was last seen while dragging
     bool redraw = true;
@@ -52,7 +53,8 @@ int EntryAt(const ListData& d, int y);
 // The entry a key moves to; -2 for keys the list does not use.
 int TargetForKey(HWND hwnd, const ListData& d, int vk);
 // The first entry after `after` (wrapping) whose text starts with ch; LB_ERR when none.
-int NextStartingWith(const ListData& d, int after, unsigned char ch);
+// A double-byte character comes as its lead byte (kept, no entry found yet) then its trail byte.
+int NextStartingWith(ListData& d, int after, unsigned char ch);
 
 // ---- listbox_combo.cpp ----
 // Mouse messages of a combo box's drop-down list.
