@@ -57,7 +57,8 @@ void AddWindowStates(HWND hwnd, AtkStateSet* set) {
     if (style & WS_VISIBLE) atk_state_set_add_state(set, ATK_STATE_VISIBLE);
     if (IsWindowVisible(hwnd) && !IsIconic(hwnd)) atk_state_set_add_state(set, ATK_STATE_SHOWING);
     if (TakesFocus(kind)) atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
-    if (GetFocus() == hwnd) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+    // A window with a face gives its focus to the face.
+    if (GetFocus() == hwnd && !HasFace(hwnd)) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
     if (!(style & WS_CHILD)) {
         if (GetActiveWindow() == hwnd) atk_state_set_add_state(set, ATK_STATE_ACTIVE);
         if (IsDialog(hwnd) || IsAlert(hwnd)) atk_state_set_add_state(set, ATK_STATE_MODAL);
@@ -198,6 +199,7 @@ AtkRole RoleOf(const NodeKey& key) {
     case NodeKind::MenuBar: return ATK_ROLE_MENU_BAR;
     case NodeKind::ListItem: return ATK_ROLE_LIST_ITEM;
     case NodeKind::Link: return ATK_ROLE_LINK;
+    case NodeKind::Face: return ATK_ROLE_PANEL;  // Orca reads a dialog's labels with it: a label would be read twice
     case NodeKind::MenuEntry: {
         UINT state = EntryState(key);
         if (state & MF_SEPARATOR) return ATK_ROLE_SEPARATOR;
@@ -228,6 +230,26 @@ AtkRole RoleOf(const NodeKey& key) {
     return IsDocument(hwnd) ? ATK_ROLE_DOCUMENT_TEXT : ATK_ROLE_PANEL;
 }
 
+// The push buttons a window shows but keeps out of the Tab order (its answers, pressed by their
+// digits), numbered as they read: "1 Oslo, 2 Helsinki".
+std::string NumberedAnswers(HWND hwnd) {
+    std::string text;
+    std::vector<HWND> answers = ButtonsOutOfTabOrder(hwnd);
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (i) text += ", ";
+        text += std::to_string(i + 1) + " " + Spoken(TextOf(answers[i]));
+    }
+    return text;
+}
+
+// What the window drew (a flash card's face), then its answers.
+std::string FaceText(HWND hwnd) {
+    std::string text = DrawnTextOf(hwnd);
+    std::string answers = NumberedAnswers(hwnd);
+    if (!text.empty() && !answers.empty()) text += ". ";
+    return text + answers;
+}
+
 std::string NameOf(const NodeKey& key) {
     switch (key.kind) {
     case NodeKind::Application:
@@ -240,6 +262,7 @@ std::string NameOf(const NodeKey& key) {
         if (!LinkSpan(key.hwnd, key.index, &start, &end) || end > int(content.size()) || start > end) return "";
         return ToUtf8(content.substr(size_t(start), size_t(end - start)));
     }
+    case NodeKind::Face: return ToUtf8(FaceText(key.hwnd));
     case NodeKind::Window: break;
     }
     switch (ControlOf(key.hwnd)) {
@@ -252,7 +275,13 @@ std::string NameOf(const NodeKey& key) {
 }
 
 std::string DescriptionOf(const NodeKey& key) {
+    // A face reads as its window's description; its own says the window's name when the window has
+    // no answers to choose from (a card's back: whether the answer was right).
+    if (key.kind == NodeKind::Face)
+        return ButtonsOutOfTabOrder(key.hwnd).empty() ? ToUtf8(Spoken(TextOf(key.hwnd))) : std::string();
     if (key.kind != NodeKind::Window) return std::string();
+    // A dialog with a face leaves it to the face (it describes the dialog), so that it is read once.
+    if (HasFace(key.hwnd)) return std::string();
     if (IsAlert(key.hwnd)) {
         // A message box's description is its message: the texts of its labels.
         std::string text;
@@ -264,16 +293,9 @@ std::string DescriptionOf(const NodeKey& key) {
         return ToUtf8(text);
     }
     if (StyleOf(key.hwnd) & WS_CHILD) return std::string();
-    // What the window drew (a flash card's face), then the buttons it keeps out of the Tab order
-    // numbered as they read (its answers, pressed by their digits); else its texts in group boxes.
-    std::string text = DrawnTextOf(key.hwnd);
-    if (text.empty()) return ToUtf8(GroupedTexts(key.hwnd));
-    std::vector<HWND> answers = ButtonsOutOfTabOrder(key.hwnd);
-    for (size_t i = 0; i < answers.size(); ++i) {
-        text += i == 0 ? ". " : ", ";
-        text += std::to_string(i + 1) + " " + Spoken(TextOf(answers[i]));
-    }
-    return ToUtf8(text);
+    // What the window drew, then its answers; else its texts in group boxes.
+    if (!DrawnTextOf(key.hwnd).empty()) return ToUtf8(FaceText(key.hwnd));
+    return ToUtf8(GroupedTexts(key.hwnd));
 }
 
 void AddStates(const NodeKey& key, AtkStateSet* set) {
@@ -306,6 +328,14 @@ void AddStates(const NodeKey& key, AtkStateSet* set) {
         }
         return;
     }
+    case NodeKind::Face:
+        atk_state_set_add_state(set, ATK_STATE_ENABLED);
+        atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
+        atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
+        atk_state_set_add_state(set, ATK_STATE_VISIBLE);
+        if (IsWindowVisible(key.hwnd)) atk_state_set_add_state(set, ATK_STATE_SHOWING);
+        if (GetFocus() == key.hwnd) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+        return;
     case NodeKind::Link:
         atk_state_set_add_state(set, ATK_STATE_ENABLED);
         atk_state_set_add_state(set, ATK_STATE_SENSITIVE);

@@ -18,7 +18,8 @@ namespace a11y {
 namespace {
 
 HWND told_focus = 0;
-AtkObject* told_entry = nullptr;  // the menu entry last told as selected (a reference)
+AtkObject* told_focus_node = nullptr;  // the node the focus was told on (told_focus's face or its own)
+AtkObject* told_entry = nullptr;       // the menu entry last told as selected (a reference)
 HWND told_active = 0;
 std::map<HWND, std::string> texts;  // edits' texts as last told, for what an edit's change was
 struct Caret {
@@ -35,9 +36,16 @@ void ChildrenChanged(AtkObject* parent, AtkObject* child, bool added) {
     g_signal_emit_by_name(parent, added ? "children-changed::add" : "children-changed::remove", index, child);
 }
 
+// Tells a name or description that differs from the one a screen reader was last given.
+void TellIfChanged(AtkObject* node, const char* given_key, const std::string& now, const char* property) {
+    auto* given = static_cast<const char*>(g_object_get_data(G_OBJECT(node), given_key));
+    if (given && now == given) return;
+    g_object_notify(G_OBJECT(node), property);
+}
+
 void ForgetTree(HWND hwnd) {
     for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ForgetTree(c);
-    if (told_focus == hwnd) told_focus = 0;
+    if (told_focus == hwnd) told_focus = 0, told_focus_node = nullptr;
     if (told_active == hwnd) told_active = 0;
     texts.erase(hwnd);
     carets.erase(hwnd);
@@ -192,8 +200,10 @@ void Shown(HWND hwnd, bool visible) {
 void Focused(HWND hwnd) {
     if (!Running()) return;
     if (AtkObject* old = ExistingWindowNode(told_focus)) TellStateChanges(old);
+    if (AtkObject* old = ExistingFaceNode(told_focus)) TellStateChanges(old);
     told_focus = hwnd;
-    AtkObject* node = WindowNode(hwnd);
+    AtkObject* node = HasFace(hwnd) ? FaceNode(hwnd) : WindowNode(hwnd);
+    told_focus_node = node;
     if (!node) return;
     // A node made just now starts with the focus in its states: it is told all the same.
     AsNode(node)->states &= ~(guint64(1) << ATK_STATE_FOCUSED);
@@ -313,7 +323,7 @@ void TellActiveAgain() {
     if (AtkObject* node = ExistingWindowNode(told_active)) {
         if (OffersTopLevel(told_active)) g_signal_emit_by_name(node, "activate");
     }
-    if (AtkObject* node = ExistingWindowNode(told_focus)) {
+    if (AtkObject* node = told_focus_node) {
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         atk_focus_tracker_notify(node);
         G_GNUC_END_IGNORE_DEPRECATIONS
@@ -324,6 +334,7 @@ void ForgetTold() {
     if (told_entry) g_object_unref(told_entry);
     told_entry = nullptr;
     told_focus = told_active = 0;
+    told_focus_node = nullptr;
     texts.clear();
     carets.clear();
     refilled.clear();
@@ -355,12 +366,14 @@ void TellIdleChanges() {
         TellChosenLink(node, hwnd);
     }
     for (HWND hwnd : TakeChangedDrawings()) {
-        AtkObject* node = ExistingWindowNode(hwnd);
-        if (!node) continue;
         // A screen reader that asked since the drawing (on the window's activation) has it already.
-        auto* given = static_cast<const char*>(g_object_get_data(G_OBJECT(node), "win16-description"));
-        if (given && DescriptionOf(AsNode(node)->key) == given) continue;
-        g_object_notify(G_OBJECT(node), "accessible-description");
+        if (AtkObject* node = ExistingWindowNode(hwnd))
+            TellIfChanged(node, "win16-description", DescriptionOf(AsNode(node)->key), "accessible-description");
+        // The face, which has the focus, reads the same and tells the window's name on a card's back.
+        if (AtkObject* face = ExistingFaceNode(hwnd)) {
+            TellIfChanged(face, "win16-name", NameOf(AsNode(face)->key), "accessible-name");
+            TellIfChanged(face, "win16-description", DescriptionOf(AsNode(face)->key), "accessible-description");
+        }
     }
 }
 

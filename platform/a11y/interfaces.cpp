@@ -42,6 +42,17 @@ bool ScreenRect(const NodeKey& key, RECT* r) {
         return true;
     }
     case NodeKind::Link: GetWindowRect(key.hwnd, r); return true;  // jumps are not placed one by one
+    case NodeKind::Face: {
+        // The client area above the controls shown (the answer buttons), where the card is drawn.
+        *r = ClientOnScreen(key.hwnd);
+        for (HWND c = GetWindow(key.hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT child{};
+            if (!IsWindowVisible(c)) continue;
+            GetWindowRect(c, &child);
+            if (child.top > r->top && child.top < r->bottom) r->bottom = child.top;
+        }
+        return true;
+    }
     case NodeKind::ListItem: {
         if (SendMessage(key.hwnd, LB_GETITEMRECT, WPARAM(key.index), LPARAM(r)) == LB_ERR) return false;
         POINT origin{0, 0};
@@ -79,7 +90,9 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
 
 gboolean GrabFocus(AtkComponent* component) {
     const NodeKey& key = KeyOf(component);
-    if (key.kind != NodeKind::Window || !IsWindowEnabled(key.hwnd) || !IsWindowVisible(key.hwnd)) return FALSE;
+    if ((key.kind != NodeKind::Window && key.kind != NodeKind::Face) || !IsWindowEnabled(key.hwnd) ||
+        !IsWindowVisible(key.hwnd))
+        return FALSE;
     SetFocus(key.hwnd);
     return GetFocus() == key.hwnd;
 }

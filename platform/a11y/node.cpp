@@ -10,6 +10,7 @@
 
 #include "a11y/bridge.h"
 #include "a11y/describe.h"
+#include "a11y/drawn_text.h"
 #include "a11y/events.h"
 #include "a11y/interfaces.h"
 #include "a11y/labels.h"
@@ -66,14 +67,15 @@ gint ChildCount(AtkObject* object) {
         return menu ? std::max(0, GetMenuItemCount(menu)) : 0;
     }
     case NodeKind::ListItem:
-    case NodeKind::Link: return 0;
+    case NodeKind::Link:
+    case NodeKind::Face: return 0;
     case NodeKind::Window: break;
     }
     if (!IsWindow(key.hwnd)) return 0;
     if (ControlOf(key.hwnd) == Control::List)
         return gint(std::max<LRESULT>(0, SendMessage(key.hwnd, LB_GETCOUNT, 0, 0)));
     if (IsDocument(key.hwnd)) return LinkCount(key.hwnd);
-    return gint(WindowChildren(key.hwnd).size()) + (HasMenuBar(key.hwnd) ? 1 : 0);
+    return gint(WindowChildren(key.hwnd).size()) + (HasMenuBar(key.hwnd) ? 1 : 0) + (HasFace(key.hwnd) ? 1 : 0);
 }
 
 AtkObject* ChildAt(AtkObject* object, gint i) {
@@ -91,7 +93,8 @@ AtkObject* ChildAt(AtkObject* object, gint i) {
         return EntryNode(key.hwnd, menu, i, object);
     }
     case NodeKind::ListItem:
-    case NodeKind::Link: return nullptr;
+    case NodeKind::Link:
+    case NodeKind::Face: return nullptr;
     case NodeKind::Window: break;
     }
     if (!IsWindow(key.hwnd)) return nullptr;
@@ -102,6 +105,10 @@ AtkObject* ChildAt(AtkObject* object, gint i) {
     if (IsDocument(key.hwnd)) return i < LinkCount(key.hwnd) ? LinkNode(key.hwnd, i) : nullptr;
     if (HasMenuBar(key.hwnd)) {
         if (i == 0) return MenuBarNode(key.hwnd);
+        --i;
+    }
+    if (HasFace(key.hwnd)) {
+        if (i == 0) return FaceNode(key.hwnd);
         --i;
     }
     std::vector<HWND> children = WindowChildren(key.hwnd);
@@ -133,7 +140,8 @@ AtkObject* ParentOf(AtkObject* object) {
     case NodeKind::MenuBar: return WindowNode(key.hwnd);
     case NodeKind::MenuEntry:
     case NodeKind::ListItem: return AsNode(object)->container;
-    case NodeKind::Link: return WindowNode(key.hwnd);
+    case NodeKind::Link:
+    case NodeKind::Face: return WindowNode(key.hwnd);
     case NodeKind::Window: break;
     }
     if (!(StyleOf(key.hwnd) & WS_CHILD)) return Application();
@@ -148,6 +156,7 @@ gint GetIndexInParent(AtkObject* object) {
     case NodeKind::MenuEntry:
     case NodeKind::ListItem:
     case NodeKind::Link: return key.index;
+    case NodeKind::Face: return HasMenuBar(key.hwnd) ? 1 : 0;
     case NodeKind::Window: break;
     }
     if (!(StyleOf(key.hwnd) & WS_CHILD)) {
@@ -158,7 +167,7 @@ gint GetIndexInParent(AtkObject* object) {
     }
     HWND parent = GetParent(key.hwnd);
     std::vector<HWND> siblings = WindowChildren(parent);
-    gint first = HasMenuBar(parent) ? 1 : 0;
+    gint first = (HasMenuBar(parent) ? 1 : 0) + (HasFace(parent) ? 1 : 0);
     for (size_t i = 0; i < siblings.size(); ++i)
         if (siblings[i] == key.hwnd) return first + gint(i);
     return -1;
@@ -380,6 +389,18 @@ AtkObject* ListItemNode(HWND list, int index, AtkObject* container) {
 }
 
 AtkObject* LinkNode(HWND document, int index) { return Make(NodeKey{NodeKind::Link, document, 0, index}, nullptr); }
+
+bool HasFace(HWND hwnd) {
+    if (!IsWindow(hwnd) || (StyleOf(hwnd) & WS_CHILD) || !IsDialog(hwnd) || IsAlert(hwnd)) return false;
+    return GetFocus() == hwnd || !DrawnTextOf(hwnd).empty();
+}
+
+AtkObject* FaceNode(HWND hwnd) { return Make(NodeKey{NodeKind::Face, hwnd, 0, 0}, nullptr); }
+
+AtkObject* ExistingFaceNode(HWND hwnd) {
+    auto it = nodes.find(NodeKey{NodeKind::Face, hwnd, 0, 0});
+    return it == nodes.end() ? nullptr : it->second;
+}
 
 void ForgetWindow(HWND hwnd) {
     for (auto it = nodes.begin(); it != nodes.end();) {

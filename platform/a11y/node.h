@@ -11,11 +11,11 @@
 
 namespace a11y {
 
-enum class NodeKind { Application, Window, MenuBar, MenuEntry, ListItem, Link };
+enum class NodeKind { Application, Window, MenuBar, MenuEntry, ListItem, Link, Face };
 
 // What a node stands for. MenuEntry: the entry at index in menu, of hwnd's menu bar; ListItem: the
 // item at index of the list box hwnd; MenuBar: hwnd's menu bar; Link: the jump at index of the
-// document window hwnd (the help topic).
+// document window hwnd (the help topic); Face: what the top-level window hwnd drew (a flash card's face).
 struct NodeKey {
     NodeKind kind = NodeKind::Window;
     HWND hwnd = 0;
@@ -49,6 +49,13 @@ AtkObject* MenuBarNode(HWND hwnd);
 AtkObject* EntryNode(HWND hwnd, HMENU menu, int index, AtkObject* container);
 AtkObject* ListItemNode(HWND list, int index, AtkObject* container);
 AtkObject* LinkNode(HWND document, int index);
+// A dialog that keeps the focus itself or drew text (Drillo's flash card) has its face as a child of
+// its own, reading as the dialog's description: the face takes the focus the dialog keeps, so that a
+// screen reader finds the dialog above the focus (Orca's "speak the title" looks for a dialog or
+// frame among the focus's ancestors only).
+bool HasFace(HWND hwnd);
+AtkObject* FaceNode(HWND hwnd);
+AtkObject* ExistingFaceNode(HWND hwnd);
 // Forgets a window's nodes (its own, its menu's and its list items'): they turn defunct.
 void ForgetWindow(HWND hwnd);
 // Forgets a list box's item nodes or a document's jump nodes (its items or content changed).

@@ -173,8 +173,8 @@ wait_for("the card list editor did not close", lambda: not windows(pyatspi.ROLE_
 
 # Ctrl+R drills the card: the flash card's text is the drill dialog's description.
 key("ctrl+r")
-wait_for("the drill dialog does not describe the card as hola", lambda: any(
-    d.description == "hola" for d in windows(pyatspi.ROLE_DIALOG)))
+wait_for("the drill dialog's face does not read hola", lambda: any(
+    c.name == "hola" for d in windows(pyatspi.ROLE_DIALOG) for c in d if c.getRole() == pyatspi.ROLE_PANEL))
 key("Escape")
 wait_for("the drill did not end", lambda: not windows(pyatspi.ROLE_DIALOG))
 
@@ -260,12 +260,22 @@ key("Return")
 wait_for("capitals.crd did not open", lambda: not windows(pyatspi.ROLE_DIALOG))
 key("ctrl+r")
 card = wait_for("no flash card named CAPITALS.CRD", lambda: dialog_named("CAPITALS.CRD"))
-wait_for("the flash card has no description", lambda: card.description)
-front, _, told = card.description.partition(". ")
+# The focus lies on the card's face, a panel below the dialog (a screen reader finds the dialog's
+# title above the focus), which reads the front and the answers by their digits; the dialog says
+# nothing itself (so that the card is read once).
+face = wait_for("no focused face in the flash card", lambda: next(
+    (c for c in card if c.getState().contains(pyatspi.STATE_FOCUSED)), None))
+wait_for("the flash card's face reads nothing", lambda: face.name)
+front, _, told = face.name.partition(". ")
 answers = [a.split(" ", 1) for a in told.split(", ")]
 if front not in capitals or [n for n, _ in answers] != ["1", "2", "3", "4"] or \
         sorted(a for _, a in answers) != sorted(capitals.values()):
-    fail("the flash card reads %r" % card.description)
+    fail("the flash card reads %r" % face.name)
+if face.getRole() != pyatspi.ROLE_PANEL or card.description or card.getRelationSet():
+    fail("the flash card's focus is a %s; the dialog reads %r, related to %r" % (
+        face.getRoleName(), card.description, [r.getRelationType() for r in card.getRelationSet()]))
+if card.getState().contains(pyatspi.STATE_FOCUSED):
+    fail("the flash card claims the focus beside its face")
 buttons = {b.name: b for b in descendants(card, pyatspi.ROLE_PUSH_BUTTON)}
 if sorted(buttons) != sorted(capitals.values()):
     fail("the answer buttons are %r" % sorted(buttons))
@@ -276,7 +286,10 @@ if any(e.type == "object:state-changed:focused" and e.source.name in buttons for
     fail("Tab gave an answer button the focus")
 click(buttons[capitals[front]])
 back = wait_for("no back after the right answer", lambda: dialog_named("Right answer"))
-wait_for("the back reads %r" % back.description, lambda: back.description == capitals[front])
+back_face = wait_for("no focused face on the back", lambda: next(
+    (c for c in back if c.getState().contains(pyatspi.STATE_FOCUSED)), None))
+wait_for("the back's face reads %r" % ((back_face.name, back_face.description),), lambda: (
+    back_face.name, back_face.description) == (capitals[front], "Right answer"))
 key("Escape")
 wait_for("no Results after the drill", lambda: dialog_named("Results"))
 if dialog_named("Results").description != "Results: 1 out of 1. Percentage: 100":
