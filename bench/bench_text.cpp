@@ -115,34 +115,49 @@ private:
     bool ok_ = false;
 };
 
+// A 1024x768 surface with a DC drawing in the font asked for, transparent, dark blue; the face the
+// font matched and its em as the font sized it, for an anchor drawing the same glyphs.
+struct FontOnSurface {
+    FontOnSurface(benchmark::State& state, const LOGFONT& asked) : lf(asked), surface(1024, 768, 0xFFFFFF) {
+        RECT all;
+        SetRect(&all, 0, 0, surface.width, surface.height);
+        hdc = gdi::CreateSurfaceDC(&surface, POINT{0, 0}, {all});
+        font = CreateFontIndirect(&lf);
+        SelectObject(hdc, font);
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, RGB(0, 0, 128));
+        TEXTMETRIC tm;
+        GetTextMetrics(hdc, &tm);
+        em = tm.tmHeight - tm.tmInternalLeading;
+        if (!gdi::MatchFace(lf, &face)) state.SkipWithError("no face");
+    }
+    ~FontOnSurface() {
+        SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+        DeleteDC(hdc);
+    }
+    LOGFONT lf;
+    gdi::Surface surface;
+    HDC hdc = 0;
+    HFONT font = 0;
+    int em = 0;
+    gdi::FaceChoice face;
+};
+
 void BM_TextOut(benchmark::State& state) {
     ScopedPrefix prefix("bench-text");
-    gdi::Surface surface(1024, 768, 0xFFFFFF);
-    RECT all;
-    SetRect(&all, 0, 0, surface.width, surface.height);
-    HDC hdc = gdi::CreateSurfaceDC(&surface, POINT{0, 0}, {all});
     LOGFONT lf{};
     lf.lfHeight = int16_t(state.range(0));
     lf.lfWeight = FW_BOLD;
     lf.lfPitchAndFamily = 0x10;
     std::strcpy(lf.lfFaceName, "HELV");
-    HFONT font = CreateFontIndirect(&lf);
-    SelectObject(hdc, font);
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, RGB(0, 0, 128));
-    TEXTMETRIC tm;
-    GetTextMetrics(hdc, &tm);
-    gdi::FaceChoice face;
-    if (!gdi::MatchFace(lf, &face)) state.SkipWithError("no face");
-    FreeTypeCachedLine anchor(face, tm.tmHeight - tm.tmInternalLeading);  // the em, as the font sized it
+    FontOnSurface text(state, lf);
+    FreeTypeCachedLine anchor(text.face, text.em);
     if (!anchor.ok()) state.SkipWithError("FreeType cannot open the face");
-    TextOut(hdc, 0, 0, kText, 20);  // renders the glyphs once, into each cache
+    TextOut(text.hdc, 0, 0, kText, 20);  // renders the glyphs once, into each cache
     anchor.Draw();
     bench::Alternate(
-        state, 100, [&] { benchmark::DoNotOptimize(TextOut(hdc, 0, 0, kText, 20)); }, [&] { anchor.Draw(); });
-    SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(font);
-    DeleteDC(hdc);
+        state, 100, [&] { benchmark::DoNotOptimize(TextOut(text.hdc, 0, 0, kText, 20)); }, [&] { anchor.Draw(); });
 }
 BENCHMARK(BM_TextOut)->Arg(32)->Arg(200)->UseManualTime()->Iterations(200);
 
@@ -230,24 +245,13 @@ void DoubleByteLine(benchmark::State& state, Line what) {
     ScopedPrefix prefix("bench-text-932");
     std::ofstream(prefix.Path() + "/platform.ini") << "[platform]\ncodepage=932\n";
     prefix.Reload();
-    gdi::Surface surface(1024, 768, 0xFFFFFF);
-    RECT all;
-    SetRect(&all, 0, 0, surface.width, surface.height);
-    HDC hdc = gdi::CreateSurfaceDC(&surface, POINT{0, 0}, {all});
     LOGFONT lf{};
     lf.lfHeight = int16_t(state.range(0));
     std::strcpy(lf.lfFaceName, "HELV");
-    HFONT font = CreateFontIndirect(&lf);
-    SelectObject(hdc, font);
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, RGB(0, 0, 128));
-    TEXTMETRIC tm;
-    GetTextMetrics(hdc, &tm);
-    gdi::FaceChoice face;
-    if (!gdi::MatchFace(lf, &face)) state.SkipWithError("no face");
+    FontOnSurface text(state, lf);
+    HDC hdc = text.hdc;
     FreeTypeCachedLine anchor(
-        face, tm.tmHeight - tm.tmInternalLeading,
-        std::vector<uint32_t>(std::begin(kDoubleByteCodePoints), std::end(kDoubleByteCodePoints)));
+        text.face, text.em, std::vector<uint32_t>(std::begin(kDoubleByteCodePoints), std::end(kDoubleByteCodePoints)));
     if (!anchor.ok()) state.SkipWithError("FreeType cannot open the face");
     const int bytes = int(sizeof kDoubleByteText - 1);
     TextOut(hdc, 0, 0, kDoubleByteText, bytes);  // renders the glyphs once, into each cache
@@ -262,9 +266,6 @@ void DoubleByteLine(benchmark::State& state, Line what) {
             state, 100, [&] { benchmark::DoNotOptimize(TextOut(hdc, 0, 0, kDoubleByteText, bytes)); },
             [&] { anchor.Draw(); });
     }
-    SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(font);
-    DeleteDC(hdc);
 }
 
 void BM_TextOutDoubleByte(benchmark::State& state) { DoubleByteLine(state, Line::Draw); }
